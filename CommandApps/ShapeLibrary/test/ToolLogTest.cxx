@@ -1,0 +1,88 @@
+#include "tarvicProgramRunner.h"
+#include "tolvInitLogger.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+using namespace tarvic::testing;
+namespace fs = std::filesystem;
+
+namespace
+{
+
+std::vector<fs::path> LogFiles(const fs::path & folder)
+{
+  std::vector<fs::path> files;
+  for (const auto & entry : fs::recursive_directory_iterator(folder))
+  {
+    if (entry.path().extension() == ".log")
+    {
+      files.push_back(entry.path());
+    }
+  }
+  return files;
+}
+
+const std::regex RecordLine(
+  R"(\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{6}\] \(0x[0-9a-f]+\) \[info\] \[\] Read parameters & data)");
+
+TEST(ToolLog, FileNameFollowsTheStemAndRecordsHaveTheirLayout)
+{
+  TemporaryFolder folder("log");
+  fs::create_directory(folder / "run");
+  const ProgramRun run = RunProgram(BuiltProgram("LogTestProgram"),
+                                    { (folder / "run" / "log.txt").string(), "Read parameters & data" }, folder.Path());
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const auto files = LogFiles(folder.Path());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].parent_path(), folder / "run");
+  EXPECT_TRUE(std::regex_match(files[0].filename().string(),
+                               std::regex(R"(log\.txt_\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2}\.0\.log)")))
+    << files[0];
+  const std::string text = ReadText(files[0]);
+  EXPECT_TRUE(std::regex_match(text, std::regex(R"(\[[^\n]*\n)"))) << text;
+  EXPECT_TRUE(std::regex_search(text, RecordLine)) << text;
+  EXPECT_TRUE(std::regex_search(run.err, RecordLine)) << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
+TEST(ToolLog, SecondRunAppendsToTheSameFile)
+{
+  TemporaryFolder folder("log");
+  // Both runs open the file within one second unless the clock turns over between them; retry then.
+  for (int attempt = 0; attempt < 3; ++attempt)
+  {
+    for (const auto & file : LogFiles(folder.Path()))
+    {
+      fs::remove(file);
+    }
+    RunProgram(BuiltProgram("LogTestProgram"), { "stem", "first" }, folder.Path());
+    RunProgram(BuiltProgram("LogTestProgram"), { "stem", "second" }, folder.Path());
+    const auto files = LogFiles(folder.Path());
+    if (files.size() != 1)
+    {
+      continue;
+    }
+    const std::string text = ReadText(files[0]);
+    const auto first = text.find("] first\n");
+    const auto second = text.find("] second\n");
+    ASSERT_NE(first, std::string::npos) << text;
+    ASSERT_NE(second, std::string::npos) << text;
+    EXPECT_LT(first, second);
+    return;
+  }
+  FAIL() << "two runs never shared one log file";
+}
+
+TEST(ToolLog, PlaceholderCharactersInTheStemAreLiteral)
+{
+  TemporaryFolder folder("log");
+  const ProgramRun run = RunProgram(BuiltProgram("LogTestProgram"), { "100%Y \"q\"", "hello" }, folder.Path());
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const auto files = LogFiles(folder.Path());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].filename().string().rfind("100%Y \"q\"_", 0), 0u) << files[0];
+}
+
+} // namespace

@@ -1,0 +1,436 @@
+#include "tolvCommandLineFrame.h"
+
+#include <boost/algorithm/string/trim.hpp>
+#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/xml_parser.hpp>
+#include <tclap/CmdLine.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+namespace tolv
+{
+namespace
+{
+
+template <typename T>
+T ConvertDefault(const ParameterDescription & parameter)
+{
+  if (!parameter.hasDefault)
+  {
+    return T();
+  }
+  std::istringstream in(parameter.defaultText);
+  T value{};
+  in >> value;
+  if (in.fail())
+  {
+    throw std::runtime_error("default of " + parameter.name + " is not a number: " + parameter.defaultText);
+  }
+  return value;
+}
+
+template <typename T>
+std::string StreamText(const T & value)
+{
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+
+std::string DefaultShownInHelp(const ParameterDescription & parameter)
+{
+  if (parameter.type == "integer")
+  {
+    return StreamText(ConvertDefault<int>(parameter));
+  }
+  if (parameter.type == "double")
+  {
+    return StreamText(ConvertDefault<double>(parameter));
+  }
+  return parameter.defaultText;
+}
+
+std::string ParserMessage(const ModuleDescription & module)
+{
+  std::string message = "Description: " + module.description;
+  if (!module.contributor.empty())
+  {
+    message += "\nAuthor(s): " + module.contributor;
+  }
+  if (!module.acknowledgements.empty())
+  {
+    message += "\nAcknowledgements: " + module.acknowledgements;
+  }
+  return message;
+}
+
+/** The TCLAP arguments of one program, owned here so that their lifetime matches the parser's. */
+class DeclaredArguments
+{
+public:
+  void Declare(TCLAP::CmdLine & cmd, const ParameterDescription & parameter)
+  {
+    const std::string help = ParameterHelpText(parameter);
+    const std::string flagName = parameter.IsPositional() ? std::string() : parameter.longflag.substr(2);
+    std::unique_ptr<TCLAP::Arg> arg;
+    if (parameter.IsPositional())
+    {
+      arg = std::make_unique<TCLAP::UnlabeledValueArg<std::string>>(
+        parameter.name, help, true, parameter.defaultText, "std::string");
+    }
+    else if (parameter.type == "integer")
+    {
+      arg = std::make_unique<TCLAP::ValueArg<int>>("", flagName, help, false, ConvertDefault<int>(parameter), "int");
+    }
+    else if (parameter.type == "double")
+    {
+      arg = std::make_unique<TCLAP::ValueArg<double>>(
+        "", flagName, help, false, ConvertDefault<double>(parameter), "double");
+    }
+    else if (parameter.type == "string-enumeration")
+    {
+      auto allowed = parameter.elements;
+      m_Constraints.push_back(std::make_unique<TCLAP::ValuesConstraint<std::string>>(allowed));
+      arg = std::make_unique<TCLAP::ValueArg<std::string>>(
+        "", flagName, help, false, parameter.defaultText, m_Constraints.back().get());
+    }
+    else
+    {
+      arg = std::make_unique<TCLAP::ValueArg<std::string>>(
+        "", flagName, help, false, parameter.defaultText, "std::string");
+    }
+    cmd.add(*arg);
+    m_Arguments.emplace_back(&parameter, std::move(arg));
+  }
+
+  void CopyValues(CommandLineValues & values) const
+  {
+    for (const auto & [parameter, arg] : m_Arguments)
+    {
+      if (auto * text = dynamic_cast<TCLAP::ValueArg<std::string> *>(arg.get()))
+      {
+        values.Set(parameter->name, text->getValue());
+      }
+      else if (auto * integer = dynamic_cast<TCLAP::ValueArg<int> *>(arg.get()))
+      {
+        values.Set(parameter->name, integer->getValue());
+      }
+      else if (auto * real = dynamic_cast<TCLAP::ValueArg<double> *>(arg.get()))
+      {
+        values.Set(parameter->name, real->getValue());
+      }
+    }
+  }
+
+private:
+  std::vector<std::unique_ptr<TCLAP::ValuesConstraint<std::string>>> m_Constraints;
+  std::vector<std::pair<const ParameterDescription *, std::unique_ptr<TCLAP::Arg>>> m_Arguments;
+};
+
+void Echo(const ModuleDescription & module, const CommandLineValues & values)
+{
+  std::cout << "Command Line Arguments" << std::endl;
+  for (const auto & parameter : module.parameters)
+  {
+    std::cout << "    " << parameter.name << ": ";
+    if (parameter.type == "integer" && !parameter.IsPositional())
+    {
+      std::cout << values.GetInt(parameter.name);
+    }
+    else if (parameter.type == "double" && !parameter.IsPositional())
+    {
+      std::cout << values.GetDouble(parameter.name);
+    }
+    else
+    {
+      std::cout << values.GetString(parameter.name);
+    }
+    std::cout << std::endl;
+  }
+  std::cout << "    echoSwitch: " << values.echoSwitch << std::endl;
+  std::cout << "    xmlSwitch: " << values.xmlSwitch << std::endl;
+  std::cout << "    processInformationAddressString: " << values.processInformationAddressString << std::endl;
+  std::cout << "    returnParameterFile: " << values.returnParameterFile << std::endl;
+}
+
+/** An option given last has an empty value after the normalisation. TCLAP would silently keep
+ *  the default for an empty number; it is a value that does not convert. */
+void RejectEmptyNumbers(const ModuleDescription & module, const std::vector<std::string> & normalized)
+{
+  for (const auto & parameter : module.parameters)
+  {
+    if (parameter.IsPositional() || (parameter.type != "integer" && parameter.type != "double"))
+    {
+      continue;
+    }
+    const auto flag = std::find(normalized.begin(), normalized.end(), parameter.longflag);
+    if (flag != normalized.end() && flag + 1 != normalized.end() && (flag + 1)->empty())
+    {
+      throw TCLAP::ArgParseException("Couldn't read argument value from string ''",
+                                     parameter.longflag + " <" + (parameter.type == "integer" ? "int" : "double") + ">");
+    }
+  }
+}
+
+} // namespace
+
+ModuleDescription ParseModuleDescription(const std::string & xml)
+{
+  namespace pt = boost::property_tree;
+  pt::ptree tree;
+  std::istringstream in(xml);
+  try
+  {
+    pt::read_xml(in, tree, pt::xml_parser::trim_whitespace);
+  }
+  catch (const pt::xml_parser_error & e)
+  {
+    throw std::runtime_error(std::string("malformed parameter description: ") + e.what());
+  }
+  const auto executable = tree.get_child_optional("executable");
+  if (!executable)
+  {
+    throw std::runtime_error("parameter description has no executable element");
+  }
+  ModuleDescription module;
+  module.title = executable->get("title", "");
+  module.description = executable->get("description", "");
+  module.contributor = executable->get("contributor", "");
+  module.acknowledgements = executable->get("acknowledgements", "");
+  for (const auto & [group, groupTree] : *executable)
+  {
+    if (group != "parameters")
+    {
+      continue;
+    }
+    for (const auto & [type, node] : groupTree)
+    {
+      if (type == "label" || type == "description" || type == "<xmlattr>")
+      {
+        continue;
+      }
+      ParameterDescription parameter;
+      parameter.type = type;
+      parameter.name = node.get("name", "");
+      parameter.label = node.get("label", "");
+      parameter.description = node.get("description", "");
+      parameter.index = node.get("index", -1);
+      parameter.longflag = node.get("longflag", "");
+      parameter.channel = node.get("channel", "");
+      if (const auto value = node.get_optional<std::string>("default"))
+      {
+        parameter.hasDefault = true;
+        parameter.defaultText = *value;
+      }
+      for (const auto & [child, childTree] : node)
+      {
+        if (child == "element")
+        {
+          parameter.elements.push_back(childTree.data());
+        }
+      }
+      if (parameter.name.empty() || (!parameter.IsPositional() && parameter.longflag.rfind("--", 0) != 0))
+      {
+        throw std::runtime_error("parameter description has a " + type + " without a name or long flag");
+      }
+      module.parameters.push_back(std::move(parameter));
+    }
+  }
+  return module;
+}
+
+std::string ParameterHelpText(const ParameterDescription & parameter)
+{
+  std::string help = boost::algorithm::trim_copy(parameter.description);
+  if (parameter.hasDefault)
+  {
+    help += " (value: " + DefaultShownInHelp(parameter) + ")";
+  }
+  return help;
+}
+
+std::vector<std::string> NormalizeArguments(const std::vector<std::string> & arguments,
+                                            const std::vector<std::string> & valueFlags)
+{
+  std::vector<std::string> flags;
+  std::vector<std::string> positionals;
+  const auto contains = [&flags](const std::string & token) {
+    return std::find(flags.begin(), flags.end(), token) != flags.end();
+  };
+  std::size_t i = 1;
+  while (i < arguments.size())
+  {
+    const std::string & a = arguments[i];
+    const bool flagToken = (a.size() == 2 && a[0] == '-') || (a.size() > 2 && a.compare(0, 2, "--") == 0);
+    if (flagToken)
+    {
+      const bool takesValue = std::find(valueFlags.begin(), valueFlags.end(), a) != valueFlags.end();
+      if (!takesValue)
+      {
+        if (!contains(a))
+        {
+          flags.push_back(a);
+        }
+        i += 1;
+        continue;
+      }
+      const bool hasValue = i + 1 < arguments.size();
+      const std::string value = hasValue ? arguments[i + 1] : std::string();
+      const auto earlier = std::find(flags.begin(), flags.end(), a);
+      if (earlier == flags.end())
+      {
+        flags.push_back(a);
+        flags.push_back(value);
+      }
+      else
+      {
+        *(earlier + 1) = value;
+      }
+      i += hasValue ? 2 : 1;
+    }
+    else if (a.size() > 2 && a[0] == '-')
+    {
+      for (std::size_t c = 1; c < a.size(); ++c)
+      {
+        const std::string token = std::string("-") + a[c];
+        if (!contains(token))
+        {
+          flags.push_back(token);
+        }
+      }
+      i += 1;
+    }
+    else
+    {
+      positionals.push_back(a);
+      i += 1;
+    }
+  }
+  std::vector<std::string> normalized;
+  normalized.reserve(1 + flags.size() + positionals.size());
+  normalized.push_back(arguments.empty() ? std::string() : arguments[0]);
+  normalized.insert(normalized.end(), flags.begin(), flags.end());
+  normalized.insert(normalized.end(), positionals.begin(), positionals.end());
+  return normalized;
+}
+
+const CommandLineValues::Value & CommandLineValues::Find(const std::string & name) const
+{
+  const auto found = m_Values.find(name);
+  if (found == m_Values.end())
+  {
+    throw std::logic_error("no command-line parameter named " + name);
+  }
+  return found->second;
+}
+
+const std::string & CommandLineValues::GetString(const std::string & name) const
+{
+  return std::get<std::string>(Find(name));
+}
+
+int CommandLineValues::GetInt(const std::string & name) const
+{
+  return std::get<int>(Find(name));
+}
+
+double CommandLineValues::GetDouble(const std::string & name) const
+{
+  return std::get<double>(Find(name));
+}
+
+bool RunCommandLineFrame(int argc, const char * const * argv, const char * xmlDescription,
+                         CommandLineValues & values, int & exitStatus)
+{
+  if (argc > 1 && std::strcmp(argv[1], "--xml") == 0)
+  {
+    std::cout << xmlDescription;
+    std::cout.flush();
+    exitStatus = 0;
+    return false;
+  }
+
+  exitStatus = 1;
+  const ModuleDescription module = ParseModuleDescription(xmlDescription);
+  try
+  {
+    TCLAP::CmdLine cmd(ParserMessage(module), ' ', "Unspecified", true);
+    cmd.setExceptionHandling(false);
+
+    DeclaredArguments declared;
+    std::vector<std::string> valueFlags;
+    for (const auto & parameter : module.parameters)
+    {
+      declared.Declare(cmd, parameter);
+      if (!parameter.IsPositional())
+      {
+        valueFlags.push_back(parameter.longflag);
+      }
+    }
+    TCLAP::SwitchArg echoArg("", "echo", "Echo the command line arguments (value: 0)", cmd, false);
+    TCLAP::SwitchArg xmlArg("", "xml", "Produce xml description of command line arguments (value: 0)", cmd, false);
+    TCLAP::ValueArg<std::string> processInformationArg(
+      "", "processinformationaddress",
+      "Address of a structure to store process information (progress, abort, etc.). (value: 0)", false, "0",
+      "std::string", cmd);
+    TCLAP::ValueArg<std::string> returnParameterArg(
+      "", "returnparameterfile",
+      "Filename in which to write simple return parameters (int, float, int-vector, etc.) as opposed to bulk "
+      "return parameters (image, geometry, transform, measurement, table).",
+      false, "", "std::string", cmd);
+    valueFlags.push_back("--processinformationaddress");
+    valueFlags.push_back("--returnparameterfile");
+
+    std::vector<std::string> raw(argv, argv + argc);
+    std::vector<std::string> normalized = NormalizeArguments(raw, valueFlags);
+    try
+    {
+      cmd.parse(normalized);
+      RejectEmptyNumbers(module, normalized);
+    }
+    catch (TCLAP::ArgException & e)
+    {
+      try
+      {
+        cmd.getOutput()->failure(cmd, e);
+      }
+      catch (TCLAP::ExitException & exit)
+      {
+        exitStatus = exit.getExitStatus();
+      }
+      return false;
+    }
+    catch (TCLAP::ExitException & exit)
+    {
+      // The parser's own --help and --version end here.
+      exitStatus = exit.getExitStatus();
+      return false;
+    }
+
+    declared.CopyValues(values);
+    values.echoSwitch = echoArg.getValue();
+    values.xmlSwitch = xmlArg.getValue();
+    // The address is kept as text only: nothing in the tools reports progress through it.
+    values.processInformationAddressString = processInformationArg.getValue();
+    values.returnParameterFile = returnParameterArg.getValue();
+  }
+  catch (TCLAP::ArgException & e)
+  {
+    std::cerr << "error: " << e.error() << " for arg " << e.argId() << std::endl;
+    return false;
+  }
+
+  if (values.echoSwitch)
+  {
+    Echo(module, values);
+  }
+  exitStatus = 0;
+  return true;
+}
+
+} // namespace tolv

@@ -1,0 +1,81 @@
+#ifndef tolvCommandLineFrame_h
+#define tolvCommandLineFrame_h
+
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace tolv
+{
+
+/** One parameter of a program's XML parameter description. */
+struct ParameterDescription
+{
+  std::string type; // image, file, string, integer, double or string-enumeration
+  std::string name; // the program's variable name, such as _InputFile
+  std::string label;
+  std::string description;
+  int index = -1;       // position among the positionals, or -1 for an option
+  std::string longflag; // "--minAlpha" for an option, empty for a positional
+  std::string channel;
+  bool hasDefault = false;
+  std::string defaultText;
+  std::vector<std::string> elements; // allowed values of a string-enumeration
+
+  bool IsPositional() const { return index >= 0; }
+};
+
+/** The description as a whole: the texts of the parser message and the parameters in order. */
+struct ModuleDescription
+{
+  std::string title;
+  std::string description;
+  std::string contributor;
+  std::string acknowledgements;
+  std::vector<ParameterDescription> parameters;
+};
+
+/** Reads a program's XML parameter description. Throws std::runtime_error when it is malformed. */
+ModuleDescription ParseModuleDescription(const std::string & xml);
+
+/** Help text the parser shows for a parameter: its description, and " (value: default)". */
+std::string ParameterHelpText(const ParameterDescription & parameter);
+
+/** The rewrite of the raw argument list that lets options stand anywhere and keeps the last value
+ *  of a repeated option. `valueFlags` are the long flags (with dashes) that take a value. Returns
+ *  the list handed to the parser: program name, flags in order, then positionals in order. */
+std::vector<std::string> NormalizeArguments(const std::vector<std::string> & arguments,
+                                            const std::vector<std::string> & valueFlags);
+
+/** The parsed values of one run, one per parameter by its XML name, plus the standard ones. */
+class CommandLineValues
+{
+public:
+  using Value = std::variant<std::string, int, double>;
+
+  const std::string & GetString(const std::string & name) const;
+  int GetInt(const std::string & name) const;
+  double GetDouble(const std::string & name) const;
+  void Set(const std::string & name, Value value) { m_Values[name] = std::move(value); }
+
+  bool echoSwitch = false;
+  bool xmlSwitch = false;
+  std::string processInformationAddressString = "0";
+  std::string returnParameterFile;
+
+private:
+  const Value & Find(const std::string & name) const;
+  std::map<std::string, Value> m_Values;
+};
+
+/** The first part of every program's main: prints the XML on request, declares the arguments,
+ *  normalises and parses them, and echoes them on --echo. Returns true when the program goes on
+ *  with `values`; otherwise main returns `exitStatus` (0 after --xml, --help or --version,
+ *  1 after an argument error). */
+bool RunCommandLineFrame(int argc, const char * const * argv, const char * xmlDescription,
+                         CommandLineValues & values, int & exitStatus);
+
+} // namespace tolv
+
+#endif

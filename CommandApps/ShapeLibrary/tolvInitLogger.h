@@ -1,0 +1,20 @@
+#ifndef tolvInitLogger_h
+#define tolvInitLogger_h
+
+#include <string>
+
+namespace tolv
+{
+
+/** Sets up the tool log once per run: every record goes to standard error and to the file
+ *  logName + "_%Y-%m-%d_%H-%M-%S.%N.log", opened for appending and flushed after each record.
+ *  Records are written with Boost.Log's trivial severity logger (BOOST_LOG_TRIVIAL). */
+void InitLogger(const std::string & logName);
+
+/** The file name pattern for a log name: the name taken literally, then the time stamp and
+ *  counter placeholders. A '%' in the name cannot become a placeholder. */
+std::string LogFileNamePattern(const std::string & logName);
+
+} // namespace tolv
+
+#endif

@@ -1,0 +1,28 @@
+#ifndef tarvicMeshFixture_h
+#define tarvicMeshFixture_h
+
+#include <vtkSmartPointer.h>
+
+#include <array>
+#include <filesystem>
+
+class vtkPolyData;
+
+namespace tarvic::testing
+{
+
+/** A closed triangle sphere made by subdividing an icosahedron `subdivisions` times
+ *  (10 * 4^n + 2 vertices: 42, 162, 642, 2562, 10242 ...), every triangle wound
+ *  counter-clockwise seen from outside, so that its normal points outward. */
+vtkSmartPointer<vtkPolyData> MakeIcosphere(int subdivisions, double radius = 1.0,
+                                           const std::array<double, 3> & center = { 0, 0, 0 });
+
+/** Writes a surface by extension: ".stl" binary STL, ".obj" Wavefront OBJ, ".vtk" binary legacy VTK. */
+void WriteMesh(vtkPolyData * mesh, const std::filesystem::path & path);
+
+/** Reads a surface by extension (".stl", ".obj", ".vtk", ".vtp"); throws when it cannot be read. */
+vtkSmartPointer<vtkPolyData> ReadMesh(const std::filesystem::path & path);
+
+} // namespace tarvic::testing
+
+#endif

@@ -1,0 +1,184 @@
+#include "tarvicProgramRunner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+extern char ** environ;
+
+namespace fs = std::filesystem;
+
+namespace tarvic::testing
+{
+namespace
+{
+
+using Snapshot = std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>>;
+
+Snapshot TakeSnapshot(const fs::path & folder)
+{
+  Snapshot snapshot;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+  {
+    if (it->is_regular_file(ec))
+    {
+      snapshot[fs::relative(it->path(), folder).generic_string()] = { it->file_size(ec), it->last_write_time(ec) };
+    }
+  }
+  return snapshot;
+}
+
+} // namespace
+
+TemporaryFolder::TemporaryFolder(const std::string & hint)
+{
+  std::random_device device;
+  std::mt19937_64 generator(device());
+  for (int attempt = 0; attempt < 100; ++attempt)
+  {
+    const fs::path candidate = fs::temp_directory_path() / (hint + "-" + std::to_string(generator() % 1000000000));
+    std::error_code ec;
+    if (fs::create_directory(candidate, ec))
+    {
+      m_Path = candidate;
+      return;
+    }
+  }
+  throw std::runtime_error("cannot create a temporary folder");
+}
+
+TemporaryFolder::~TemporaryFolder()
+{
+  std::error_code ec;
+  fs::remove_all(m_Path, ec);
+}
+
+fs::path BuiltProgram(const std::string & name)
+{
+  return fs::path(TARVIC_BINARY_DIR) / name;
+}
+
+fs::path SharedDataDir()
+{
+  return fs::path(TARVIC_SHARED_DATA_DIR);
+}
+
+std::string ReadText(const fs::path & path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+ProgramRun RunProgram(const fs::path & program, const std::vector<std::string> & arguments,
+                      const fs::path & workingFolder)
+{
+  const Snapshot before = TakeSnapshot(workingFolder);
+
+  int outPipe[2];
+  int errPipe[2];
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0)
+  {
+    throw std::runtime_error("cannot create pipes");
+  }
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+  posix_spawn_file_actions_addclose(&actions, outPipe[0]);
+  posix_spawn_file_actions_addclose(&actions, errPipe[0]);
+  const std::string folder = workingFolder.string();
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+
+  const std::string programText = program.string();
+  std::vector<char *> argv;
+  argv.push_back(const_cast<char *>(programText.c_str()));
+  for (const auto & argument : arguments)
+  {
+    argv.push_back(const_cast<char *>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
+
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, programText.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(outPipe[1]);
+  close(errPipe[1]);
+  if (spawned != 0)
+  {
+    close(outPipe[0]);
+    close(errPipe[0]);
+    throw std::runtime_error("cannot start " + programText + ": " + std::strerror(spawned));
+  }
+
+  ProgramRun run;
+  std::array<pollfd, 2> fds{ pollfd{ outPipe[0], POLLIN, 0 }, pollfd{ errPipe[0], POLLIN, 0 } };
+  std::array<std::string *, 2> sinks{ &run.out, &run.err };
+  int open = 2;
+  char buffer[65536];
+  while (open > 0)
+  {
+    if (poll(fds.data(), fds.size(), -1) < 0)
+    {
+      if (errno == EINTR)
+      {
+        continue;
+      }
+      break;
+    }
+    for (std::size_t k = 0; k < fds.size(); ++k)
+    {
+      if (fds[k].fd < 0 || !(fds[k].revents & (POLLIN | POLLHUP | POLLERR)))
+      {
+        continue;
+      }
+      const ssize_t n = read(fds[k].fd, buffer, sizeof(buffer));
+      if (n > 0)
+      {
+        sinks[k]->append(buffer, static_cast<std::size_t>(n));
+      }
+      else
+      {
+        close(fds[k].fd);
+        fds[k].fd = -1;
+        --open;
+      }
+    }
+  }
+
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
+  {
+  }
+  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+
+  for (const auto & [name, stamp] : TakeSnapshot(workingFolder))
+  {
+    const auto earlier = before.find(name);
+    if (earlier == before.end() || earlier->second != stamp)
+    {
+      run.filesWritten.push_back(name);
+    }
+  }
+  return run;
+}
+
+} // namespace tarvic::testing

@@ -1,0 +1,52 @@
+#ifndef tarvicProgramRunner_h
+#define tarvicProgramRunner_h
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tarvic::testing
+{
+
+/** A folder under the system's temporary folder, removed with everything in it on destruction. */
+class TemporaryFolder
+{
+public:
+  explicit TemporaryFolder(const std::string & hint = "tarvic");
+  ~TemporaryFolder();
+  TemporaryFolder(const TemporaryFolder &) = delete;
+  TemporaryFolder & operator=(const TemporaryFolder &) = delete;
+
+  const std::filesystem::path & Path() const { return m_Path; }
+  std::filesystem::path operator/(const std::string & name) const { return m_Path / name; }
+
+private:
+  std::filesystem::path m_Path;
+};
+
+/** What one run of a program did. */
+struct ProgramRun
+{
+  int exitStatus = -1;                    // the process's exit status, or 128 + signal number
+  std::string out;                        // standard output
+  std::string err;                        // standard error
+  std::vector<std::string> filesWritten;  // files created or changed in the working folder, relative, sorted
+};
+
+/** Path of a program built by this project (the build's bin folder). */
+std::filesystem::path BuiltProgram(const std::string & name);
+
+/** Runs `program` with `arguments` (each one argument, no shell) in `workingFolder`, with
+ *  standard input closed, and reports its status, output and the files it wrote there. */
+ProgramRun RunProgram(const std::filesystem::path & program, const std::vector<std::string> & arguments,
+                      const std::filesystem::path & workingFolder);
+
+/** Whole file as text; empty when it cannot be read. */
+std::string ReadText(const std::filesystem::path & path);
+
+/** The shared real data folder (../shared/data beside the project). */
+std::filesystem::path SharedDataDir();
+
+} // namespace tarvic::testing
+
+#endif

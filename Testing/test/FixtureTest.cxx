@@ -1,0 +1,84 @@
+#include "tarvicMaskFixture.h"
+#include "tarvicMeshFixture.h"
+#include "tarvicProgramRunner.h"
+
+#include <itkImage.h>
+#include <itkImageFileReader.h>
+#include <itkImageRegionConstIterator.h>
+#include <vtkMassProperties.h>
+#include <vtkPolyData.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace tarvic::testing;
+
+namespace
+{
+
+TEST(MeshFixture, IcosphereIsClosedAndOutward)
+{
+  for (int subdivisions : { 0, 2, 5 })
+  {
+    auto mesh = MakeIcosphere(subdivisions, 10.0, { 1, 2, 3 });
+    const vtkIdType expected = 10 * (1 << (2 * subdivisions)) + 2;
+    EXPECT_EQ(mesh->GetNumberOfPoints(), expected);
+    EXPECT_EQ(mesh->GetNumberOfPolys(), 2 * (expected - 2));
+    auto mass = vtkSmartPointer<vtkMassProperties>::New();
+    mass->SetInputData(mesh);
+    mass->Update();
+    // A signed volume that is positive means every face is wound outward.
+    EXPECT_GT(mass->GetVolumeProjected(), 0.0);
+  }
+}
+
+TEST(MeshFixture, EveryFormatRoundTrips)
+{
+  TemporaryFolder folder("mesh");
+  auto mesh = MakeIcosphere(2, 5.0);
+  for (const char * name : { "s.stl", "s.obj", "s.vtk" })
+  {
+    WriteMesh(mesh, folder / name);
+    auto back = ReadMesh(folder / name);
+    EXPECT_EQ(back->GetNumberOfPoints(), mesh->GetNumberOfPoints()) << name;
+    EXPECT_EQ(back->GetNumberOfPolys(), mesh->GetNumberOfPolys()) << name;
+  }
+  EXPECT_EQ(ReadText(folder / "s.vtk").rfind("# vtk DataFile Version 4.2\n", 0), 0u);
+  EXPECT_THROW(ReadMesh(folder / "missing.vtk"), std::runtime_error);
+}
+
+TEST(MaskFixture, WrittenMaskHasTheGeometryAndTheObject)
+{
+  TemporaryFolder folder("mask");
+  MaskSpec spec;
+  spec.size = { 40, 30, 20 };
+  spec.spacing = { 0.5, 1.0, 2.0 };
+  spec.origin = { -3, 4, 5 };
+  spec.direction = { 0, -1, 0, 1, 0, 0, 0, 0, 1 };
+  spec.radii = { 6, 9, 12 };
+  spec.value = 7;
+  spec.pixel = MaskPixel::UnsignedShort;
+  for (const char * name : { "m.nii.gz", "m.nrrd" })
+  {
+    WriteMask(spec, folder / name);
+    using ImageType = itk::Image<unsigned short, 3>;
+    auto reader = itk::ImageFileReader<ImageType>::New();
+    reader->SetFileName((folder / name).string());
+    reader->Update();
+    ImageType::Pointer image = reader->GetOutput();
+    EXPECT_NEAR(image->GetSpacing()[2], 2.0, 1e-6);
+    EXPECT_NEAR(image->GetDirection()(0, 1), -1.0, 1e-6);
+    std::size_t count = 0;
+    for (itk::ImageRegionConstIterator<ImageType> it(image, image->GetLargestPossibleRegion()); !it.IsAtEnd(); ++it)
+    {
+      ASSERT_TRUE(it.Get() == 0 || it.Get() == 7);
+      count += it.Get() == 7;
+    }
+    EXPECT_EQ(count, spec.CountObjectVoxels()) << name;
+    const double analytic = 4.0 / 3.0 * M_PI * 6 * 9 * 12;
+    EXPECT_NEAR(count * spec.VoxelVolume(), analytic, 0.05 * analytic) << name;
+  }
+}
+
+} // namespace

@@ -1,0 +1,24 @@
+# Third-party packages, all from Debian. Each is wrapped in a small target so that only the code
+# that needs a heavy toolkit sees its include paths.
+
+# ITK: the IO factory registration headers are generated in a directory of their own, so the
+# directory-wide settings of ITK's use file do not reach the rest of the tree.
+add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/ITKTarget ${CMAKE_BINARY_DIR}/cmake/ITKTarget)
+
+find_package(VTK 9 REQUIRED COMPONENTS
+  CommonCore CommonDataModel CommonTransforms CommonMath CommonExecutionModel
+  FiltersCore FiltersGeneral FiltersSources FiltersModeling FiltersGeometry FiltersExtraction
+  IOGeometry IOLegacy IOXML IOImport IOExport ImagingCore ImagingStencil)
+
+find_package(Boost 1.74 REQUIRED COMPONENTS log log_setup thread system filesystem date_time)
+
+find_path(TCLAP_INCLUDE_DIR tclap/CmdLine.h REQUIRED)
+add_library(Tarvic_TCLAP INTERFACE)
+target_include_directories(Tarvic_TCLAP SYSTEM INTERFACE ${TCLAP_INCLUDE_DIR})
+
+# CHOLMOD has no CMake package in this SuiteSparse version.
+find_path(CHOLMOD_INCLUDE_DIR cholmod.h PATH_SUFFIXES suitesparse REQUIRED)
+find_library(CHOLMOD_LIBRARY cholmod REQUIRED)
+add_library(Tarvic_CHOLMOD INTERFACE)
+target_include_directories(Tarvic_CHOLMOD SYSTEM INTERFACE ${CHOLMOD_INCLUDE_DIR})
+target_link_libraries(Tarvic_CHOLMOD INTERFACE ${CHOLMOD_LIBRARY})

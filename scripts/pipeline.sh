@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The main job: installs what is missing, builds, and runs the command-line shape programs on
+# sample data. It grows into the whole shape pipeline as the programs land.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${TARVIC_BUILD_DIR:-$root/build}
+
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh"
+
+work=${1:-$root/pipeline-output}
+mkdir -p "$work"
+"$build/bin/MakeFixture" mask "$work/sphere.nii.gz" --shape sphere --size 64 64 64 --radii 20 20 20
+"$build/bin/MakeFixture" icosphere "$work/template.stl" --subdivisions 3 --radius 15 --center 31.5 31.5 31.5
+echo "Sample data written to $work"
