@@ -12,4 +12,5 @@ cores=$(nproc)
 mem_jobs=$(( $(awk '/MemAvailable/ {print $2}' /proc/meminfo) / 1600000 ))
 jobs=$(( cores < mem_jobs ? cores : mem_jobs ))
 (( jobs >= 1 )) || jobs=1
+jobs=${TARVIC_JOBS:-$jobs}
 cmake --build "$build" -j "$jobs"
