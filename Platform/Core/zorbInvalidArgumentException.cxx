@@ -1,0 +1,3 @@
+#include "zorbInvalidArgumentException.h"
+
+ZORB_IMPLEMENT_EXCEPTION(zorbInvalidArgumentException, zorbRuntimeException, "zorbInvalidArgumentException")

@@ -1,0 +1,3 @@
+#include "zorbRuntimeException.h"
+
+ZORB_IMPLEMENT_EXCEPTION(zorbRuntimeException, zorbException, "zorbRuntimeException")
