@@ -1,0 +1,125 @@
+# tarvic_add_plugin(<symbolic name>
+#   SOURCES ...              the activator and the plug-in's classes (moc, uic and rcc run on them)
+#   [LIBRARIES ...]          linked privately, beside the platform's plug-in framework
+#   [PUBLIC_LIBRARIES ...]   linked publicly (for a plug-in that is also a library others link)
+#   [QRC ...]                Qt resource files of the plug-in's own (resources under other prefixes)
+#   [RESOURCE_DIR <dir>]     default: resources
+#   [OUTPUT_DIRECTORY <dir>] default: <build>/bin/plugins, where the framework looks by default
+# )
+#
+# Builds one workbench plug-in the way every plug-in is built:
+# - the shared library "lib" + the symbolic name with "." replaced by "_" (target name without
+#   "lib"), for example libDaro_Plugin_BreastMR for "Daro.Plugin.BreastMR";
+# - the Qt plug-in metadata comes from the activator's Q_PLUGIN_METADATA(IID "...") (the symbolic
+#   name with "_" for "."), which moc turns into the keys IID, className, version, debug (false in
+#   this Release build) and an empty MetaData object, and into the exported qt_plugin_instance
+#   (one activator, kept in a guarded pointer) and qt_plugin_query_metadata;
+# - the resources under ":/<symbolic name>/": <RESOURCE_DIR>/META-INF/MANIFEST.MF as
+#   "META-INF/MANIFEST.MF" (required), <RESOURCE_DIR>/plugin.xml as "plugin.xml" (optional: plug-ins
+#   that contribute nothing have none), and every other file below <RESOURCE_DIR> (forms and .qrc
+#   files aside) as "resources/<path>"; they are registered when the library loads;
+# - the manifest is checked when CMake runs: its first line names the symbolic name, every line is
+#   "Key: value" ended by CR LF, and one empty line ends it (the .gitattributes of the project keep
+#   these bytes as they are);
+# - the library is a service module named like the target, so nub::GetModuleContext() works in it.
+# Sources may live in src/ and src/internal/ (both are on the include path when present).
+function(tarvic_add_plugin symbolic_name)
+  cmake_parse_arguments(ARG "" "RESOURCE_DIR;OUTPUT_DIRECTORY" "SOURCES;LIBRARIES;PUBLIC_LIBRARIES;QRC" ${ARGN})
+  if(NOT ARG_RESOURCE_DIR)
+    set(ARG_RESOURCE_DIR resources)
+  endif()
+  if(NOT ARG_OUTPUT_DIRECTORY)
+    set(ARG_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin/plugins)
+  endif()
+  get_filename_component(resource_dir "${ARG_RESOURCE_DIR}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  string(REPLACE "." "_" target "${symbolic_name}")
+
+  # Resources under the symbolic name.
+  set(manifest "${resource_dir}/META-INF/MANIFEST.MF")
+  _tarvic_check_manifest("${manifest}" "${symbolic_name}")
+  set(qrc_body "  <file alias=\"META-INF/MANIFEST.MF\">${manifest}</file>\n")
+  if(EXISTS "${resource_dir}/plugin.xml")
+    string(APPEND qrc_body "  <file alias=\"plugin.xml\">${resource_dir}/plugin.xml</file>\n")
+  endif()
+  file(GLOB_RECURSE resource_files CONFIGURE_DEPENDS LIST_DIRECTORIES false "${resource_dir}/*")
+  list(SORT resource_files)
+  foreach(resource ${resource_files})
+    file(RELATIVE_PATH relative "${resource_dir}" "${resource}")
+    if(NOT relative STREQUAL "plugin.xml" AND NOT relative STREQUAL "META-INF/MANIFEST.MF" AND NOT relative MATCHES "\\.(ui|qrc)$")
+      string(APPEND qrc_body "  <file alias=\"resources/${relative}\">${resource}</file>\n")
+    endif()
+  endforeach()
+  set(qrc "${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.qrc")
+  file(CONFIGURE OUTPUT "${qrc}" CONTENT "<RCC>\n<qresource prefix=\"/${symbolic_name}\">\n${qrc_body}</qresource>\n</RCC>\n" @ONLY)
+  # Each plug-in's resource initialiser gets a name of its own, so that no two libraries clash.
+  qt5_add_resources(resource_sources "${qrc}" OPTIONS -name "${target}")
+  set(index 0)
+  foreach(extra ${ARG_QRC})
+    qt5_add_resources(resource_sources "${extra}" OPTIONS -name "${target}_${index}")
+    math(EXPR index "${index} + 1")
+  endforeach()
+
+  # The service module of the library.
+  set(module_source "${CMAKE_CURRENT_BINARY_DIR}/${target}_module.cxx")
+  file(CONFIGURE OUTPUT "${module_source}"
+       CONTENT "#include \"nubGetModuleContext.h\"\n\nNUB_INITIALIZE_MODULE(${target})\n" @ONLY)
+
+  add_library(${target} SHARED ${ARG_SOURCES} ${resource_sources} ${module_source})
+  set_target_properties(${target} PROPERTIES
+    PREFIX "lib"
+    OUTPUT_NAME "${target}"
+    LIBRARY_OUTPUT_DIRECTORY "${ARG_OUTPUT_DIRECTORY}"
+    RUNTIME_OUTPUT_DIRECTORY "${ARG_OUTPUT_DIRECTORY}"
+    AUTOMOC ON
+    AUTOUIC ON
+    AUTOUIC_SEARCH_PATHS "${resource_dir}")
+  foreach(folder src src/internal)
+    if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
+      target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
+    endif()
+  endforeach()
+  target_link_libraries(${target} PUBLIC PlatformPluginFramework ${ARG_PUBLIC_LIBRARIES} PRIVATE ${ARG_LIBRARIES})
+  set_property(GLOBAL APPEND PROPERTY TARVIC_PLUGIN_TARGETS ${target})
+endfunction()
+
+# Fails the configuration when a plug-in's manifest is missing or its bytes are not as the
+# framework and the plug-in's users expect them. (file(READ) drops carriage returns, so the line
+# ends are checked on the bytes and the content on the text.)
+function(_tarvic_check_manifest manifest symbolic_name)
+  if(NOT EXISTS "${manifest}")
+    message(FATAL_ERROR "The plug-in ${symbolic_name} has no manifest ${manifest}")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${manifest}")
+
+  file(READ "${manifest}" hex HEX)
+  string(REGEX MATCHALL ".." bytes "${hex}")
+  set(previous "")
+  set(index 0)
+  foreach(byte IN LISTS bytes)
+    if((byte STREQUAL "0a" AND NOT previous STREQUAL "0d") OR (previous STREQUAL "0d" AND NOT byte STREQUAL "0a"))
+      message(FATAL_ERROR "${manifest}: every line must end with CR LF (byte ${index})")
+    endif()
+    set(previous "${byte}")
+    math(EXPR index "${index} + 1")
+  endforeach()
+  if(NOT hex MATCHES "0d0a0d0a$")
+    message(FATAL_ERROR "${manifest}: the last line must be followed by CR LF and one empty line")
+  endif()
+
+  file(READ "${manifest}" text)
+  string(REPLACE "." "\\." escaped "${symbolic_name}")
+  if(NOT text MATCHES "^Plugin-SymbolicName: ${escaped}\n")
+    message(FATAL_ERROR "${manifest}: the first line must be \"Plugin-SymbolicName: ${symbolic_name}\"")
+  endif()
+  string(REGEX REPLACE "\n\n$" "" body "${text}")
+  if(body MATCHES "\n\n")
+    message(FATAL_ERROR "${manifest}: only the last line may be empty")
+  endif()
+  string(REPLACE ";" "\\;" body "${body}")
+  string(REPLACE "\n" ";" lines "${body}")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^[A-Za-z0-9-]+: ")
+      message(FATAL_ERROR "${manifest}: \"${line}\" is not \"Key: value\"")
+    endif()
+  endforeach()
+endfunction()
