@@ -1,4 +1,5 @@
 #include "tolvMeshFiles.h"
+#include "tolvWriteThroughTemporary.h"
 
 #include "tolvForEachCell.h"
 #include "tolvMeshConversion.h"
@@ -20,7 +21,6 @@
 #include <locale>
 #include <system_error>
 
-#include <unistd.h>
 
 namespace tolv
 {
@@ -144,11 +144,6 @@ bool RunWriter(const MeshType * mesh, const std::string & fileName, std::string 
   return true;
 }
 
-std::filesystem::path TemporaryNameBeside(const std::filesystem::path & path)
-{
-  return path.parent_path() / ("." + path.filename().string() + "." + std::to_string(::getpid()) + ".part");
-}
-
 } // namespace
 
 MeshType::Pointer ReadMeshFile(const std::string & fileName, int typeCode, std::string & error)
@@ -213,36 +208,27 @@ bool WriteMeshFile(const MeshType * mesh, const std::string & fileName, int type
     return false;
   }
 
-  const std::filesystem::path target(fileName);
-  const std::filesystem::path temporary = TemporaryNameBeside(target);
   std::string reason;
-  bool written = false;
-  switch (typeCode)
+  const bool written = WriteThroughTemporary(
+    fileName,
+    [&](const std::string & temporary, std::string & why) {
+      switch (typeCode)
+      {
+        case MeshFileSTL:
+          return RunWriter<vtkSTLWriter>(mesh, temporary, why);
+        case MeshFileOBJ:
+          why = "the file could not be opened or written";
+          return WriteMeshOBJ(mesh, temporary);
+        default:
+          return RunWriter<vtkPolyDataWriter>(mesh, temporary, why);
+      }
+    },
+    reason);
+  if (!written)
   {
-    case MeshFileSTL:
-      written = RunWriter<vtkSTLWriter>(mesh, temporary.string(), reason);
-      break;
-    case MeshFileOBJ:
-      written = WriteMeshOBJ(mesh, temporary.string());
-      reason = "the file could not be opened or written";
-      break;
-    default:
-      written = RunWriter<vtkPolyDataWriter>(mesh, temporary.string(), reason);
-      break;
+    error = "cannot write the mesh file " + Quoted(fileName) + ": " + reason;
   }
-  std::error_code ec;
-  if (written)
-  {
-    std::filesystem::rename(temporary, target, ec);
-    if (!ec)
-    {
-      return true;
-    }
-    reason = ec.message();
-  }
-  std::filesystem::remove(temporary, ec);
-  error = "cannot write the mesh file " + Quoted(fileName) + ": " + reason;
-  return false;
+  return written;
 }
 
 bool WriteMeshOBJ(const MeshType * mesh, const std::string & fileName)
