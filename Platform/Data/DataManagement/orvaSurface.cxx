@@ -18,12 +18,17 @@ vtkPolyData * Surface::StoredPolyData(unsigned int t) const
   return t < m_PolyDatas.size() ? m_PolyDatas[t].GetPointer() : nullptr;
 }
 
-vtkPolyData * Surface::GetVtkPolyData(unsigned int t) const
+void Surface::UpdateFromSource() const
 {
   if (this->GetSource() != nullptr)
   {
     const_cast<Surface *>(this)->Update();
   }
+}
+
+vtkPolyData * Surface::GetVtkPolyData(unsigned int t) const
+{
+  this->UpdateFromSource();
   return this->StoredPolyData(t);
 }
 
@@ -51,11 +56,13 @@ void Surface::Expand(unsigned int timeSteps)
 
 unsigned int Surface::GetTimeSteps() const
 {
+  this->UpdateFromSource();
   return static_cast<unsigned int>(m_PolyDatas.size());
 }
 
 BaseGeometry * Surface::GetGeometry(unsigned int t) const
 {
+  this->UpdateFromSource();
   if (t >= m_PolyDatas.size())
   {
     return nullptr;
@@ -80,7 +87,7 @@ BaseGeometry * Surface::GetGeometry(unsigned int t) const
 
 bool Surface::IsEmptyTimeStep(unsigned int t) const
 {
-  vtkPolyData * polyData = this->StoredPolyData(t);
+  vtkPolyData * polyData = this->GetVtkPolyData(t);
   return polyData == nullptr || polyData->GetNumberOfPoints() == 0;
 }
 

@@ -15,7 +15,7 @@ namespace orva
 
 /** A surface mesh per time step, each a vtkPolyData in world coordinates. The surface holds
  *  (shares) the polydata it is given. When a filter produced the surface (SurfaceSource), asking
- *  for the polydata brings the filter up to date first. */
+ *  for the polydata, the geometry or emptiness brings the filter up to date first. */
 class Surface : public BaseData
 {
 public:
@@ -52,6 +52,8 @@ protected:
   void PrintSelf(std::ostream & os, itk::Indent indent) const override;
 
 private:
+  /** Brings the producing filter, if any, up to date. */
+  void UpdateFromSource() const;
   vtkPolyData * StoredPolyData(unsigned int t) const;
 
   std::vector<vtkSmartPointer<vtkPolyData>> m_PolyDatas;

@@ -3,6 +3,7 @@
 #include "orvaIOUtil.h"
 #include "orvaImage.h"
 #include "orvaManualSegmentationToSurfaceFilter.h"
+#include "orvaStandaloneDataStorage.h"
 
 #include "tarvicMaskFixture.h"
 #include "tarvicProgramRunner.h"
@@ -155,6 +156,27 @@ TEST(ManualSegmentationToSurfaceFilter, ObjectsAtTheBorderGiveClosedSurfaces)
   vtkPolyData * mesh = filter->GetOutput()->GetVtkPolyData();
   EXPECT_EQ(BoundaryEdges(mesh), 0);
   EXPECT_NEAR(SignedVolume(mesh) / (spec.CountObjectVoxels() * spec.VoxelVolume()), 1.0, 0.1);
+}
+
+TEST(ManualSegmentationToSurfaceFilter, ItsOutputIsComputedWhenFirstAskedFor)
+{
+  MaskSpec spec;
+  spec.shape = tarvic::testing::MaskShape::Box;
+  spec.size = { 12, 12, 12 };
+  spec.radii = { 3, 3, 3 }; // voxels 3 to 8 along each axis
+  tarvic::testing::TemporaryFolder folder("orva-lazy");
+  auto image = WriteAndLoad(spec, folder, "box.nrrd");
+  auto filter = orva::ManualSegmentationToSurfaceFilter::New();
+  filter->SetInput(image);
+  auto node = orva::DataNode::New();
+  node->SetData(filter->GetOutput());
+  auto storage = orva::StandaloneDataStorage::New();
+  storage->Add(node);
+  // The bounding box of the storage runs the filter: the iso-surface lies half a voxel outside.
+  auto box = storage->ComputeBoundingGeometry3D(storage->GetAll());
+  ASSERT_TRUE(box.IsNotNull());
+  EXPECT_NEAR(box->GetBounds()[0], 2.5, 1e-6);
+  EXPECT_NEAR(box->GetBounds()[1], 8.5, 1e-6);
 }
 
 TEST(ManualSegmentationToSurfaceFilter, FollowsItsInputAndHandlesEmptyImages)
