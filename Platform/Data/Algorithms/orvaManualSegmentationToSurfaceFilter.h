@@ -3,6 +3,7 @@
 
 #include "orvaImage.h"
 #include "orvaSurfaceSource.h"
+
 #include <itkObjectFactory.h>
 
 namespace orva

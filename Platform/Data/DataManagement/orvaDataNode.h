@@ -6,10 +6,10 @@
 #include "orvaTypes.h"
 
 #include <itkDataObject.h>
+#include <itkObjectFactory.h>
 
 #include <map>
 #include <string>
-#include <itkObjectFactory.h>
 
 namespace orva
 {

@@ -4,9 +4,10 @@
 #include "orvaBaseData.h"
 #include "orvaPixelType.h"
 
+#include <itkObjectFactory.h>
+
 #include <array>
 #include <vector>
-#include <itkObjectFactory.h>
 
 namespace orva
 {

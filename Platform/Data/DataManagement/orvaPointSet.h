@@ -3,9 +3,10 @@
 
 #include "orvaBaseData.h"
 
+#include <itkObjectFactory.h>
+
 #include <map>
 #include <vector>
-#include <itkObjectFactory.h>
 
 namespace orva
 {

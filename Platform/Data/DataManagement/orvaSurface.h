@@ -3,10 +3,10 @@
 
 #include "orvaBaseData.h"
 
+#include <itkObjectFactory.h>
 #include <vtkSmartPointer.h>
 
 #include <vector>
-#include <itkObjectFactory.h>
 
 class vtkPolyData;
 

@@ -2,6 +2,7 @@
 #define orvaNodePredicateAnd_h
 
 #include "orvaNodePredicateComposite.h"
+
 #include <itkObjectFactory.h>
 
 namespace orva

@@ -2,6 +2,7 @@
 #define orvaNodePredicateOr_h
 
 #include "orvaNodePredicateComposite.h"
+
 #include <itkObjectFactory.h>
 
 namespace orva

@@ -3,10 +3,11 @@
 
 #include "orvaDataStorage.h"
 
+#include <itkObjectFactory.h>
+
 #include <mutex>
 #include <unordered_map>
 #include <vector>
-#include <itkObjectFactory.h>
 
 namespace orva
 {

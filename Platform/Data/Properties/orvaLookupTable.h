@@ -2,8 +2,8 @@
 #define orvaLookupTable_h
 
 #include <itkObject.h>
-#include <vtkSmartPointer.h>
 #include <itkObjectFactory.h>
+#include <vtkSmartPointer.h>
 
 class vtkLookupTable;
 

@@ -3,9 +3,10 @@
 
 #include "orvaBaseProperty.h"
 
+#include <itkObjectFactory.h>
+
 #include <map>
 #include <string>
-#include <itkObjectFactory.h>
 
 namespace orva
 {
