@@ -12,4 +12,11 @@ work=${1:-$root/pipeline-output}
 mkdir -p "$work"
 "$build/bin/MakeFixture" mask "$work/sphere.nii.gz" --shape sphere --size 64 64 64 --radii 20 20 20
 "$build/bin/MakeFixture" icosphere "$work/template.stl" --subdivisions 3 --radius 15 --center 31.5 31.5 31.5
+
+# Overlap of the sphere with an ellipsoid: one line of volumes, Dice and surface distances.
+"$build/bin/MakeFixture" mask "$work/ellipsoid.nii.gz" --size 64 64 64 --radii 22 18 20
+rm -f "$work/overlap.txt"
+"$build/bin/DiceMeter" "$work/sphere.nii.gz" "$work/ellipsoid.nii.gz" "$work/overlap.txt"
+echo "Overlap (label,image1,image2,volume1,volume2,Dice,mean contour distance,Hausdorff distance):"
+cat "$work/overlap.txt"
 echo "Sample data written to $work"

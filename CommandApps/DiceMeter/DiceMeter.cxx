@@ -1,0 +1,119 @@
+// DiceMeter: compares one label in two label images and appends its Dice coefficient, volumes,
+// mean contour distance and Hausdorff distance as one line to a text file.
+#include "DiceMeterImages.h"
+#include "DiceMeterLabelMasks.h"
+#include "DiceMeterOverlap.h"
+#include "DiceMeterResultLine.h"
+#include "tolvCommandLineFrame.h"
+
+#include <exception>
+#include <iostream>
+#include <string>
+
+extern "C" const char XMLModuleDescription[];
+const char XMLModuleDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<executable>
+  <category>Processing</category>
+  <title>DiceMeter</title>
+  <description>Compute Dice Coefficient, Mean Distance and Hausdorff distance</description>
+  <contributor>Shape toolkit developers</contributor>
+  <acknowledgements/>
+  <parameters>
+    <image>
+      <name>_Image1</name>
+      <label>Image01</label>
+      <description>File path of image01</description>
+      <index>0</index>
+      <channel>input</channel>
+    </image>
+    <image>
+      <name>_Image2</name>
+      <label>Image02</label>
+      <description>File path of image02</description>
+      <index>1</index>
+      <channel>input</channel>
+    </image>
+    <file>
+      <name>_OutputTxt</name>
+      <label>Output</label>
+      <description>File path for output (text)</description>
+      <index>2</index>
+      <channel>output</channel>
+    </file>
+    <integer>
+      <name>_LabelValue</name>
+      <default>1</default>
+      <label>Label value</label>
+      <description></description>
+      <longflag>--label</longflag>
+    </integer>
+  </parameters>
+</executable>
+)";
+
+namespace
+{
+
+int Fail(const std::string & message)
+{
+  std::cerr << "DiceMeter: " << message << std::endl;
+  return 1;
+}
+
+int Run(const std::string & image1Path, const std::string & image2Path, const std::string & outputPath, int label)
+{
+  using namespace dicemeter;
+  // Only the part of the grid around the two labels is measured: the measures do not change, and
+  // the distance maps behind them need a fraction of the time and memory of the whole grid.
+  LabelMasks masks(static_cast<unsigned short>(label));
+  std::string message;
+  LabelImageType::Pointer image;
+  if (ReadImage(image1Path, image, message) != 0 || !masks.SetFirstImage(image, image1Path, message))
+  {
+    return Fail(message);
+  }
+  image = nullptr;
+  if (ReadImage(image2Path, image, message) != 0 || !masks.SetSecondImage(image, image2Path, message))
+  {
+    return Fail(message);
+  }
+  image = nullptr;
+
+  const OverlapMeasures measures = MeasureOverlap(masks.First(), masks.Second());
+  if (!AppendResultLine(outputPath, FormatResultLine(label, image1Path, image2Path, measures), message))
+  {
+    return Fail(message);
+  }
+  return 0;
+}
+
+} // namespace
+
+int main(int argc, char * argv[])
+{
+  tolv::CommandLineValues values;
+  int status = 1;
+  if (!tolv::RunCommandLineFrame(argc, argv, XMLModuleDescription, values, status))
+  {
+    return status;
+  }
+  const int label = values.GetInt("_LabelValue");
+  if (label < 0 || label > dicemeter::LargestLabel)
+  {
+    std::cerr << "error: --label " << label << " is outside the label range 0 to " << dicemeter::LargestLabel
+              << std::endl;
+    return 1;
+  }
+  try
+  {
+    return Run(values.GetString("_Image1"), values.GetString("_Image2"), values.GetString("_OutputTxt"), label);
+  }
+  catch (const itk::ExceptionObject & e)
+  {
+    return Fail("measuring failed: " + dicemeter::OneLineDescription(e));
+  }
+  catch (const std::exception & e)
+  {
+    return Fail(std::string("measuring failed: ") + e.what());
+  }
+}

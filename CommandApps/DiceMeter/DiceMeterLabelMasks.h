@@ -1,0 +1,45 @@
+#ifndef DiceMeterLabelMasks_h
+#define DiceMeterLabelMasks_h
+
+#include "DiceMeterImages.h"
+
+#include <string>
+
+namespace dicemeter
+{
+
+/** The masks of one label in two images, cut to the part of their common grid around the label.
+ *  The first image is cut to its own label as soon as it is given, so that a caller holds only one
+ *  whole image at a time; the second widens the cut to both labels and a margin. */
+class LabelMasks
+{
+public:
+  explicit LabelMasks(unsigned short label) : m_Label(label) {}
+
+  /** Returns false, with `message` saying why, when the label is absent from the image. */
+  bool SetFirstImage(const LabelImageType * image, const std::string & name, std::string & message);
+
+  /** Returns false, with `message` saying why, when the image lies on another grid than the first
+   *  or the label is absent from it. */
+  bool SetSecondImage(const LabelImageType * image, const std::string & name, std::string & message);
+
+  /** Both masks, on one region of one grid, once both images were taken. */
+  const MaskImageType * First() const { return m_Mask1; }
+  const MaskImageType * Second() const { return m_Mask2; }
+
+  /** The region of the grid that the masks cover. */
+  const LabelImageType::RegionType & Region() const { return m_Region; }
+
+private:
+  unsigned short m_Label;
+  std::string m_FirstName;
+  LabelImageType::Pointer m_Grid; // the first image's geometry, without its voxels
+  LabelImageType::RegionType m_LabelRegion1;
+  LabelImageType::RegionType m_Region;
+  MaskImageType::Pointer m_Mask1;
+  MaskImageType::Pointer m_Mask2;
+};
+
+} // namespace dicemeter
+
+#endif

@@ -1,0 +1,271 @@
+#include "DiceMeterPairCases.h"
+#include "tarvicProgramRunner.h"
+#include "tolvCommandLineFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+using namespace dicemeter::testing;
+using namespace tarvic::testing;
+namespace fs = std::filesystem;
+
+namespace
+{
+
+std::vector<std::string> Fields(const std::string & line)
+{
+  std::vector<std::string> fields;
+  std::stringstream in(line);
+  std::string field;
+  while (std::getline(in, field, ','))
+  {
+    fields.push_back(field);
+  }
+  return fields;
+}
+
+void WriteText(const fs::path & path, const std::string & text)
+{
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+/** The printed reals carry six significant digits. */
+void ExpectPrinted(const std::string & field, double expected, const char * what)
+{
+  const double printed = std::stod(field);
+  EXPECT_NEAR(printed, expected, 5e-6 * std::max(1.0, std::abs(expected)) + 1e-12) << what << ": " << field;
+}
+
+class DiceMeterOnGeneratedPair : public ::testing::TestWithParam<PairCase>
+{
+};
+
+TEST_P(DiceMeterOnGeneratedPair, AppendsTheMeasuresOfTheLabel)
+{
+  const PairCase & c = GetParam();
+  TemporaryFolder folder("dicemeter");
+  c.volume1.Write(folder / "first.nii.gz", c.pixel);
+  c.volume2.Write(folder / "second.nii.gz", c.pixel);
+
+  const ProgramRun run = RunProgram(BuiltProgram("DiceMeter"),
+                                    { "first.nii.gz", "second.nii.gz", "result.txt", "--label", std::to_string(c.label) },
+                                    folder.Path());
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::string text = ReadText(folder / "result.txt");
+  ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  const auto fields = Fields(text.substr(0, text.size() - 1));
+  ASSERT_EQ(fields.size(), 8u) << text;
+  EXPECT_EQ(fields[0], std::to_string(c.label));
+  EXPECT_EQ(fields[1], "first.nii.gz");
+  EXPECT_EQ(fields[2], "second.nii.gz");
+
+  const ReferenceMeasures reference = ComputeReference(c.volume1, c.volume2, c.label);
+  ExpectPrinted(fields[3], reference.volume1, "volume 1");
+  ExpectPrinted(fields[4], reference.volume2, "volume 2");
+  ExpectPrinted(fields[5], reference.dice, "Dice");
+  ExpectPrinted(fields[6], reference.meanContourDistance, "mean contour distance");
+  ExpectPrinted(fields[7], reference.hausdorffDistance, "Hausdorff distance");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DiceMeterOnGeneratedPair, ::testing::ValuesIn(GeneratedPairs()),
+                         PairCaseName);
+
+LabelVolume BoxVolume(std::array<double, 3> spacing)
+{
+  MaskSpec grid;
+  grid.size = { 16, 16, 16 };
+  grid.spacing = spacing;
+  MaskSpec box;
+  box.shape = MaskShape::Box;
+  box.centerGiven = true;
+  box.center = { 7.5 * spacing[0], 7.5 * spacing[1], 7.5 * spacing[2] };
+  box.radii = { 5 * spacing[0], 5 * spacing[1], 5 * spacing[2] }; // ten voxels along each axis
+  LabelVolume volume(grid);
+  volume.Paint(box, 1);
+  return volume;
+}
+
+TEST(DiceMeterResult, LinesAreAppendedWithPathsAsGivenAndPhysicalVolumes)
+{
+  TemporaryFolder folder("dicemeter");
+  fs::create_directory(folder / "in");
+  BoxVolume({ 0.5, 0.5, 0.5 }).Write(folder / "in" / "box.nii.gz");
+  BoxVolume({ 1, 1, 1 }).Write(folder / "unit.nrrd", MaskPixel::UnsignedChar);
+  WriteText(folder / "table.txt", "earlier line\n");
+
+  // 1000 voxels of 0.125 mm^3 each: 125 mm^3 (not 1000 / 0.125).
+  const auto first = RunProgram(BuiltProgram("DiceMeter"), { "./in/box.nii.gz", "in/../in/box.nii.gz", "table.txt" },
+                                folder.Path());
+  const auto second = RunProgram(BuiltProgram("DiceMeter"), { "--label", "1", "unit.nrrd", "unit.nrrd", "table.txt" },
+                                 folder.Path());
+  EXPECT_EQ(first.exitStatus, 0) << first.err;
+  EXPECT_EQ(second.exitStatus, 0) << second.err;
+  EXPECT_EQ(ReadText(folder / "table.txt"), "earlier line\n"
+                                            "1,./in/box.nii.gz,in/../in/box.nii.gz,125,125,1,0,0\n"
+                                            "1,unit.nrrd,unit.nrrd,1000,1000,1,0,0\n");
+  EXPECT_EQ(first.filesWritten, std::vector<std::string>{ "table.txt" });
+}
+
+TEST(DiceMeterResult, EchoListsTheArgumentsBeforeTheRun)
+{
+  TemporaryFolder folder("dicemeter");
+  BoxVolume({ 1, 1, 1 }).Write(folder / "box.nii.gz");
+  const auto run = RunProgram(BuiltProgram("DiceMeter"), { "box.nii.gz", "--echo", "box.nii.gz", "out.txt" },
+                              folder.Path());
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.out, "Command Line Arguments\n"
+                     "    _Image1: box.nii.gz\n"
+                     "    _Image2: box.nii.gz\n"
+                     "    _OutputTxt: out.txt\n"
+                     "    _LabelValue: 1\n"
+                     "    echoSwitch: 1\n"
+                     "    xmlSwitch: 0\n"
+                     "    processInformationAddressString: 0\n"
+                     "    returnParameterFile: \n");
+}
+
+TEST(DiceMeterDescription, XmlAndHelpDescribeTheFourParameters)
+{
+  TemporaryFolder folder("dicemeter");
+  const auto xml = RunProgram(BuiltProgram("DiceMeter"), { "--xml" }, folder.Path());
+  EXPECT_EQ(xml.exitStatus, 0);
+  EXPECT_EQ(xml.out.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<executable>\n", 0), 0u);
+  const tolv::ModuleDescription module = tolv::ParseModuleDescription(xml.out);
+  EXPECT_EQ(module.title, "DiceMeter");
+  EXPECT_EQ(module.description, "Compute Dice Coefficient, Mean Distance and Hausdorff distance");
+  ASSERT_EQ(module.parameters.size(), 4u);
+  const char * names[] = { "_Image1", "_Image2", "_OutputTxt", "_LabelValue" };
+  const char * types[] = { "image", "image", "file", "integer" };
+  const char * channels[] = { "input", "input", "output", "" };
+  for (int n = 0; n < 4; ++n)
+  {
+    EXPECT_EQ(module.parameters[n].name, names[n]);
+    EXPECT_EQ(module.parameters[n].type, types[n]);
+    EXPECT_EQ(module.parameters[n].channel, channels[n]);
+    EXPECT_EQ(module.parameters[n].index, n < 3 ? n : -1);
+  }
+  EXPECT_EQ(module.parameters[3].longflag, "--label");
+  EXPECT_EQ(module.parameters[3].defaultText, "1");
+  EXPECT_EQ(module.parameters[3].label, "Label value");
+
+  const auto help = RunProgram(BuiltProgram("DiceMeter"), { "--help" }, folder.Path());
+  EXPECT_EQ(help.exitStatus, 0);
+  for (const char * text : { "Description: Compute Dice Coefficient, Mean Distance and Hausdorff",
+                             "File path of image01", "File path of image02", "File path for output (text)",
+                             "--label <int>", "(value: 1)" })
+  {
+    EXPECT_NE(help.out.find(text), std::string::npos) << text << "\n" << help.out;
+  }
+}
+
+// Refused runs: a clear line on standard error, a non-zero status, and the table left as it was.
+struct Refusal
+{
+  const char * what;
+  std::vector<std::string> arguments; // "@name" stands for the input file `name`
+  std::string stderrHas;
+};
+
+void PrintTo(const Refusal & r, std::ostream * os) { *os << r.what; }
+
+class DiceMeterRefuses : public ::testing::TestWithParam<Refusal>
+{
+public:
+  static void SetUpTestSuite()
+  {
+    s_Inputs = new TemporaryFolder("dicemeter-inputs");
+    MaskSpec grid;
+    grid.size = { 24, 24, 24 };
+    MaskSpec sphere;
+    sphere.shape = MaskShape::Sphere;
+    sphere.centerGiven = true;
+    sphere.center = { 11, 12, 11 };
+    sphere.radii = { 6, 6, 6 };
+    LabelVolume(grid).Paint(sphere, 1).Write(Input("one.nii.gz"));
+    LabelVolume(grid).Paint(sphere, 2).Write(Input("two.nii.gz"));
+
+    MaskSpec other = grid;
+    other.size = { 24, 24, 25 };
+    LabelVolume(other).Paint(sphere, 1).Write(Input("size.nii.gz"));
+    other = grid;
+    other.spacing = { 1, 1, 1.01 };
+    LabelVolume(other).Paint(sphere, 1).Write(Input("spacing.nii.gz"));
+    other = grid;
+    other.origin = { 0, 0.001, 0 };
+    LabelVolume(other).Paint(sphere, 1).Write(Input("origin.nii.gz"));
+    other = grid;
+    other.direction = { 0, 1, 0, 1, 0, 0, 0, 0, 1 };
+    LabelVolume(other).Paint(sphere, 1).Write(Input("direction.nrrd"));
+    WriteText(Input("text.nii.gz"), "not an image\n");
+  }
+
+  static void TearDownTestSuite()
+  {
+    delete s_Inputs;
+    s_Inputs = nullptr;
+  }
+
+  static std::string Input(const std::string & name) { return (s_Inputs->Path() / name).string(); }
+
+private:
+  static TemporaryFolder * s_Inputs;
+};
+
+TemporaryFolder * DiceMeterRefuses::s_Inputs = nullptr;
+
+TEST_P(DiceMeterRefuses, WithOneLineAndWithoutTouchingTheTable)
+{
+  const Refusal & r = GetParam();
+  TemporaryFolder folder("dicemeter");
+  WriteText(folder / "table.txt", "kept\n");
+  fs::create_directory(folder / "folder");
+  std::vector<std::string> arguments;
+  for (const auto & argument : r.arguments)
+  {
+    arguments.push_back(argument[0] == '@' ? Input(argument.substr(1)) : argument);
+  }
+  std::string expected = r.stderrHas;
+  const auto at = expected.find('@');
+  if (at != std::string::npos)
+  {
+    expected = expected.substr(0, at) + Input(expected.substr(at + 1));
+  }
+
+  const ProgramRun run = RunProgram(BuiltProgram("DiceMeter"), arguments, folder.Path());
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_NE(run.err.find(expected), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(ReadText(folder / "table.txt"), "kept\n");
+  EXPECT_TRUE(run.filesWritten.empty());
+  EXPECT_TRUE(fs::is_empty(folder / "folder"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Cases, DiceMeterRefuses,
+  ::testing::Values(
+    Refusal{ "negative label", { "@one.nii.gz", "@one.nii.gz", "table.txt", "--label", "-1" },
+             "--label -1 is outside the label range 0 to 65535" },
+    Refusal{ "label above sixteen bits", { "@one.nii.gz", "@one.nii.gz", "table.txt", "--label", "65536" },
+             "--label 65536 is outside the label range 0 to 65535" },
+    Refusal{ "missing first image", { "@none.nii.gz", "@one.nii.gz", "table.txt" }, "cannot read image @none.nii.gz" },
+    Refusal{ "second image that is no image", { "@one.nii.gz", "@text.nii.gz", "table.txt" },
+             "cannot read image @text.nii.gz" },
+    Refusal{ "grids of other sizes", { "@one.nii.gz", "@size.nii.gz", "table.txt" }, "sizes differ" },
+    Refusal{ "grids of other spacings", { "@spacing.nii.gz", "@one.nii.gz", "table.txt" }, "spacings differ" },
+    Refusal{ "grids of other origins", { "@one.nii.gz", "@origin.nii.gz", "table.txt" }, "origins differ" },
+    Refusal{ "grids of other directions", { "@one.nii.gz", "@direction.nrrd", "table.txt" }, "directions differ" },
+    Refusal{ "label absent from the first image", { "@two.nii.gz", "@one.nii.gz", "table.txt" },
+             "label 1 is absent from @two.nii.gz" },
+    Refusal{ "label absent from the second image", { "@two.nii.gz", "@one.nii.gz", "table.txt", "--label", "2" },
+             "label 2 is absent from @one.nii.gz" },
+    Refusal{ "output that is a folder", { "@one.nii.gz", "@one.nii.gz", "folder" }, "cannot open output file folder" },
+    Refusal{ "output in a missing folder", { "@one.nii.gz", "@one.nii.gz", "missing/table.txt" },
+             "cannot open output file missing/table.txt" }));
+
+} // namespace

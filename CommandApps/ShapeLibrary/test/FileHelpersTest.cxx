@@ -1,0 +1,85 @@
+#include "tarvicProgramRunner.h"
+#include "tolvListFile.h"
+#include "tolvWriteThroughTemporary.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace tarvic::testing;
+
+namespace
+{
+
+void WriteBytes(const std::filesystem::path & path, const std::string & bytes)
+{
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST(ListFile, LineEndsAndEmptyLines)
+{
+  TemporaryFolder folder("list");
+  struct Case
+  {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+    { "a,1\nb,2\n", { "a,1", "b,2", "" } },
+    { "a,1\r\nb,2\r\n", { "a,1", "b,2", "" } },
+    { "a,1\r\n\r\nb,2", { "a,1", "", "b,2" } },
+    { "a,1\r", { "a,1" } },
+    { "", { "" } },
+  };
+  for (const auto & c : cases)
+  {
+    WriteBytes(folder / "list.txt", c.bytes);
+    std::vector<std::string> lines{ "stale" };
+    ASSERT_TRUE(tolv::ReadListFileLines((folder / "list.txt").string(), lines));
+    EXPECT_EQ(lines, c.lines);
+  }
+  std::vector<std::string> lines;
+  EXPECT_FALSE(tolv::ReadListFileLines((folder / "missing.txt").string(), lines));
+  EXPECT_EQ(tolv::SplitListFields("x,,y"), (std::vector<std::string>{ "x", "", "y" }));
+  EXPECT_EQ(tolv::SplitListFields(""), (std::vector<std::string>{ "" }));
+}
+
+TEST(WriteThroughTemporary, OnlyACompleteFileReplacesTheTarget)
+{
+  TemporaryFolder folder("write");
+  const auto target = folder / "result.nii.gz";
+  WriteBytes(target, "earlier");
+  std::string reason;
+  std::string temporaryName;
+  EXPECT_FALSE(tolv::WriteThroughTemporary(
+    target,
+    [&](const std::string & temporary, std::string & why) {
+      temporaryName = temporary;
+      WriteBytes(temporary, "half");
+      why = "disk full";
+      return false;
+    },
+    reason));
+  EXPECT_EQ(reason, "disk full");
+  EXPECT_EQ(ReadText(target), "earlier");
+  EXPECT_FALSE(std::filesystem::exists(temporaryName));
+  EXPECT_EQ(temporaryName.substr(temporaryName.size() - 7), ".nii.gz");
+
+  EXPECT_TRUE(tolv::WriteThroughTemporary(
+    target, [](const std::string & temporary, std::string &) { WriteBytes(temporary, "new"); return true; }, reason));
+  EXPECT_EQ(ReadText(target), "new");
+}
+
+TEST(IsSameFile, ResolvesDotsAndLinks)
+{
+  TemporaryFolder folder("same");
+  std::filesystem::create_directory(folder / "d");
+  WriteBytes(folder / "d" / "m.stl", "x");
+  std::filesystem::create_symlink(folder / "d", folder / "link");
+  EXPECT_TRUE(tolv::IsSameFile(folder / "d" / "m.stl", folder / "d" / ".." / "d" / "m.stl"));
+  EXPECT_TRUE(tolv::IsSameFile(folder / "link" / "m.stl", folder / "d" / "m.stl"));
+  EXPECT_TRUE(tolv::IsSameFile(folder / "d" / "new.stl", folder / "d" / "." / "new.stl"));
+  EXPECT_FALSE(tolv::IsSameFile(folder / "d" / "m.stl", folder / "d" / "n.stl"));
+}
+
+} // namespace

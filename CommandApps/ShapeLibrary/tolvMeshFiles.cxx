@@ -1,0 +1,277 @@
+#include "tolvMeshFiles.h"
+#include "tolvWriteThroughTemporary.h"
+
+#include "tolvForEachCell.h"
+#include "tolvMeshConversion.h"
+
+#include <vtkAlgorithm.h>
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
+#include <vtkExecutive.h>
+#include <vtkOBJReader.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataReader.h>
+#include <vtkPolyDataWriter.h>
+#include <vtkSTLReader.h>
+#include <vtkSTLWriter.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <locale>
+#include <system_error>
+
+
+namespace tolv
+{
+namespace
+{
+
+/** Catches the errors a VTK reader or writer reports, so that they reach the caller as one line
+ *  instead of VTK's own multi-line output. */
+class VtkErrorCatcher
+{
+public:
+  explicit VtkErrorCatcher(vtkObject * object)
+  {
+    m_Command = vtkSmartPointer<vtkCallbackCommand>::New();
+    m_Command->SetClientData(this);
+    m_Command->SetCallback(&VtkErrorCatcher::Catch);
+    object->AddObserver(vtkCommand::ErrorEvent, m_Command);
+  }
+
+  bool HasError() const { return m_Caught; }
+
+  /** The reason VTK gave, without its source location and object address. */
+  std::string Reason() const
+  {
+    std::string text = m_Text;
+    const auto close = text.find("): ");
+    if (close != std::string::npos)
+    {
+      text = text.substr(close + 3);
+    }
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+    {
+      text.pop_back();
+    }
+    for (auto & c : text)
+    {
+      if (c == '\n')
+      {
+        c = ' ';
+      }
+    }
+    return text;
+  }
+
+private:
+  static void Catch(vtkObject *, unsigned long, void * clientData, void * callData)
+  {
+    auto * self = static_cast<VtkErrorCatcher *>(clientData);
+    if (!self->m_Caught && callData)
+    {
+      self->m_Text = static_cast<const char *>(callData);
+    }
+    self->m_Caught = true;
+  }
+
+  vtkSmartPointer<vtkCallbackCommand> m_Command;
+  bool m_Caught = false;
+  std::string m_Text;
+};
+
+std::string Quoted(const std::string & fileName)
+{
+  return "\"" + fileName + "\"";
+}
+
+template <typename TReader>
+vtkSmartPointer<vtkPolyData> RunReader(const std::string & fileName, std::string & reason)
+{
+  auto reader = vtkSmartPointer<TReader>::New();
+  VtkErrorCatcher catcher(reader);
+  VtkErrorCatcher pipelineCatcher(reader->GetExecutive());
+  reader->SetFileName(fileName.c_str());
+  reader->Update();
+  if (catcher.HasError() || pipelineCatcher.HasError())
+  {
+    reason = catcher.HasError() ? catcher.Reason() : pipelineCatcher.Reason();
+    return nullptr;
+  }
+  return reader->GetOutput();
+}
+
+/** True when every point id of the polygons and strips names an existing point. */
+bool CellsNameExistingPoints(vtkPolyData * polyData)
+{
+  const vtkIdType numberOfPoints = polyData->GetNumberOfPoints();
+  bool valid = true;
+  for (vtkCellArray * cells : { polyData->GetPolys(), polyData->GetStrips() })
+  {
+    ForEachCell(cells, [&](vtkIdType size, const vtkIdType * ids) {
+      for (vtkIdType k = 0; k < size; ++k)
+      {
+        valid = valid && ids[k] >= 0 && ids[k] < numberOfPoints;
+      }
+    });
+  }
+  return valid;
+}
+
+template <typename TWriter>
+bool RunWriter(const MeshType * mesh, const std::string & fileName, std::string & reason)
+{
+  vtkSmartPointer<vtkPolyData> polyData;
+  MeshToPolyData(mesh, polyData);
+  auto writer = vtkSmartPointer<TWriter>::New();
+  VtkErrorCatcher catcher(writer);
+  VtkErrorCatcher pipelineCatcher(writer->GetExecutive());
+  writer->SetInputData(polyData);
+  writer->SetFileName(fileName.c_str());
+  writer->SetFileTypeToBinary();
+  if constexpr (std::is_same_v<TWriter, vtkPolyDataWriter>)
+  {
+    // The 4.2 legacy layout, which older readers (and the outside programs) understand.
+    writer->SetFileVersion(42);
+  }
+  const int written = writer->Write();
+  if (catcher.HasError() || pipelineCatcher.HasError() || !written)
+  {
+    reason = catcher.HasError() ? catcher.Reason() : pipelineCatcher.HasError() ? pipelineCatcher.Reason() : "the writer failed";
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
+MeshType::Pointer ReadMeshFile(const std::string & fileName, int typeCode, std::string & error)
+{
+  if (typeCode < MeshFileSTL || typeCode > MeshFileLegacyVTK)
+  {
+    std::cout << "Error" << std::endl;
+    error = "unknown mesh type code " + std::to_string(typeCode) + " for " + Quoted(fileName) +
+            " (0 STL, 1 OBJ, 2 legacy VTK)";
+    return nullptr;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(fileName, ec))
+  {
+    error = "cannot read the mesh file " + Quoted(fileName) + ": no such file";
+    return nullptr;
+  }
+
+  std::string reason;
+  vtkSmartPointer<vtkPolyData> polyData;
+  switch (typeCode)
+  {
+    case MeshFileSTL:
+      polyData = RunReader<vtkSTLReader>(fileName, reason);
+      break;
+    case MeshFileOBJ:
+      polyData = RunReader<vtkOBJReader>(fileName, reason);
+      break;
+    default:
+      polyData = RunReader<vtkPolyDataReader>(fileName, reason);
+      break;
+  }
+  if (!polyData)
+  {
+    error = "cannot read the mesh file " + Quoted(fileName) + ": " + reason;
+    return nullptr;
+  }
+  if (polyData->GetNumberOfPoints() == 0)
+  {
+    error = "the mesh file " + Quoted(fileName) + " holds no surface points";
+    return nullptr;
+  }
+  if (!CellsNameExistingPoints(polyData))
+  {
+    error = "the mesh file " + Quoted(fileName) + " has a cell that names a point it does not hold";
+    return nullptr;
+  }
+  return PolyDataToMesh(polyData);
+}
+
+bool WriteMeshFile(const MeshType * mesh, const std::string & fileName, int typeCode, std::string & error)
+{
+  if (typeCode < MeshFileSTL || typeCode > MeshFileLegacyVTK)
+  {
+    error = "unknown mesh type code " + std::to_string(typeCode) + " for " + Quoted(fileName) +
+            " (0 STL, 1 OBJ, 2 legacy VTK)";
+    return false;
+  }
+  if (!mesh)
+  {
+    error = "no mesh to write to " + Quoted(fileName);
+    return false;
+  }
+
+  std::string reason;
+  const bool written = WriteThroughTemporary(
+    fileName,
+    [&](const std::string & temporary, std::string & why) {
+      switch (typeCode)
+      {
+        case MeshFileSTL:
+          return RunWriter<vtkSTLWriter>(mesh, temporary, why);
+        case MeshFileOBJ:
+          why = "the file could not be opened or written";
+          return WriteMeshOBJ(mesh, temporary);
+        default:
+          return RunWriter<vtkPolyDataWriter>(mesh, temporary, why);
+      }
+    },
+    reason);
+  if (!written)
+  {
+    error = "cannot write the mesh file " + Quoted(fileName) + ": " + reason;
+  }
+  return written;
+}
+
+bool WriteMeshOBJ(const MeshType * mesh, const std::string & fileName)
+{
+  const auto * points = mesh ? mesh->GetPoints() : nullptr;
+  const auto * cells = mesh ? mesh->GetCells() : nullptr;
+  std::cout << "ITK Mesh Export: Points = " << (points ? points->Size() : 0) << std::endl;
+  std::cout << "ITK Mesh Export: Cells = " << (cells ? cells->Size() : 0) << std::endl;
+
+  std::ofstream file(fileName, std::ios::out | std::ios::trunc);
+  if (!file)
+  {
+    return false;
+  }
+  file.imbue(std::locale::classic());
+  if (points)
+  {
+    for (auto it = points->Begin(); it != points->End(); ++it)
+    {
+      const auto & p = it.Value();
+      file << "v " << p[0] << " " << p[1] << " " << p[2] << "\n";
+    }
+  }
+  file << "\n" << "g grp" << 1 << "\n" << "usemtl mtlNONE" << "\n";
+  if (cells)
+  {
+    for (auto it = cells->Begin(); it != cells->End(); ++it)
+    {
+      const auto * cell = it.Value();
+      if (cell->GetNumberOfPoints() != 3)
+      {
+        continue;
+      }
+      file << "f ";
+      for (auto id = cell->PointIdsBegin(); id != cell->PointIdsEnd(); ++id)
+      {
+        file << (*id + 1) << " ";
+      }
+      file << "\n";
+    }
+  }
+  file.close();
+  return static_cast<bool>(file);
+}
+
+} // namespace tolv

@@ -1,0 +1,39 @@
+#ifndef orvaFileWriter_h
+#define orvaFileWriter_h
+
+#include "orvaBaseData.h"
+
+#include <string>
+#include <vector>
+
+namespace orva
+{
+
+/** Writes data of one type in one family of file formats, chosen by the file's extension. Writers
+ *  are registered with the CoreObjectFactory, which IOUtil asks for the writer of a data object
+ *  and a path. */
+class FileWriter
+{
+public:
+  virtual ~FileWriter() = default;
+
+  virtual std::string GetDescription() const = 0;
+  /** The extensions it writes, lower case with their dot. */
+  virtual std::vector<std::string> GetExtensions() const = 0;
+  /** Whether it writes this data to this path (data type and extension). */
+  virtual bool CanWrite(const BaseData * data, const std::string & path) const = 0;
+
+  /** Writes the data; throws orva::Exception, with the path in the message, on failure. A format
+   *  that keeps everything in one file is written to a temporary file in the same folder first and
+   *  renamed over `path` once complete, so a failed write leaves no partial file and an existing
+   *  file at `path` stays as it was. */
+  void Write(const BaseData * data, const std::string & path) const;
+
+protected:
+  /** Writes the data to exactly this path; throws on failure. */
+  virtual void DoWrite(const BaseData * data, const std::string & path) const = 0;
+};
+
+} // namespace orva
+
+#endif

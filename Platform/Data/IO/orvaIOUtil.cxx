@@ -1,0 +1,127 @@
+#include "orvaIOUtil.h"
+
+#include "orvaCoreObjectFactory.h"
+#include "orvaException.h"
+#include "orvaFileNameUtil.h"
+#include "orvaImage.h"
+#include "orvaPointSet.h"
+#include "orvaStringProperty.h"
+#include "orvaSurface.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace orva
+{
+namespace
+{
+
+template <typename TData>
+itk::SmartPointer<TData> LoadOne(const std::string & path, const char * what)
+{
+  for (const auto & data : IOUtil::Load(path))
+  {
+    if (auto * typed = dynamic_cast<TData *>(data.GetPointer()))
+    {
+      return typed;
+    }
+  }
+  orvaThrow("\"" << path << "\" holds no " << what);
+}
+
+} // namespace
+
+std::vector<BaseData::Pointer> IOUtil::Load(const std::string & path)
+{
+  std::error_code error;
+  if (path.empty() || !std::filesystem::is_regular_file(path, error))
+  {
+    orvaThrow("Cannot read \"" << path << "\": no such file");
+  }
+  std::shared_ptr<FileReader> reader = CoreObjectFactory::GetInstance()->FindReader(path);
+  if (!reader)
+  {
+    orvaThrow("Cannot read \"" << path << "\": no reader for files of this kind");
+  }
+  std::vector<BaseData::Pointer> data = reader->Read(path);
+  if (data.empty())
+  {
+    orvaThrow("Cannot read \"" << path << "\": the file holds no data");
+  }
+  return data;
+}
+
+DataStorage::SetOfObjects::Pointer IOUtil::Load(const std::string & path, DataStorage & storage)
+{
+  const std::vector<BaseData::Pointer> data = Load(path);
+  const std::string name = GetFileNameWithoutExtension(path);
+  DataStorage::SetOfObjects::Pointer nodes = DataStorage::SetOfObjects::New();
+  for (const auto & item : data)
+  {
+    DataNode::Pointer node = DataNode::New();
+    node->SetData(item);
+    node->SetName(name);
+    node->SetStringProperty("path", path);
+    node->SetVisibility(true);
+    nodes->push_back(node);
+  }
+  for (const auto & node : *nodes)
+  {
+    storage.Add(node);
+  }
+  return nodes;
+}
+
+DataStorage::SetOfObjects::Pointer IOUtil::Load(const std::string & path, DataStorage * storage)
+{
+  if (storage == nullptr)
+  {
+    orvaThrow("Cannot load \"" << path << "\": no data storage");
+  }
+  return Load(path, *storage);
+}
+
+itk::SmartPointer<Image> IOUtil::LoadImage(const std::string & path)
+{
+  return LoadOne<Image>(path, "image");
+}
+
+itk::SmartPointer<Surface> IOUtil::LoadSurface(const std::string & path)
+{
+  return LoadOne<Surface>(path, "surface");
+}
+
+itk::SmartPointer<PointSet> IOUtil::LoadPointSet(const std::string & path)
+{
+  return LoadOne<PointSet>(path, "point set");
+}
+
+void IOUtil::Save(const BaseData * data, const std::string & path)
+{
+  if (data == nullptr)
+  {
+    orvaThrow("Cannot write \"" << path << "\": no data");
+  }
+  std::shared_ptr<FileWriter> writer = CoreObjectFactory::GetInstance()->FindWriter(data, path);
+  if (!writer)
+  {
+    orvaThrow("Cannot write \"" << path << "\": no writer for " << data->GetNameOfClass() << " data in \""
+                                << GetFileExtension(path) << "\" files");
+  }
+  writer->Write(data, path);
+}
+
+bool IOUtil::SaveBaseData(const BaseData * data, const std::string & path)
+{
+  try
+  {
+    Save(data, path);
+    return true;
+  }
+  catch (const std::exception &)
+  {
+    return false;
+  }
+}
+
+} // namespace orva

@@ -1,0 +1,47 @@
+#ifndef orvaIOUtil_h
+#define orvaIOUtil_h
+
+#include "orvaBaseData.h"
+#include "orvaDataStorage.h"
+
+#include <string>
+#include <vector>
+
+namespace orva
+{
+
+class Image;
+class Surface;
+class PointSet;
+
+/** Reading and writing data files. The reader and writer are chosen through the CoreObjectFactory:
+ *  images through ITK's image IO (NIfTI, NRRD, and every format ITK reads), surfaces through VTK
+ *  (STL, OBJ, legacy VTK, VTK XML) and point sets (".mps"). Every failure throws orva::Exception
+ *  (an itk::ExceptionObject) whose message holds the path. */
+class IOUtil
+{
+public:
+  /** Reads the file and adds one new top-level node per data object it holds to the storage, each
+   *  named after the file name without its extension (".nii.gz" counts as one extension), with
+   *  the string property "path" holding the path and "visible" true. Returns the new nodes.
+   *  Nothing is added when reading fails. */
+  static DataStorage::SetOfObjects::Pointer Load(const std::string & path, DataStorage & storage);
+  static DataStorage::SetOfObjects::Pointer Load(const std::string & path, DataStorage * storage);
+
+  /** Reads the data objects of the file without adding them anywhere. */
+  static std::vector<BaseData::Pointer> Load(const std::string & path);
+  /** Reads a file that must hold an image (a surface, a point set). */
+  static itk::SmartPointer<Image> LoadImage(const std::string & path);
+  static itk::SmartPointer<Surface> LoadSurface(const std::string & path);
+  static itk::SmartPointer<PointSet> LoadPointSet(const std::string & path);
+
+  /** Writes the data in the format the path's extension names (".nii.gz", ".nrrd", ".stl",
+   *  ".vtk", ".mps" ...), replacing an existing file. */
+  static void Save(const BaseData * data, const std::string & path);
+  /** As Save, but answers whether the file was written instead of throwing. */
+  static bool SaveBaseData(const BaseData * data, const std::string & path);
+};
+
+} // namespace orva
+
+#endif

@@ -1,0 +1,190 @@
+// ITK's image IO: the image reader and writer share the factory lookups here, in the one
+// translation unit of the library that includes ITK's IO factory (and so registers its formats).
+#include "orvaItkImageReader.h"
+#include "orvaItkImageWriter.h"
+
+#include "orvaException.h"
+#include "orvaFileNameUtil.h"
+#include "orvaImage.h"
+
+#include <itkImageIOFactory.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace orva
+{
+namespace
+{
+
+using FileMode = itk::CommonEnums::IOFileMode;
+
+itk::ImageIOBase::Pointer CreateImageIO(const std::string & path, FileMode mode)
+{
+  return itk::ImageIOFactory::CreateImageIO(path.c_str(), mode);
+}
+
+/** Every extension ITK's registered image IO classes report, lower case, without repeats. */
+std::vector<std::string> ItkExtensions(bool forReading)
+{
+  std::vector<std::string> extensions;
+  std::set<std::string> seen;
+  for (auto & object : itk::ObjectFactoryBase::CreateAllInstance("itkImageIOBase"))
+  {
+    auto * io = dynamic_cast<itk::ImageIOBase *>(object.GetPointer());
+    if (io == nullptr)
+    {
+      continue;
+    }
+    const auto & list = forReading ? io->GetSupportedReadExtensions() : io->GetSupportedWriteExtensions();
+    for (std::string extension : list)
+    {
+      std::transform(extension.begin(), extension.end(), extension.begin(),
+                     [](unsigned char c) { return std::tolower(c); });
+      if (!extension.empty() && extension[0] == '.' && seen.insert(extension).second)
+      {
+        extensions.push_back(extension);
+      }
+    }
+  }
+  return extensions;
+}
+
+} // namespace
+
+std::vector<std::string> ItkImageReader::GetExtensions() const
+{
+  return ItkExtensions(true);
+}
+
+bool ItkImageReader::CanRead(const std::string & path) const
+{
+  return CreateImageIO(path, FileMode::ReadMode).IsNotNull();
+}
+
+std::vector<BaseData::Pointer> ItkImageReader::Read(const std::string & path) const
+{
+  itk::ImageIOBase::Pointer io = CreateImageIO(path, FileMode::ReadMode);
+  if (io.IsNull())
+  {
+    orvaThrow("No image reader can read \"" << path << "\"");
+  }
+  Image::Pointer image = Image::New();
+  try
+  {
+    io->SetFileName(path);
+    io->ReadImageInformation();
+    const unsigned int dimension = io->GetNumberOfDimensions();
+    if (dimension < 1 || dimension > 4)
+    {
+      orvaThrow("Image \"" << path << "\" has " << dimension << " dimensions; 1 to 4 are supported");
+    }
+    const PixelType type(io->GetComponentType(), io->GetPixelType(), io->GetNumberOfComponents());
+    unsigned int sizes[4];
+    itk::ImageIORegion region(dimension);
+    for (unsigned int i = 0; i < dimension; ++i)
+    {
+      sizes[i] = static_cast<unsigned int>(io->GetDimensions(i));
+      region.SetIndex(i, 0);
+      region.SetSize(i, io->GetDimensions(i));
+    }
+    image->Initialize(type, dimension, sizes);
+
+    const unsigned int spatial = std::min(dimension, 3u);
+    Point3D origin;
+    origin.Fill(0.0);
+    Vector3D spacing;
+    spacing.Fill(1.0);
+    Matrix3D direction;
+    direction.SetIdentity();
+    for (unsigned int axis = 0; axis < spatial; ++axis)
+    {
+      origin[axis] = io->GetOrigin(axis);
+      const double step = io->GetSpacing(axis);
+      // A file without a usable spacing gets 1, as ITK's own reader does.
+      spacing[axis] = (step > 0.0 && std::isfinite(step)) ? step : 1.0;
+      const std::vector<double> cosines = io->GetDirection(axis);
+      for (unsigned int row = 0; row < spatial && row < cosines.size(); ++row)
+      {
+        direction(row, axis) = cosines[row];
+      }
+    }
+    BaseGeometry * geometry = image->GetGeometry();
+    geometry->SetOrigin(origin);
+    geometry->SetSpacing(spacing);
+    try
+    {
+      geometry->SetDirection(direction);
+    }
+    catch (const Exception &)
+    {
+      // Degenerate direction cosines in a file: fall back to the axes, as ITK's own reader does.
+    }
+
+    io->SetIORegion(region);
+    io->Read(image->GetData());
+  }
+  catch (const Exception &)
+  {
+    throw;
+  }
+  catch (const itk::ExceptionObject & error)
+  {
+    orvaThrow("Could not read image \"" << path << "\": " << error.GetDescription());
+  }
+  image->Modified();
+  return { image.GetPointer() };
+}
+
+std::vector<std::string> ItkImageWriter::GetExtensions() const
+{
+  return ItkExtensions(false);
+}
+
+bool ItkImageWriter::CanWrite(const BaseData * data, const std::string & path) const
+{
+  return dynamic_cast<const Image *>(data) != nullptr && CreateImageIO(path, FileMode::WriteMode).IsNotNull();
+}
+
+void ItkImageWriter::DoWrite(const BaseData * data, const std::string & path) const
+{
+  const auto * image = dynamic_cast<const Image *>(data);
+  if (image == nullptr || !image->IsInitialized())
+  {
+    orvaThrow("no image to write");
+  }
+  itk::ImageIOBase::Pointer io = CreateImageIO(path, FileMode::WriteMode);
+  if (io.IsNull())
+  {
+    orvaThrow("no image writer for the extension \"" << GetFileExtension(path) << "\"");
+  }
+  const unsigned int dimension = image->GetDimension();
+  const BaseGeometry * geometry = image->GetGeometry();
+  io->SetNumberOfDimensions(dimension);
+  itk::ImageIORegion region(dimension);
+  for (unsigned int axis = 0; axis < dimension; ++axis)
+  {
+    io->SetDimensions(axis, image->GetDimension(axis));
+    io->SetOrigin(axis, axis < 3 ? geometry->GetOrigin()[axis] : 0.0);
+    io->SetSpacing(axis, axis < 3 ? geometry->GetSpacing()[axis] : 1.0);
+    std::vector<double> cosines(dimension, 0.0);
+    for (unsigned int row = 0; row < dimension; ++row)
+    {
+      cosines[row] = (row < 3 && axis < 3) ? geometry->GetDirection()(row, axis) : (row == axis ? 1.0 : 0.0);
+    }
+    io->SetDirection(axis, cosines);
+    region.SetIndex(axis, 0);
+    region.SetSize(axis, image->GetDimension(axis));
+  }
+  const PixelType & type = image->GetPixelType();
+  io->SetComponentType(type.GetComponentType());
+  io->SetPixelType(type.GetKind());
+  io->SetNumberOfComponents(type.GetNumberOfComponents());
+  io->SetFileName(path);
+  io->SetUseCompression(true);
+  io->SetIORegion(region);
+  io->Write(image->GetData());
+}
+
+} // namespace orva

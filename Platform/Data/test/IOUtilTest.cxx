@@ -1,0 +1,292 @@
+#include "orvaCoreObjectFactory.h"
+#include "orvaDataNode.h"
+#include "orvaException.h"
+#include "orvaFileNameUtil.h"
+#include "orvaIOUtil.h"
+#include "orvaImageCast.h"
+#include "orvaPointSet.h"
+#include "orvaStandaloneDataStorage.h"
+#include "orvaSurface.h"
+
+#include "tarvicMaskFixture.h"
+#include "tarvicMeshFixture.h"
+#include "tarvicProgramRunner.h"
+
+#include <vtkCellArray.h>
+#include <vtkPolyData.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+
+using tarvic::testing::ReadText;
+using tarvic::testing::TemporaryFolder;
+namespace fs = std::filesystem;
+
+void ExpectThrowMentioning(const std::function<void()> & action, const std::string & text)
+{
+  try
+  {
+    action();
+    ADD_FAILURE() << "no exception; expected one mentioning " << text;
+  }
+  catch (const orva::Exception & error)
+  {
+    EXPECT_NE(std::string(error.GetDescription()).find(text), std::string::npos) << error.GetDescription();
+  }
+}
+
+std::vector<std::string> FolderEntries(const fs::path & folder)
+{
+  std::vector<std::string> names;
+  for (const auto & entry : fs::directory_iterator(folder))
+  {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(FileNames, ExtensionsAndNodeNames)
+{
+  struct Case
+  {
+    const char * path, *extension, *name;
+  };
+  const Case cases[] = {
+    { "/data/Zero_case_07.nii.gz", ".nii.gz", "Zero_case_07" },
+    { "Model.STL", ".stl", "Model" },
+    { "dir.with.dots/brain1_label.nrrd", ".nrrd", "brain1_label" },
+    { "a.b.c.vtk", ".vtk", "a.b.c" },
+    { "archive.gz", ".gz", "archive" },
+    { "noextension", "", "noextension" },
+    { "/x/.vtk", "", ".vtk" },
+    { "seg_femur_left.NII.GZ", ".nii.gz", "seg_femur_left" },
+  };
+  for (const Case & c : cases)
+  {
+    EXPECT_EQ(orva::GetFileExtension(c.path), c.extension) << c.path;
+    EXPECT_EQ(orva::GetFileNameWithoutExtension(c.path), c.name) << c.path;
+  }
+}
+
+TEST(IOUtil, ImagesRoundTripInEveryWrittenFormat)
+{
+  TemporaryFolder folder("orva-io");
+  tarvic::testing::MaskSpec spec;
+  spec.size = { 20, 16, 12 };
+  spec.spacing = { 0.5, 0.8, 2.0 };
+  spec.origin = { 15.5, 76.25, -52.75 };
+  spec.direction = { -1, 0, 0, 0, -1, 0, 0, 0, 1 };
+  spec.radii = { 3, 4, 8 };
+  spec.value = 9;
+  spec.pixel = tarvic::testing::MaskPixel::UnsignedShort;
+  tarvic::testing::WriteMask(spec, folder / "mask.nrrd");
+
+  auto storage = orva::StandaloneDataStorage::New();
+  auto loaded = orva::IOUtil::Load((folder / "mask.nrrd").string(), *storage);
+  ASSERT_EQ(loaded->size(), 1u);
+  auto * image = dynamic_cast<orva::Image *>(loaded->front()->GetData());
+  ASSERT_NE(image, nullptr);
+  const std::size_t objectVoxels = spec.CountObjectVoxels();
+
+  for (const char * name : { "copy.nii.gz", "copy.nii", "copy.nrrd", "copy.mha", "copy.mhd" })
+  {
+    SCOPED_TRACE(name);
+    orva::IOUtil::Save(image, (folder / name).string());
+    auto again = orva::IOUtil::LoadImage((folder / name).string());
+    EXPECT_EQ(again->GetPixelType(), image->GetPixelType());
+    for (unsigned int i = 0; i < 3; ++i)
+    {
+      EXPECT_EQ(again->GetDimension(i), image->GetDimension(i));
+      EXPECT_NEAR(again->GetGeometry()->GetOrigin()[i], spec.origin[i], 1e-4);
+      EXPECT_NEAR(again->GetGeometry()->GetSpacing()[i], spec.spacing[i], 1e-6);
+      EXPECT_NEAR(again->GetGeometry()->GetDirection()(i, i), spec.direction[4 * i], 1e-6);
+    }
+    std::size_t count = 0;
+    const auto * pixels = static_cast<const unsigned short *>(again->GetData());
+    for (std::size_t i = 0; i < again->GetPixelsPerVolume(); ++i)
+    {
+      count += pixels[i] == 9;
+    }
+    EXPECT_EQ(count, objectVoxels);
+  }
+  // No temporary files are left beside the written ones.
+  EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{ "copy.mha", "copy.mhd", "copy.nii",
+                                                                     "copy.nii.gz", "copy.nrrd", "copy.zraw",
+                                                                     "mask.nrrd" }));
+  EXPECT_TRUE(orva::IOUtil::SaveBaseData(image, (folder / "copy.nii.gz").string())); // overwrites
+}
+
+TEST(IOUtil, TwoDimensionalImagesStayTwoDimensional)
+{
+  TemporaryFolder folder("orva-io2d");
+  using Grey = itk::Image<unsigned char, 2>;
+  auto grey = Grey::New();
+  Grey::SizeType size = { { 7, 5 } };
+  grey->SetRegions(size);
+  grey->Allocate();
+  for (unsigned int i = 0; i < 35; ++i)
+  {
+    grey->GetBufferPointer()[i] = static_cast<unsigned char>(i * 7);
+  }
+  auto image = orva::ImportItkImage(grey.GetPointer());
+  orva::IOUtil::Save(image, (folder / "slice.png").string());
+  auto again = orva::IOUtil::LoadImage((folder / "slice.png").string());
+  EXPECT_EQ(again->GetDimension(), 2u);
+  EXPECT_EQ(again->GetDimension(0), 7u);
+  EXPECT_EQ(again->GetDimension(1), 5u);
+  EXPECT_EQ(again->GetPixelValue(6, 4, 0), 34.0 * 7);
+
+  // Floating point pixels do not fit PNG: the error names the file and nothing is left behind.
+  auto floats = orva::ImportItkImage(orva::CastToItkImage<itk::Image<float, 2>>(image).GetPointer());
+  ExpectThrowMentioning([&] { orva::IOUtil::Save(floats, (folder / "float.png").string()); }, "float.png");
+  EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{ "slice.png" });
+}
+
+TEST(IOUtil, SurfacesRoundTripInEveryFormat)
+{
+  TemporaryFolder folder("orva-surface");
+  tarvic::testing::WriteMesh(tarvic::testing::MakeIcosphere(3, 12.0, { 5, -3, 40 }), folder / "sphere.stl");
+  auto storage = orva::StandaloneDataStorage::New();
+  auto loaded = orva::IOUtil::Load((folder / "sphere.stl").string(), storage.GetPointer());
+  ASSERT_EQ(loaded->size(), 1u);
+  EXPECT_EQ(loaded->front()->GetName(), "sphere");
+  auto * surface = dynamic_cast<orva::Surface *>(loaded->front()->GetData());
+  ASSERT_NE(surface, nullptr);
+  EXPECT_EQ(surface->GetVtkPolyData()->GetNumberOfPoints(), 642); // duplicate STL corners merged
+  EXPECT_EQ(surface->GetVtkPolyData()->GetNumberOfPolys(), 1280);
+
+  for (const char * name : { "a.stl", "a.vtk", "a.vtp", "a.obj" })
+  {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(orva::IOUtil::SaveBaseData(surface, (folder / name).string()));
+    auto again = orva::IOUtil::LoadSurface((folder / name).string());
+    EXPECT_EQ(again->GetVtkPolyData()->GetNumberOfPoints(), 642);
+    EXPECT_EQ(again->GetVtkPolyData()->GetNumberOfPolys(), 1280);
+    double bounds[6];
+    again->GetVtkPolyData()->GetBounds(bounds);
+    EXPECT_NEAR(bounds[4], 28.0, 1e-4);
+    EXPECT_NEAR(bounds[5], 52.0, 1e-4);
+  }
+  // Legacy VTK is written in the 4.2 format, binary.
+  const std::string text = ReadText(folder / "a.vtk");
+  EXPECT_EQ(text.rfind("# vtk DataFile Version 4.2\n", 0), 0u);
+  EXPECT_NE(text.find("\nBINARY\n"), std::string::npos);
+  // Binary STL: an 80-byte header, a count, then 50 bytes per triangle.
+  EXPECT_EQ(fs::file_size(folder / "a.stl"), 84u + 50u * 1280u);
+}
+
+TEST(IOUtil, PointSetsRoundTrip)
+{
+  TemporaryFolder folder("orva-points");
+  auto points = orva::PointSet::New();
+  orva::Point3D p;
+  p[0] = 1.0 / 3.0;
+  p[1] = -250.125;
+  p[2] = 1e-7;
+  points->SetPoint(4, p);
+  p[0] = 7;
+  points->SetPoint(9, p);
+  p[2] = 3;
+  points->SetPoint(0, p, 2);
+  orva::IOUtil::Save(points, (folder / "targets.mps").string());
+  auto again = orva::IOUtil::LoadPointSet((folder / "targets.mps").string());
+  EXPECT_EQ(again->GetTimeSteps(), 3u);
+  EXPECT_EQ(again->GetSize(0), 2);
+  EXPECT_EQ(again->GetSize(1), 0);
+  EXPECT_EQ(again->GetSize(2), 1);
+  EXPECT_EQ(again->GetPoint(4)[0], 1.0 / 3.0); // exact
+  EXPECT_EQ(again->GetPoint(4)[2], 1e-7);
+  EXPECT_EQ(again->GetPoint(9)[0], 7.0);
+  EXPECT_EQ(again->GetPoint(0, 2)[2], 3.0);
+  EXPECT_THROW(again->GetPoint(5), orva::Exception);
+  std::vector<int> ids;
+  for (auto it = again->Begin(0); it != again->End(0); ++it)
+  {
+    ids.push_back(it->first);
+  }
+  EXPECT_EQ(ids, (std::vector<int>{ 4, 9 }));
+  EXPECT_EQ(again->InsertPoint(p), 10);
+
+  std::ofstream(folder / "bad.mps") << "<point_set_file><point_set><time_series><point><x>1</x><y>oops</y>"
+                                       "<z>2</z></point></time_series></point_set></point_set_file>";
+  ExpectThrowMentioning([&] { orva::IOUtil::LoadPointSet((folder / "bad.mps").string()); }, "oops");
+  std::ofstream(folder / "other.mps") << "<html/>";
+  ExpectThrowMentioning([&] { orva::IOUtil::Load((folder / "other.mps").string()); }, "other.mps");
+}
+
+TEST(IOUtil, FailuresNameThePathAndChangeNothing)
+{
+  TemporaryFolder folder("orva-fail");
+  auto storage = orva::StandaloneDataStorage::New();
+  const std::string missing = (folder / "missing.nii.gz").string();
+  ExpectThrowMentioning([&] { orva::IOUtil::Load(missing, *storage); }, missing);
+  ExpectThrowMentioning([&] { orva::IOUtil::Load(folder.Path().string(), *storage); }, folder.Path().string());
+
+  std::ofstream(folder / "notes.xyz") << "no format";
+  ExpectThrowMentioning([&] { orva::IOUtil::Load((folder / "notes.xyz").string(), *storage); }, "notes.xyz");
+  std::ofstream(folder / "broken.nrrd") << "NRRD0004\ntype: short\ndimension: 3\nsizes: 10 10 10\nencoding: raw\n\n12";
+  ExpectThrowMentioning([&] { orva::IOUtil::Load((folder / "broken.nrrd").string(), *storage); }, "broken.nrrd");
+  std::ofstream(folder / "broken.vtk") << "# vtk DataFile Version 3.0\nx\nASCII\nDATASET POLYDATA\nPOINTS 9 float\n1 2";
+  ExpectThrowMentioning([&] { orva::IOUtil::Load((folder / "broken.vtk").string(), *storage); }, "broken.vtk");
+  EXPECT_TRUE(storage->GetAll()->empty());
+  // Catchable as ITK exceptions, as the views expect.
+  EXPECT_THROW(orva::IOUtil::Load(missing), itk::ExceptionObject);
+  EXPECT_THROW(orva::IOUtil::LoadSurface((folder / "broken.nrrd").string()), itk::ExceptionObject);
+
+  // A failed save leaves the file it would have replaced as it was.
+  auto lines = vtkSmartPointer<vtkPolyData>::New();
+  lines->DeepCopy(tarvic::testing::MakeIcosphere(0));
+  lines->SetPolys(vtkSmartPointer<vtkCellArray>::New()); // points only: nothing STL can hold
+  auto pointsOnly = orva::Surface::New();
+  pointsOnly->SetVtkPolyData(lines);
+  std::ofstream(folder / "kept.stl") << "previous content";
+  ExpectThrowMentioning([&] { orva::IOUtil::Save(pointsOnly, (folder / "kept.stl").string()); }, "kept.stl");
+  EXPECT_EQ(ReadText(folder / "kept.stl"), "previous content");
+  EXPECT_FALSE(orva::IOUtil::SaveBaseData(pointsOnly, (folder / "kept.stl").string()));
+  EXPECT_FALSE(orva::IOUtil::SaveBaseData(pointsOnly, (folder / "surface.nii.gz").string())); // no such writer
+  EXPECT_FALSE(orva::IOUtil::SaveBaseData(nullptr, (folder / "x.vtk").string()));
+  EXPECT_FALSE(orva::IOUtil::SaveBaseData(pointsOnly, (folder / "no" / "such" / "folder.vtk").string()));
+  EXPECT_EQ(FolderEntries(folder.Path()),
+            (std::vector<std::string>{ "broken.nrrd", "broken.vtk", "kept.stl", "notes.xyz" }));
+}
+
+TEST(CoreObjectFactory, FileDialogFilterListsEveryReadableFormat)
+{
+  const std::string filter = orva::CoreObjectFactory::GetInstance()->GetFileExtensions();
+  EXPECT_EQ(filter.rfind("All supported files (", 0), 0u);
+  for (const char * pattern : { "*.nii.gz", "*.nrrd", "*.mha", "*.png", "*.stl", "*.obj", "*.vtp", "*.mps" })
+  {
+    EXPECT_NE(filter.find(pattern), std::string::npos) << pattern;
+  }
+  EXPECT_NE(filter.find(";;Surfaces (*.stl *.obj *.vtk *.vtp)"), std::string::npos);
+  EXPECT_NE(filter.find(";;Point sets (*.mps);;All files (*)"), std::string::npos);
+}
+
+TEST(CoreObjectFactory, ALaterReaderTakesOverAFormat)
+{
+  class PlainTextPoints : public orva::FileReader
+  {
+  public:
+    std::string GetDescription() const override { return "Text points"; }
+    std::vector<std::string> GetExtensions() const override { return { ".stl" }; }
+    std::vector<orva::BaseData::Pointer> Read(const std::string &) const override
+    {
+      return { orva::PointSet::New().GetPointer() };
+    }
+  };
+  TemporaryFolder folder("orva-factory");
+  tarvic::testing::WriteMesh(tarvic::testing::MakeIcosphere(1), folder / "s.stl");
+  auto reader = std::make_shared<PlainTextPoints>();
+  orva::CoreObjectFactory::GetInstance()->RegisterReader(reader);
+  EXPECT_NO_THROW(orva::IOUtil::LoadPointSet((folder / "s.stl").string()));
+  orva::CoreObjectFactory::GetInstance()->UnregisterReader(reader.get());
+  EXPECT_NO_THROW(orva::IOUtil::LoadSurface((folder / "s.stl").string()));
+}
+
+} // namespace
