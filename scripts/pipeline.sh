@@ -19,4 +19,19 @@ rm -f "$work/overlap.txt"
 "$build/bin/DiceMeter" "$work/sphere.nii.gz" "$work/ellipsoid.nii.gz" "$work/overlap.txt"
 echo "Overlap (label,image1,image2,volume1,volume2,Dice,mean contour distance,Hausdorff distance):"
 cat "$work/overlap.txt"
+
+# Local deformity of two spheres in vertex correspondence with the template (one 1 mm larger, one
+# 1 mm smaller), standing in for aligned models: about +1 and -1 at every vertex.
+mkdir -p "$work/Alignment"
+"$build/bin/MakeFixture" icosphere "$work/Alignment/Aligned_Larger.stl" --subdivisions 3 --radius 16 --center 31.5 31.5 31.5
+"$build/bin/MakeFixture" icosphere "$work/Alignment/Aligned_Smaller.stl" --subdivisions 3 --radius 14 --center 31.5 31.5 31.5
+printf '%s\n' "$work/Alignment/Aligned_Larger.stl,Larger" "$work/Alignment/Aligned_Smaller.stl,Smaller" \
+  > "$work/Alignment/alignedmodellist.txt"
+printf '%s\n' "$work/Alignment/Aligned_Larger.stl,1.0" "$work/Alignment/Aligned_Smaller.stl,1.0" \
+  > "$work/Alignment/modellist.txt"
+"$build/bin/WarpMapper" "$work/Alignment/alignedmodellist.txt" "$work/template.stl" "$work/Alignment/deformity.txt" \
+  "$work/Alignment/modellist.txt" --log "$work/Alignment/log_loc.txt" > "$work/Alignment/warpmapper.out" 2>&1 ||
+  { cat "$work/Alignment/warpmapper.out"; exit 1; }
+echo "Deformity (first values of each record):"
+tr '*' '\n' < "$work/Alignment/deformity.txt" | grep -v '^$' | cut -d' ' -f1-5
 echo "Sample data written to $work"
