@@ -9,6 +9,7 @@ namespace sylv
 /** The extension points that the workbench's plug-ins contribute to, with the elements they use:
  *  VIEWS               `view` (id, name, class, icon; children `description`, `keywordReference`), `category`
  *  PERSPECTIVES        `perspective` (id, name, class, optional icon)
+ *  EDITORS             `editor` (id, name, class, optional icon, optional default="true")
  *  APPLICATIONS        extension id = the application id; `application` holding `run` (class)
  *  PRODUCTS            extension id = the product's short id; `product` (name, application, description)
  *  INTRO               `intro` (id, class, role); `introProductBinding` (productId, introId)
@@ -19,6 +20,7 @@ namespace ExtensionPointIds
 {
 inline const QString VIEWS = QStringLiteral("org.sylvar.ui.views");
 inline const QString PERSPECTIVES = QStringLiteral("org.sylvar.ui.perspectives");
+inline const QString EDITORS = QStringLiteral("org.sylvar.ui.editors");
 inline const QString APPLICATIONS = QStringLiteral("org.sylvar.osgi.applications");
 inline const QString PRODUCTS = QStringLiteral("org.sylvar.core.runtime.products");
 inline const QString INTRO = QStringLiteral("org.sylvar.ui.intro");

@@ -1,0 +1,220 @@
+#include "QorvaDataManagerView.h"
+
+#include "QorvaDataStorageTreeModel.h"
+#include "orvaIContextMenuAction.h"
+#include "orvaQtSafeApplication.h"
+#include "orvaRenderingManager.h"
+#include "sylvExtensionPointIds.h"
+#include "sylvExtensionRegistry.h"
+#include "sylvPlatform.h"
+#include "sylvPluginResources.h"
+
+#include "lumlog.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+const QString QorvaDataManagerView::ViewId = QStringLiteral("org.orva.views.datamanager");
+
+/** One entry another plug-in added to the context menu. */
+struct QorvaDataManagerView::ContributedAction
+{
+  sylv::ConfigurationElement::Pointer element;
+  QObject * object = nullptr;
+  orva::IContextMenuAction * action = nullptr;
+  QString nodeDescriptor;
+  QAction * menuEntry = nullptr;
+
+  ~ContributedAction()
+  {
+    if (object)
+    {
+      element->DestroyExecutableExtension(object);
+    }
+  }
+
+  /** Whether the entry is offered for a node ("Unknown" entries for every node). */
+  bool Accepts(const orva::DataNode * node) const
+  {
+    if (nodeDescriptor.isEmpty() || nodeDescriptor == QLatin1String("Unknown"))
+    {
+      return true;
+    }
+    return node && node->GetData() && QString::fromLatin1(node->GetData()->GetNameOfClass()) == nodeDescriptor;
+  }
+};
+
+QorvaDataManagerView::QorvaDataManagerView() = default;
+
+QorvaDataManagerView::~QorvaDataManagerView() = default;
+
+void QorvaDataManagerView::CreateViewControls(QWidget * parent)
+{
+  auto * layout = new QVBoxLayout(parent);
+  layout->setContentsMargins(0, 0, 0, 0);
+  m_Model = new QorvaDataStorageTreeModel(parent);
+  m_Model->SetDataStorage(GetDataStorage());
+  m_Tree = new QTreeView(parent);
+  m_Tree->setObjectName(QStringLiteral("QorvaDataManagerTree"));
+  m_Tree->setModel(m_Model);
+  m_Tree->setHeaderHidden(true);
+  m_Tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  m_Tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_Tree->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  m_Tree->setAlternatingRowColors(true);
+  m_Tree->setContextMenuPolicy(Qt::CustomContextMenu);
+  layout->addWidget(m_Tree);
+  connect(m_Model, &QAbstractItemModel::rowsInserted, m_Tree, [this](const QModelIndex & parentIndex) {
+    m_Tree->expand(parentIndex);
+  });
+
+  m_Menu = new QMenu(m_Tree);
+  QAction * remove = m_Menu->addAction(QStringLiteral("Remove"));
+  remove->setObjectName(QStringLiteral("QorvaDataManagerRemove"));
+  remove->setShortcut(QKeySequence::Delete);
+  remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  m_Tree->addAction(remove);
+  connect(remove, &QAction::triggered, this, &QorvaDataManagerView::RemoveSelectedNodes);
+  QAction * toggle = m_Menu->addAction(QStringLiteral("Toggle visibility"));
+  toggle->setObjectName(QStringLiteral("QorvaDataManagerToggleVisibility"));
+  connect(toggle, &QAction::triggered, this, &QorvaDataManagerView::ToggleVisibilityOfSelectedNodes);
+  QAction * reinit = m_Menu->addAction(QStringLiteral("Reinit"));
+  reinit->setObjectName(QStringLiteral("QorvaDataManagerReinit"));
+  connect(reinit, &QAction::triggered, this, &QorvaDataManagerView::ReinitSelectedNodes);
+  LoadContributedActions();
+  connect(m_Tree, &QWidget::customContextMenuRequested, this, &QorvaDataManagerView::ShowContextMenu);
+}
+
+void QorvaDataManagerView::LoadContributedActions()
+{
+  const sylv::ExtensionRegistry * registry = sylv::Platform::GetExtensionRegistry();
+  if (!registry)
+  {
+    return;
+  }
+  bool separated = false;
+  for (const sylv::ConfigurationElement::Pointer & element :
+       registry->GetConfigurationElementsFor(sylv::ExtensionPointIds::DATAMANAGER_CONTEXT_MENU_ACTIONS))
+  {
+    std::unique_ptr<ContributedAction> entry(new ContributedAction());
+    entry->element = element;
+    entry->object = element->CreateExecutableExtension();
+    entry->action = qobject_cast<orva::IContextMenuAction *>(entry->object);
+    if (!entry->action)
+    {
+      LUM_WARN << "The data manager entry \"" << element->GetAttribute(QStringLiteral("label")) << "\" of "
+               << element->GetContributor() << " is no context menu action; it is left out.";
+      continue;
+    }
+    entry->action->SetDataStorage(GetDataStorage());
+    entry->action->SetFunctionality(this);
+    entry->nodeDescriptor = element->GetAttribute(QStringLiteral("nodeDescriptorName"));
+    if (!separated)
+    {
+      m_Menu->addSeparator();
+      separated = true;
+    }
+    entry->menuEntry = m_Menu->addAction(
+      sylv::PluginResources::Icon(element->GetContributor(), element->GetAttribute(QStringLiteral("icon"))),
+      element->GetAttribute(QStringLiteral("label")));
+    orva::IContextMenuAction * action = entry->action;
+    connect(entry->menuEntry, &QAction::triggered, this, [this, action]() { action->Run(GetSelectedNodes()); });
+    m_Contributed.push_back(std::move(entry));
+  }
+}
+
+void QorvaDataManagerView::ShowContextMenu(const QPoint & position)
+{
+  const QList<orva::DataNode::Pointer> nodes = GetSelectedNodes();
+  for (const auto & entry : m_Contributed)
+  {
+    bool accepted = !nodes.isEmpty();
+    for (const orva::DataNode::Pointer & node : nodes)
+    {
+      accepted = accepted && entry->Accepts(node);
+    }
+    entry->menuEntry->setVisible(accepted);
+  }
+  m_Menu->popup(m_Tree->viewport()->mapToGlobal(position));
+}
+
+QItemSelectionModel * QorvaDataManagerView::GetDataNodeSelectionModel() const
+{
+  return m_Tree ? m_Tree->selectionModel() : nullptr;
+}
+
+void QorvaDataManagerView::SetFocus()
+{
+  if (m_Tree)
+  {
+    m_Tree->setFocus();
+  }
+}
+
+QList<orva::DataNode::Pointer> QorvaDataManagerView::GetSelectedNodes() const
+{
+  return GetCurrentSelection();
+}
+
+void QorvaDataManagerView::RemoveSelectedNodes()
+{
+  const QList<orva::DataNode::Pointer> nodes = GetSelectedNodes();
+  orva::DataStorage::Pointer storage = GetDataStorage();
+  if (nodes.isEmpty() || !storage)
+  {
+    return;
+  }
+  if (orva::QtSafeApplication::AreMessageBoxesEnabled())
+  {
+    QStringList names;
+    for (const orva::DataNode::Pointer & node : nodes)
+    {
+      names << QString::fromStdString(node->GetName());
+    }
+    const QString question = QStringLiteral("Do you really want to remove %1?\n\n%2")
+                               .arg(nodes.size() == 1 ? QStringLiteral("this node") : QStringLiteral("these %1 nodes").arg(nodes.size()),
+                                    names.join(QLatin1Char('\n')));
+    if (QMessageBox::question(m_Tree, QStringLiteral("Remove nodes"), question) != QMessageBox::Yes)
+    {
+      return;
+    }
+  }
+  for (const orva::DataNode::Pointer & node : nodes)
+  {
+    storage->Remove(node);
+  }
+  RequestRenderWindowUpdate();
+}
+
+void QorvaDataManagerView::ToggleVisibilityOfSelectedNodes()
+{
+  for (const orva::DataNode::Pointer & node : GetSelectedNodes())
+  {
+    bool visible = true;
+    node->GetVisibility(visible);
+    node->SetVisibility(!visible);
+  }
+  RequestRenderWindowUpdate();
+}
+
+void QorvaDataManagerView::ReinitSelectedNodes()
+{
+  orva::DataStorage::Pointer storage = GetDataStorage();
+  if (!storage)
+  {
+    return;
+  }
+  orva::DataStorage::SetOfObjects::Pointer nodes = orva::DataStorage::SetOfObjects::New();
+  for (const orva::DataNode::Pointer & node : GetSelectedNodes())
+  {
+    nodes->push_back(node);
+  }
+  orva::BaseGeometry::Pointer bounds = storage->ComputeBoundingGeometry3D(nodes, "visible");
+  orva::RenderingManager * manager =
+    GetRenderWindowPart() ? GetRenderWindowPart()->GetRenderingManager() : orva::RenderingManager::GetInstance();
+  manager->InitializeViews(bounds);
+}

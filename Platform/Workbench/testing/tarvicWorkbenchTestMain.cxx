@@ -1,0 +1,13 @@
+// The main function of the workbench's tests: the workbench's own QApplication (exceptions of
+// event handlers are caught and logged), without message boxes.
+#include "orvaQtSafeApplication.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char ** argv)
+{
+  ::testing::InitGoogleTest(&argc, argv);
+  orva::QtSafeApplication application(argc, argv);
+  orva::QtSafeApplication::SetMessageBoxesEnabled(false);
+  return RUN_ALL_TESTS();
+}

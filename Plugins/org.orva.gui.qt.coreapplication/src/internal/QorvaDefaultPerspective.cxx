@@ -1,0 +1,3 @@
+#include "QorvaDefaultPerspective.h"
+
+void QorvaDefaultPerspective::BuildInitialLayout(const sylv::IPageLayout::Pointer &) {}
