@@ -122,6 +122,8 @@ void QorvaExtWorkbenchWindowAdvisor::PostWindowCreate()
 void QorvaExtWorkbenchWindowAdvisor::BuildMenus(QMainWindow * mainWindow)
 {
   sylv::IWorkbenchWindow::Pointer window = GetWindowConfigurer()->GetWindow();
+  // The menu entries hold the window weakly: the window owns them through its shell.
+  sylv::WeakPointer<sylv::IWorkbenchWindow> weakWindow(window);
   sylv::IWorkbench * workbench = window->GetWorkbench();
   QStyle * style = QApplication::style();
   QMenuBar * menuBar = mainWindow->menuBar();
@@ -164,8 +166,9 @@ void QorvaExtWorkbenchWindowAdvisor::BuildMenus(QMainWindow * mainWindow)
   if (m_ShowNewWindowMenuItem)
   {
     QAction * newWindow = windowMenu->addAction(QStringLiteral("&New Window"));
-    QObject::connect(newWindow, &QAction::triggered, newWindow, [workbench, window]() {
-      sylv::IWorkbenchPage::Pointer page = window->GetActivePage();
+    QObject::connect(newWindow, &QAction::triggered, newWindow, [workbench, weakWindow]() {
+      sylv::IWorkbenchWindow::Pointer window = weakWindow.Lock();
+      sylv::IWorkbenchPage::Pointer page = window ? window->GetActivePage() : sylv::IWorkbenchPage::Pointer();
       workbench->OpenWorkbenchWindow(page && page->GetPerspective() ? page->GetPerspective()->GetId() : QString());
     });
     windowMenu->addSeparator();
@@ -179,8 +182,9 @@ void QorvaExtWorkbenchWindowAdvisor::BuildMenus(QMainWindow * mainWindow)
   }
   windowMenu->addSeparator();
   QAction * reset = windowMenu->addAction(QStringLiteral("&Reset Perspective"));
-  QObject::connect(reset, &QAction::triggered, reset, [window]() {
-    if (sylv::IWorkbenchPage::Pointer page = window->GetActivePage())
+  QObject::connect(reset, &QAction::triggered, reset, [weakWindow]() {
+    sylv::IWorkbenchWindow::Pointer window = weakWindow.Lock();
+    if (sylv::IWorkbenchPage::Pointer page = window ? window->GetActivePage() : sylv::IWorkbenchPage::Pointer())
     {
       page->ResetPerspective();
     }
@@ -188,8 +192,9 @@ void QorvaExtWorkbenchWindowAdvisor::BuildMenus(QMainWindow * mainWindow)
   if (m_ShowClosePerspectiveMenuItem)
   {
     QAction * close = windowMenu->addAction(QStringLiteral("&Close Perspective"));
-    QObject::connect(close, &QAction::triggered, close, [window]() {
-      if (sylv::IWorkbenchPage::Pointer page = window->GetActivePage())
+    QObject::connect(close, &QAction::triggered, close, [weakWindow]() {
+      sylv::IWorkbenchWindow::Pointer window = weakWindow.Lock();
+      if (sylv::IWorkbenchPage::Pointer page = window ? window->GetActivePage() : sylv::IWorkbenchPage::Pointer())
       {
         page->ClosePerspective(page->GetPerspective(), true, true);
       }
@@ -205,7 +210,7 @@ void QorvaExtWorkbenchWindowAdvisor::BuildMenus(QMainWindow * mainWindow)
   {
     QAction * welcome = helpMenu->addAction(QStringLiteral("&Welcome"));
     QObject::connect(welcome, &QAction::triggered, welcome,
-                     [workbench, window]() { workbench->GetIntroManager()->ShowIntro(window, false); });
+                     [workbench, weakWindow]() { workbench->GetIntroManager()->ShowIntro(weakWindow.Lock(), false); });
   }
   QAction * about = helpMenu->addAction(QStringLiteral("&About"));
   QObject::connect(about, &QAction::triggered, about, [this]() { ShowAbout(); });

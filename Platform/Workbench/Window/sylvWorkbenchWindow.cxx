@@ -24,10 +24,12 @@ WorkbenchWindow::WorkbenchWindow(Workbench * workbench)
 
 WorkbenchWindow::~WorkbenchWindow()
 {
+  // The shell may be going at this very moment (its actions may hold the last count of the
+  // window): it is only detached here, and deleted by the event loop.
   if (m_MainWindow)
   {
     m_MainWindow->Detach();
-    delete m_MainWindow;
+    m_MainWindow->deleteLater();
   }
 }
 

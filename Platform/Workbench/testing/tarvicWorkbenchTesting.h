@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 
 namespace tarvic::testing
@@ -59,5 +60,11 @@ QVariant RunApplication(sylv::IApplication & application, const std::function<vo
 void ProcessEvents();
 
 } // namespace tarvic::testing
+
+/** Texts in test messages (GoogleTest finds it beside QString). */
+inline void PrintTo(const QString & text, std::ostream * stream)
+{
+  *stream << '"' << text.toStdString() << '"';
+}
 
 #endif

@@ -1,0 +1,113 @@
+// The extended window built from its settings (as the diffusion application sets them, and as
+// the extended application does).
+#include "GuiTestSupport.h"
+
+#include "QorvaMemoryUsageIndicatorView.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+using tarvic::testing::FrameworkRun;
+using tarvic::testing::RunWorkbench;
+
+namespace
+{
+
+QStringList Texts(const QList<QAction *> & actions)
+{
+  QStringList texts;
+  for (QAction * action : actions)
+  {
+    if (!action->isSeparator())
+    {
+      texts << action->text();
+    }
+  }
+  return texts;
+}
+
+QMenu * SubMenu(QMenu * menu, const QString & title)
+{
+  for (QAction * action : menu->actions())
+  {
+    if (action->menu() && action->text() == title)
+    {
+      return action->menu();
+    }
+  }
+  return nullptr;
+}
+
+QMenu * Menu(QMainWindow * window, const QString & title)
+{
+  for (QAction * action : window->menuBar()->actions())
+  {
+    if (action->text() == title)
+    {
+      return action->menu();
+    }
+  }
+  return nullptr;
+}
+
+} // namespace
+
+TEST(ExtWorkbenchWindowAdvisor, BuildsTheWindowFromItsSettings)
+{
+  FrameworkRun run(GuiPlugins());
+  ExtAdvisor advisor;
+  advisor.configure = [](QorvaExtWorkbenchWindowAdvisor * window, sylv::IWorkbenchWindowConfigurer::Pointer configurer) {
+    configurer->SetInitialSize(QPoint(1000, 770));
+    window->ShowViewMenuItem(true);
+    window->ShowNewWindowMenuItem(true);
+    window->ShowClosePerspectiveMenuItem(true);
+    window->SetPerspectiveExcludeList({"org.sylvar.uitest.util.EmptyPerspective"});
+    window->SetViewExcludeList({"org.sylvar.ui.internal.introview", "org.tarvic.views.selection"});
+    window->ShowViewToolbar(false);
+    window->ShowPerspectiveToolbar(false);
+    window->ShowVersionInfo(false);
+    window->ShowOrvaVersionInfo(false);
+    window->ShowMemoryIndicator(false);
+    window->SetProductName("ORVA Diffusion");
+  };
+  RunWorkbench(advisor, [](sylv::IWorkbench * workbench) {
+    QMainWindow * window = MainWindowOf(workbench);
+    EXPECT_EQ(window->windowTitle(), "ORVA Diffusion - Fixture Data");
+    EXPECT_EQ(window->size(), QSize(1000, 770));
+    EXPECT_EQ(Texts(window->menuBar()->actions()), (QStringList{"&File", "&Window", "&Help"}));
+    EXPECT_EQ(Texts(Menu(window, "&File")->actions()), (QStringList{"&Open File...", "&Exit"}));
+    QMenu * windowMenu = Menu(window, "&Window");
+    EXPECT_EQ(Texts(windowMenu->actions()), (QStringList{"&New Window", "&Open Perspective", "Show &View",
+                                                         "&Reset Perspective", "&Close Perspective", "&Preferences..."}));
+    EXPECT_EQ(Texts(SubMenu(windowMenu, "Show &View")->actions()), QStringList{"Data Manager"});
+    EXPECT_EQ(Texts(SubMenu(windowMenu, "&Open Perspective")->actions()), QStringList{"Fixture Data"});
+    EXPECT_EQ(Texts(Menu(window, "&Help")->actions()), QStringList{"&About"});
+    EXPECT_FALSE(window->findChild<QToolBar *>("QorvaViewToolBar"));
+    EXPECT_FALSE(window->findChild<QToolBar *>("QorvaPerspectiveToolBar"));
+    EXPECT_FALSE(window->findChild<QorvaMemoryUsageIndicatorView *>());
+    EXPECT_TRUE(window->acceptDrops());
+
+    // Closing the last perspective shows the window's empty contents and changes the title.
+    sylv::IWorkbenchPage::Pointer page = PageOf(workbench);
+    page->ClosePerspective(page->GetPerspective(), true, true);
+    EXPECT_EQ(window->windowTitle(), "ORVA Diffusion");
+  });
+}
+
+TEST(ExtWorkbenchWindowAdvisor, ShowsTheViewToolbarAndMemoryIndicatorByDefault)
+{
+  FrameworkRun run(GuiPlugins());
+  ExtAdvisor advisor;
+  RunWorkbench(advisor, [](sylv::IWorkbench * workbench) {
+    QMainWindow * window = MainWindowOf(workbench);
+    auto * views = window->findChild<QToolBar *>("QorvaViewToolBar");
+    ASSERT_TRUE(views);
+    // By name, case aside; the intro view is not excluded unless the settings say so.
+    EXPECT_EQ(Texts(views->actions()), (QStringList{"Data Manager", "Selection Listener", "Welcome"}));
+    EXPECT_TRUE(window->findChild<QorvaMemoryUsageIndicatorView *>());
+    EXPECT_TRUE(window->windowTitle().contains("(platform "));
+  });
+}

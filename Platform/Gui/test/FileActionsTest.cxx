@@ -1,0 +1,104 @@
+// Opening files: the File action, dropped files and real data.
+#include "GuiTestSupport.h"
+
+#include "QorvaFileExitAction.h"
+#include "QorvaFileOpenAction.h"
+#include "orvaImage.h"
+#include "orvaSurface.h"
+
+#include "tarvicMaskFixture.h"
+#include "tarvicProgramRunner.h"
+
+#include <vtkPolyData.h>
+
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using tarvic::testing::FrameworkRun;
+using tarvic::testing::RunWorkbench;
+
+namespace
+{
+
+QString SmallMask(const tarvic::testing::TemporaryFolder & folder, const std::string & name)
+{
+  tarvic::testing::MaskSpec spec;
+  spec.shape = tarvic::testing::MaskShape::Sphere;
+  spec.size = {12, 12, 12};
+  spec.radii = {4, 4, 4};
+  tarvic::testing::WriteMask(spec, folder / name);
+  return QString::fromStdString((folder / name).string());
+}
+
+} // namespace
+
+TEST(FileActions, OpenLoadsFilesAsNodesAndDropsDoTheSame)
+{
+  FrameworkRun run(GuiPlugins());
+  tarvic::testing::TemporaryFolder folder("gui-files");
+  const QString ball = SmallMask(folder, "ball.nrrd");
+  const QString dropped = SmallMask(folder, "dropped.nii.gz");
+  const QString broken = QString::fromStdString((folder / "broken.nrrd").string());
+  {
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("no image at all");
+  }
+  ExtAdvisor advisor;
+  RunWorkbench(advisor, [&](sylv::IWorkbench * workbench) {
+    orva::DataStorage::Pointer storage = orva::WorkbenchUtil::GetActiveDataStorage();
+    QorvaFileOpenAction open(workbench->GetActiveWorkbenchWindow());
+    EXPECT_EQ(open.text(), "&Open File...");
+    EXPECT_EQ(open.OpenFiles({ball, broken}), 1);
+    orva::DataNode * node = storage->GetNamedNode("ball");
+    ASSERT_TRUE(node);
+    EXPECT_TRUE(dynamic_cast<orva::Image *>(node->GetData()));
+    EXPECT_EQ(storage->GetAll()->Size(), 1u);
+    EXPECT_EQ(run.Log().Find("Could not load " + broken, lumlog::Warning).size(), 1u);
+    EXPECT_TRUE(DataManagerModel(workbench)->GetIndex(node).isValid());
+
+    QMainWindow * mainWindow = MainWindowOf(workbench);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(dropped)});
+    QDragEnterEvent enter(mainWindow->rect().center(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(mainWindow, &enter);
+    QDropEvent drop(mainWindow->rect().center(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(mainWindow, &drop);
+    EXPECT_TRUE(storage->GetNamedNode("dropped"));
+
+    QorvaFileExitAction exit(workbench->GetActiveWorkbenchWindow());
+    EXPECT_EQ(exit.text(), "&Exit");
+    exit.trigger();
+    EXPECT_TRUE(workbench->IsClosing());
+  });
+}
+
+TEST(FileActions, OpensARealMaskAndARealSurface)
+{
+  const std::filesystem::path data = tarvic::testing::SharedDataDir();
+  const std::filesystem::path mask = data / "pyradiomics" / "brain1_label.nrrd";
+  const std::filesystem::path surface = data / "statismo" / "femur_meshes" / "VSD001_femur.vtk";
+  if (!std::filesystem::exists(mask) || !std::filesystem::exists(surface))
+  {
+    GTEST_SKIP() << "the shared data is not there";
+  }
+  FrameworkRun run(GuiPlugins());
+  ExtAdvisor advisor;
+  RunWorkbench(advisor, [&](sylv::IWorkbench * workbench) {
+    QorvaFileOpenAction open(workbench->GetActiveWorkbenchWindow());
+    EXPECT_EQ(open.OpenFiles({QString::fromStdString(mask.string()), QString::fromStdString(surface.string())}), 2);
+    orva::DataStorage::Pointer storage = orva::WorkbenchUtil::GetActiveDataStorage();
+    ASSERT_TRUE(storage->GetNamedNode("brain1_label"));
+    ASSERT_TRUE(storage->GetNamedNode("VSD001_femur"));
+    EXPECT_TRUE(dynamic_cast<orva::Image *>(storage->GetNamedNode("brain1_label")->GetData()));
+    auto * femur = dynamic_cast<orva::Surface *>(storage->GetNamedNode("VSD001_femur")->GetData());
+    ASSERT_TRUE(femur);
+    EXPECT_GT(femur->GetVtkPolyData()->GetNumberOfPoints(), 1000);
+    EXPECT_EQ(DataManagerModel(workbench)->rowCount(), 2);
+  });
+}
