@@ -15,6 +15,8 @@ packages=(
   libpoco-dev libsuitesparse-dev libtclap-dev
   libboost-log-dev libboost-thread-dev libboost-system-dev libboost-filesystem-dev
   libboost-date-time-dev libboost-dev
+  # screenshots of the workbench under Xvfb (import; xdotool clicks)
+  imagemagick xdotool
   # silences CMake's warnings about ITK's gdcm tools
   libgdcm-tools
 )

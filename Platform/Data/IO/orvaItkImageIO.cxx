@@ -1,5 +1,6 @@
 // ITK's image IO: the image reader and writer share the factory lookups here, in the one
-// translation unit of the library that includes ITK's IO factory (and so registers its formats).
+// translation unit of the library that registers ITK's image formats (the registration manager
+// below), so that every program and plug-in linking the library reads them, whatever it includes.
 #include "orvaItkImageReader.h"
 #include "orvaItkImageWriter.h"
 
@@ -8,6 +9,7 @@
 #include "orvaImage.h"
 
 #include <itkImageIOFactory.h>
+#include <itkImageIOFactoryRegisterManager.h>
 
 #include <algorithm>
 #include <cmath>

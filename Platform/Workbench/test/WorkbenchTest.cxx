@@ -34,6 +34,8 @@ TEST(Workbench, CallsTheAdvisorsInTheirOrderAndEndsWithOk)
                          "MakeActions", "FillMenuBar", "PostWindowCreate", "OpenIntro", "PostWindowOpen", "PostStartup",
                          "PreShutdown", "PostWindowClose", "PostShutdown"}));
   EXPECT_FALSE(sylv::PlatformUI::IsWorkbenchRunning());
+  // The fixture's activator reached its own preferences node through the workbench plug-in base.
+  EXPECT_EQ(run.Log().Count("fixture preferences node /org.tarvic.fixture.workbench"), 1);
 }
 
 TEST(Workbench, RestartAndRefusedClosingAreReported)
