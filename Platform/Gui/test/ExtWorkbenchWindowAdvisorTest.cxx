@@ -6,6 +6,7 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -16,17 +17,10 @@ using tarvic::testing::RunWorkbench;
 namespace
 {
 
+/** The texts of the actions, separators left out. */
 QStringList Texts(const QList<QAction *> & actions)
 {
-  QStringList texts;
-  for (QAction * action : actions)
-  {
-    if (!action->isSeparator())
-    {
-      texts << action->text();
-    }
-  }
-  return texts;
+  return tarvic::testing::ActionTexts(actions).filter(QRegularExpression("^(?!---$)"));
 }
 
 QMenu * SubMenu(QMenu * menu, const QString & title)
@@ -34,18 +28,6 @@ QMenu * SubMenu(QMenu * menu, const QString & title)
   for (QAction * action : menu->actions())
   {
     if (action->menu() && action->text() == title)
-    {
-      return action->menu();
-    }
-  }
-  return nullptr;
-}
-
-QMenu * Menu(QMainWindow * window, const QString & title)
-{
-  for (QAction * action : window->menuBar()->actions())
-  {
-    if (action->text() == title)
     {
       return action->menu();
     }
@@ -78,13 +60,13 @@ TEST(ExtWorkbenchWindowAdvisor, BuildsTheWindowFromItsSettings)
     EXPECT_EQ(window->windowTitle(), "ORVA Diffusion - Fixture Data");
     EXPECT_EQ(window->size(), QSize(1000, 770));
     EXPECT_EQ(Texts(window->menuBar()->actions()), (QStringList{"&File", "&Window", "&Help"}));
-    EXPECT_EQ(Texts(Menu(window, "&File")->actions()), (QStringList{"&Open File...", "&Exit"}));
-    QMenu * windowMenu = Menu(window, "&Window");
+    EXPECT_EQ(Texts(tarvic::testing::MenuOf(window, "&File")->actions()), (QStringList{"&Open File...", "&Exit"}));
+    QMenu * windowMenu = tarvic::testing::MenuOf(window, "&Window");
     EXPECT_EQ(Texts(windowMenu->actions()), (QStringList{"&New Window", "&Open Perspective", "Show &View",
                                                          "&Reset Perspective", "&Close Perspective", "&Preferences..."}));
     EXPECT_EQ(Texts(SubMenu(windowMenu, "Show &View")->actions()), QStringList{"Data Manager"});
     EXPECT_EQ(Texts(SubMenu(windowMenu, "&Open Perspective")->actions()), QStringList{"Fixture Data"});
-    EXPECT_EQ(Texts(Menu(window, "&Help")->actions()), QStringList{"&About"});
+    EXPECT_EQ(Texts(tarvic::testing::MenuOf(window, "&Help")->actions()), QStringList{"&About"});
     EXPECT_FALSE(window->findChild<QToolBar *>("QorvaViewToolBar"));
     EXPECT_FALSE(window->findChild<QToolBar *>("QorvaPerspectiveToolBar"));
     EXPECT_FALSE(window->findChild<QorvaMemoryUsageIndicatorView *>());

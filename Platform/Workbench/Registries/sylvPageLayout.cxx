@@ -51,14 +51,12 @@ void PageLayout::AddView(const QString & viewId, int relationship, float ratio, 
 void PageLayout::AddStandaloneView(const QString & viewId, bool showTitle, int relationship, float ratio,
                                    const QString & refId)
 {
-  Entry entry;
-  entry.viewId = viewId;
-  entry.relationship = relationship;
-  entry.ratio = ClampRatio(ratio);
-  entry.refId = refId;
-  entry.standalone = true;
-  entry.showTitle = showTitle;
-  Append(entry);
+  AddView(viewId, relationship, ratio, refId);
+  if (!m_Entries.isEmpty() && m_Entries.last().viewId == viewId)
+  {
+    m_Entries.last().standalone = true;
+    m_Entries.last().showTitle = showTitle;
+  }
 }
 
 IFolderLayout::Pointer PageLayout::CreateFolder(const QString & folderId, int relationship, float ratio,

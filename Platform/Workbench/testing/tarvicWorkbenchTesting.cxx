@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
 
@@ -139,6 +140,28 @@ void ProcessEvents()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
   }
+}
+
+QStringList ActionTexts(const QList<QAction *> & actions)
+{
+  QStringList texts;
+  for (QAction * action : actions)
+  {
+    texts << (action->isSeparator() ? QStringLiteral("---") : action->text());
+  }
+  return texts;
+}
+
+QMenu * MenuOf(QMainWindow * window, const QString & title)
+{
+  for (QAction * action : window->menuBar()->actions())
+  {
+    if (action->text() == title)
+    {
+      return action->menu();
+    }
+  }
+  return nullptr;
 }
 
 } // namespace tarvic::testing

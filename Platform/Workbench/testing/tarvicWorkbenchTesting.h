@@ -7,6 +7,9 @@
 #include "sylvWorkbenchAdvisor.h"
 #include "zorbPluginFramework.h"
 
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -58,6 +61,11 @@ QVariant RunApplication(sylv::IApplication & application, const std::function<vo
 
 /** Processes pending events, deferred deletions included. */
 void ProcessEvents();
+
+/** The texts of actions; separators read "---". */
+QStringList ActionTexts(const QList<QAction *> & actions);
+/** The menu of that title in a window's menu bar, or null. */
+QMenu * MenuOf(QMainWindow * window, const QString & title);
 
 } // namespace tarvic::testing
 

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 using tarvic::testing::FrameworkRun;
+using tarvic::testing::MenuOf;
 
 namespace
 {
@@ -35,28 +36,6 @@ QMainWindow * MainWindowOf(sylv::IWorkbench * workbench)
   return qobject_cast<QMainWindow *>(workbench->GetActiveWorkbenchWindow()->GetShell()->GetControl());
 }
 
-QStringList Texts(const QList<QAction *> & actions)
-{
-  QStringList texts;
-  for (QAction * action : actions)
-  {
-    texts << (action->isSeparator() ? QString("---") : action->text());
-  }
-  return texts;
-}
-
-QMenu * Menu(QMainWindow * window, const QString & title)
-{
-  for (QAction * action : window->menuBar()->actions())
-  {
-    if (action->text() == title)
-    {
-      return action->menu();
-    }
-  }
-  return nullptr;
-}
-
 } // namespace
 
 TEST(CoreApplication, FileAndShowViewMenusAndTheToolBarListTheViewsSortedOncePerLabel)
@@ -64,9 +43,9 @@ TEST(CoreApplication, FileAndShowViewMenusAndTheToolBarListTheViewsSortedOncePer
   FrameworkRun run(CorePlugins(true));
   RunCoreApplication(run, [](sylv::IWorkbench * workbench) {
     QMainWindow * window = MainWindowOf(workbench);
-    EXPECT_EQ(Texts(window->menuBar()->actions()), (QStringList{"&File", "Show &View"}));
+    EXPECT_EQ(tarvic::testing::ActionTexts(window->menuBar()->actions()), (QStringList{"&File", "Show &View"}));
 
-    const QList<QAction *> file = Menu(window, "&File")->actions();
+    const QList<QAction *> file = MenuOf(window, "&File")->actions();
     ASSERT_EQ(file.size(), 3);
     EXPECT_TRUE(qobject_cast<QorvaFileOpenAction *>(file[0]));
     EXPECT_TRUE(file[1]->isSeparator());
@@ -74,8 +53,8 @@ TEST(CoreApplication, FileAndShowViewMenusAndTheToolBarListTheViewsSortedOncePer
 
     // UTF-16 order: upper-case ASCII before lower-case before "É"; the second "Duplicate" and
     // the intro view are left out.
-    const QList<QAction *> views = Menu(window, "Show &View")->actions();
-    EXPECT_EQ(Texts(views), (QStringList{"Beta View", "Broken View", "Duplicate", "Zeta View", "alpha view", QString::fromUtf8("\xc3\x89lan")}));
+    const QList<QAction *> views = MenuOf(window, "Show &View")->actions();
+    EXPECT_EQ(tarvic::testing::ActionTexts(views), (QStringList{"Beta View", "Broken View", "Duplicate", "Zeta View", "alpha view", QString::fromUtf8("\xc3\x89lan")}));
     auto * duplicate = qobject_cast<sylv::QtShowViewAction *>(views[2]);
     ASSERT_TRUE(duplicate);
     EXPECT_EQ(duplicate->GetViewDescriptor()->GetId(), "org.tarvic.views.duplicate1");
@@ -94,8 +73,8 @@ TEST(CoreApplication, WithoutViewsTheMenuAndToolBarAreThereAndEmpty)
   FrameworkRun run(CorePlugins(false));
   RunCoreApplication(run, [](sylv::IWorkbench * workbench) {
     QMainWindow * window = MainWindowOf(workbench);
-    ASSERT_TRUE(Menu(window, "Show &View"));
-    EXPECT_TRUE(Menu(window, "Show &View")->actions().isEmpty());
+    ASSERT_TRUE(MenuOf(window, "Show &View"));
+    EXPECT_TRUE(MenuOf(window, "Show &View")->actions().isEmpty());
     ASSERT_EQ(window->findChildren<QToolBar *>().size(), 1);
     EXPECT_TRUE(window->findChildren<QToolBar *>().first()->actions().isEmpty());
   });
