@@ -6,6 +6,8 @@
 
 #include "lumlog.h"
 
+#include <exception>
+
 namespace sylv
 {
 
@@ -14,12 +16,23 @@ class ExtensionObjects
 {
 public:
   /** A new object of the class that the element's `class` attribute names, as a `T`, given its
-   *  initialisation data when it wants it (IExecutableExtension). Null, with a warning in the log,
-   *  when the class is not registered or is no `T`. The counted pointer owns the object. */
+   *  initialisation data when it wants it (IExecutableExtension). Null, with a line in the log,
+   *  when the class is not registered, is no `T` or its constructor throws. The counted pointer
+   *  owns the object. */
   template <class T>
   static SmartPointer<T> Create(const ConfigurationElement::Pointer & element, const char * kind)
   {
-    QObject * object = element->CreateExecutableExtension();
+    QObject * object = nullptr;
+    try
+    {
+      object = element->CreateExecutableExtension();
+    }
+    catch (const std::exception & exception)
+    {
+      LUM_ERROR << "The " << kind << " " << element->GetAttribute(QStringLiteral("class")) << " of "
+                << element->GetContributor() << " could not be made: " << exception.what();
+      return SmartPointer<T>();
+    }
     if (!object)
     {
       return SmartPointer<T>();

@@ -102,6 +102,8 @@ TEST(Workbench, ShowsViewsByIdAsDocksOncePerPageAndDestroysThemWhenClosed)
     EXPECT_FALSE(page->ShowView("org.tarvic.views.broken"));
     EXPECT_EQ(run.Log().Find("could not be built: the fixture view cannot be built", lumlog::Error).size(), 1u);
     EXPECT_FALSE(DockOf(workbench, "org.tarvic.views.broken"));
+    EXPECT_FALSE(page->ShowView("org.tarvic.views.unmakeable"));
+    EXPECT_EQ(run.Log().Find("could not be made: the fixture view cannot be made", lumlog::Error).size(), 1u);
   });
   // The views still open when the workbench closed were destroyed with it.
   EXPECT_EQ(run.Log().Count("fixture destroy org.tarvic.views.zeta"), 1);

@@ -54,7 +54,8 @@ TEST(CoreApplication, FileAndShowViewMenusAndTheToolBarListTheViewsSortedOncePer
     // UTF-16 order: upper-case ASCII before lower-case before "É"; the second "Duplicate" and
     // the intro view are left out.
     const QList<QAction *> views = MenuOf(window, "Show &View")->actions();
-    EXPECT_EQ(tarvic::testing::ActionTexts(views), (QStringList{"Beta View", "Broken View", "Duplicate", "Zeta View", "alpha view", QString::fromUtf8("\xc3\x89lan")}));
+    EXPECT_EQ(tarvic::testing::ActionTexts(views), (QStringList{"Beta View", "Broken View", "Duplicate", "Unmakeable View", "Zeta View", "alpha view",
+                                                               QString::fromUtf8("\xc3\x89lan")}));
     auto * duplicate = qobject_cast<sylv::QtShowViewAction *>(views[2]);
     ASSERT_TRUE(duplicate);
     EXPECT_EQ(duplicate->GetViewDescriptor()->GetId(), "org.tarvic.views.duplicate1");
@@ -63,7 +64,7 @@ TEST(CoreApplication, FileAndShowViewMenusAndTheToolBarListTheViewsSortedOncePer
     ASSERT_EQ(toolBars.size(), 1);
     EXPECT_EQ(toolBars.first()->actions(), views); // the same action objects, in the same order
 
-    views[3]->trigger();
+    views[4]->trigger();
     EXPECT_TRUE(workbench->GetActiveWorkbenchWindow()->GetActivePage()->FindView("org.tarvic.views.zeta"));
   });
 }
