@@ -120,16 +120,21 @@ bool CellsNameExistingPoints(vtkPolyData * polyData)
 }
 
 template <typename TWriter>
-bool RunWriter(const MeshType * mesh, const std::string & fileName, std::string & reason)
+bool RunWriter(vtkPolyData * polyData, const std::string & fileName, bool binary, std::string & reason)
 {
-  vtkSmartPointer<vtkPolyData> polyData;
-  MeshToPolyData(mesh, polyData);
   auto writer = vtkSmartPointer<TWriter>::New();
   VtkErrorCatcher catcher(writer);
   VtkErrorCatcher pipelineCatcher(writer->GetExecutive());
   writer->SetInputData(polyData);
   writer->SetFileName(fileName.c_str());
-  writer->SetFileTypeToBinary();
+  if (binary)
+  {
+    writer->SetFileTypeToBinary();
+  }
+  else
+  {
+    writer->SetFileTypeToASCII();
+  }
   if constexpr (std::is_same_v<TWriter, vtkPolyDataWriter>)
   {
     // The 4.2 legacy layout, which older readers (and the outside programs) understand.
@@ -144,9 +149,23 @@ bool RunWriter(const MeshType * mesh, const std::string & fileName, std::string 
   return true;
 }
 
+template <typename TWriter>
+bool RunWriter(const MeshType * mesh, const std::string & fileName, std::string & reason)
+{
+  vtkSmartPointer<vtkPolyData> polyData;
+  MeshToPolyData(mesh, polyData);
+  return RunWriter<TWriter>(polyData, fileName, true, reason);
+}
+
 } // namespace
 
 MeshType::Pointer ReadMeshFile(const std::string & fileName, int typeCode, std::string & error)
+{
+  const vtkSmartPointer<vtkPolyData> polyData = ReadPolyDataFile(fileName, typeCode, error);
+  return polyData ? PolyDataToMesh(polyData) : nullptr;
+}
+
+vtkSmartPointer<vtkPolyData> ReadPolyDataFile(const std::string & fileName, int typeCode, std::string & error)
 {
   if (typeCode < MeshFileSTL || typeCode > MeshFileLegacyVTK)
   {
@@ -191,7 +210,7 @@ MeshType::Pointer ReadMeshFile(const std::string & fileName, int typeCode, std::
     error = "the mesh file " + Quoted(fileName) + " has a cell that names a point it does not hold";
     return nullptr;
   }
-  return PolyDataToMesh(polyData);
+  return polyData;
 }
 
 bool WriteMeshFile(const MeshType * mesh, const std::string & fileName, int typeCode, std::string & error)
@@ -227,6 +246,28 @@ bool WriteMeshFile(const MeshType * mesh, const std::string & fileName, int type
   if (!written)
   {
     error = "cannot write the mesh file " + Quoted(fileName) + ": " + reason;
+  }
+  return written;
+}
+
+bool WriteLegacyVTKFile(vtkPolyData * polyData, const std::string & fileName, LegacyVTKEncoding encoding,
+                        std::string & error)
+{
+  if (!polyData)
+  {
+    error = "no surface to write to " + Quoted(fileName);
+    return false;
+  }
+  std::string reason;
+  const bool written = WriteThroughTemporary(
+    fileName,
+    [&](const std::string & temporary, std::string & why) {
+      return RunWriter<vtkPolyDataWriter>(polyData, temporary, encoding == LegacyVTKEncoding::Binary, why);
+    },
+    reason);
+  if (!written)
+  {
+    error = "cannot write the surface file " + Quoted(fileName) + ": " + reason;
   }
   return written;
 }
