@@ -15,6 +15,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <sstream>
 
 using namespace tarvic::testing;
 using tolv::CMSGNode;
@@ -126,6 +127,10 @@ TEST_F(ImageDecisionTest, Defaults)
   EXPECT_EQ(decision->m_CMSG, nullptr);
   decision->ComputeExtMap(); // the base decides nothing
   EXPECT_STREQ(decision->GetNameOfClass(), "LightObject");
+  EXPECT_STREQ(Decision::New()->GetNameOfClass(), "LightObject");
+  std::ostringstream printed;
+  decision->Print(printed);
+  EXPECT_NE(printed.str().find("Sample: 0.2"), std::string::npos) << printed.str();
 }
 
 TEST_F(ImageDecisionTest, BoundaryAlongTheNormalOfAVertex)

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <random>
+#include <sstream>
 #include <type_traits>
 
 using namespace tarvic::testing;
@@ -108,6 +109,9 @@ TEST_F(LaplacianGeneratorsTest, ClassNames)
   {
     EXPECT_EQ(generator->GetNameOfClass(), name);
     EXPECT_EQ(generator->CreateAnother()->GetNameOfClass(), name);
+    std::ostringstream printed;
+    generator->Print(printed);
+    EXPECT_NE(printed.str().find("Laplacian matrix: 0 x 0"), std::string::npos) << printed.str();
   }
 }
 
