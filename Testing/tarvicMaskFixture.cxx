@@ -1,6 +1,6 @@
 #include "tarvicMaskFixture.h"
+#include "tarvicImageOnGrid.h"
 
-#include <itkImage.h>
 #include <itkImageFileWriter.h>
 #include <itkImageRegionIteratorWithIndex.h>
 
@@ -16,26 +16,7 @@ template <typename TPixel>
 void WriteTyped(const MaskSpec & spec, const std::filesystem::path & path)
 {
   using ImageType = itk::Image<TPixel, 3>;
-  auto image = ImageType::New();
-  typename ImageType::SizeType size;
-  typename ImageType::SpacingType spacing;
-  typename ImageType::PointType origin;
-  typename ImageType::DirectionType direction;
-  for (unsigned d = 0; d < 3; ++d)
-  {
-    size[d] = spec.size[d];
-    spacing[d] = spec.spacing[d];
-    origin[d] = spec.origin[d];
-    for (unsigned e = 0; e < 3; ++e)
-    {
-      direction(d, e) = spec.direction[3 * d + e];
-    }
-  }
-  image->SetRegions(typename ImageType::RegionType(size));
-  image->SetSpacing(spacing);
-  image->SetOrigin(origin);
-  image->SetDirection(direction);
-  image->Allocate();
+  const auto image = MakeImageOnGrid<ImageType>(spec);
   itk::ImageRegionIteratorWithIndex<ImageType> it(image, image->GetLargestPossibleRegion());
   for (; !it.IsAtEnd(); ++it)
   {

@@ -4,6 +4,7 @@
 #include "DiceMeterLabelMasks.h"
 #include "DiceMeterOverlap.h"
 #include "DiceMeterResultLine.h"
+#include "tolvAppendLineToFile.h"
 #include "tolvCommandLineFrame.h"
 
 #include <exception>
@@ -80,7 +81,7 @@ int Run(const std::string & image1Path, const std::string & image2Path, const st
   image = nullptr;
 
   const OverlapMeasures measures = MeasureOverlap(masks.First(), masks.Second());
-  if (!AppendResultLine(outputPath, FormatResultLine(label, image1Path, image2Path, measures), message))
+  if (!tolv::AppendLineToFile(outputPath, FormatResultLine(label, image1Path, image2Path, measures), message))
   {
     return Fail(message);
   }

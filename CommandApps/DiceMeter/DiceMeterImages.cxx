@@ -1,4 +1,5 @@
 #include "DiceMeterImages.h"
+#include "tolvOneLine.h"
 
 #include <itkBinaryThresholdImageFilter.h>
 #include <itkImageAlgorithm.h>
@@ -6,7 +7,6 @@
 #include <itkRegionOfInterestImageFilter.h>
 
 #include <algorithm>
-#include <cctype>
 #include <sstream>
 
 namespace dicemeter
@@ -34,24 +34,7 @@ std::string Text(const TVector & vector)
 
 std::string OneLineDescription(const itk::ExceptionObject & exception)
 {
-  std::string text;
-  for (const char c : std::string(exception.GetDescription()))
-  {
-    const bool blank = std::isspace(static_cast<unsigned char>(c)) != 0;
-    if (!blank)
-    {
-      text += c;
-    }
-    else if (!text.empty() && text.back() != ' ')
-    {
-      text += ' ';
-    }
-  }
-  if (!text.empty() && text.back() == ' ')
-  {
-    text.pop_back();
-  }
-  return text;
+  return tolv::OneLine(exception.GetDescription());
 }
 
 int ReadImage(const std::string & fileName, LabelImageType::Pointer & image, std::string & message)

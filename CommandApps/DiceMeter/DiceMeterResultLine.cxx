@@ -1,9 +1,5 @@
 #include "DiceMeterResultLine.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace dicemeter
@@ -16,44 +12,6 @@ std::string FormatResultLine(int label, const std::string & image1, const std::s
   line << label << ',' << image1 << ',' << image2 << ',' << measures.volume1 << ',' << measures.volume2 << ','
        << measures.dice << ',' << measures.meanContourDistance << ',' << measures.hausdorffDistance << '\n';
   return line.str();
-}
-
-bool AppendResultLine(const std::string & fileName, const std::string & line, std::string & message)
-{
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (fs::is_directory(fileName, ec))
-  {
-    message = "cannot open output file " + fileName + ": it is a folder";
-    return false;
-  }
-  const bool existed = fs::exists(fileName, ec);
-  const auto sizeBefore = existed ? fs::file_size(fileName, ec) : 0;
-
-  errno = 0;
-  std::ofstream out(fileName, std::ios::out | std::ios::app | std::ios::binary);
-  if (!out.is_open())
-  {
-    message = "cannot open output file " + fileName + (errno ? std::string(": ") + std::strerror(errno) : "");
-    return false;
-  }
-  out << line;
-  out.close();
-  if (out.fail())
-  {
-    // A line cut short would spoil the table: the file goes back to what it was.
-    if (existed)
-    {
-      fs::resize_file(fileName, sizeBefore, ec);
-    }
-    else
-    {
-      fs::remove(fileName, ec);
-    }
-    message = "cannot write to output file " + fileName;
-    return false;
-  }
-  return true;
 }
 
 } // namespace dicemeter

@@ -3,7 +3,11 @@
 
 #include "tolvMeshType.h"
 
+#include <vtkSmartPointer.h>
+
 #include <string>
+
+class vtkPolyData;
 
 namespace tolv
 {
@@ -22,10 +26,30 @@ enum MeshFileType
  *  cell names a point the file does not have. */
 MeshType::Pointer ReadMeshFile(const std::string & fileName, int typeCode, std::string & error);
 
+/** Reads a surface file by type code as it is (points, every cell kind, attribute data), with the
+ *  checks and messages of ReadMeshFile. Returns null and fills `error` on failure. */
+vtkSmartPointer<vtkPolyData> ReadPolyDataFile(const std::string & fileName, int typeCode, std::string & error);
+
+/** Writes a polydata as binary STL (MeshFileSTL) or binary legacy VTK in the 4.2 format
+ *  (MeshFileLegacyVTK), through a temporary file like WriteMeshFile. Returns false and fills
+ *  `error` with one line naming the file on failure (also for any other type code). */
+bool WritePolyDataFile(vtkPolyData * polyData, const std::string & fileName, int typeCode, std::string & error);
+
 /** Writes a mesh by type code. The file is written under a temporary name in the same folder and
  *  renamed when complete, so a failed write leaves no partial file and keeps an earlier one.
  *  Returns false and fills `error` with one line naming the file on failure. */
 bool WriteMeshFile(const MeshType * mesh, const std::string & fileName, int typeCode, std::string & error);
+
+enum class LegacyVTKEncoding
+{
+  ASCII,
+  Binary
+};
+
+/** Writes polydata, with its point and cell data, as a legacy VTK file in the 4.2 format, through
+ *  a temporary file as WriteMeshFile does. Returns false and fills `error` on failure. */
+bool WriteLegacyVTKFile(vtkPolyData * polyData, const std::string & fileName, LegacyVTKEncoding encoding,
+                        std::string & error);
 
 /** Writes a mesh as OBJ text: the point and cell counts on standard output ("ITK Mesh Export:
  *  Points = ", "ITK Mesh Export: Cells = "), then the file: a "v x y z" line per point, an empty

@@ -1,4 +1,5 @@
 #include "DiceMeterTestVolumes.h"
+#include "tarvicImageOnGrid.h"
 
 #include <gtest/gtest.h>
 #include <itkCastImageFilter.h>
@@ -146,26 +147,7 @@ LabelVolume & LabelVolume::Paint(tarvic::testing::MaskSpec object, unsigned shor
 
 LabelImageType::Pointer LabelVolume::ToImage() const
 {
-  auto image = LabelImageType::New();
-  LabelImageType::SizeType size;
-  LabelImageType::SpacingType spacing;
-  LabelImageType::PointType origin;
-  LabelImageType::DirectionType direction;
-  for (unsigned d = 0; d < 3; ++d)
-  {
-    size[d] = m_Grid.size[d];
-    spacing[d] = m_Grid.spacing[d];
-    origin[d] = m_Grid.origin[d];
-    for (unsigned e = 0; e < 3; ++e)
-    {
-      direction(d, e) = m_Grid.direction[3 * d + e];
-    }
-  }
-  image->SetRegions(LabelImageType::RegionType(size));
-  image->SetSpacing(spacing);
-  image->SetOrigin(origin);
-  image->SetDirection(direction);
-  image->Allocate();
+  const auto image = tarvic::testing::MakeImageOnGrid<LabelImageType>(m_Grid);
   std::memcpy(image->GetBufferPointer(), m_Voxels.data(), m_Voxels.size() * sizeof(unsigned short));
   return image;
 }

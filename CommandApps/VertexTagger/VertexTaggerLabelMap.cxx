@@ -1,0 +1,164 @@
+#include "VertexTaggerLabelMap.h"
+
+#include "tolvOneLine.h"
+
+#include <itkImageFileReader.h>
+#include <itkImageIOFactory.h>
+#include <itkImageRegionConstIterator.h>
+#include <itkImageRegionIterator.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <sstream>
+
+namespace vertextagger
+{
+namespace
+{
+
+std::string Quoted(const std::string & fileName)
+{
+  return "\"" + fileName + "\"";
+}
+
+template <typename TImage>
+typename TImage::Pointer ReadWith(itk::ImageIOBase * io, const std::string & fileName)
+{
+  auto reader = itk::ImageFileReader<TImage>::New();
+  reader->SetImageIO(io);
+  reader->SetFileName(fileName);
+  reader->Update();
+  typename TImage::Pointer image = reader->GetOutput();
+  image->DisconnectPipeline();
+  return image;
+}
+
+/** Whether a pixel type of the file converts to int without changing any value. */
+bool ConvertsExactly(itk::IOComponentEnum type)
+{
+  switch (type)
+  {
+    case itk::IOComponentEnum::CHAR:
+    case itk::IOComponentEnum::UCHAR:
+    case itk::IOComponentEnum::SHORT:
+    case itk::IOComponentEnum::USHORT:
+    case itk::IOComponentEnum::INT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+/** Labels stored in a wider or real pixel type, checked voxel by voxel: a double holds every value
+ *  of int exactly, and a value it cannot hold exactly lies outside int's range anyway. */
+bool ToLabels(const itk::Image<double, 3> * stored, const std::string & fileName, LabelMapType::Pointer & labelMap,
+              std::string & message)
+{
+  auto labels = LabelMapType::New();
+  labels->CopyInformation(stored);
+  labels->SetRegions(stored->GetLargestPossibleRegion());
+  labels->Allocate();
+  itk::ImageRegionConstIterator<itk::Image<double, 3>> in(stored, stored->GetLargestPossibleRegion());
+  itk::ImageRegionIterator<LabelMapType> out(labels, labels->GetLargestPossibleRegion());
+  constexpr double lowest = std::numeric_limits<int>::min();
+  constexpr double highest = std::numeric_limits<int>::max();
+  for (; !in.IsAtEnd(); ++in, ++out)
+  {
+    const double value = in.Get();
+    if (!(value >= lowest && value <= highest) || value != std::floor(value))
+    {
+      std::ostringstream text;
+      text << "the label map " << Quoted(fileName) << " holds the value " << value
+           << ", which is not a whole number from " << std::numeric_limits<int>::min() << " to "
+           << std::numeric_limits<int>::max();
+      message = text.str();
+      return false;
+    }
+    out.Set(static_cast<int>(value));
+  }
+  labelMap = labels;
+  return true;
+}
+
+} // namespace
+
+bool ReadLabelMap(const std::string & fileName, LabelMapType::Pointer & labelMap, std::string & message)
+{
+  std::error_code ec;
+  if (!std::filesystem::exists(fileName, ec))
+  {
+    message = "cannot read the label map " + Quoted(fileName) + ": no such file";
+    return false;
+  }
+  itk::ImageIOBase::Pointer io =
+    itk::ImageIOFactory::CreateImageIO(fileName.c_str(), itk::IOFileModeEnum::ReadMode);
+  if (!io)
+  {
+    message = "cannot read the label map " + Quoted(fileName) + ": no image reader recognises the file";
+    return false;
+  }
+  try
+  {
+    io->SetFileName(fileName);
+    io->ReadImageInformation();
+    if (io->GetNumberOfComponents() != 1)
+    {
+      message = "the label map " + Quoted(fileName) + " holds " + std::to_string(io->GetNumberOfComponents()) +
+                " values per voxel; a label map holds one";
+      return false;
+    }
+    for (unsigned d = 3; d < io->GetNumberOfDimensions(); ++d)
+    {
+      if (io->GetDimensions(d) > 1)
+      {
+        message = "the label map " + Quoted(fileName) + " has more than three dimensions";
+        return false;
+      }
+    }
+    if (ConvertsExactly(io->GetComponentType()))
+    {
+      labelMap = ReadWith<LabelMapType>(io, fileName);
+      return true;
+    }
+    const auto stored = ReadWith<itk::Image<double, 3>>(io, fileName);
+    return ToLabels(stored, fileName, labelMap, message);
+  }
+  catch (const itk::ExceptionObject & e)
+  {
+    message = "cannot read the label map " + Quoted(fileName) + ": " + tolv::OneLine(e.GetDescription());
+    return false;
+  }
+}
+
+NearestVoxel::NearestVoxel(const LabelMapType * labelMap)
+  : m_LabelMap(labelMap)
+  , m_Region(labelMap->GetBufferedRegion())
+{
+}
+
+bool NearestVoxel::Find(const double point[3], int & label) const
+{
+  LabelMapType::PointType physical;
+  for (unsigned d = 0; d < 3; ++d)
+  {
+    physical[d] = point[d];
+  }
+  const auto continuous = m_LabelMap->TransformPhysicalPointToContinuousIndex<double>(physical);
+  LabelMapType::IndexType index;
+  for (unsigned d = 0; d < 3; ++d)
+  {
+    // Compared as reals first, so that a point far outside (or not a number) never becomes an index.
+    const double rounded = std::floor(continuous[d] + 0.5);
+    const double start = static_cast<double>(m_Region.GetIndex(d));
+    if (!(rounded >= start && rounded < start + static_cast<double>(m_Region.GetSize(d))))
+    {
+      return false;
+    }
+    index[d] = static_cast<itk::IndexValueType>(rounded);
+  }
+  label = m_LabelMap->GetPixel(index);
+  return true;
+}
+
+} // namespace vertextagger

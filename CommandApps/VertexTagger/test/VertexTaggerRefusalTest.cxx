@@ -1,0 +1,146 @@
+// Every input VertexTagger refuses: the run fails with a message on standard error, and nothing
+// in the folder is written or changed but the log.
+#include "VertexTaggerTestData.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+using namespace vertextagger::testing;
+using namespace tarvic::testing;
+namespace fs = std::filesystem;
+
+namespace
+{
+
+struct RefusalCase
+{
+  const char * name;
+  std::vector<std::string> arguments;
+  std::vector<std::string> messages; // each must stand on standard error
+};
+
+void PrintTo(const RefusalCase & c, std::ostream * out)
+{
+  *out << c.name;
+}
+
+const std::vector<Point> Points = { { 0, 0, 0 }, { 1, 0, 0 }, { 2, 1, 0 }, { 3, 2, 1 } };
+const std::vector<int> Labels = { 1, 2, 7, 12 };
+
+/** The files every case starts from. */
+void WriteInputs(const fs::path & folder)
+{
+  MaskSpec grid;
+  grid.size = { 4, 4, 4 };
+  const auto label = [](unsigned i, unsigned j, unsigned) { return 1 + i + 4 * j; };
+  WriteLabelMap(grid, label, LabelPixel::UnsignedChar, folder / "map.nrrd");
+  WriteLabelMap(grid, label, LabelPixel::Short, folder / "map.nii.gz");
+  WriteLabelMap(grid, [](unsigned, unsigned, unsigned) { return 2.5; }, LabelPixel::Float, folder / "fraction.nrrd");
+  WritePoints(Points, &Labels, folder / "surface.vtk");
+  WritePoints(Points, nullptr, folder / "unlabelled.vtk");
+  WritePoints({}, nullptr, folder / "empty.vtk");
+  const std::vector<Point> five = { { 0, 0, 0 }, { 1, 0, 0 }, { 2, 1, 0 }, { 3, 2, 1 }, { 0, 1, 2 } };
+  const std::vector<int> fiveLabels = { 1, 2, 7, 12, 5 };
+  WritePoints(five, &fiveLabels, folder / "five.vtk");
+  WritePoints(Points, &Labels, folder / "float-labels.vtk", true);
+  fs::copy_file(folder / "surface.vtk", folder / "surface.ply");
+  std::ofstream(folder / "garbage.nrrd") << "not an image\n";
+  std::ofstream(folder / "garbage.vtk") << "not a surface\n";
+  std::ofstream(folder / "result.txt") << "earlier line\n";
+  fs::create_directory(folder / "folder.vtk");
+}
+
+std::map<std::string, std::string> Snapshot(const fs::path & folder)
+{
+  std::map<std::string, std::string> files;
+  for (const auto & entry : fs::recursive_directory_iterator(folder))
+  {
+    const std::string name = fs::relative(entry.path(), folder).string();
+    files[name] = entry.is_regular_file() ? ReadText(entry.path()) : "<folder>";
+  }
+  return files;
+}
+
+const std::string InputFile1 = "Input file 1 cannot be loaded.";
+const std::string InputFile2 = "Input File 2 cannot be loaded.";
+const std::string TransferFailed = "Failed to transfer the label information from input file 2 to input file 1.";
+const std::string CountsDiffer = "The number of points of surface1 is not same as that of surface2.";
+
+std::vector<RefusalCase> Cases()
+{
+  const std::vector<std::string> compare = { "--type", "compare" };
+  const auto with = [](std::vector<std::string> arguments, const std::vector<std::string> & more) {
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+  };
+  return {
+    { "MissingSurface", { "missing.vtk", "map.nrrd", "out.vtk" }, { "\"missing.vtk\": no such file", InputFile1 } },
+    { "UnreadableSurface", { "garbage.vtk", "map.nrrd", "out.vtk" }, { "\"garbage.vtk\"", InputFile1 } },
+    { "ImageAsSurface", { "map.nii.gz", "map.nrrd", "out.vtk" }, { "Image Input.", InputFile1 } },
+    { "UnknownSurfaceType", { "surface.ply", "map.nrrd", "out.vtk" }, { "VTK or STL File only supported.", InputFile1 } },
+    { "MissingLabelMap", { "surface.vtk", "missing.nrrd", "out.vtk" }, { "\"missing.nrrd\": no such file", InputFile2 } },
+    { "UnreadableLabelMap", { "surface.vtk", "garbage.nrrd", "out.vtk" }, { "\"garbage.nrrd\"", InputFile2 } },
+    { "FractionalLabelMap", { "surface.vtk", "fraction.nrrd", "out.vtk" }, { "which is not a whole number", InputFile2 } },
+    { "MissingSecondSurface", { "surface.vtk", "missing.vtk", "out.vtk" }, { "\"missing.vtk\"", InputFile2 } },
+    { "TransferBetweenOtherVertexCounts", { "surface.vtk", "five.vtk", "out.vtk" }, { CountsDiffer, TransferFailed } },
+    { "TransferOfRealLabels",
+      { "surface.vtk", "float-labels.vtk", "out.vtk" },
+      { "The surface2 does not contain any label information as int array.", TransferFailed } },
+    { "TransferOverTheSurface", { "surface.vtk", "map.nrrd", "./surface.vtk" }, { "is input file 1" } },
+    { "TransferOverTheMap", { "unlabelled.vtk", "map.nrrd", "map.nrrd" }, { "is input file 2" } },
+    { "TransferIntoAFolder", { "unlabelled.vtk", "map.nrrd", "folder.vtk" }, { "cannot write the mesh file" } },
+    { "TransferIntoAMissingFolder", { "unlabelled.vtk", "map.nrrd", "missing/out.vtk" }, { "cannot write" } },
+    { "CompareMissingSurface", with(compare, { "missing.vtk", "map.nrrd", "result.txt" }), { InputFile1 } },
+    { "CompareWithMissingMap", with(compare, { "surface.vtk", "missing.nii.gz", "result.txt" }), { InputFile2 } },
+    { "CompareEmptySurface", with(compare, { "empty.vtk", "map.nrrd", "result.txt" }), { "holds no surface points" } },
+    { "CompareOtherVertexCounts", with(compare, { "surface.vtk", "five.vtk", "result.txt" }), { CountsDiffer } },
+    { "CompareUnlabelledWithMap",
+      with(compare, { "unlabelled.vtk", "map.nrrd", "result.txt" }),
+      { "The surface model does not contain the labels." } },
+    { "CompareWithUnlabelledSurface",
+      with(compare, { "surface.vtk", "unlabelled.vtk", "result.txt" }),
+      { "The surface models don't contain the labels." } },
+    { "CompareRealLabels",
+      with(compare, { "float-labels.vtk", "surface.vtk", "result.txt" }),
+      { "The surface models don't contain the labels." } },
+    { "AppendToTheSurface", with(compare, { "surface.vtk", "map.nrrd", "surface.vtk" }), { "is input file 1" } },
+    { "AppendToTheMap", with(compare, { "surface.vtk", "map.nrrd", "map.nrrd" }), { "is input file 2" } },
+    { "AppendToAFolder", with(compare, { "surface.vtk", "map.nrrd", "folder.vtk" }), { "it is a folder" } },
+    { "UnknownType", { "surface.vtk", "map.nrrd", "out.vtk", "--type", "label" }, { "label" } },
+  };
+}
+
+class VertexTaggerRefuses : public ::testing::TestWithParam<RefusalCase>
+{
+};
+
+TEST_P(VertexTaggerRefuses, WithAMessageAndWithoutWritingAnything)
+{
+  const RefusalCase & c = GetParam();
+  TemporaryFolder folder("vertextagger");
+  WriteInputs(folder.Path());
+  const auto before = Snapshot(folder.Path());
+
+  std::vector<std::string> arguments = c.arguments;
+  arguments.insert(arguments.end(), { "--log", "logs/run" });
+  fs::create_directory(folder / "logs");
+  const auto run = RunVertexTagger(folder.Path(), arguments);
+  EXPECT_EQ(run.exitStatus, 1) << run.err;
+  for (const std::string & message : c.messages)
+  {
+    EXPECT_NE(run.err.find(message), std::string::npos) << "missing \"" << message << "\" in:\n" << run.err;
+  }
+  auto after = Snapshot(folder.Path());
+  for (auto it = after.begin(); it != after.end();)
+  {
+    it = it->first.rfind("logs", 0) == 0 ? after.erase(it) : std::next(it);
+  }
+  EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VertexTaggerRefuses, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<RefusalCase> & info) { return info.param.name; });
+
+} // namespace
