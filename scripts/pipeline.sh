@@ -35,6 +35,14 @@ done
 echo "Average surface: $(grep -a -m1 '^POINTS' "$work/Template/SmoothAverageSurface.vtk" | cut -d' ' -f2) points" \
   "in $work/Template/SmoothAverageSurface.vtk"
 
+# Normalisation of five moved, turned and resized copies of the template (with a little noise):
+# aligned models, the template fitted onto each, and their average.
+"$build/bin/MakeMeshScalerPopulation" "$work/template.stl" "$work/population" 5 0.05 >/dev/null
+"$build/bin/MeshScaler" "$work/population/modellist.txt" "$work/population/template.stl" "$work/alignment" \
+  "$work/alignment/avgModel.stl" --iter 10 --log "$work/alignment/log.txt" >"$work/alignment-output.txt" 2>&1 \
+  || { cat "$work/alignment-output.txt"; exit 1; }
+echo "Aligned models and their average model: $work/alignment"
+
 # Local deformity of two spheres in vertex correspondence with the template (one 1 mm larger, one
 # 1 mm smaller), standing in for aligned models: about +1 and -1 at every vertex.
 mkdir -p "$work/Alignment"

@@ -181,7 +181,16 @@ public:
   void ComputeNormalAgreement();
 
   // Laplacian.
-  /** Rebuilds the Laplacian for a weight-type code (0 to 7; 8 uses the stored code and parameter). */
+  /** The code that stands for the stored weight type and parameter. */
+  static constexpr int StoredLaplacianWeightType = 8;
+  /** Whether `weightType` names one of the eight weightings (0 to 7). */
+  static constexpr bool IsLaplacianWeightType(int weightType) { return weightType >= 0 && weightType <= 7; }
+  /** Rebuilds the Laplacian for a weight-type code: 0 to 7 (the parameter is read by codes 4 and 6),
+   *  or StoredLaplacianWeightType for the stored code and parameter; stores the code used.
+   *  Codes 0 and 1 need the edge map, codes 2 to 7 the rings with side neighbours
+   *  (BuildNeighborRings with `buildIndexMap`). Throws an itk::ExceptionObject, leaving the
+   *  Laplacian empty and the stored code as it was, for any other code (also a stored one) and
+   *  when the edge map or the rings are missing. */
   void ComputeLaplacianMatrix(int weightType, double parameter);
   int GetLaplacianWeightType() const { return m_LaplacianWeightType; }
   double GetLaplacianParameter() const { return m_LaplacianParameter; }

@@ -16,6 +16,7 @@
 #include <vtkSTLWriter.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <locale>
@@ -149,29 +150,39 @@ bool RunWriter(vtkPolyData * polyData, const std::string & fileName, bool binary
   return true;
 }
 
-template <typename TWriter>
-bool RunWriter(const MeshType * mesh, const std::string & fileName, std::string & reason)
+std::string UnknownTypeCode(int typeCode, const std::string & fileName)
 {
-  vtkSmartPointer<vtkPolyData> polyData;
-  MeshToPolyData(mesh, polyData);
-  return RunWriter<TWriter>(polyData, fileName, true, reason);
+  return "unknown mesh type code " + std::to_string(typeCode) + " for " + Quoted(fileName) +
+         " (0 STL, 1 OBJ, 2 legacy VTK)";
+}
+
+bool IsKnownTypeCode(int typeCode)
+{
+  return typeCode >= MeshFileSTL && typeCode <= MeshFileLegacyVTK;
+}
+
+/** Writes through a temporary file in the target's folder; `write` writes the temporary file. */
+bool WriteAtomically(const std::string & fileName,
+                     const std::function<bool(const std::string & temporary, std::string & reason)> & write,
+                     std::string & error)
+{
+  std::string reason;
+  const bool written = WriteThroughTemporary(fileName, write, reason);
+  if (!written)
+  {
+    error = "cannot write the mesh file " + Quoted(fileName) + ": " + reason;
+  }
+  return written;
 }
 
 } // namespace
 
-MeshType::Pointer ReadMeshFile(const std::string & fileName, int typeCode, std::string & error)
-{
-  const vtkSmartPointer<vtkPolyData> polyData = ReadPolyDataFile(fileName, typeCode, error);
-  return polyData ? PolyDataToMesh(polyData) : nullptr;
-}
-
 vtkSmartPointer<vtkPolyData> ReadPolyDataFile(const std::string & fileName, int typeCode, std::string & error)
 {
-  if (typeCode < MeshFileSTL || typeCode > MeshFileLegacyVTK)
+  if (!IsKnownTypeCode(typeCode))
   {
     std::cout << "Error" << std::endl;
-    error = "unknown mesh type code " + std::to_string(typeCode) + " for " + Quoted(fileName) +
-            " (0 STL, 1 OBJ, 2 legacy VTK)";
+    error = UnknownTypeCode(typeCode, fileName);
     return nullptr;
   }
   std::error_code ec;
@@ -213,12 +224,17 @@ vtkSmartPointer<vtkPolyData> ReadPolyDataFile(const std::string & fileName, int 
   return polyData;
 }
 
+MeshType::Pointer ReadMeshFile(const std::string & fileName, int typeCode, std::string & error)
+{
+  vtkSmartPointer<vtkPolyData> polyData = ReadPolyDataFile(fileName, typeCode, error);
+  return polyData ? PolyDataToMesh(polyData) : nullptr;
+}
+
 bool WriteMeshFile(const MeshType * mesh, const std::string & fileName, int typeCode, std::string & error)
 {
-  if (typeCode < MeshFileSTL || typeCode > MeshFileLegacyVTK)
+  if (!IsKnownTypeCode(typeCode))
   {
-    error = "unknown mesh type code " + std::to_string(typeCode) + " for " + Quoted(fileName) +
-            " (0 STL, 1 OBJ, 2 legacy VTK)";
+    error = UnknownTypeCode(typeCode, fileName);
     return false;
   }
   if (!mesh)
@@ -226,28 +242,41 @@ bool WriteMeshFile(const MeshType * mesh, const std::string & fileName, int type
     error = "no mesh to write to " + Quoted(fileName);
     return false;
   }
+  if (typeCode == MeshFileOBJ)
+  {
+    return WriteAtomically(
+      fileName,
+      [&](const std::string & temporary, std::string & why) {
+        why = "the file could not be opened or written";
+        return WriteMeshOBJ(mesh, temporary);
+      },
+      error);
+  }
+  vtkSmartPointer<vtkPolyData> polyData;
+  MeshToPolyData(mesh, polyData);
+  return WritePolyDataFile(polyData, fileName, typeCode, error);
+}
 
-  std::string reason;
-  const bool written = WriteThroughTemporary(
+bool WritePolyDataFile(vtkPolyData * polyData, const std::string & fileName, int typeCode, std::string & error)
+{
+  if (typeCode != MeshFileSTL && typeCode != MeshFileLegacyVTK)
+  {
+    error = "polydata is written as STL (0) or legacy VTK (2), not with type code " + std::to_string(typeCode) +
+            " for " + Quoted(fileName);
+    return false;
+  }
+  if (!polyData)
+  {
+    error = "no surface to write to " + Quoted(fileName);
+    return false;
+  }
+  return WriteAtomically(
     fileName,
     [&](const std::string & temporary, std::string & why) {
-      switch (typeCode)
-      {
-        case MeshFileSTL:
-          return RunWriter<vtkSTLWriter>(mesh, temporary, why);
-        case MeshFileOBJ:
-          why = "the file could not be opened or written";
-          return WriteMeshOBJ(mesh, temporary);
-        default:
-          return RunWriter<vtkPolyDataWriter>(mesh, temporary, why);
-      }
+      return typeCode == MeshFileSTL ? RunWriter<vtkSTLWriter>(polyData, temporary, true, why)
+                                     : RunWriter<vtkPolyDataWriter>(polyData, temporary, true, why);
     },
-    reason);
-  if (!written)
-  {
-    error = "cannot write the mesh file " + Quoted(fileName) + ": " + reason;
-  }
-  return written;
+    error);
 }
 
 bool WriteLegacyVTKFile(vtkPolyData * polyData, const std::string & fileName, LegacyVTKEncoding encoding,
@@ -258,18 +287,12 @@ bool WriteLegacyVTKFile(vtkPolyData * polyData, const std::string & fileName, Le
     error = "no surface to write to " + Quoted(fileName);
     return false;
   }
-  std::string reason;
-  const bool written = WriteThroughTemporary(
+  return WriteAtomically(
     fileName,
     [&](const std::string & temporary, std::string & why) {
       return RunWriter<vtkPolyDataWriter>(polyData, temporary, encoding == LegacyVTKEncoding::Binary, why);
     },
-    reason);
-  if (!written)
-  {
-    error = "cannot write the surface file " + Quoted(fileName) + ": " + reason;
-  }
-  return written;
+    error);
 }
 
 bool WriteMeshOBJ(const MeshType * mesh, const std::string & fileName)

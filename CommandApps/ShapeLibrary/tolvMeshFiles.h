@@ -26,9 +26,14 @@ enum MeshFileType
  *  cell names a point the file does not have. */
 MeshType::Pointer ReadMeshFile(const std::string & fileName, int typeCode, std::string & error);
 
-/** Reads a surface file by type code as polydata, with its point and cell data as the file has
- *  them. Returns null and fills `error` in the same cases as ReadMeshFile. */
+/** Reads a surface file by type code as it is (points, every cell kind, attribute data), with the
+ *  checks and messages of ReadMeshFile. Returns null and fills `error` on failure. */
 vtkSmartPointer<vtkPolyData> ReadPolyDataFile(const std::string & fileName, int typeCode, std::string & error);
+
+/** Writes a polydata as binary STL (MeshFileSTL) or binary legacy VTK in the 4.2 format
+ *  (MeshFileLegacyVTK), through a temporary file like WriteMeshFile. Returns false and fills
+ *  `error` with one line naming the file on failure (also for any other type code). */
+bool WritePolyDataFile(vtkPolyData * polyData, const std::string & fileName, int typeCode, std::string & error);
 
 /** Writes a mesh by type code. The file is written under a temporary name in the same folder and
  *  renamed when complete, so a failed write leaves no partial file and keeps an earlier one.

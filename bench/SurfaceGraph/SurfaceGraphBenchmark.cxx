@@ -1,11 +1,15 @@
 // Usage: SurfaceGraphBenchmark [subdivisions ...]   (default 5 6 7: 10242, 40962, 163842 vertices)
 // Each size runs in a child process of its own, so that its peak memory is its own; without
-// arguments the real femur of the shared data follows.
+// arguments the real femur of the shared data follows. At every ring level the Laplacian of each
+// weighting is built; on the icospheres the image decision then searches a spherical mask.
 #include "tarvicMeshFixture.h"
 #include "tarvicProgramRunner.h"
+#include "tolvCMSG.h"
+#include "tolvCMSGImageFactorDecision_SurfaceNormal.h"
 #include "tolvCMSGNode.h"
 #include "tolvMeshFiles.h"
 
+#include <itkImageRegionIteratorWithIndex.h>
 #include <vtkPolyData.h>
 
 #include <chrono>
@@ -64,9 +68,58 @@ int RunOnFile(const std::string & path, const std::string & label)
     std::printf("  ring level %d: rings + side neighbours %7.3f s, normals + agreement %7.3f s;"
                 " %zu pairs, %zu ring entries; peak memory %.0f MB\n",
                 level, rings, normals, node->GetEdgeMap()->CastToSTLContainer().size(), entries, PeakMegabytes());
+    std::printf("    Laplacian by weight type:");
+    for (int weightType = 0; weightType <= 7; ++weightType)
+    {
+      std::printf(" %d: %.3f s", weightType, Seconds([&] { node->ComputeLaplacianMatrix(weightType, 1.0); }));
+    }
+    std::printf("; peak memory %.0f MB\n", PeakMegabytes());
   }
   delete node;
   return 0;
+}
+
+/** A mask of value 1 inside the sphere of `radius` around the origin, on a 1 mm grid centred there. */
+tolv::MaskImageType::Pointer MakeSphereMask(double radius)
+{
+  auto image = tolv::MaskImageType::New();
+  const auto side = static_cast<itk::SizeValueType>(2 * radius + 21);
+  tolv::MaskImageType::SizeType size;
+  size.Fill(side);
+  tolv::MaskImageType::PointType origin;
+  origin.Fill(-0.5 * static_cast<double>(side - 1));
+  image->SetRegions(tolv::MaskImageType::RegionType(size));
+  image->SetOrigin(origin);
+  image->Allocate();
+  itk::ImageRegionIteratorWithIndex<tolv::MaskImageType> it(image, image->GetLargestPossibleRegion());
+  for (; !it.IsAtEnd(); ++it)
+  {
+    tolv::MaskImageType::PointType centre;
+    image->TransformIndexToPhysicalPoint(it.GetIndex(), centre);
+    it.Set(centre.GetVectorFromOrigin().GetNorm() <= radius ? 1 : 0);
+  }
+  return image;
+}
+
+/** The decision as ShapeFitter runs it (sample 0.1, range 10, both directions) on a surface of
+ *  radius 50 inside a mask of radius 55. */
+void RunDecision(const std::string & path)
+{
+  tolv::CMSG graph;
+  auto * node = new tolv::CMSGNode(path, tolv::MeshFileLegacyVTK);
+  node->SetObjectValueMode(0);
+  node->AddObjectValue(1.0);
+  node->ComputeVertexNormals();
+  graph.AddNode(node, 0);
+  auto decision = tolv::CMSGImageFactorDecision_SurfaceNormal<tolv::MaskImageType>::New();
+  decision->m_CMSG = &graph;
+  decision->SetImage(MakeSphereMask(55.0));
+  decision->SetSample(0.1);
+  decision->SetDirection(2);
+  decision->SetRange(10.0);
+  decision->SetEdge(1.0);
+  const double seconds = Seconds([&] { decision->ComputeExtMap(); });
+  std::printf("  image decision (sample 0.1, range 10) %7.3f s; peak memory %.0f MB\n", seconds, PeakMegabytes());
 }
 
 int RunOneSize(int subdivisions)
@@ -74,7 +127,9 @@ int RunOneSize(int subdivisions)
   tarvic::testing::TemporaryFolder folder("surfacegraph-bench");
   const auto path = folder / "sphere.vtk";
   tarvic::testing::WriteMesh(tarvic::testing::MakeIcosphere(subdivisions, 50.0), path);
-  return RunOnFile(path.string(), "icosphere " + std::to_string(subdivisions));
+  const int result = RunOnFile(path.string(), "icosphere " + std::to_string(subdivisions));
+  RunDecision(path.string());
+  return result;
 }
 
 /** Runs `work` in a child process, so that the peak memory it reports is its own. */

@@ -156,12 +156,12 @@ TEST_F(CMSGNodeTest, MapUpkeep)
   EXPECT_NE(node->GetNormalMap()->ElementAt(0).normal, normal);
 }
 
-TEST_F(CMSGNodeTest, UnknownLaplacianCodeLeavesAnEmptyMatrix)
+TEST_F(CMSGNodeTest, UnknownLaplacianCodeIsRefusedAndLeavesAnEmptyMatrix)
 {
   auto node = shapetest::MakeNode(shapetest::MakeTetrahedron(), m_Folder.Path());
   node->SetLaplacianWeightType(3);
   node->SetLaplacianParameter(0.7);
-  node->ComputeLaplacianMatrix(9, 1.0);
+  EXPECT_THROW(node->ComputeLaplacianMatrix(9, 1.0), itk::ExceptionObject);
   EXPECT_EQ(node->GetLaplacianMatrix().size1(), 0u);
   EXPECT_EQ(node->GetLaplacianWeightType(), 3);
   EXPECT_EQ(node->GetLaplacianParameter(), 0.7);

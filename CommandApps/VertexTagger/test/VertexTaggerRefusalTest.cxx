@@ -90,7 +90,7 @@ std::vector<RefusalCase> Cases()
       { "The surface2 does not contain any label information as int array.", TransferFailed } },
     { "TransferOverTheSurface", { "surface.vtk", "map.nrrd", "./surface.vtk" }, { "is input file 1" } },
     { "TransferOverTheMap", { "unlabelled.vtk", "map.nrrd", "map.nrrd" }, { "is input file 2" } },
-    { "TransferIntoAFolder", { "unlabelled.vtk", "map.nrrd", "folder.vtk" }, { "cannot write the surface file" } },
+    { "TransferIntoAFolder", { "unlabelled.vtk", "map.nrrd", "folder.vtk" }, { "cannot write the mesh file" } },
     { "TransferIntoAMissingFolder", { "unlabelled.vtk", "map.nrrd", "missing/out.vtk" }, { "cannot write" } },
     { "CompareMissingSurface", with(compare, { "missing.vtk", "map.nrrd", "result.txt" }), { InputFile1 } },
     { "CompareWithMissingMap", with(compare, { "surface.vtk", "missing.nii.gz", "result.txt" }), { InputFile2 } },
