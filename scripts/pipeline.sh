@@ -20,6 +20,21 @@ rm -f "$work/overlap.txt"
 echo "Overlap (label,image1,image2,volume1,volume2,Dice,mean contour distance,Hausdorff distance):"
 cat "$work/overlap.txt"
 
+# Template construction: the average of three masks of different sizes and turns, and its
+# smoothed surface (the file the workbench hands to the remesher).
+mkdir -p "$work/Template"
+: > "$work/Template/imagelist.txt"
+for mask in "S01 18 14 12 0" "S02 16 13 12 20" "S03 20 15 13 -15"; do
+  read -r id rx ry rz turn <<< "$mask"
+  "$build/bin/MakeFixture" mask "$work/Template/$id.nii.gz" --size 64 64 64 --radii "$rx" "$ry" "$rz" \
+    --rotate-z "$turn" > /dev/null
+  echo "$id,$work/Template/$id.nii.gz" >> "$work/Template/imagelist.txt"
+done
+"$build/bin/MaskAverager" "$work/Template/imagelist.txt" "$work/Template/" "$work/Template/log.txt" \
+  > "$work/Template/maskaverager.out" 2>&1 || { cat "$work/Template/maskaverager.out"; exit 1; }
+echo "Average surface: $(grep -a -m1 '^POINTS' "$work/Template/SmoothAverageSurface.vtk" | cut -d' ' -f2) points" \
+  "in $work/Template/SmoothAverageSurface.vtk"
+
 # Normalisation of five moved, turned and resized copies of the template (with a little noise):
 # aligned models, the template fitted onto each, and their average.
 "$build/bin/MakeMeshScalerPopulation" "$work/template.stl" "$work/population" 5 0.05 >/dev/null

@@ -2,12 +2,12 @@
 #include "WarpMapperComputeDeformity.h"
 #include "WarpMapperMeshKinds.h"
 #include "WarpMapperModelLists.h"
-#include "WarpMapperOutputGuard.h"
 #include "WarpMapperResultFile.h"
 #include "WarpMapperText.h"
 
 #include "tolvCMSGNode.h"
 #include "tolvInitLogger.h"
+#include "tolvOutputGuard.h"
 
 #include <boost/log/trivial.hpp>
 
@@ -44,7 +44,7 @@ bool CheckOutputs(const RunArguments & arguments, const ModelLists & lists, std:
     return false;
   }
 
-  OutputGuard guard;
+  tolv::OutputGuard guard;
   guard.AddInput(arguments.avgFile);
   guard.AddInput(arguments.modelList);
   guard.AddInput(arguments.fileList);

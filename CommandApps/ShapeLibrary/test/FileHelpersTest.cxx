@@ -1,10 +1,13 @@
 #include "tarvicProgramRunner.h"
 #include "tolvListFile.h"
+#include "tolvOutputGuard.h"
 #include "tolvWriteThroughTemporary.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+
+namespace fs = std::filesystem;
 
 using namespace tarvic::testing;
 
@@ -80,6 +83,29 @@ TEST(IsSameFile, ResolvesDotsAndLinks)
   EXPECT_TRUE(tolv::IsSameFile(folder / "link" / "m.stl", folder / "d" / "m.stl"));
   EXPECT_TRUE(tolv::IsSameFile(folder / "d" / "new.stl", folder / "d" / "." / "new.stl"));
   EXPECT_FALSE(tolv::IsSameFile(folder / "d" / "m.stl", folder / "d" / "n.stl"));
+}
+
+TEST(OutputGuard, RefusesInputsAndDoubleWritesUnderAnyName)
+{
+  TemporaryFolder folder("output-guard");
+  fs::create_directory(folder / "real");
+  fs::create_directory_symlink(folder / "real", folder / "link");
+  std::ofstream(folder / "real" / "input.stl") << "x";
+  fs::create_hard_link(folder / "real" / "input.stl", folder / "hard.stl");
+
+  tolv::OutputGuard guard;
+  guard.AddInput((folder / "real" / "input.stl").string());
+  std::string reason;
+  for (const fs::path & sameFile : { folder / "real" / "input.stl", folder / "link" / "input.stl",
+                                     folder / "real" / ".." / "real" / "input.stl", folder / "hard.stl" })
+  {
+    EXPECT_FALSE(guard.AddOutput(sameFile.string(), reason)) << sameFile;
+    EXPECT_NE(reason.find("would overwrite the input"), std::string::npos) << reason;
+  }
+  EXPECT_TRUE(guard.AddOutput((folder / "real" / "out.vtk").string(), reason)) << reason;
+  EXPECT_FALSE(guard.AddOutput((folder / "link" / "out.vtk").string(), reason));
+  EXPECT_NE(reason.find("would be written twice"), std::string::npos) << reason;
+  EXPECT_TRUE(guard.AddOutput((folder / "real" / "other.vtk").string(), reason)) << reason;
 }
 
 } // namespace

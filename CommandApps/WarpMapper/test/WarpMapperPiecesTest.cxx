@@ -1,7 +1,6 @@
 // The pieces of WarpMapper that decide names, kinds and refusals, tested without running it.
 #include "WarpMapperMeshKinds.h"
 #include "WarpMapperModelLists.h"
-#include "WarpMapperOutputGuard.h"
 #include "WarpMapperOutputNames.h"
 #include "WarpMapperResultFile.h"
 #include "tarvicProgramRunner.h"
@@ -12,7 +11,6 @@
 #include <sstream>
 
 using namespace warpmapper;
-namespace fs = std::filesystem;
 
 namespace
 {
@@ -80,29 +78,6 @@ TEST(WarpMapperMeshKinds, ModelsByOptionReferenceByPath)
   {
     EXPECT_EQ(ReferenceMeshKind(path), kind) << path;
   }
-}
-
-TEST(WarpMapperOutputGuard, RefusesInputsAndDoubleWritesUnderAnyName)
-{
-  tarvic::testing::TemporaryFolder folder("warpmapper-guard");
-  fs::create_directory(folder / "real");
-  fs::create_directory_symlink(folder / "real", folder / "link");
-  std::ofstream(folder / "real" / "input.stl") << "x";
-  fs::create_hard_link(folder / "real" / "input.stl", folder / "hard.stl");
-
-  OutputGuard guard;
-  guard.AddInput((folder / "real" / "input.stl").string());
-  std::string reason;
-  for (const fs::path & sameFile : { folder / "real" / "input.stl", folder / "link" / "input.stl",
-                                     folder / "real" / ".." / "real" / "input.stl", folder / "hard.stl" })
-  {
-    EXPECT_FALSE(guard.AddOutput(sameFile.string(), reason)) << sameFile;
-    EXPECT_NE(reason.find("would overwrite the input"), std::string::npos) << reason;
-  }
-  EXPECT_TRUE(guard.AddOutput((folder / "real" / "out.vtk").string(), reason)) << reason;
-  EXPECT_FALSE(guard.AddOutput((folder / "link" / "out.vtk").string(), reason));
-  EXPECT_NE(reason.find("would be written twice"), std::string::npos) << reason;
-  EXPECT_TRUE(guard.AddOutput((folder / "real" / "other.vtk").string(), reason)) << reason;
 }
 
 TEST(WarpMapperModelLists, PairLinesByPositionWithCrLfAndEmptyLines)

@@ -1,11 +1,11 @@
-#ifndef WarpMapperOutputGuard_h
-#define WarpMapperOutputGuard_h
+#ifndef tolvOutputGuard_h
+#define tolvOutputGuard_h
 
 #include <map>
 #include <string>
 #include <utility>
 
-namespace warpmapper
+namespace tolv
 {
 
 /** Keeps a run from writing over its own inputs or writing one file twice. Paths are compared as
@@ -40,6 +40,6 @@ private:
   Claims m_Outputs;
 };
 
-} // namespace warpmapper
+} // namespace tolv
 
 #endif

@@ -1,12 +1,20 @@
-#include "WarpMapperOutputGuard.h"
-#include "WarpMapperText.h"
+#include "tolvOutputGuard.h"
 
 #include <sys/stat.h>
 
 #include <filesystem>
 
-namespace warpmapper
+namespace tolv
 {
+namespace
+{
+
+std::string Quoted(const std::string & path)
+{
+  return "\"" + path + "\"";
+}
+
+} // namespace
 
 const std::string * OutputGuard::Claims::Find(const std::string & location, const Identity * identity) const
 {
@@ -80,4 +88,4 @@ bool OutputGuard::AddOutput(const std::string & path, std::string & reason)
   return true;
 }
 
-} // namespace warpmapper
+} // namespace tolv

@@ -1,0 +1,79 @@
+#include "MaskAveragerRun.h"
+#include "AverageBinaryMasks.h"
+#include "MaskAveragerImageList.h"
+#include "MaskAveragerMaskFiles.h"
+
+#include "tolvInitLogger.h"
+
+#include <boost/log/trivial.hpp>
+
+#include <exception>
+
+namespace maskaverager
+{
+namespace
+{
+
+int Fail(const std::string & message)
+{
+  BOOST_LOG_TRIVIAL(error) << message;
+  return 1;
+}
+
+int Run(const RunArguments & arguments)
+{
+  BOOST_LOG_TRIVIAL(info) << "Read Image List";
+  std::vector<std::string> paths;
+  std::vector<std::string> ids;
+  std::vector<FamilyRecord> families;
+  std::string reason;
+  if (!ReadImageList(arguments.imageListFile, paths, ids, arguments.family, families, reason))
+  {
+    return Fail(reason);
+  }
+  BOOST_LOG_TRIVIAL(info) << "Image List Size: " << paths.size();
+  BOOST_LOG_TRIVIAL(info) << "Image List Size: " << ids.size();
+
+  tolv::AverageMaskParams params;
+  params.NumberOfRounds = 10;
+  std::vector<std::string> outputs;
+  if (!tolv::PerformAverageBinaryMasks<MaskImageType>(paths, ids, arguments.binaryValue, arguments.outputDir, params,
+                                                      outputs, arguments.outAverageModel))
+  {
+    return Fail("Failed to build an average binary mask");
+  }
+  return 0;
+}
+
+} // namespace
+
+bool CheckArgumentRanges(const RunArguments & arguments, std::string & message)
+{
+  if (arguments.family > MaxFamilyFiles)
+  {
+    message = "--family must be at most " + std::to_string(MaxFamilyFiles) + " (it is " +
+              std::to_string(arguments.family) + ")";
+    return false;
+  }
+  if (arguments.binaryValue < 1 || arguments.binaryValue > 255)
+  {
+    message = "--BinaryValue must be from 1 to 255 (it is " + std::to_string(arguments.binaryValue) + ")";
+    return false;
+  }
+  return true;
+}
+
+int RunMaskAverager(const RunArguments & arguments)
+{
+  tolv::InitLogger(arguments.log);
+  try
+  {
+    return Run(arguments);
+  }
+  catch (const std::exception & e)
+  {
+    return Fail(std::string("building the average failed: ") + e.what());
+  }
+}
+
+} // namespace maskaverager

@@ -1,0 +1,204 @@
+// Every run MaskAverager refuses or cannot finish: a non-zero exit status, a message on standard
+// error naming the file or value at fault, no average surface, and no half-written file.
+#include "MaskAveragerTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+using namespace maskaveragertest;
+using tarvic::testing::ProgramRun;
+namespace fs = std::filesystem;
+
+namespace
+{
+
+struct RefusalCase
+{
+  const char * name;
+  std::function<void(Population &)> prepare;   // writes the masks and the list
+  std::vector<std::string> arguments;          // empty: the standard "list.txt out/ out/log.txt"
+  std::vector<std::string> messages;           // each must stand on standard error
+  bool beforeAnyOutput = true;                 // nothing but the log may be written
+};
+
+void PrintTo(const RefusalCase & c, std::ostream * out)
+{
+  *out << c.name;
+}
+
+const auto Small = Ellipsoid({ 5, 4, 4 }, 0, { 0, 0, 0 }, 20);
+
+void TwoMasks(Population & population)
+{
+  population.AddMask("S1", Small, "S1.nii.gz");
+  population.AddMask("S2", Small, "S2.nii.gz");
+  population.WriteList();
+}
+
+std::string InFolder(const Population & population, const std::string & name)
+{
+  return (population / name).string();
+}
+
+std::vector<RefusalCase> RefusalCases()
+{
+  return {
+    { "EmptyList", [](Population & p) { p.WriteList(); }, {},
+      { "there are no masks to average", "Failed to build an average binary mask" } },
+    { "MissingList", [](Population &) {}, { "nolist.txt", "out/", "out/log.txt" },
+      { "cannot open the image list \"nolist.txt\"" } },
+    { "LineWithoutMaskPath", [](Population & p) { std::ofstream(p / "list.txt") << "S1\n"; }, {},
+      { "line 1 of the image list \"list.txt\" holds no mask path" } },
+    { "MissingMask",
+      [](Population & p) {
+        p.AddMask("S1", Small, "S1.nii.gz");
+        p.AddEntry("S2", p / "missing.nii.gz");
+        p.WriteList();
+      },
+      {}, { "cannot read the mask \"", "missing.nii.gz\": no such file", "Failed to build an average binary mask" } },
+    { "UnreadableMask",
+      [](Population & p) {
+        p.AddMask("S1", Small, "S1.nii.gz");
+        std::ofstream(p / "garbage.nii.gz") << "not an image";
+        p.AddEntry("S2", p / "garbage.nii.gz");
+        p.WriteList();
+      },
+      {}, { "cannot read the mask \"", "garbage.nii.gz\"" } },
+    { "MaskWithoutTheBinaryValue",
+      [](Population & p) {
+        auto two = Small;
+        two.value = 2;
+        p.AddMask("S1", Small, "S1.nii.gz");
+        p.AddMask("S2", two, "S2.nii.gz");
+        p.WriteList();
+      },
+      {}, { "S2.nii.gz\" holds no voxel of the binary value 1" } },
+    { "DuplicateIdentifiers",
+      [](Population & p) {
+        p.AddMask("S1", Small, "S1.nii.gz");
+        p.AddMask("S1", Small, "S2.nii.gz");
+        p.WriteList();
+      },
+      {}, { "subjects 1 and 2 share the identifier \"S1\"" } },
+    { "IdentifierOfTheTemplate",
+      [](Population & p) {
+        p.AddMask("S1", Small, "S1.nii.gz");
+        p.AddMask("Tem", Small, "S2.nii.gz");
+        p.WriteList();
+      },
+      {}, { "out/Tem_BoundaryMesh.vtk\" would be written twice" } },
+    { "OutputOverwritesAMask",
+      [](Population & p) {
+        p.AddMask("S1", Small, "out/S1_Cropped.nii.gz");
+        p.AddMask("S2", Small, "S2.nii.gz");
+        p.WriteList();
+      },
+      {}, { "the output \"out/S1_Cropped.nii.gz\" would overwrite the input" } },
+    { "MissingOutputFolder", TwoMasks, { "list.txt", "nowhere/", "out/log.txt" },
+      { "the folder \"nowhere\" of the output \"nowhere/S1_Cropped.nii.gz\" does not exist" } },
+    { "EmptyPrefix", TwoMasks, { "list.txt", "", "out/log.txt" },
+      { "[warning]", "Prefix is necessary", "Failed to build an average binary mask" } },
+    { "UnwritableOutput",
+      [](Population & p) {
+        TwoMasks(p);
+        fs::create_directory(p.Output("S2_Cropped.nii.gz"));
+      },
+      {}, { "cannot write the image \"out/S2_Cropped.nii.gz\"", "Failed to save the cropped image: S2" }, false },
+    { "BinaryValueZero", TwoMasks, { "list.txt", "out/", "out/log.txt", "--BinaryValue", "0" },
+      { "error: --BinaryValue must be from 1 to 255 (it is 0)" } },
+    { "BinaryValueAbove255", TwoMasks, { "list.txt", "out/", "out/log.txt", "--BinaryValue", "257" },
+      { "error: --BinaryValue must be from 1 to 255 (it is 257)" } },
+    { "MoreThanTenFamilyFiles", TwoMasks, { "list.txt", "out/", "out/log.txt", "--family", "11" },
+      { "error: --family must be at most 10 (it is 11)" } },
+  };
+}
+
+class MaskAveragerRefusal : public ::testing::TestWithParam<RefusalCase>
+{
+};
+
+TEST_P(MaskAveragerRefusal, FailsWithAMessageAndLeavesNoPartialFile)
+{
+  const RefusalCase & c = GetParam();
+  Population population;
+  c.prepare(population);
+  const ProgramRun run =
+    c.arguments.empty()
+      ? population.Run()
+      : tarvic::testing::RunProgram(tarvic::testing::BuiltProgram("MaskAverager"), c.arguments, population.Folder());
+  EXPECT_EQ(run.exitStatus, 1) << run.err;
+  for (const auto & message : c.messages)
+  {
+    EXPECT_NE(run.err.find(message), std::string::npos) << message << "\n" << run.err;
+  }
+  EXPECT_FALSE(fs::exists(population.Output("SmoothAverageSurface.vtk")));
+  for (const auto & name : run.filesWritten)
+  {
+    EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
+    if (c.beforeAnyOutput)
+    {
+      EXPECT_EQ(name.rfind("out/log.txt_", 0), 0u) << name << " was written";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MaskAveragerRefusal, ::testing::ValuesIn(RefusalCases()),
+                         [](const auto & info) { return std::string(info.param.name); });
+
+TEST(MaskAveragerArguments, ErrorsComeAfterTheEchoAndBeforeTheLog)
+{
+  Population population;
+  const ProgramRun run = population.Run({ "--echo", "--BinaryValue", "0", "--outAvgSurface", "a.vtk" });
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.out, "Command Line Arguments\n"
+                     "    _ImageListFile: list.txt\n"
+                     "    _OutputDir: out/\n"
+                     "    _Log: out/log.txt\n"
+                     "    _Family: 0\n"
+                     "    _OutAverageModel: a.vtk\n"
+                     "    _BinaryValue: 0\n"
+                     "    echoSwitch: 1\n"
+                     "    xmlSwitch: 0\n"
+                     "    processInformationAddressString: 0\n"
+                     "    returnParameterFile: \n");
+  EXPECT_TRUE(run.filesWritten.empty());
+}
+
+TEST(MaskAveragerArguments, ListThatCannotBeOpenedPrintsTheOpenErrorCode)
+{
+  Population population;
+  const ProgramRun run = tarvic::testing::RunProgram(tarvic::testing::BuiltProgram("MaskAverager"),
+                                                     { "nolist.txt", "out/", "out/log.txt" }, population.Folder());
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.out, "5\n");
+}
+
+TEST(MaskAveragerArguments, XmlDescribesTheParametersInOrder)
+{
+  Population population;
+  const ProgramRun run = tarvic::testing::RunProgram(tarvic::testing::BuiltProgram("MaskAverager"),
+                                                     { "--xml", "ignored" }, population.Folder());
+  EXPECT_EQ(run.exitStatus, 0);
+  ASSERT_EQ(run.out.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<executable>\n", 0), 0u) << run.out;
+  std::size_t at = 0;
+  for (const std::string part :
+       { "        <category>Processing</category>\n", "        <title>MaskAverager</title>\n",
+         "        <description>Average Binary Mask Builder</description>\n",
+         "    <acknowledgements/>\n\n    <parameters>\n",
+         "        <file>\n            <name>_ImageListFile</name>\n", "<index>0</index>", "<name>_OutputDir</name>",
+         "<index>1</index>", "<name>_Log</name>", "<index>2</index>",
+         "        <integer>\n            <name>_Family</name>\n            <default>0</default>\n",
+         "<longflag>--family</longflag>", "<name>_OutAverageModel</name>", "<longflag>--outAvgSurface</longflag>",
+         "<name>_BinaryValue</name>\n            <default>1</default>\n", "<longflag>--BinaryValue</longflag>",
+         "    </parameters>\n</executable>\n" })
+  {
+    const std::size_t found = run.out.find(part, at);
+    ASSERT_NE(found, std::string::npos) << part;
+    at = found + part.size();
+  }
+  EXPECT_EQ(at, run.out.size());
+}
+
+} // namespace
