@@ -4,6 +4,7 @@
 #include "tarvicMaskFixture.h"
 
 #include <itkImage.h>
+#include <itkImageRegionIteratorWithIndex.h>
 
 namespace tarvic::testing
 {
@@ -33,6 +34,23 @@ typename TImage::Pointer MakeImageOnGrid(const MaskSpec & spec)
   image->SetOrigin(origin);
   image->SetDirection(direction);
   image->Allocate();
+  return image;
+}
+
+/** The mask of `spec` in memory: spec.value at every voxel whose centre lies in the object, 0
+ *  elsewhere. */
+template <typename TImage>
+typename TImage::Pointer MakeMaskImage(const MaskSpec & spec)
+{
+  using PixelType = typename TImage::PixelType;
+  auto image = MakeImageOnGrid<TImage>(spec);
+  itk::ImageRegionIteratorWithIndex<TImage> it(image, image->GetLargestPossibleRegion());
+  for (; !it.IsAtEnd(); ++it)
+  {
+    const auto index = it.GetIndex();
+    const bool inside = spec.Inside(spec.VoxelCentre(index[0], index[1], index[2]));
+    it.Set(inside ? static_cast<PixelType>(spec.value) : PixelType(0));
+  }
   return image;
 }
 

@@ -16,14 +16,7 @@ template <typename TPixel>
 void WriteTyped(const MaskSpec & spec, const std::filesystem::path & path)
 {
   using ImageType = itk::Image<TPixel, 3>;
-  const auto image = MakeImageOnGrid<ImageType>(spec);
-  itk::ImageRegionIteratorWithIndex<ImageType> it(image, image->GetLargestPossibleRegion());
-  for (; !it.IsAtEnd(); ++it)
-  {
-    const auto index = it.GetIndex();
-    const bool inside = spec.Inside(spec.VoxelCentre(index[0], index[1], index[2]));
-    it.Set(inside ? static_cast<TPixel>(spec.value) : TPixel(0));
-  }
+  const auto image = MakeMaskImage<ImageType>(spec);
   auto writer = itk::ImageFileWriter<ImageType>::New();
   writer->SetFileName(path.string());
   writer->SetInput(image);

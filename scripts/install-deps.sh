@@ -13,6 +13,8 @@ packages=(
   libinsighttoolkit5-dev libvtk9-dev libvtk9-qt-dev
   qtbase5-dev qtbase5-dev-tools qttools5-dev libqt5svg5-dev qtwebengine5-dev libqwt-qt5-dev
   libpoco-dev libsuitesparse-dev libtclap-dev
+  # an optimised BLAS for CHOLMOD's supernodal factorisation (the reference BLAS is ~6x slower)
+  libopenblas0-pthread
   libboost-log-dev libboost-thread-dev libboost-system-dev libboost-filesystem-dev
   libboost-date-time-dev libboost-dev
   # screenshots of the workbench under Xvfb (import; xdotool clicks)
