@@ -1,3 +1,4 @@
+#include "tarvicEllipsoidDistance.h"
 #include "tarvicMaskFixture.h"
 #include "tarvicMeshFixture.h"
 #include "tarvicProgramRunner.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 using namespace tarvic::testing;
 
@@ -79,6 +81,47 @@ TEST(MaskFixture, WrittenMaskHasTheGeometryAndTheObject)
     const double analytic = 4.0 / 3.0 * M_PI * 6 * 9 * 12;
     EXPECT_NEAR(count * spec.VoxelVolume(), analytic, 0.05 * analytic) << name;
   }
+}
+
+TEST(EllipsoidDistance, MatchesADenseSamplingOfTheSurface)
+{
+  const std::array<double, 3> axes{ 7, 4, 2.5 };
+  // On the axes, inside and outside, and at the centre (closest along the smallest axis).
+  EXPECT_NEAR(DistanceToEllipsoid({ 9, 0, 0 }, axes), 2.0, 1e-9);
+  EXPECT_NEAR(DistanceToEllipsoid({ 0, -3, 0 }, axes), 1.0, 1e-9);
+  EXPECT_NEAR(DistanceToEllipsoid({ 0, 0, 0 }, axes), 2.5, 1e-9);
+  EXPECT_NEAR(DistanceToEllipsoid({ 1, 0.5, 0 }, axes), DistanceToEllipsoid({ -1, 0.5, 0 }, axes), 1e-12);
+
+  // Against the smallest distance to many surface points.
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> coordinate(-9, 9);
+  for (int k = 0; k < 20; ++k)
+  {
+    const std::array<double, 3> p{ coordinate(random), coordinate(random) * 0.6, k % 4 == 0 ? 0.0 : coordinate(random) * 0.4 };
+    double best = 1e300;
+    for (int i = 0; i <= 400; ++i)
+    {
+      const double theta = M_PI * i / 400;
+      for (int j = 0; j < 800; ++j)
+      {
+        const double phi = 2 * M_PI * j / 800;
+        const double s[3] = { axes[0] * std::sin(theta) * std::cos(phi), axes[1] * std::sin(theta) * std::sin(phi),
+                              axes[2] * std::cos(theta) };
+        best = std::min(best, std::hypot(s[0] - p[0], s[1] - p[1], s[2] - p[2]));
+      }
+    }
+    const double d = DistanceToEllipsoid(p, axes);
+    EXPECT_LE(d, best + 1e-9) << k;
+    EXPECT_NEAR(d, best, 0.05) << k;
+  }
+
+  // Through a mask's own frame: a turned, shifted object.
+  MaskSpec spec;
+  spec.centerGiven = true;
+  spec.center = { 10, -5, 3 };
+  spec.radii = axes;
+  spec.axes = { 0, 1, 0, -1, 0, 0, 0, 0, 1 };
+  EXPECT_NEAR(DistanceToObjectSurface(spec, { 10, -5 + 9, 3 }), 2.0, 1e-9);
 }
 
 } // namespace

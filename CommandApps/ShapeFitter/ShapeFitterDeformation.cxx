@@ -1,0 +1,111 @@
+#include "ShapeFitterDeformation.h"
+
+#include "tolvCLaplacianSimilarityTransformFilter.h"
+#include "tolvCMSG.h"
+#include "tolvCMSGImageFactorDecision_SurfaceNormal.h"
+#include "tolvCMSGNode.h"
+#include "tolvComputeVolume.h"
+#include "tolvMeshFiles.h"
+#include "tolvOneLine.h"
+
+#include <boost/log/trivial.hpp>
+
+namespace shapefitter
+{
+namespace
+{
+
+using DecisionType = tolv::CMSGImageFactorDecision_SurfaceNormal<MaskImageType>;
+using FilterType = tolv::CLaplacianSimilarityTransformFilter<tolv::MeshType, tolv::MeshType, MaskImageType>;
+
+DecisionType::Pointer MakeDecision(tolv::CMSG & graph, MaskImageType * mask, const RunArguments & arguments)
+{
+  DecisionType::Pointer decision = DecisionType::New();
+  decision->m_CMSG = &graph;
+  decision->SetImage(mask);
+  decision->SetSample(arguments.sample);
+  decision->SetDirection(arguments.direction);
+  decision->SetRange(arguments.range);
+  decision->SetEdge(arguments.edge);
+  return decision;
+}
+
+FilterType::Pointer MakeFilter(tolv::CMSG & graph, tolv::CMSGNode & node, MaskImageType * mask,
+                               DecisionType * decision, const RunArguments & arguments, const OutputNames & names)
+{
+  FilterType::Pointer filter = FilterType::New();
+  filter->m_CMSG = &graph;
+  filter->SetImage(mask);
+  filter->SetDecision(decision);
+  filter->SetIterations(arguments.iterations);
+  filter->SetRange(arguments.range);
+  filter->SetEdge(arguments.edge);
+  filter->SetDirection(arguments.direction);
+  filter->SetCloseDistance(0.0);
+  filter->SetAuxiliaryMode(0);
+  filter->m_DisplacementThreshold = arguments.alphaThreshold;
+  filter->m_MeanDisplacementThreshold = arguments.alphaThreshold;
+  filter->SetCsvName(names.transformationCsv);
+  filter->SetAlphaMode(2);
+  filter->SetMinAlpha(arguments.minAlpha);
+  filter->SetMaxAlpha(arguments.maxAlpha);
+  filter->SetAlphaSteps(0.0);
+  filter->SetIgnoreConvergence(false);
+  filter->SetAuxiliaryFlag(true);
+  node.SetLaplacianWeightType(arguments.weightType);
+  node.SetLaplacianParameter(1.0);
+  filter->SetMaxRing(arguments.maxRing);
+  filter->SetMinRing(arguments.minRing);
+  return filter;
+}
+
+} // namespace
+
+bool DeformTemplate(MaskImageType * mask, std::unique_ptr<tolv::CMSGNode> node, const RunArguments & arguments,
+                    const OutputNames & names, std::string & message)
+{
+  tolv::CMSGNode & surface = *node;
+  tolv::CMSG graph;
+  graph.Initialize();
+  graph.AddNode(node.release(), 0);
+
+  surface.StorePreviousNormals();
+  surface.ComputeVertexNormals();
+  surface.ClearExtMap();
+  BOOST_LOG_TRIVIAL(info) << "optimizationTarNode Initialize Ext Map";
+
+  const DecisionType::Pointer decision = MakeDecision(graph, mask, arguments);
+  BOOST_LOG_TRIVIAL(info) << "imageDecision_SurfaceNormal";
+
+  BOOST_LOG_TRIVIAL(info) << "Compute image volume";
+  const auto density = static_cast<MaskImageType::PixelType>(arguments.density);
+  double volume = 0.0;
+  tolv::ComputeVolume(mask, density, density, volume);
+
+  BOOST_LOG_TRIVIAL(info) << "Start deformation";
+  const FilterType::Pointer filter = MakeFilter(graph, surface, mask, decision, arguments, names);
+  BOOST_LOG_TRIVIAL(info) << "deformFilter parameter setting done";
+  try
+  {
+    filter->InitializeDeformation();
+    BOOST_LOG_TRIVIAL(info) << "deformFilter initialize done";
+    filter->SetNodeVolume(0, volume);
+    filter->Deform();
+  }
+  catch (const itk::ExceptionObject & e)
+  {
+    message = "the deformation failed: " + tolv::OneLine(e.GetDescription());
+    return false;
+  }
+  BOOST_LOG_TRIVIAL(info) << "End deformation";
+
+  if (!AllPointsFinite(surface.GetMesh()))
+  {
+    message = "the deformation gave a surface whose coordinates are not all finite";
+    return false;
+  }
+  BOOST_LOG_TRIVIAL(info) << "Save the deformed model";
+  return surface.SaveMesh(names.model, tolv::MeshFileSTL, &message);
+}
+
+} // namespace shapefitter

@@ -1,0 +1,94 @@
+#include "ShapeFitterInputs.h"
+
+#include "tolvCMSGNode.h"
+#include "tolvMeshFiles.h"
+#include "tolvReadScalarImage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+
+namespace shapefitter
+{
+
+std::string Quoted(const std::string & path)
+{
+  return "\"" + path + "\"";
+}
+
+int TemplateTypeCode(const std::string & fileName)
+{
+  std::string extension = std::filesystem::path(fileName).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension == ".obj")
+  {
+    return tolv::MeshFileOBJ;
+  }
+  if (extension == ".vtk")
+  {
+    return tolv::MeshFileLegacyVTK;
+  }
+  return tolv::MeshFileSTL;
+}
+
+bool CheckTemplate(const tolv::CMSGNode & node, const std::string & fileName, std::string & message)
+{
+  if (!node.HasMesh())
+  {
+    message = node.GetReadError();
+    return false;
+  }
+  const tolv::MeshType::Pointer mesh = node.GetMesh();
+  if (mesh->GetNumberOfCells() == 0)
+  {
+    message = "the template " + Quoted(fileName) + " holds no triangles";
+    return false;
+  }
+  if (!AllPointsFinite(mesh))
+  {
+    message = "the template " + Quoted(fileName) + " has a point whose coordinates are not finite";
+    return false;
+  }
+  return true;
+}
+
+bool ReadImage(const std::string & fileName, MaskImageType::Pointer & image, std::string & message)
+{
+  std::string reason;
+  if (!tolv::ReadScalarImage<MaskImageType>(fileName, tolv::ConvertToPixel<MaskImageType::PixelType>, image,
+                                             reason))
+  {
+    message = "cannot read the mask " + Quoted(fileName) + ": " + reason;
+    return false;
+  }
+  return true;
+}
+
+bool HasObjectVoxel(const MaskImageType * mask, unsigned short value)
+{
+  const unsigned short * begin = mask->GetBufferPointer();
+  const unsigned short * end = begin + mask->GetBufferedRegion().GetNumberOfPixels();
+  return std::find(begin, end, value) != end;
+}
+
+bool AllPointsFinite(const tolv::MeshType * mesh)
+{
+  const auto * points = mesh->GetPoints();
+  if (!points)
+  {
+    return true;
+  }
+  for (auto it = points->Begin(); it != points->End(); ++it)
+  {
+    const auto & p = it.Value();
+    if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
+} // namespace shapefitter

@@ -1,0 +1,43 @@
+#ifndef ShapeFitterInputs_h
+#define ShapeFitterInputs_h
+
+#include "tolvCMSGImageFactorDecision.h"
+#include "tolvMeshType.h"
+
+#include <string>
+
+namespace tolv
+{
+class CMSGNode;
+}
+
+namespace shapefitter
+{
+
+using MaskImageType = tolv::MaskImageType;
+
+/** The path in double quotes, as messages name files. */
+std::string Quoted(const std::string & path);
+
+/** The mesh type code of a template file, by its extension in any case: ".obj" Wavefront OBJ,
+ *  ".vtk" legacy VTK polydata, anything else STL. */
+int TemplateTypeCode(const std::string & fileName);
+
+/** Whether the template node holds a surface the fit can start from: it was read, it has
+ *  triangles and every point is finite. Otherwise fills `message`, naming the file. */
+bool CheckTemplate(const tolv::CMSGNode & node, const std::string & fileName, std::string & message);
+
+/** Reads a mask of any scalar pixel type in any format ITK reads into the mask type: every value
+ *  converted as a cast converts it (reals truncated toward zero), values beyond 0 to 65535 (and
+ *  NaN) becoming 0. Returns false and fills `message` (naming the file) when it cannot be read. */
+bool ReadImage(const std::string & fileName, MaskImageType::Pointer & image, std::string & message);
+
+/** Whether some voxel of the mask holds `value`. */
+bool HasObjectVoxel(const MaskImageType * mask, unsigned short value);
+
+/** Whether every point of the mesh has finite coordinates. */
+bool AllPointsFinite(const tolv::MeshType * mesh);
+
+} // namespace shapefitter
+
+#endif

@@ -1,0 +1,233 @@
+// ShapeFitter's command line: the XML description, the help texts, the echo and the argument
+// errors that end a run before any file is read.
+#include "ShapeFitterTestFiles.h"
+
+#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/xml_parser.hpp>
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+using namespace shapefittertest;
+
+namespace
+{
+
+struct ExpectedParameter
+{
+  std::string type;
+  std::string name;
+  std::string defaultText; // empty: none
+  std::string flagOrIndex; // "--minAlpha" or "0"
+  std::vector<std::string> children;
+};
+
+const std::vector<std::string> PositionalChildren = { "name", "label", "description", "index", "channel" };
+const std::vector<std::string> OptionChildren = { "name", "default", "label", "description", "longflag" };
+
+TEST(ShapeFitterCommandLine, XmlDescriptionHoldsTheNineteenParametersInOrder)
+{
+  TemporaryFolder folder("shapefitter-xml");
+  const ProgramRun run = RunShapeFitter(folder.Path(), { "--xml", "ignored", "--echo" });
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n", 0), 0u);
+  EXPECT_TRUE(run.filesWritten.empty());
+
+  namespace pt = boost::property_tree;
+  pt::ptree tree;
+  std::istringstream in(run.out);
+  ASSERT_NO_THROW(pt::read_xml(in, tree, pt::xml_parser::trim_whitespace));
+  const pt::ptree & executable = tree.get_child("executable");
+  EXPECT_EQ(executable.get<std::string>("category"), "Processing");
+  EXPECT_EQ(executable.get<std::string>("title"), "Shape Fitter");
+  EXPECT_NE(executable.get<std::string>("description").find("binary mask"), std::string::npos);
+  std::vector<std::string> top;
+  for (const auto & child : executable)
+  {
+    top.push_back(child.first);
+  }
+  EXPECT_EQ(top, (std::vector<std::string>{ "category", "title", "description", "contributor", "acknowledgements",
+                                            "parameters" }));
+
+  const std::vector<ExpectedParameter> expected = {
+    { "image", "_InputFile", "", "0", PositionalChildren },
+    { "file", "_TemplateFile", "", "1", PositionalChildren },
+    { "file", "_OutputFile", "", "2", PositionalChildren },
+    { "string", "_Prefix", "", "3", PositionalChildren },
+    { "double", "_MinAlpha", "1.0", "--minAlpha", OptionChildren },
+    { "double", "_MaxAlpha", "5.0", "--maxAlpha", OptionChildren },
+    { "double", "_AlphaThreshold", "0.01", "--thresholdAlpha", OptionChildren },
+    { "integer", "_WeightType", "7", "--weightType", OptionChildren },
+    { "integer", "_MaxRing", "3", "--maxRing", OptionChildren },
+    { "integer", "_MinRing", "3", "--minRing", OptionChildren },
+    { "integer", "_Density", "1", "--density", OptionChildren },
+    { "double", "_Edge", "0.1", "--edge", OptionChildren },
+    { "double", "_Range", "10", "--range", OptionChildren },
+    { "string", "_Log", "\"log.txt\"", "4", { "name", "label", "description", "index", "default", "channel" } },
+    { "integer", "_Direction", "2", "--direction", OptionChildren },
+    { "double", "_Sample", "0.1", "--sample", OptionChildren },
+    { "integer", "_Iteraiton", "1000", "--iter", OptionChildren },
+    { "double", "_Gamma", "1.0", "--gamma", OptionChildren },
+    { "integer", "_Initialization", "1", "--init", OptionChildren },
+  };
+  const pt::ptree & parameters = executable.get_child("parameters");
+  ASSERT_EQ(parameters.size(), expected.size());
+  std::size_t k = 0;
+  for (const auto & parameter : parameters)
+  {
+    const ExpectedParameter & e = expected[k++];
+    EXPECT_EQ(parameter.first, e.type) << e.name;
+    EXPECT_EQ(parameter.second.get<std::string>("name"), e.name);
+    EXPECT_EQ(parameter.second.get<std::string>("default", ""), e.defaultText) << e.name;
+    const bool positional = e.flagOrIndex.rfind("--", 0) != 0;
+    EXPECT_EQ(parameter.second.get<std::string>(positional ? "index" : "longflag"), e.flagOrIndex) << e.name;
+    if (positional)
+    {
+      EXPECT_EQ(parameter.second.get<std::string>("channel"), e.name == "_InputFile" || e.name == "_TemplateFile" ||
+                                                                  e.name == "_Log"
+                                                                ? "input"
+                                                                : "output")
+        << e.name;
+    }
+    std::vector<std::string> children;
+    for (const auto & child : parameter.second)
+    {
+      children.push_back(child.first);
+    }
+    EXPECT_EQ(children, e.children) << e.name;
+  }
+  EXPECT_EQ(parameters.begin()->second.get<std::string>("label"), "Input Binary Mask");
+  EXPECT_EQ(std::next(parameters.begin(), 14)->second.get<std::string>("description"),
+            "Boundary search direction (0: normal, 1: backward, 2: both) ");
+}
+
+TEST(ShapeFitterCommandLine, HelpShowsTheDescriptionsWithTheirDefaults)
+{
+  TemporaryFolder folder("shapefitter-help");
+  const ProgramRun run = RunShapeFitter(folder.Path(), { "--help" });
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  // The parser wraps long lines: compare with every run of white space as one blank.
+  const std::string help = std::regex_replace(run.out, std::regex(R"(\s+)"), " ");
+  for (const std::string text :
+       { "--minAlpha <double>", "Minimum rigidity weight related to the detail of result shape (value: 1)",
+         "Maximum rigidity weight (large value for large size difference) (value: 5)",
+         "Threashold for reducing alpha(rigidity) weight (value: 0.01)", "--weightType <int>",
+         "Boundary search direction (0: normal, 1: backward, 2: both) (value: 2)", "Number of iteration (value: 1000)",
+         "Gamma (value: 1)", "0: No Initialization, 1: Rigid, 2: Similarity, 3: Affine (value: 1)",
+         "Log File. (value: \"log.txt\")" })
+  {
+    EXPECT_NE(help.find(text), std::string::npos) << text << "\n" << run.out;
+  }
+}
+
+TEST(ShapeFitterCommandLine, EchoListsEveryParameterInDeclarationOrder)
+{
+  TemporaryFolder folder("shapefitter-echo");
+  // Options before, between and after the positionals; a repeated option keeps its last value. The
+  // mask does not exist, so the run ends after the echo.
+  const ProgramRun run =
+    RunShapeFitter(folder.Path(), { "--minRing", "2", "missing.nii.gz", "--edge", "0.25", "template.stl", "out.stl",
+                                    "--minRing", "1", "run", "log", "--init", "0", "--echo", "--iter", "50" });
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.out.rfind("Command Line Arguments\n"
+                          "    _InputFile: missing.nii.gz\n"
+                          "    _TemplateFile: template.stl\n"
+                          "    _OutputFile: out.stl\n"
+                          "    _Prefix: run\n"
+                          "    _MinAlpha: 1\n"
+                          "    _MaxAlpha: 5\n"
+                          "    _AlphaThreshold: 0.01\n"
+                          "    _WeightType: 7\n"
+                          "    _MaxRing: 3\n"
+                          "    _MinRing: 1\n"
+                          "    _Density: 1\n"
+                          "    _Edge: 0.25\n"
+                          "    _Range: 10\n"
+                          "    _Log: log\n"
+                          "    _Direction: 2\n"
+                          "    _Sample: 0.1\n"
+                          "    _Iteraiton: 50\n"
+                          "    _Gamma: 1\n"
+                          "    _Initialization: 0\n"
+                          "    echoSwitch: 1\n"
+                          "    xmlSwitch: 0\n"
+                          "    processInformationAddressString: 0\n"
+                          "    returnParameterFile: \n",
+                          0),
+            0u)
+    << run.out;
+}
+
+TEST(ShapeFitterCommandLine, ArgumentErrorsEndTheRunBeforeAnythingIsRead)
+{
+  TemporaryFolder folder("shapefitter-arguments");
+  WriteSmallCase(folder.Path());
+  const struct
+  {
+    std::vector<std::string> options;
+    std::string says;
+  } cases[] = {
+    { { "--sample", "0" }, "--sample must be greater than 0 (it is 0)" },
+    { { "--sample", "-0.5" }, "--sample must be greater than 0 (it is -0.5)" },
+    { { "--range", "-1" }, "--range must be 0 or more (it is -1)" },
+    { { "--weightType", "8" }, "--weightType must be from 0 to 7 (it is 8)" },
+    { { "--weightType", "-1" }, "--weightType must be from 0 to 7 (it is -1)" },
+    { { "--minRing", "0", "--maxRing", "3" }, "--minRing must be at least 1 (it is 0)" },
+    { { "--maxRing", "2" }, "--maxRing must be at least --minRing (3) (it is 2)" },
+    { { "--density", "65536" }, "--density must be from 0 to 65535 (it is 65536)" },
+    { { "--density", "-1" }, "--density must be from 0 to 65535 (it is -1)" },
+    { { "--iter", "0" }, "--iter must be at least 1 (it is 0)" },
+  };
+  for (const auto & c : cases)
+  {
+    const ProgramRun run = RunShapeFitter(folder.Path(), SmallCaseArguments(c.options));
+    EXPECT_EQ(run.exitStatus, 1) << c.says;
+    EXPECT_EQ(run.err, "error: " + c.says + "\n");
+    EXPECT_TRUE(run.filesWritten.empty()) << c.says;
+  }
+
+  // The parser's own errors: a missing positional, a value that is not a number.
+  for (const std::vector<std::string> & arguments :
+       { std::vector<std::string>{ "mask.nii.gz", "template.stl", "out/result.stl", "out/fit" },
+         SmallCaseArguments({ "--iter", "many" }), SmallCaseArguments({ "--range" }) })
+  {
+    const ProgramRun run = RunShapeFitter(folder.Path(), arguments);
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    EXPECT_FALSE(run.err.empty());
+    EXPECT_TRUE(run.filesWritten.empty());
+  }
+}
+
+TEST(ShapeFitterCommandLine, OutputsThatWouldOverwriteAnInputAreRefused)
+{
+  TemporaryFolder folder("shapefitter-overwrite");
+  WriteSmallCase(folder.Path());
+  const auto c = SmallEllipsoid().Center();
+  WriteIcosphere(folder / "out" / "fit_Template.vtk", 2, 5.0, c);
+  WriteIcosphere(folder / "out" / "fit_Initialized.obj", 2, 5.0, c);
+  const struct
+  {
+    std::vector<std::string> arguments;
+    std::string says;
+  } cases[] = {
+    { { "mask.nii.gz", "out/fit_Initialized.obj", "x.stl", "out/fit", "out/log.txt", "--init", "0" },
+      "error: the output \"out/fit_Initialized.obj\" would overwrite the input \"out/fit_Initialized.obj\"\n" },
+    { { "mask.nii.gz", "out/fit_Template.vtk", "x.stl", "./out/../out/fit", "out/log.txt" },
+      "error: the output \"./out/../out/fit_Template.vtk\" would overwrite the input \"out/fit_Template.vtk\"\n" },
+  };
+  for (const auto & c : cases)
+  {
+    const ProgramRun run = RunShapeFitter(folder.Path(), c.arguments);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err, c.says);
+    EXPECT_TRUE(run.filesWritten.empty());
+  }
+  // Without the initialisation the template's VTK copy is not written, so that name is free.
+  const ProgramRun free =
+    RunShapeFitter(folder.Path(), { "mask.nii.gz", "out/fit_Template.vtk", "x.stl", "out/fit", "out/log.txt",
+                                    "--init", "0", "--iter", "2" });
+  EXPECT_EQ(free.exitStatus, 0) << free.err;
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+// Inputs ShapeFitter refuses after its log is set up: each ends the run with exit status 1 and one
+// error line on standard error that names the file or value, before any output file is written.
+#include "ShapeFitterTestFiles.h"
+
+#include "tarvicImageOnGrid.h"
+#include "tarvicMeshFixture.h"
+
+#include <itkImageFileWriter.h>
+#include <itkVectorImage.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <limits>
+
+using namespace shapefittertest;
+
+namespace
+{
+
+struct RefusalCase
+{
+  const char * name;
+  std::function<void(const fs::path &)> prepare; // writes the inputs beside the small case
+  std::vector<std::string> arguments;            // replaces the small case's mask and template
+  std::vector<std::string> says;                 // each must stand on the error line
+};
+
+void PrintTo(const RefusalCase & c, std::ostream * out)
+{
+  *out << c.name;
+}
+
+void Nothing(const fs::path &) {}
+
+template <typename TImage>
+void WriteImage(const typename TImage::Pointer & image, const fs::path & path)
+{
+  auto writer = itk::ImageFileWriter<TImage>::New();
+  writer->SetInput(image);
+  writer->SetFileName(path.string());
+  writer->Update();
+}
+
+/** A template with three points and no cells, as legacy VTK. */
+void WritePointsOnly(const fs::path & folder)
+{
+  auto points = vtkSmartPointer<vtkPoints>::New();
+  points->InsertNextPoint(0, 0, 0);
+  points->InsertNextPoint(1, 0, 0);
+  points->InsertNextPoint(0, 1, 0);
+  auto surface = vtkSmartPointer<vtkPolyData>::New();
+  surface->SetPoints(points);
+  tarvic::testing::WriteMesh(surface, folder / "points.vtk");
+}
+
+/** An icosphere with one coordinate that is not a number, as binary legacy VTK. */
+void WriteNotANumber(const fs::path & folder)
+{
+  auto sphere = tarvic::testing::MakeIcosphere(1, 5.0, SmallEllipsoid().Center());
+  sphere->GetPoints()->SetPoint(3, std::numeric_limits<double>::quiet_NaN(), 0, 0);
+  tarvic::testing::WriteMesh(sphere, folder / "nan.vtk");
+}
+
+std::vector<RefusalCase> Cases()
+{
+  const std::vector<std::string> options = { "out/x.stl", "out/fit", "out/log.txt" };
+  const auto with = [&options](const std::string & mask, const std::string & surface) {
+    std::vector<std::string> arguments = { mask, surface };
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return arguments;
+  };
+  return {
+    { "MissingTemplate", Nothing, with("mask.nii.gz", "missing.stl"),
+      { "cannot read the mesh file \"missing.stl\": no such file" } },
+    { "GarbageTemplate", [](const fs::path & f) { std::ofstream(f / "garbage.vtk") << "not a mesh\n"; },
+      with("mask.nii.gz", "garbage.vtk"), { "\"garbage.vtk\"" } },
+    { "EmptyTemplate", [](const fs::path & f) { std::ofstream(f / "empty.obj") << "# nothing\n"; },
+      with("mask.nii.gz", "empty.obj"), { "\"empty.obj\" holds no surface points" } },
+    { "TemplateWithoutTriangles", WritePointsOnly, with("mask.nii.gz", "points.vtk"),
+      { "the template \"points.vtk\" holds no triangles" } },
+    { "TemplateWithANaN", WriteNotANumber, with("mask.nii.gz", "nan.vtk"),
+      { "the template \"nan.vtk\" has a point whose coordinates are not finite" } },
+    { "MissingMask", Nothing, with("missing.nii.gz", "template.stl"),
+      { "cannot read the mask \"missing.nii.gz\": no such file" } },
+    { "GarbageMask", [](const fs::path & f) { std::ofstream(f / "garbage.nii.gz") << "not an image"; },
+      with("garbage.nii.gz", "template.stl"), { "cannot read the mask \"garbage.nii.gz\"" } },
+    { "MaskWithTwoValuesPerVoxel",
+      [](const fs::path & f) {
+        auto vectors = itk::VectorImage<unsigned char, 3>::New();
+        itk::VectorImage<unsigned char, 3>::SizeType size{ { 8, 8, 8 } };
+        vectors->SetRegions(size);
+        vectors->SetNumberOfComponentsPerPixel(2);
+        vectors->Allocate(true);
+        WriteImage<itk::VectorImage<unsigned char, 3>>(vectors, f / "vectors.nrrd");
+      },
+      with("vectors.nrrd", "template.stl"), { "cannot read the mask \"vectors.nrrd\": it holds 2 values per voxel" } },
+    { "MaskWithoutTheDensity", Nothing,
+      [&] {
+        auto arguments = with("mask.nii.gz", "template.stl");
+        arguments.insert(arguments.end(), { "--density", "2" });
+        return arguments;
+      }(),
+      { "the mask \"mask.nii.gz\" holds no voxel of the value 2 (--density)" } },
+    { "EmptyMaskOfDoubles",
+      [](const fs::path & f) {
+        auto image = tarvic::testing::MakeImageOnGrid<itk::Image<double, 3>>(SmallEllipsoid());
+        image->FillBuffer(0.0);
+        image->GetBufferPointer()[100] = 0.5; // truncated to 0: no object
+        WriteImage<itk::Image<double, 3>>(image, f / "empty.nii.gz");
+      },
+      with("empty.nii.gz", "template.stl"), { "the mask \"empty.nii.gz\" holds no voxel of the value 1" } },
+  };
+}
+
+class ShapeFitterRefusal : public testing::TestWithParam<RefusalCase>
+{
+};
+
+TEST_P(ShapeFitterRefusal, EndsWithOneErrorLineAndNoOutputFile)
+{
+  const RefusalCase & c = GetParam();
+  TemporaryFolder folder("shapefitter-refusal");
+  WriteSmallCase(folder.Path());
+  c.prepare(folder.Path());
+  const ProgramRun run = RunShapeFitter(folder.Path(), c.arguments);
+  EXPECT_EQ(run.exitStatus, 1);
+  std::vector<std::string> errors;
+  for (const auto & line : Lines(run.err))
+  {
+    if (line.find("[error]") != std::string::npos)
+    {
+      errors.push_back(line);
+    }
+  }
+  ASSERT_EQ(errors.size(), 1u) << run.err;
+  for (const auto & text : c.says)
+  {
+    EXPECT_NE(errors[0].find(text), std::string::npos) << text << "\n" << run.err;
+  }
+  for (const auto & file : run.filesWritten)
+  {
+    EXPECT_NE(file.find("log.txt_"), std::string::npos) << "written: " << file;
+  }
+  // The refusal is the log's last record.
+  const std::vector<std::string> records = Lines(ReadLog(folder / "out", "log.txt"));
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(records.back(), errors[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ShapeFitterRefusal, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<RefusalCase> & info) { return info.param.name; });
+
+} // namespace
