@@ -43,6 +43,7 @@ TEST(ShapeModelingIndividual, ShapeFitterRunsForEachSelectedImageWithTheFormsPar
     m.view.Select({s01});
     m.view.Click("m_Ind_ModelBtn"); // no template yet
     m.ChooseWorkingDirectoryAndTemplate();
+    EXPECT_EQ(m.view.LastDialog(), (QStringList{"Open Template Model", "3D Model Files (*.stl *.obj *.vtk)", "files", "links resolved"}));
     m.view.Select({});
     m.view.Click("m_Ind_ModelBtn"); // nothing selected
     EXPECT_EQ(m.view.Progress(), 0);

@@ -43,6 +43,7 @@ TEST(ShapeModelingTemplate, ImageListThenMaskAveragerAcvdAndPolvaneWithTheirArgu
 
     m.view.ClickAndAnswer("m_WorkingDirBtn", m.wd);
     m.view.ClickAndAnswer("m_Template_OpenBtn", masks);
+    EXPECT_EQ(m.view.LastDialog(), (QStringList{"Open Directory", "All Files (*)", "folders only", "links kept"}));
     QStringList log = m.view.LogLines();
     ASSERT_EQ(log.size(), 7) << log.join('\n').toStdString();
     EXPECT_EQ(log.mid(0, 2), (QStringList{"Working Directory: " + m.wd, "Image directory for template: " + masks}));

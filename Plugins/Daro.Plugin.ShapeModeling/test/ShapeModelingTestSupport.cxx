@@ -1,10 +1,9 @@
 #include "ShapeModelingTestSupport.h"
 
-#include "QorvaDataStorageTreeModel.h"
-#include "QorvaExtWorkbenchWindowAdvisor.h"
 #include "orvaIOUtil.h"
 #include "orvaOutsideProgram.h"
 #include "orvaRenderingManager.h"
+#include "orvaViewTesting.h"
 #include "orvaWorkbenchUtil.h"
 #include "sylvIWorkbenchPage.h"
 #include "sylvIWorkbenchWindow.h"
@@ -12,19 +11,15 @@
 #include "tarvicMaskFixture.h"
 #include "tarvicMeshFixture.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTest>
-#include <QTimer>
-#include <QTreeView>
 
 #include <vtkDoubleArray.h>
 #include <vtkNew.h>
@@ -35,26 +30,7 @@
 
 QStringList ShapeModelingPlugins()
 {
-  const QString built = tarvic::testing::BuiltPluginFolder();
-  QStringList plugins;
-  for (const char * name : {"org.sylvar.ui.qt", "org.orva.gui.qt.application", "org.orva.gui.qt.common",
-                            "org.orva.gui.qt.datamanager", "org.orva.gui.qt.ext", "org.orva.gui.qt.extapplication",
-                            "Daro.Plugin.ShapeModeling"})
-  {
-    plugins << tarvic::testing::PluginLibrary(built, name);
-  }
-  return plugins;
-}
-
-sylv::WorkbenchWindowAdvisor * ShapeModelingAdvisor::CreateWindowAdvisor(sylv::IWorkbenchWindowConfigurer::Pointer configurer)
-{
-  configurer->SetInitialSize(QPoint(1200, 900));
-  return new QorvaExtWorkbenchWindowAdvisor(this, configurer);
-}
-
-QString ShapeModelingAdvisor::InitialPerspectiveId()
-{
-  return "org.orva.extapp.defaultperspective";
+  return tarvic::testing::ViewPlugins({"Daro.Plugin.ShapeModeling"});
 }
 
 ShapeModelingUnderTest::ShapeModelingUnderTest(sylv::IWorkbench * workbench)
@@ -66,47 +42,6 @@ ShapeModelingUnderTest::ShapeModelingUnderTest(sylv::IWorkbench * workbench)
   EXPECT_TRUE(this->Widget<QPlainTextEdit>("m_Output")) << "the view has no log box";
 }
 
-namespace
-{
-
-/** Answers the next modal file dialog: chooses `path`, or cancels when it is empty. */
-void AnswerNextFileDialog(const QString & path)
-{
-  auto * timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, path] {
-    auto * dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-    if (!dialog)
-    {
-      return;
-    }
-    timer->stop();
-    timer->deleteLater();
-    if (path.isEmpty())
-    {
-      dialog->reject();
-    }
-    else if (QFileInfo(path).isDir())
-    {
-      // A folder dialog answers the folder it shows when no name is typed.
-      dialog->setDirectory(path);
-      if (auto * name = dialog->findChild<QLineEdit *>("fileNameEdit"))
-      {
-        name->clear();
-      }
-      static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept checks the choice
-    }
-    else
-    {
-      dialog->selectFile(path);
-      static_cast<QDialog *>(dialog)->accept();
-    }
-  });
-  timer->start();
-}
-
-} // namespace
-
 void ShapeModelingUnderTest::Click(const char * button) const
 {
   auto * widget = this->Widget<QAbstractButton>(button);
@@ -116,7 +51,13 @@ void ShapeModelingUnderTest::Click(const char * button) const
 
 void ShapeModelingUnderTest::ClickAndAnswer(const char * button, const QString & path) const
 {
-  AnswerNextFileDialog(path);
+  std::shared_ptr<QStringList> seen = m_LastDialog;
+  seen->clear();
+  tarvic::testing::AnswerNextFileDialog(path, [seen](QFileDialog * dialog) {
+    *seen << dialog->windowTitle() << dialog->nameFilters().join(";;")
+          << (dialog->testOption(QFileDialog::ShowDirsOnly) ? "folders only" : "files")
+          << (dialog->testOption(QFileDialog::DontResolveSymlinks) ? "links kept" : "links resolved");
+  });
   this->Click(button);
 }
 
@@ -129,15 +70,7 @@ void ShapeModelingUnderTest::Type(const char * field, const QString & text) cons
 
 void ShapeModelingUnderTest::Select(const QList<orva::DataNode::Pointer> & nodes) const
 {
-  auto * tree = this->Widget<QTreeView>("QorvaDataManagerTree");
-  ASSERT_TRUE(tree);
-  auto * model = qobject_cast<QorvaDataStorageTreeModel *>(tree->model());
-  ASSERT_TRUE(model);
-  tree->selectionModel()->clearSelection();
-  for (const orva::DataNode::Pointer & node : nodes)
-  {
-    tree->selectionModel()->select(model->GetIndex(node), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-  }
+  tarvic::testing::SelectInDataManager(m_Window, nodes);
 }
 
 QStringList ShapeModelingUnderTest::LogLines() const
@@ -293,7 +226,7 @@ void MakeOld(const QString & path)
 void RunShapeModelingWorkbench(const std::function<void(const QString & home, sylv::IWorkbench * workbench)> & body, int timeoutMs)
 {
   tarvic::testing::FrameworkRun run(ShapeModelingPlugins());
-  ShapeModelingAdvisor advisor;
+  tarvic::testing::DataManagerAdvisor advisor;
   tarvic::testing::RunWorkbench(advisor, [&run, &body](sylv::IWorkbench * workbench) { body(run.Home(), workbench); },
                                 timeoutMs);
 }

@@ -9,7 +9,6 @@
 #include "orvaDataStorage.h"
 #include "orvaIRenderWindow.h"
 #include "sylvIWorkbench.h"
-#include "sylvQtWorkbenchAdvisor.h"
 #include "tarvicWorkbenchTesting.h"
 
 #include <QAbstractButton>
@@ -19,19 +18,12 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 #include <string>
 
 /** The plug-ins of a workbench with the data manager and the shape-modelling view. */
 QStringList ShapeModelingPlugins();
-
-/** A workbench in the ordinary window, opening in the data manager's perspective. */
-class ShapeModelingAdvisor : public sylv::QtWorkbenchAdvisor
-{
-public:
-  sylv::WorkbenchWindowAdvisor * CreateWindowAdvisor(sylv::IWorkbenchWindowConfigurer::Pointer configurer) override;
-  QString InitialPerspectiveId() override;
-};
 
 /** The shape-modelling view shown in a running workbench, driven through its form. */
 class ShapeModelingUnderTest
@@ -48,8 +40,12 @@ public:
   }
   /** Clicks a button of the form with the mouse. */
   void Click(const char * button) const;
-  /** Clicks a button that opens a file dialog, and answers the dialog with `path` (empty: cancel). */
+  /** Clicks a button that opens a file dialog and answers the dialog with `path` (empty: cancel);
+   *  the dialog's title, name filters and options are kept for LastDialog. */
   void ClickAndAnswer(const char * button, const QString & path) const;
+  /** The last file dialog answered: its title, its name filters and whether it showed folders
+   *  only and left symbolic links unresolved. */
+  QStringList LastDialog() const { return *m_LastDialog; }
   /** Sets the text of a line edit of the form. */
   void Type(const char * field, const QString & text) const;
   /** Selects the nodes in the data manager, in this order (an empty list clears the selection). */
@@ -60,6 +56,7 @@ public:
 private:
   QPointer<QObject> m_View;
   QPointer<QWidget> m_Window;
+  std::shared_ptr<QStringList> m_LastDialog = std::make_shared<QStringList>();
 };
 
 /** Reads a file into the active data storage and returns its node, renamed when `name` is given. */
@@ -108,8 +105,8 @@ private:
   QString m_Folder;
 };
 
-/** Runs `body` in a workbench with the view's plug-ins (see ShapeModelingAdvisor); `home` is the
- *  run's temporary folder. */
+/** Runs `body` in a workbench with the view's plug-ins, opening in the data manager's perspective;
+ *  `home` is the run's temporary folder. */
 void RunShapeModelingWorkbench(const std::function<void(const QString & home, sylv::IWorkbench * workbench)> & body,
                                int timeoutMs = 60000);
 

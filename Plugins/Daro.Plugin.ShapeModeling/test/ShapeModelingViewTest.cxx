@@ -66,6 +66,7 @@ TEST(ShapeModelingPlugin, MetadataManifestPluginXmlAndTheRegisteredView)
   EXPECT_EQ(view->GetAttribute("name"), "ShapeModeling");
   EXPECT_EQ(view->GetAttribute("class"), "ShapeModeling");
   EXPECT_EQ(view->GetAttribute("icon"), "resources/icon.xpm");
+  EXPECT_EQ(tarvic::testing::NamedClasses(*plugin), QStringList{"ShapeModeling"});
   EXPECT_EQ(sylv::ExtensionType::typesOf("Daro.Plugin.ShapeModeling"), QStringList{"ShapeModeling"});
 
   // The icon: a plain red square of 16 by 16.
@@ -202,6 +203,7 @@ TEST(ShapeModelingView, WorkingDirectoryDialogAndUpdateView)
     QDir().mkpath(chosen);
     view.ClickAndAnswer("m_WorkingDirBtn", chosen);
     EXPECT_EQ(view.LogLines(), (QStringList{"Working Directory: ", "Working Directory: " + chosen}));
+    EXPECT_EQ(view.LastDialog(), (QStringList{"Open Directory", "All Files (*)", "folders only", "links kept"}));
 
     // UpdateView, reached by name: a redraw, or a re-initialisation to the storage's contents.
     CountingRenderWindow window;
