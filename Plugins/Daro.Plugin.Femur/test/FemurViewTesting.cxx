@@ -1,14 +1,11 @@
 #include "FemurViewTesting.h"
 
-#include "QorvaDataStorageTreeModel.h"
-#include "QorvaExtWorkbenchWindowAdvisor.h"
 #include "orvaImageCast.h"
 #include "orvaOutsideProgram.h"
 #include "sylvIWorkbenchPage.h"
 #include "sylvIWorkbenchWindow.h"
 #include "sylvShell.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -20,8 +17,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextStream>
-#include <QTimer>
-#include <QTreeView>
 
 #include <itkImage.h>
 #include <itkImageRegionIteratorWithIndex.h>
@@ -33,25 +28,7 @@ namespace femurtesting
 
 QStringList FemurPlugins()
 {
-  const QString built = tarvic::testing::BuiltPluginFolder();
-  QStringList plugins;
-  for (const char * name : { "org.sylvar.ui.qt", "org.orva.gui.qt.application", "org.orva.gui.qt.common",
-                             "org.orva.gui.qt.datamanager", "org.orva.gui.qt.ext", "org.orva.gui.qt.extapplication",
-                             "Daro.Plugin.Femur" })
-  {
-    plugins << tarvic::testing::PluginLibrary(built, name);
-  }
-  return plugins;
-}
-
-sylv::WorkbenchWindowAdvisor * FemurAdvisor::CreateWindowAdvisor(sylv::IWorkbenchWindowConfigurer::Pointer configurer)
-{
-  return new QorvaExtWorkbenchWindowAdvisor(this, configurer);
-}
-
-QString FemurAdvisor::InitialPerspectiveId()
-{
-  return "org.orva.extapp.defaultperspective";
+  return tarvic::testing::ViewPlugins({ "Daro.Plugin.Femur" });
 }
 
 namespace
@@ -95,46 +72,21 @@ orva::DataStorage::Pointer FemurView::Storage() const
 
 void FemurView::Select(const QList<orva::DataNode::Pointer> & nodes) const
 {
-  auto * tree = MainWindowOf(workbench)->findChild<QTreeView *>("QorvaDataManagerTree");
-  ASSERT_TRUE(tree);
-  auto * model = qobject_cast<QorvaDataStorageTreeModel *>(tree->model());
-  ASSERT_TRUE(model);
-  // One change of the selection, its ranges in the order of the nodes.
-  QItemSelection selection;
-  for (const orva::DataNode::Pointer & node : nodes)
-  {
-    selection.select(model->GetIndex(node), model->GetIndex(node));
-  }
-  tree->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  tarvic::testing::SelectInDataManager(MainWindowOf(workbench), nodes);
 }
 
 void FemurView::ChooseDirectory(const QString & folder) const
 {
-  bool answered = false;
-  std::function<void()> answer;
-  answer = [&]() {
-    auto * dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-    if (!dialog)
-    {
-      QTimer::singleShot(10, answer);
-      return;
-    }
-    answered = true;
+  auto answered = std::make_shared<bool>(false);
+  tarvic::testing::AnswerNextFileDialog(folder, [answered](QFileDialog * dialog) {
+    *answered = true;
     EXPECT_EQ(dialog->windowTitle(), "Open Directory");
     EXPECT_EQ(QDir(dialog->directory()).absolutePath(), QDir("/home").absolutePath());
     EXPECT_TRUE(dialog->testOption(QFileDialog::ShowDirsOnly));
     EXPECT_TRUE(dialog->testOption(QFileDialog::DontResolveSymlinks));
-    if (folder.isEmpty())
-    {
-      dialog->reject();
-      return;
-    }
-    dialog->setDirectory(folder);
-    static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept, which is protected there
-  };
-  QTimer::singleShot(0, answer);
+  });
   Click(setDirectory);
-  EXPECT_TRUE(answered);
+  EXPECT_TRUE(*answered);
 }
 
 void FemurView::Click(QPushButton * button)

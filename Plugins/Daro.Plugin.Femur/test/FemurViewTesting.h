@@ -8,7 +8,7 @@
 #include "orvaDataStorage.h"
 #include "orvaImage.h"
 #include "sylvIWorkbench.h"
-#include "sylvQtWorkbenchAdvisor.h"
+#include "orvaViewTesting.h"
 #include "tarvicProgramRunner.h"
 #include "tarvicWorkbenchTesting.h"
 
@@ -34,12 +34,7 @@ namespace femurtesting
 QStringList FemurPlugins();
 
 /** A workbench opening in the data manager's perspective. */
-class FemurAdvisor : public sylv::QtWorkbenchAdvisor
-{
-public:
-  sylv::WorkbenchWindowAdvisor * CreateWindowAdvisor(sylv::IWorkbenchWindowConfigurer::Pointer configurer) override;
-  QString InitialPerspectiveId() override;
-};
+using FemurAdvisor = tarvic::testing::DataManagerAdvisor;
 
 /** The femur view opened in a running workbench, with its widgets. */
 struct FemurView
