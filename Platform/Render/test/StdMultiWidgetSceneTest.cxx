@@ -4,6 +4,8 @@
 #include "orvaImageVtkMapper.h"
 #include "orvaLevelWindow.h"
 #include "orvaLookupTableProperty.h"
+#include "orvaPointSet.h"
+#include "orvaPointSetVtkMapper.h"
 #include "orvaSliceDecorations.h"
 #include "orvaSurfaceVtkMapper2D.h"
 #include "orvaSurfaceVtkMapper3D.h"
@@ -206,6 +208,36 @@ TEST_F(StdMultiWidgetScene, VisibilityLayerAndDisplayPropertiesReachTheMappers)
   auto * replaced = MapperOf<orva::ImageVtkMapper>(Window("axial"), ctNode);
   ASSERT_TRUE(replaced);
   EXPECT_EQ(replaced->GetData(), mask.GetPointer());
+}
+
+TEST_F(StdMultiWidgetScene, PointSetsShowTheirPointsNearTheSliceIn2DAndAllIn3D)
+{
+  AddNode(storage, "ct", ct);
+  auto points = orva::PointSet::New();
+  orva::Point3D onSlice = ct->GetGeometry(0)->GetCenterInWorld();
+  orva::Point3D elsewhere = onSlice;
+  onSlice[2] += 1.0; // within half a slice (3 mm) of the middle axial slice
+  elsewhere[2] += 9.0;
+  points->InsertPoint(onSlice);
+  points->InsertPoint(elsewhere);
+  orva::DataNode::Pointer node = AddNode(storage, "points", points);
+  node->SetIntProperty("layer", 1024);
+  orva::RenderingManager::GetInstance()->InitializeViewsByBoundingObjects(storage);
+  ProcessEvents();
+
+  auto * axial = MapperOf<orva::PointSetVtkMapper>(Window("axial"), node);
+  auto * threeD = MapperOf<orva::PointSetVtkMapper>(Window("3d"), node);
+  ASSERT_TRUE(axial && threeD);
+  ASSERT_EQ(axial->GetPoints()->GetNumberOfPoints(), 1);
+  EXPECT_EQ(threeD->GetPoints()->GetNumberOfPoints(), 2);
+  // Drawn on the slice (the point moved onto it), lifted towards the camera by its layer.
+  EXPECT_NEAR(axial->GetPoints()->GetPoint(0)[2], Window("axial")->GetSliceNavigationController()->GetCurrentPlaneCenter()[2], 1e-9);
+  EXPECT_LT(axial->GetActor()->GetPosition()[2], 0.0); // the axial camera looks towards +z
+
+  node->SetVisibility(false);
+  ProcessEvents();
+  EXPECT_FALSE(axial->GetActor()->GetVisibility());
+  EXPECT_FALSE(threeD->GetActor()->GetVisibility());
 }
 
 TEST_F(StdMultiWidgetScene, TheCrosshairShowsWhereTheOtherSlicesCross)
