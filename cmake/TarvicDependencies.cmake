@@ -8,7 +8,9 @@ add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/ITKTarget ${CMAKE_BINARY_DIR}/cmake/I
 find_package(VTK 9 REQUIRED COMPONENTS
   CommonCore CommonDataModel CommonTransforms CommonMath CommonExecutionModel
   FiltersCore FiltersGeneral FiltersSources FiltersModeling FiltersGeometry FiltersExtraction
-  IOGeometry IOLegacy IOXML IOImport IOExport ImagingCore ImagingStencil)
+  IOGeometry IOLegacy IOXML IOImport IOExport ImagingCore ImagingStencil
+  RenderingCore RenderingOpenGL2 RenderingImage RenderingAnnotation RenderingFreeType
+  InteractionStyle GUISupportQt)
 
 find_package(Boost 1.74 REQUIRED COMPONENTS log log_setup thread system filesystem date_time)
 

@@ -2,7 +2,8 @@
 #   SOURCES ...              the activator and the plug-in's classes (moc, uic and rcc run on them)
 #   [LIBRARIES ...]          linked privately, beside the platform's plug-in framework
 #   [PUBLIC_LIBRARIES ...]   linked publicly (for a plug-in that is also a library others link)
-#   [QRC ...]                Qt resource files of the plug-in's own (resources under other prefixes)
+#   [QRC ...]                Qt resource files of the plug-in's own (resources under other prefixes);
+#                            the files they list are served only where they put them
 #   [RESOURCE_DIR <dir>]     default: resources
 #   [OUTPUT_DIRECTORY <dir>] default: <build>/bin/plugins, where the framework looks by default
 # )
@@ -41,11 +42,13 @@ function(tarvic_add_plugin symbolic_name)
   if(EXISTS "${resource_dir}/plugin.xml")
     string(APPEND qrc_body "  <file alias=\"plugin.xml\">${resource_dir}/plugin.xml</file>\n")
   endif()
+  _tarvic_files_of_qrc(listed_elsewhere ${ARG_QRC})
   file(GLOB_RECURSE resource_files CONFIGURE_DEPENDS LIST_DIRECTORIES false "${resource_dir}/*")
   list(SORT resource_files)
   foreach(resource ${resource_files})
     file(RELATIVE_PATH relative "${resource_dir}" "${resource}")
-    if(NOT relative STREQUAL "plugin.xml" AND NOT relative STREQUAL "META-INF/MANIFEST.MF" AND NOT relative MATCHES "\\.(ui|qrc)$")
+    if(NOT relative STREQUAL "plugin.xml" AND NOT relative STREQUAL "META-INF/MANIFEST.MF" AND NOT relative MATCHES "\\.(ui|qrc)$"
+       AND NOT resource IN_LIST listed_elsewhere)
       string(APPEND qrc_body "  <file alias=\"resources/${relative}\">${resource}</file>\n")
     endif()
   endforeach()
@@ -80,6 +83,23 @@ function(tarvic_add_plugin symbolic_name)
   endforeach()
   target_link_libraries(${target} PUBLIC PlatformPluginFramework ${ARG_PUBLIC_LIBRARIES} PRIVATE ${ARG_LIBRARIES})
   set_property(GLOBAL APPEND PROPERTY TARVIC_PLUGIN_TARGETS ${target})
+endfunction()
+
+# The absolute paths of the files that Qt resource files list (one <file> element a line).
+function(_tarvic_files_of_qrc output)
+  set(files "")
+  foreach(qrc ${ARGN})
+    get_filename_component(qrc "${qrc}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    get_filename_component(qrc_dir "${qrc}" DIRECTORY)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${qrc}")
+    file(STRINGS "${qrc}" lines REGEX "<file[ >]")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE ".*<file[^>]*>([^<]*)</file>.*" "\\1" path "${line}")
+      get_filename_component(path "${path}" ABSOLUTE BASE_DIR "${qrc_dir}")
+      list(APPEND files "${path}")
+    endforeach()
+  endforeach()
+  set(${output} "${files}" PARENT_SCOPE)
 endfunction()
 
 # Fails the configuration when a plug-in's manifest is missing or its bytes are not as the

@@ -3,11 +3,13 @@
 #include "tolvParallelFor.h"
 
 #include <cholmod.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -59,6 +61,25 @@ std::string StatusText(int status)
   throw std::runtime_error("sparse Cholesky solve: " + what + " failed (" + StatusText(status) + ")");
 }
 
+/** The factorisations of surface systems are small enough that a multithreaded BLAS (OpenBLAS's
+ *  pthread build, say) spends more time waking and spinning its threads than computing: a run
+ *  that takes 6 s on the calling thread took 36 s with threads on a busy machine. The BLAS is
+ *  told to work on the calling thread, whichever build is installed. */
+void UseTheCallingThreadForBlas()
+{
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (const char * name : { "openblas_set_num_threads", "goto_set_num_threads" })
+    {
+      if (auto * setThreads = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, name)))
+      {
+        setThreads(1);
+        return;
+      }
+    }
+  });
+}
+
 } // namespace
 
 /** The CHOLMOD workspace with the normal matrix (upper triangle) and its factor. */
@@ -71,6 +92,7 @@ struct CSparseLeastSquares::Cholmod
 
   Cholmod()
   {
+    UseTheCallingThreadForBlas();
     if (!cholmod_start(&common))
     {
       throw std::runtime_error("sparse Cholesky solve: the CHOLMOD workspace could not be started");

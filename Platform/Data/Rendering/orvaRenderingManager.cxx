@@ -1,6 +1,7 @@
 #include "orvaRenderingManager.h"
 
 #include "orvaDataStorage.h"
+#include "orvaReferenceGeometry.h"
 
 #include <algorithm>
 
@@ -147,7 +148,7 @@ bool RenderingManager::InitializeViewsByBoundingObjects(const DataStorage * stor
   {
     return false;
   }
-  BaseGeometry::Pointer geometry = storage->ComputeVisibleBoundingGeometry3D();
+  BaseGeometry::Pointer geometry = ComputeVisibleReferenceGeometry3D(*storage);
   return this->InitializeViews(geometry, REQUEST_UPDATE_ALL, true);
 }
 

@@ -57,8 +57,9 @@ public:
    *  them for a redraw. Returns whether a geometry was given (null re-initialises to nothing). */
   virtual bool InitializeViews(const BaseGeometry * geometry, RequestType type = REQUEST_UPDATE_ALL,
                                bool resetCamera = true);
-  /** Re-initialises every window to the box around the storage's visible data, leaving out nodes
-   *  whose "includeInBoundingBox" is false. Returns whether there was data to show. */
+  /** Re-initialises every window to the storage's visible data, leaving out nodes whose
+   *  "includeInBoundingBox" is false (ComputeVisibleReferenceGeometry3D: in the frame of the first
+   *  visible image, if any). Returns whether there was data to show. */
   virtual bool InitializeViewsByBoundingObjects(const DataStorage * storage);
 
   /** The storage the windows show (not needed by the requests above). */

@@ -1,4 +1,7 @@
 #include "orvaDataNode.h"
+#include "orvaImage.h"
+#include "orvaNodePredicateDataType.h"
+#include "orvaReferenceGeometry.h"
 #include "orvaPointSet.h"
 #include "orvaRenderingManager.h"
 #include "orvaStandaloneDataStorage.h"
@@ -129,6 +132,60 @@ TEST_F(RenderingManagerTest, ReinitialisesToTheVisibleDataOfAStorage)
   EXPECT_EQ(threeD.initialisations, 2);
   EXPECT_FALSE(threeD.hadGeometry);
   EXPECT_EQ(axial.initialisations, 1);
+}
+
+TEST_F(RenderingManagerTest, ReinitialisesInTheFrameOfTheFirstVisibleImageWidenedToWholeVoxels)
+{
+  auto * manager = orva::RenderingManager::GetInstance();
+  manager->AddRenderWindow(&axial);
+  auto storage = orva::StandaloneDataStorage::New();
+  auto addNode = [&](orva::BaseData * data) {
+    auto node = orva::DataNode::New();
+    node->SetData(data);
+    storage->Add(node);
+    return node;
+  };
+  // A point beyond the image, and an image turned by 90 degrees about z with 2 mm voxels.
+  auto points = orva::PointSet::New();
+  orva::Point3D outside;
+  outside[0] = 3.0;
+  outside[1] = -4.5;
+  outside[2] = 1.0;
+  points->InsertPoint(outside);
+  addNode(points);
+  auto image = orva::Image::New();
+  const unsigned int sizes[3] = { 4, 3, 2 };
+  image->Initialize(orva::PixelType(), 3, sizes);
+  orva::Matrix3D turn;
+  turn.Fill(0.0);
+  turn(0, 1) = -1.0;
+  turn(1, 0) = 1.0;
+  turn(2, 2) = 1.0;
+  orva::Vector3D spacing;
+  spacing.Fill(2.0);
+  image->GetGeometry(0)->SetDirection(turn);
+  image->GetGeometry(0)->SetSpacing(spacing);
+  orva::DataNode::Pointer hidden = addNode(image->Clone());
+  hidden->SetVisibility(false); // a hidden image gives no frame
+  addNode(image);
+
+  orva::BaseGeometry::Pointer frame = orva::ComputeVisibleReferenceGeometry3D(*storage);
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->GetDirection(), turn);
+  EXPECT_EQ(frame->GetSpacing(), spacing);
+  // The point lies at index (-2.25, -1.5, 0.5): the bounds grow to the voxel edges around it.
+  EXPECT_EQ(frame->GetBounds(), (orva::BoundsArray{ { -2.5, 3.5, -1.5, 2.5, -0.5, 1.5 } }));
+
+  EXPECT_TRUE(manager->InitializeViewsByBoundingObjects(storage));
+  EXPECT_EQ(axial.lastBox, frame->GetBoundingBoxInWorld());
+
+  // Without an image the frame is the world box of the data.
+  storage->Remove(storage->GetNode(orva::NodePredicateDataType::New("Image")));
+  storage->Remove(storage->GetNode(orva::NodePredicateDataType::New("Image")));
+  frame = orva::ComputeVisibleReferenceGeometry3D(*storage);
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->GetBounds(), (orva::BoundsArray{ { 3.0, 3.0, -4.5, -4.5, 1.0, 1.0 } }));
+  EXPECT_EQ(frame->GetSpacing()[0], 1.0);
 }
 
 TEST_F(RenderingManagerTest, AReplacedManagerKeepsTheWindows)

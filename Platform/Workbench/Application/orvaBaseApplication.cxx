@@ -197,6 +197,9 @@ int BaseApplication::run()
   }
   else
   {
+    // Web views that plug-ins show (welcome pages) need shared OpenGL contexts, which can only be
+    // asked for before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     ownApplication.reset(new QtSafeApplication(m_Argc, m_Argv));
     arguments = QCoreApplication::arguments();
   }

@@ -7,6 +7,7 @@
 int main(int argc, char ** argv)
 {
   ::testing::InitGoogleTest(&argc, argv);
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // for plug-ins that show web views
   orva::QtSafeApplication application(argc, argv);
   orva::QtSafeApplication::SetMessageBoxesEnabled(false);
   return RUN_ALL_TESTS();

@@ -2,8 +2,10 @@
 
 #include "lumlogLogger.h"
 #include "sylvDisplay.h"
+#include "sylvExtensionPointIds.h"
 #include "sylvPlatformUI.h"
 #include "sylvWorkbench.h"
+#include "zorbPlugin.h"
 #include "zorbPluginConstants.h"
 
 #include <QCoreApplication>
@@ -131,6 +133,48 @@ QVariant RunApplication(sylv::IApplication & application, const std::function<vo
   const QVariant result = application.RunApplication();
   ProcessEvents();
   return result;
+}
+
+QVariant RunContributedApplication(FrameworkRun & run, const QString & applicationId,
+                                   const std::function<void(sylv::IWorkbench *)> & body, int timeoutMs)
+{
+  sylv::Extension::Pointer extension =
+    run.Framework().getExtensionRegistry()->GetExtension(sylv::ExtensionPointIds::APPLICATIONS, applicationId);
+  if (!extension)
+  {
+    ADD_FAILURE() << "no plug-in contributes the application " << applicationId.toStdString();
+    return QVariant();
+  }
+  sylv::ConfigurationElement::Pointer runElement = extension->GetConfigurationElements().first()->GetChildren(QStringLiteral("run")).first();
+  QObject * object = runElement->CreateExecutableExtension();
+  auto * application = qobject_cast<sylv::IApplication *>(object);
+  EXPECT_TRUE(application) << applicationId.toStdString() << " is no application";
+  const QVariant result = application ? RunApplication(*application, body, timeoutMs) : QVariant();
+  runElement->DestroyExecutableExtension(object);
+  return result;
+}
+
+QStringList NamedClasses(const zorbPlugin & plugin)
+{
+  QStringList named;
+  std::function<void(const sylv::ConfigurationElement::Pointer &)> collect = [&named, &collect](const sylv::ConfigurationElement::Pointer & element) {
+    if (!element->GetAttribute(QStringLiteral("class")).isNull())
+    {
+      named << element->GetAttribute(QStringLiteral("class"));
+    }
+    for (const sylv::ConfigurationElement::Pointer & child : element->GetChildren())
+    {
+      collect(child);
+    }
+  };
+  for (const sylv::Extension::Pointer & extension : plugin.getExtensions())
+  {
+    for (const sylv::ConfigurationElement::Pointer & element : extension->GetConfigurationElements())
+    {
+      collect(element);
+    }
+  }
+  return named;
 }
 
 void ProcessEvents()

@@ -59,6 +59,15 @@ int RunWorkbench(sylv::WorkbenchAdvisor & advisor, const std::function<void(sylv
 QVariant RunApplication(sylv::IApplication & application, const std::function<void(sylv::IWorkbench *)> & body,
                         int timeoutMs = 60000);
 
+/** Creates the application of that id by class name from the framework's extension registry, as
+ *  the platform does, runs it like RunApplication and destroys it; a failure of the test and an
+ *  invalid result when no plug-in contributes it. */
+QVariant RunContributedApplication(FrameworkRun & run, const QString & applicationId,
+                                   const std::function<void(sylv::IWorkbench *)> & body, int timeoutMs = 60000);
+
+/** The classes a plug-in's plugin.xml names in `class` attributes, in document order. */
+QStringList NamedClasses(const zorbPlugin & plugin);
+
 /** Processes pending events, deferred deletions included. */
 void ProcessEvents();
 

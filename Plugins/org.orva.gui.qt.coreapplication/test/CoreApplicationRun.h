@@ -3,7 +3,6 @@
 
 // The core application made by class name from its plug-in, as the platform makes it.
 
-#include "sylvExtensionPointIds.h"
 #include "sylvIApplication.h"
 #include "tarvicWorkbenchTesting.h"
 
@@ -31,21 +30,7 @@ inline QStringList CorePlugins(bool withFixtureViews)
  *  with `body` inside and returns its result. */
 inline QVariant RunCoreApplication(tarvic::testing::FrameworkRun & run, const std::function<void(sylv::IWorkbench *)> & body)
 {
-  sylv::Extension::Pointer extension =
-    run.Framework().getExtensionRegistry()->GetExtension(sylv::ExtensionPointIds::APPLICATIONS, "org.orva.qt.coreapplication");
-  if (!extension)
-  {
-    ADD_FAILURE() << "the core application is not contributed";
-    return QVariant();
-  }
-  sylv::ConfigurationElement::Pointer runElement =
-    extension->GetConfigurationElements().first()->GetChildren("run").first();
-  QObject * object = runElement->CreateExecutableExtension();
-  auto * application = qobject_cast<sylv::IApplication *>(object);
-  EXPECT_TRUE(application);
-  const QVariant result = application ? tarvic::testing::RunApplication(*application, body) : QVariant();
-  runElement->DestroyExecutableExtension(object);
-  return result;
+  return tarvic::testing::RunContributedApplication(run, "org.orva.qt.coreapplication", body);
 }
 
 #endif

@@ -2,14 +2,13 @@
 // the classes its activator registers.
 #include "CoreApplicationRun.h"
 
+#include "sylvExtensionPointIds.h"
 #include "sylvExtensionType.h"
 #include "zorbPlugin.h"
 
 #include <QFile>
 #include <QJsonObject>
 #include <QPluginLoader>
-
-#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -47,24 +46,7 @@ TEST(CorePlugin, ManifestPluginXmlAndRegisteredClassesAgree)
   EXPECT_EQ(xml.count('\n'), xml.count("\r\n")); // CR LF line ends throughout
 
   // Every class plugin.xml names is registered, and nothing else.
-  QStringList named;
-  for (const sylv::Extension::Pointer & extension : plugin->getExtensions())
-  {
-    std::function<void(const sylv::ConfigurationElement::Pointer &)> collect = [&](const sylv::ConfigurationElement::Pointer & element) {
-      if (!element->GetAttribute("class").isNull())
-      {
-        named << element->GetAttribute("class");
-      }
-      for (const sylv::ConfigurationElement::Pointer & child : element->GetChildren())
-      {
-        collect(child);
-      }
-    };
-    for (const sylv::ConfigurationElement::Pointer & element : extension->GetConfigurationElements())
-    {
-      collect(element);
-    }
-  }
+  const QStringList named = tarvic::testing::NamedClasses(*plugin);
   EXPECT_EQ(named, (QStringList{"QorvaCoreApplication", "QorvaDefaultPerspective"}));
   EXPECT_EQ(sylv::ExtensionType::typesOf("org.orva.gui.qt.coreapplication"), named);
 

@@ -3,6 +3,7 @@
 #include "QorvaDataStorageTreeModel.h"
 #include "orvaIContextMenuAction.h"
 #include "orvaQtSafeApplication.h"
+#include "orvaReferenceGeometry.h"
 #include "orvaRenderingManager.h"
 #include "sylvExtensionPointIds.h"
 #include "sylvExtensionRegistry.h"
@@ -213,7 +214,8 @@ void QorvaDataManagerView::ReinitSelectedNodes()
   {
     nodes->push_back(node);
   }
-  orva::BaseGeometry::Pointer bounds = storage->ComputeBoundingGeometry3D(nodes, "visible");
+  // Slices along the axes of the first selected image, through its voxels.
+  orva::BaseGeometry::Pointer bounds = orva::ComputeReferenceGeometry3D(nodes, "visible");
   orva::RenderingManager * manager =
     GetRenderWindowPart() ? GetRenderWindowPart()->GetRenderingManager() : orva::RenderingManager::GetInstance();
   manager->InitializeViews(bounds);

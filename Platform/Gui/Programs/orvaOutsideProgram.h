@@ -1,0 +1,50 @@
+#ifndef orvaOutsideProgram_h
+#define orvaOutsideProgram_h
+
+#include <QString>
+#include <QStringList>
+
+namespace orva
+{
+
+/** The file name of an outside program on this system: the name with ".exe" on Windows, the name
+ *  itself elsewhere. Log boxes show this name. */
+QString ExecutableName(const QString & name);
+
+/** The folders searched for outside programs, in order: the application's own folder, then the
+ *  absolute folders of PATH. The current folder is never searched (an empty or relative PATH entry
+ *  is skipped). */
+QStringList OutsideProgramFolders();
+
+/** Replaces the searched folders (tests put recording stand-ins first); an empty list restores
+ *  the normal search. */
+void OverrideOutsideProgramFolders(const QStringList & folders);
+
+/** The full path of the program `name` (ExecutableName applied) in the first searched folder
+ *  holding an executable file of that name; empty when none does. */
+QString FindOutsideProgram(const QString & name);
+
+/** What a log box shows for a run: the executable name and the arguments joined by blanks. */
+QString CommandLineText(const QString & name, const QStringList & arguments);
+
+/** How one run of an outside program ended. */
+struct OutsideProgramRun
+{
+  QString program;       // the resolved path, empty when the program was not found
+  bool started = false;  // the process started
+  bool crashed = false;  // it ended by a signal or crash
+  int exitCode = -1;     // its exit status when it ended normally
+  QString error;         // why it did not start or did not end normally
+
+  bool Succeeded() const { return started && !crashed && exitCode == 0; }
+};
+
+/** Starts the program with its arguments, each passed as one argument (no shell), in
+ *  `workingDirectory` (the application's own current folder when empty), and waits on the
+ *  calling thread until it ends. The program's output goes to the application's own streams. */
+OutsideProgramRun RunOutsideProgram(const QString & name, const QStringList & arguments,
+                                    const QString & workingDirectory = QString());
+
+} // namespace orva
+
+#endif

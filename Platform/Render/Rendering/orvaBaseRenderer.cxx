@@ -1,0 +1,598 @@
+#include "orvaBaseRenderer.h"
+
+#include "orvaMapper.h"
+#include "orvaMapperFactory.h"
+#include "orvaSliceDecorations.h"
+
+#include <itkCrossHelper.h>
+
+#include <vtkCallbackCommand.h>
+#include <vtkCamera.h>
+#include <vtkImageStack.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkSmartPointer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <utility>
+
+namespace orva
+{
+namespace
+{
+
+std::vector<BaseRenderer *> & Registry()
+{
+  static std::vector<BaseRenderer *> renderers;
+  return renderers;
+}
+
+Vector3D ToVector(const double v[3])
+{
+  Vector3D vector;
+  for (unsigned int i = 0; i < 3; ++i)
+  {
+    vector[i] = v[i];
+  }
+  return vector;
+}
+
+Point3D ToPoint(const double p[3])
+{
+  Point3D point;
+  for (unsigned int i = 0; i < 3; ++i)
+  {
+    point[i] = p[i];
+  }
+  return point;
+}
+
+/** The camera's looking direction, up and right directions (unit), and its distance. */
+struct CameraFrame
+{
+  Point3D focal;
+  Point3D position;
+  Vector3D forward;
+  Vector3D up;
+  Vector3D right;
+  double distance = 1.0;
+
+  explicit CameraFrame(vtkCamera * camera)
+    : focal(ToPoint(camera->GetFocalPoint()))
+    , position(ToPoint(camera->GetPosition()))
+  {
+    forward = focal - position;
+    distance = std::max(forward.GetNorm(), 1e-9);
+    forward /= distance;
+    up = ToVector(camera->GetViewUp());
+    up -= forward * (up * forward);
+    up.Normalize();
+    right = itk::CrossProduct(forward, up);
+  }
+};
+
+void PrepareRenderCallback(vtkObject *, unsigned long, void * clientData, void *)
+{
+  static_cast<BaseRenderer *>(clientData)->PrepareRender();
+}
+
+} // namespace
+
+struct BaseRenderer::VtkParts
+{
+  vtkSmartPointer<vtkRenderer> scene = vtkSmartPointer<vtkRenderer>::New();
+  vtkSmartPointer<vtkRenderer> overlay = vtkSmartPointer<vtkRenderer>::New();
+  vtkSmartPointer<vtkRenderWindow> window;
+  unsigned long startObserver = 0;
+  std::vector<vtkSmartPointer<vtkImageStack>> stacks;
+  std::vector<std::pair<SliceNavigationController::Pointer, std::size_t>> linkedListeners;
+};
+
+BaseRenderer::Pointer BaseRenderer::New(const std::string & name, MapperId mapperId)
+{
+  Pointer renderer = new BaseRenderer(name, mapperId);
+  renderer->UnRegister();
+  return renderer;
+}
+
+BaseRenderer::BaseRenderer(const std::string & name, MapperId mapperId)
+  : m_Vtk(new VtkParts)
+  , m_Name(name)
+  , m_MapperId(mapperId)
+  , m_SliceNavigationController(SliceNavigationController::New())
+  , m_CameraRotationController(CameraRotationController::New())
+  , m_DecorationColor(1.0f)
+{
+  m_Vtk->scene->SetLayer(0);
+  m_Vtk->scene->SetBackground(0.0, 0.0, 0.0);
+  m_Vtk->overlay->SetLayer(1);
+  m_Vtk->overlay->SetActiveCamera(m_Vtk->scene->GetActiveCamera());
+  m_Vtk->overlay->InteractiveOff();
+  m_PlaneListener = m_SliceNavigationController->PlaneChanged.AddListener([this]() {
+    this->PlaceCamera2D();
+    this->RequestUpdate();
+  });
+  m_RotationListener = m_CameraRotationController->RotationRequested.AddListener([this](double angle) {
+    if (!this->Is2D())
+    {
+      m_Vtk->scene->GetActiveCamera()->Azimuth(angle);
+      m_Vtk->scene->GetActiveCamera()->OrthogonalizeViewUp();
+      this->RequestUpdate();
+    }
+  });
+  this->ConfigureCamera();
+  m_Decorations.reset(new SliceDecorations(this));
+  Registry().push_back(this);
+}
+
+BaseRenderer::~BaseRenderer()
+{
+  Registry().erase(std::remove(Registry().begin(), Registry().end(), this), Registry().end());
+  m_SliceNavigationController->PlaneChanged.RemoveListener(m_PlaneListener);
+  m_CameraRotationController->RotationRequested.RemoveListener(m_RotationListener);
+  this->SetLinkedRenderers({});
+  this->DisconnectStorage();
+  this->RemoveAllMappers();
+  m_Decorations.reset();
+  this->SetVtkRenderWindow(nullptr);
+}
+
+BaseRenderer * BaseRenderer::GetByName(const std::string & name)
+{
+  for (BaseRenderer * renderer : Registry())
+  {
+    if (renderer->GetName() == name)
+    {
+      return renderer;
+    }
+  }
+  return nullptr;
+}
+
+BaseRenderer * BaseRenderer::GetInstance(const vtkRenderWindow * window)
+{
+  if (window == nullptr)
+  {
+    return nullptr;
+  }
+  for (BaseRenderer * renderer : Registry())
+  {
+    if (renderer->GetVtkRenderWindow() == window)
+    {
+      return renderer;
+    }
+  }
+  return nullptr;
+}
+
+vtkRenderWindow * BaseRenderer::GetRenderWindowByName(const std::string & name)
+{
+  BaseRenderer * renderer = GetByName(name);
+  return renderer != nullptr ? renderer->GetVtkRenderWindow() : nullptr;
+}
+
+void BaseRenderer::SetDataStorage(DataStorage * storage)
+{
+  if (m_DataStorage.GetPointer() == storage)
+  {
+    return;
+  }
+  this->DisconnectStorage();
+  this->RemoveAllMappers();
+  m_DataStorage = storage;
+  this->ConnectStorage();
+  this->RequestUpdate();
+}
+
+void BaseRenderer::ConnectStorage()
+{
+  if (!m_DataStorage)
+  {
+    return;
+  }
+  m_StorageListeners = { m_DataStorage->AddNodeEvent.AddListener([this](const DataNode *) { this->RequestUpdate(); }),
+                         m_DataStorage->RemoveNodeEvent.AddListener(this, &BaseRenderer::NodeRemoved),
+                         m_DataStorage->ChangedNodeEvent.AddListener([this](const DataNode *) { this->RequestUpdate(); }) };
+}
+
+void BaseRenderer::DisconnectStorage()
+{
+  if (m_DataStorage && m_StorageListeners.size() == 3)
+  {
+    m_DataStorage->AddNodeEvent.RemoveListener(m_StorageListeners[0]);
+    m_DataStorage->RemoveNodeEvent.RemoveListener(m_StorageListeners[1]);
+    m_DataStorage->ChangedNodeEvent.RemoveListener(m_StorageListeners[2]);
+  }
+  m_StorageListeners.clear();
+}
+
+void BaseRenderer::NodeRemoved(const DataNode * node)
+{
+  m_Mappers.erase(node);
+  this->RequestUpdate();
+}
+
+void BaseRenderer::RemoveAllMappers()
+{
+  m_Mappers.clear();
+}
+
+void BaseRenderer::SetMapperID(MapperId id)
+{
+  if (id == m_MapperId)
+  {
+    return;
+  }
+  this->RemoveAllMappers();
+  m_Decorations.reset();
+  for (const auto & stack : m_Vtk->stacks)
+  {
+    m_Vtk->scene->RemoveViewProp(stack);
+  }
+  m_Vtk->stacks.clear();
+  m_MapperId = id;
+  m_Decorations.reset(new SliceDecorations(this));
+  this->ConfigureCamera();
+  m_CameraSet = false;
+  this->RequestUpdate();
+}
+
+void BaseRenderer::SetVtkRenderWindow(vtkRenderWindow * window)
+{
+  if (m_Vtk->window == window)
+  {
+    return;
+  }
+  if (m_Vtk->window)
+  {
+    m_Vtk->window->RemoveObserver(m_Vtk->startObserver);
+    m_Vtk->window->RemoveRenderer(m_Vtk->overlay);
+    m_Vtk->window->RemoveRenderer(m_Vtk->scene);
+  }
+  m_Vtk->window = window;
+  if (window != nullptr)
+  {
+    window->SetNumberOfLayers(2);
+    window->AddRenderer(m_Vtk->scene);
+    window->AddRenderer(m_Vtk->overlay);
+    auto callback = vtkSmartPointer<vtkCallbackCommand>::New();
+    callback->SetCallback(&PrepareRenderCallback);
+    callback->SetClientData(this);
+    m_Vtk->startObserver = window->AddObserver(vtkCommand::StartEvent, callback);
+  }
+}
+
+vtkRenderWindow * BaseRenderer::GetVtkRenderWindow() const
+{
+  return m_Vtk->window;
+}
+
+vtkRenderer * BaseRenderer::GetVtkRenderer() const
+{
+  return m_Vtk->scene;
+}
+
+vtkRenderer * BaseRenderer::GetOverlayRenderer() const
+{
+  return m_Vtk->overlay;
+}
+
+vtkImageStack * BaseRenderer::GetImageStack(unsigned int plane)
+{
+  while (m_Vtk->stacks.size() <= plane)
+  {
+    auto stack = vtkSmartPointer<vtkImageStack>::New();
+    stack->PickableOff();
+    m_Vtk->scene->AddViewProp(stack);
+    m_Vtk->stacks.push_back(stack);
+  }
+  return m_Vtk->stacks[plane];
+}
+
+void BaseRenderer::SetLinkedRenderers(const std::vector<BaseRenderer *> & renderers)
+{
+  for (const auto & listener : m_Vtk->linkedListeners)
+  {
+    listener.first->PlaneChanged.RemoveListener(listener.second);
+  }
+  m_Vtk->linkedListeners.clear();
+  m_Linked = renderers;
+  for (BaseRenderer * renderer : m_Linked)
+  {
+    SliceNavigationController * controller = renderer->GetSliceNavigationController();
+    m_Vtk->linkedListeners.emplace_back(controller, controller->PlaneChanged.AddListener([this]() { this->RequestUpdate(); }));
+  }
+  this->RequestUpdate();
+}
+
+std::vector<SliceNavigationController *> BaseRenderer::GetSlicePlanes() const
+{
+  if (this->Is2D())
+  {
+    return { m_SliceNavigationController.GetPointer() };
+  }
+  std::vector<SliceNavigationController *> planes;
+  for (const BaseRenderer * renderer : m_Linked)
+  {
+    if (renderer->Is2D())
+    {
+      planes.push_back(renderer->GetSliceNavigationController());
+    }
+  }
+  return planes;
+}
+
+void BaseRenderer::SetDisplaySize(int width, int height)
+{
+  m_DisplayWidth = std::max(width, 1);
+  m_DisplayHeight = std::max(height, 1);
+}
+
+void BaseRenderer::InitializeView(const BaseGeometry * geometry, bool resetCamera)
+{
+  m_WorldGeometry = geometry;
+  if (this->Is2D())
+  {
+    m_SliceNavigationController->SetInputWorldGeometry(geometry);
+    m_SliceNavigationController->Update();
+  }
+  if (resetCamera || !m_CameraSet)
+  {
+    this->ResetCamera();
+  }
+  this->RequestUpdate();
+}
+
+void BaseRenderer::ConfigureCamera()
+{
+  m_Vtk->scene->GetActiveCamera()->SetParallelProjection(this->Is2D());
+}
+
+void BaseRenderer::ResetCamera()
+{
+  vtkCamera * camera = m_Vtk->scene->GetActiveCamera();
+  m_CameraSet = false;
+  if (this->Is2D())
+  {
+    const SliceNavigationController * slices = m_SliceNavigationController;
+    if (!slices->HasSlices())
+    {
+      return;
+    }
+    const Point3D centre = slices->GetCurrentPlaneCenter();
+    const double distance = m_WorldGeometry ? std::max(m_WorldGeometry->GetDiagonalLengthInWorld(), 1.0) : 1000.0;
+    const Point3D position = centre - slices->GetViewDirection() * distance;
+    const Vector3D & up = slices->GetViewUp();
+    camera->SetFocalPoint(centre[0], centre[1], centre[2]);
+    camera->SetPosition(position[0], position[1], position[2]);
+    camera->SetViewUp(up[0], up[1], up[2]);
+    const double aspect = static_cast<double>(m_DisplayWidth) / static_cast<double>(m_DisplayHeight);
+    const double halfHeight = std::max(slices->GetHalfHeight(), slices->GetHalfWidth() / aspect);
+    camera->SetParallelScale(std::max(halfHeight, 1e-3) * 1.05);
+  }
+  else
+  {
+    if (!m_WorldGeometry)
+    {
+      return;
+    }
+    BoundsArray bounds = m_WorldGeometry->GetBoundingBoxInWorld();
+    const Point3D centre = m_WorldGeometry->GetCenterInWorld();
+    // From the front, a little from the patient's left and from above.
+    camera->SetFocalPoint(centre[0], centre[1], centre[2]);
+    camera->SetPosition(centre[0] + 0.35, centre[1] - 1.0, centre[2] + 0.3);
+    camera->SetViewUp(0.0, 0.0, 1.0);
+    m_Vtk->scene->ResetCamera(bounds.data());
+  }
+  m_CameraSet = true;
+  this->UpdateCameraClipping();
+}
+
+void BaseRenderer::PlaceCamera2D()
+{
+  if (!this->Is2D() || !m_SliceNavigationController->HasSlices())
+  {
+    return;
+  }
+  if (!m_CameraSet)
+  {
+    this->ResetCamera();
+    return;
+  }
+  vtkCamera * camera = m_Vtk->scene->GetActiveCamera();
+  const CameraFrame frame(camera);
+  const Vector3D & view = m_SliceNavigationController->GetViewDirection();
+  const Point3D centre = m_SliceNavigationController->GetCurrentPlaneCenter();
+  const Point3D focal = frame.focal + view * ((centre - frame.focal) * view);
+  const Point3D position = focal - view * frame.distance;
+  const Vector3D & up = m_SliceNavigationController->GetViewUp();
+  camera->SetFocalPoint(focal[0], focal[1], focal[2]);
+  camera->SetPosition(position[0], position[1], position[2]);
+  camera->SetViewUp(up[0], up[1], up[2]);
+}
+
+void BaseRenderer::UpdateCameraClipping()
+{
+  vtkCamera * camera = m_Vtk->scene->GetActiveCamera();
+  if (this->Is2D())
+  {
+    const double distance = CameraFrame(camera).distance;
+    const double reach = m_WorldGeometry ? std::max(m_WorldGeometry->GetDiagonalLengthInWorld(), 1.0) : 1000.0;
+    camera->SetClippingRange(std::max(distance - reach, distance * 1e-3), distance + reach);
+  }
+  else
+  {
+    m_Vtk->scene->ResetCameraClippingRange();
+  }
+}
+
+void BaseRenderer::RequestUpdate()
+{
+  if (m_Window != nullptr)
+  {
+    m_Window->RequestUpdate();
+  }
+}
+
+void BaseRenderer::ForceImmediateUpdate()
+{
+  if (m_Window != nullptr)
+  {
+    m_Window->ForceImmediateUpdate();
+  }
+  else
+  {
+    this->PrepareRender();
+  }
+}
+
+void BaseRenderer::PrepareRender()
+{
+  if (!m_CameraSet && m_WorldGeometry)
+  {
+    this->ResetCamera();
+  }
+  this->SyncMappers();
+  m_Decorations->Update();
+  this->UpdateCameraClipping();
+}
+
+void BaseRenderer::SyncMappers()
+{
+  if (!m_DataStorage)
+  {
+    this->RemoveAllMappers();
+    return;
+  }
+  DataStorage::SetOfObjects::ConstPointer nodes = m_DataStorage->GetAll();
+  std::set<const DataNode *> present;
+  for (const DataNode::Pointer & node : *nodes)
+  {
+    if (!node)
+    {
+      continue;
+    }
+    present.insert(node);
+    auto it = m_Mappers.find(node);
+    if (it != m_Mappers.end() && it->second->GetData() != node->GetData())
+    {
+      m_Mappers.erase(it);
+      it = m_Mappers.end();
+    }
+    if (it == m_Mappers.end())
+    {
+      std::unique_ptr<Mapper> mapper = MapperFactory::Create(node, this);
+      if (!mapper)
+      {
+        continue;
+      }
+      it = m_Mappers.emplace(node.GetPointer(), std::move(mapper)).first;
+    }
+    it->second->Update();
+  }
+  for (auto it = m_Mappers.begin(); it != m_Mappers.end();)
+  {
+    it = present.count(it->first) != 0 ? std::next(it) : m_Mappers.erase(it);
+  }
+}
+
+Mapper * BaseRenderer::GetMapper(const DataNode * node) const
+{
+  const auto it = m_Mappers.find(node);
+  return it == m_Mappers.end() ? nullptr : it->second.get();
+}
+
+double BaseRenderer::WorldUnitsPerPixel() const
+{
+  vtkCamera * camera = m_Vtk->scene->GetActiveCamera();
+  const double halfHeight = camera->GetParallelProjection()
+                              ? camera->GetParallelScale()
+                              : CameraFrame(camera).distance * std::tan(camera->GetViewAngle() * M_PI / 360.0);
+  return 2.0 * halfHeight / m_DisplayHeight;
+}
+
+bool BaseRenderer::DisplayToWorld(double x, double y, Point3D & world) const
+{
+  if (!m_CameraSet)
+  {
+    return false;
+  }
+  const CameraFrame frame(m_Vtk->scene->GetActiveCamera());
+  const double scale = this->WorldUnitsPerPixel();
+  world = frame.focal + frame.right * ((x - m_DisplayWidth / 2.0) * scale) + frame.up * ((m_DisplayHeight / 2.0 - y) * scale);
+  return true;
+}
+
+bool BaseRenderer::WorldToDisplay(const Point3D & world, double & x, double & y) const
+{
+  if (!m_CameraSet)
+  {
+    return false;
+  }
+  const CameraFrame frame(m_Vtk->scene->GetActiveCamera());
+  const double scale = this->WorldUnitsPerPixel();
+  const Vector3D offset = world - frame.focal;
+  x = m_DisplayWidth / 2.0 + (offset * frame.right) / scale;
+  y = m_DisplayHeight / 2.0 - (offset * frame.up) / scale;
+  return true;
+}
+
+void BaseRenderer::Pan(double dx, double dy)
+{
+  Point3D origin;
+  Point3D moved;
+  if (!this->DisplayToWorld(0.0, 0.0, origin) || !this->DisplayToWorld(dx, dy, moved))
+  {
+    return;
+  }
+  const Vector3D shift = origin - moved;
+  vtkCamera * camera = m_Vtk->scene->GetActiveCamera();
+  const Point3D focal = ToPoint(camera->GetFocalPoint()) + shift;
+  const Point3D position = ToPoint(camera->GetPosition()) + shift;
+  camera->SetFocalPoint(focal[0], focal[1], focal[2]);
+  camera->SetPosition(position[0], position[1], position[2]);
+  this->RequestUpdate();
+}
+
+void BaseRenderer::Zoom(double factor, double x, double y)
+{
+  if (!m_CameraSet || !(factor > 0.0))
+  {
+    return;
+  }
+  vtkCamera * camera = m_Vtk->scene->GetActiveCamera();
+  if (!camera->GetParallelProjection())
+  {
+    camera->Dolly(factor);
+    this->UpdateCameraClipping();
+    this->RequestUpdate();
+    return;
+  }
+  Point3D fixed;
+  this->DisplayToWorld(x, y, fixed);
+  const CameraFrame frame(camera);
+  const Point3D focal = fixed + (frame.focal - fixed) / factor;
+  const Point3D position = focal - frame.forward * frame.distance;
+  camera->SetFocalPoint(focal[0], focal[1], focal[2]);
+  camera->SetPosition(position[0], position[1], position[2]);
+  camera->SetParallelScale(camera->GetParallelScale() / factor);
+  this->RequestUpdate();
+}
+
+void BaseRenderer::Rotate(double dx, double dy)
+{
+  if (this->Is2D() || !m_CameraSet)
+  {
+    return;
+  }
+  vtkCamera * camera = m_Vtk->scene->GetActiveCamera();
+  camera->Azimuth(-0.4 * dx);
+  camera->Elevation(0.4 * dy);
+  camera->OrthogonalizeViewUp();
+  this->UpdateCameraClipping();
+  this->RequestUpdate();
+}
+
+} // namespace orva

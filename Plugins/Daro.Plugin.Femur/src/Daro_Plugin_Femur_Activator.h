@@ -1,0 +1,23 @@
+#ifndef Daro_Plugin_Femur_Activator_h
+#define Daro_Plugin_Femur_Activator_h
+
+#include "zorbPluginActivator.h"
+
+namespace orva
+{
+
+/** Registers the femur view. */
+class Daro_Plugin_Femur_Activator : public QObject, public zorbPluginActivator
+{
+  Q_OBJECT
+  Q_PLUGIN_METADATA(IID "Daro_Plugin_Femur")
+  Q_INTERFACES(zorbPluginActivator)
+
+public:
+  void start(zorbPluginContext * context) override;
+  void stop(zorbPluginContext * context) override;
+};
+
+} // namespace orva
+
+#endif

@@ -1,0 +1,433 @@
+#include "DaroFemurPlugin.h"
+
+#include "daroFemurCasePaths.h"
+#include "daroOBJWriter.h"
+
+#include "lumlog.h"
+#include "orvaBoolProperty.h"
+#include "orvaIOUtil.h"
+#include "orvaImage.h"
+#include "orvaManualSegmentationToSurfaceFilter.h"
+#include "orvaOutsideProgram.h"
+#include "orvaPathNames.h"
+#include "orvaStringProperty.h"
+#include "orvaSurface.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <vtkPolyData.h>
+#include <vtkSTLWriter.h>
+#include <vtkSmartPointer.h>
+
+#include <iostream>
+
+const QString DaroFemurPlugin::ViewId = "org.orva.views.darofemurplugin";
+
+namespace
+{
+
+bool HoldsImage(const orva::DataNode * node)
+{
+  return node && dynamic_cast<const orva::Image *>(node->GetData());
+}
+
+/** The first of `nodes` named `name` whose data is an image, or null. */
+orva::DataNode * FirstImageNamed(const orva::DataStorage::SetOfObjects * nodes, const QString & name)
+{
+  const std::string wanted = name.toStdString();
+  for (const orva::DataNode::Pointer & node : *nodes)
+  {
+    if (HoldsImage(node) && node->GetName() == wanted)
+    {
+      return node;
+    }
+  }
+  return nullptr;
+}
+
+/** Runs "python <arguments>" in the scripts folder and waits; answers the empty text when the
+ *  script ran and ended with status 0, otherwise the command line and what went wrong. */
+QString RunScript(const QStringList & arguments)
+{
+  const QString folder = DaroFemurPlugin::ScriptsFolder();
+  const QString commandLine = orva::CommandLineText("python", arguments);
+  if (!QFileInfo(folder + "/" + arguments.first()).isFile())
+  {
+    return commandLine + ": the script " + folder + "/" + arguments.first() + " does not exist";
+  }
+  const orva::OutsideProgramRun run = orva::RunOutsideProgram("python", arguments, folder);
+  return run.Succeeded() ? QString() : commandLine + ": " + run.error;
+}
+
+} // namespace
+
+DaroFemurPlugin::~DaroFemurPlugin() = default;
+
+QString DaroFemurPlugin::ScriptsFolder()
+{
+  return QCoreApplication::applicationDirPath() + "/FemurScripts";
+}
+
+void DaroFemurPlugin::CreateViewControls(QWidget * parent)
+{
+  m_Controls.setupUi(parent);
+  connect(m_Controls.m_SetDirectoryBtn, SIGNAL(clicked()), this, SLOT(SetDirectory()));
+  connect(m_Controls.m_SegmentationBtn, SIGNAL(clicked()), this, SLOT(Segmentation()));
+  connect(m_Controls.m_PostBtn, SIGNAL(clicked()), this, SLOT(Postprocessing()));
+}
+
+void DaroFemurPlugin::SetFocus()
+{
+  FillImageComboBoxes();
+}
+
+void DaroFemurPlugin::OnSelectionChanged(sylv::IWorkbenchPart::Pointer, const QList<orva::DataNode::Pointer> & nodes)
+{
+  for (const orva::DataNode::Pointer & node : nodes)
+  {
+    if (HoldsImage(node))
+    {
+      m_Controls.labelWarning->setVisible(false);
+      m_Controls.m_SetDirectoryBtn->setEnabled(true);
+      m_Controls.m_SegmentationBtn->setEnabled(true);
+      return;
+    }
+  }
+  m_Controls.labelWarning->setVisible(true);
+  m_Controls.m_SetDirectoryBtn->setEnabled(false);
+  m_Controls.m_SegmentationBtn->setEnabled(false);
+  FillImageComboBoxes();
+}
+
+void DaroFemurPlugin::FillImageComboBoxes()
+{
+  m_Controls.m_PostCTCbx->clear();
+  m_Controls.m_PostLabelCbx->clear();
+  const orva::DataStorage::Pointer storage = GetDataStorage();
+  if (!storage)
+  {
+    std::cout << 0 << std::endl;
+    return;
+  }
+  const orva::DataStorage::SetOfObjects::ConstPointer nodes = storage->GetAll();
+  std::cout << nodes->Size() << std::endl;
+  for (const orva::DataNode::Pointer & node : *nodes)
+  {
+    if (HoldsImage(node))
+    {
+      const std::string name = node->GetName();
+      std::cout << name << std::endl;
+      m_Controls.m_PostCTCbx->addItem(QString::fromStdString(name));
+      m_Controls.m_PostLabelCbx->addItem(QString::fromStdString(name));
+    }
+  }
+}
+
+void DaroFemurPlugin::SetDirectory()
+{
+  m_WorkingDir = QFileDialog::getExistingDirectory(nullptr, tr("Open Directory"), "/home",
+                                                   QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+  Log("Set a default directory: " + m_WorkingDir);
+  m_Controls.m_WorkingDirLabel->setText(m_WorkingDir);
+}
+
+void DaroFemurPlugin::Segmentation()
+{
+  const QList<orva::DataNode::Pointer> selection = GetDataManagerSelection();
+  if (selection.isEmpty())
+  {
+    return;
+  }
+  orva::DataNode * node = selection.first();
+  if (!node)
+  {
+    QMessageBox::information(nullptr, tr("Template"),
+                             tr("Please load and select an image before starting image processing."), QMessageBox::Ok);
+    return;
+  }
+  if (!HoldsImage(node))
+  {
+    return;
+  }
+
+  std::string nameText;
+  const bool named = node->GetStringProperty("name", nameText);
+  const QString name = QString::fromStdString(nameText);
+  LUM_INFO << "Performing image processing for image " << (named ? "'" + name + "'" : QString()) << ".";
+
+  const daro::FemurSegmentationPaths paths(m_WorkingDir, name);
+  if (!CheckWorkingDirectory() || !CheckCaseName(name, paths.caseFolder))
+  {
+    return;
+  }
+  if (!QDir(paths.caseFolder).exists())
+  {
+    QDir().mkdir(paths.caseFolder);
+  }
+  Log("Create a working directory: " + paths.caseFolder);
+
+  Log("Save input image in working directory: " + paths.image);
+  if (!SaveData(node->GetData(), paths.image))
+  {
+    return;
+  }
+
+  Log("Start preprocessing : " + paths.dir);
+  QString failure = RunScript(paths.PreprocessingArguments());
+  if (!failure.isEmpty())
+  {
+    Log("Preprocessing : " + paths.dir + " --> Failed: " + failure);
+    return;
+  }
+  Log("Preprocessing : " + paths.dir + " --> Done");
+  if (!CheckResultFile(paths.preprocessedCT))
+  {
+    return;
+  }
+
+  Log("Start segmentation : " + paths.dir);
+  failure = RunScript(paths.SegmentationArguments());
+  if (!failure.isEmpty())
+  {
+    Log("Segmentation : " + paths.dir + " --> Failed: " + failure);
+    return;
+  }
+  Log("Segmentation : " + paths.dir + " --> Done");
+
+  int loaded = 0;
+  for (const QString & result : { paths.preprocessedCT, paths.leftLabel, paths.rightLabel })
+  {
+    if (CheckResultFile(result) && LoadFile(result)->Size() > 0)
+    {
+      ++loaded;
+    }
+  }
+  if (loaded == 0)
+  {
+    return;
+  }
+
+  node->SetVisibility(false);
+  node->Update();
+  orva::RenderingManager::GetInstance()->InitializeViewsByBoundingObjects(GetDataStorage());
+}
+
+void DaroFemurPlugin::Postprocessing()
+{
+  const orva::DataStorage::Pointer storage = GetDataStorage();
+  if (!storage)
+  {
+    return;
+  }
+
+  const QString ctName = m_Controls.m_PostCTCbx->currentText();
+  orva::DataNode * ctNode = FirstImageNamed(storage->GetAll(), ctName);
+  if (!ctNode)
+  {
+    Log("Failed to get data node with name: " + ctName);
+    return;
+  }
+  const QString labelName = m_Controls.m_PostLabelCbx->currentText();
+  if (labelName == ctName)
+  {
+    Log("Select CT image and label image correctly: " + labelName);
+    return;
+  }
+  orva::DataNode * labelNode = FirstImageNamed(storage->GetAll(), labelName);
+  if (!labelNode)
+  {
+    Log("Failed to get data node with name: " + labelName);
+    return;
+  }
+  // A name with fewer than three parts has no ID: it never matches, not even another such name.
+  const QString ctId = daro::FemurCaseId(ctName);
+  const QString labelId = daro::FemurCaseId(labelName);
+  if (ctId.isEmpty() || labelId.isEmpty() || ctId != labelId)
+  {
+    Log("IDs in image name and label name are not same: " + ctId + " vs" + labelId);
+    return;
+  }
+  const daro::FemurPostprocessingPaths paths(m_WorkingDir, ctId, labelName);
+  if (!CheckWorkingDirectory() || !CheckCaseName(ctId, paths.caseDir))
+  {
+    return;
+  }
+
+  Log("Start Post-processing for ID: " + paths.id);
+  if (!SaveData(ctNode->GetData(), paths.postCT) || !SaveData(labelNode->GetData(), paths.postLabel))
+  {
+    QFile::remove(paths.postCT);
+    return;
+  }
+  const QString failure = RunScript(paths.PostprocessingArguments());
+  QFile::remove(paths.postCT);
+  if (!failure.isEmpty())
+  {
+    Log("Post-processing for ID: " + paths.id + " --> Failed: " + failure);
+    return;
+  }
+  Log("End Post-processing for ID: " + paths.id);
+  if (!CheckResultFile(paths.postLabel))
+  {
+    return;
+  }
+  ExportSurface(paths, LoadFile(paths.postLabel));
+}
+
+void DaroFemurPlugin::ExportSurface(const daro::FemurPostprocessingPaths & paths,
+                                    const orva::DataStorage::SetOfObjects * reloaded)
+{
+  const orva::ManualSegmentationToSurfaceFilter::Pointer filter = orva::ManualSegmentationToSurfaceFilter::New();
+  if (!filter)
+  {
+    std::cout << "nullptr Pointer for ManualSegmentationToSurfaceFilter" << std::endl;
+    return;
+  }
+  // The label just loaded; an earlier run's label of the same name comes first in the storage.
+  orva::DataNode * labelNode = FirstImageNamed(reloaded, paths.surfaceName);
+  if (!labelNode)
+  {
+    std::cout << "Failed to get the pointer of label node" << std::endl;
+    return;
+  }
+  filter->SetInput(static_cast<const orva::Image *>(labelNode->GetData()));
+  filter->SetThreshold(0.5);
+  filter->SetSmooth(true);
+  filter->SetTargetReduction(0.1f);
+  filter->SetDecimate(true);
+
+  const orva::DataNode::Pointer surfaceNode = orva::DataNode::New();
+  surfaceNode->SetData(filter->GetOutput());
+  int layer = 0;
+  labelNode->GetIntProperty("layer", layer);
+  surfaceNode->SetIntProperty("layer", layer + 1);
+  surfaceNode->SetProperty("Surface", orva::BoolProperty::New(true));
+  surfaceNode->SetProperty("name", orva::StringProperty::New(paths.surfaceName.toStdString()));
+  const orva::DataStorage::Pointer storage = GetDataStorage();
+  storage->Add(surfaceNode, labelNode);
+  surfaceNode->SetVisibility(true);
+
+  vtkPolyData * polyData = nullptr;
+  try
+  {
+    polyData = static_cast<orva::Surface *>(surfaceNode->GetData())->GetVtkPolyData(0);
+  }
+  catch (const itk::ExceptionObject & error)
+  {
+    Log("Failed to build the surface " + paths.surfaceName + ": " + error.GetDescription());
+    return;
+  }
+  if (!polyData)
+  {
+    Log("Failed to build the surface " + paths.surfaceName);
+    return;
+  }
+
+  const vtkSmartPointer<daro::vtkOBJWriter> objWriter = vtkSmartPointer<daro::vtkOBJWriter>::New();
+  objWriter->SetInputData(polyData);
+  objWriter->SetFileName(paths.obj.toUtf8().constData());
+  objWriter->Update();
+  if (objWriter->GetErrorCode() != 0)
+  {
+    Log("Failed to write " + paths.obj);
+  }
+  const vtkSmartPointer<vtkSTLWriter> stlWriter = vtkSmartPointer<vtkSTLWriter>::New();
+  stlWriter->SetInputData(polyData);
+  stlWriter->SetFileName(paths.stl.toUtf8().constData());
+  if (stlWriter->Write() != 1 || stlWriter->GetErrorCode() != 0)
+  {
+    Log("Failed to write " + paths.stl);
+  }
+
+  UpdateView(orva::RenderingManager::GetInstance(), storage, true);
+}
+
+void DaroFemurPlugin::UpdateView(orva::RenderingManager::Pointer renderingManager, orva::DataStorage::Pointer storage,
+                                 bool global)
+{
+  if (!renderingManager)
+  {
+    return;
+  }
+  if (global)
+  {
+    renderingManager->InitializeViewsByBoundingObjects(storage);
+  }
+  else
+  {
+    renderingManager->RequestUpdateAll(orva::RenderingManager::REQUEST_UPDATE_ALL);
+  }
+}
+
+void DaroFemurPlugin::Log(const QString & text)
+{
+  m_Controls.m_OutputText->appendPlainText(text);
+}
+
+bool DaroFemurPlugin::CheckWorkingDirectory()
+{
+  if (m_WorkingDir.isEmpty())
+  {
+    Log("No working directory: choose one with \"Set Directory\" first.");
+    return false;
+  }
+  return true;
+}
+
+bool DaroFemurPlugin::CheckCaseName(const QString & name, const QString & caseFolder)
+{
+  const QString reason = orva::CheckPathName(name);
+  if (!reason.isEmpty())
+  {
+    Log("Cannot make a case folder of this name: " + reason);
+    return false;
+  }
+  if (!orva::IsInsideFolder(m_WorkingDir, caseFolder))
+  {
+    Log("The case folder " + caseFolder + " lies outside the working directory " + m_WorkingDir);
+    return false;
+  }
+  return true;
+}
+
+bool DaroFemurPlugin::CheckResultFile(const QString & path)
+{
+  if (!QFileInfo(path).isFile())
+  {
+    Log("Missing result file: " + path);
+    return false;
+  }
+  return true;
+}
+
+bool DaroFemurPlugin::SaveData(const orva::BaseData * data, const QString & path)
+{
+  try
+  {
+    orva::IOUtil::Save(data, path.toStdString());
+    return true;
+  }
+  catch (const itk::ExceptionObject & error)
+  {
+    Log("Failed to save " + path + ": " + error.GetDescription());
+    return false;
+  }
+}
+
+orva::DataStorage::SetOfObjects::Pointer DaroFemurPlugin::LoadFile(const QString & path)
+{
+  try
+  {
+    return orva::IOUtil::Load(path.toStdString(), GetDataStorage());
+  }
+  catch (const itk::ExceptionObject & error)
+  {
+    Log("Failed to load " + path + ": " + error.GetDescription());
+    return orva::DataStorage::SetOfObjects::New();
+  }
+}

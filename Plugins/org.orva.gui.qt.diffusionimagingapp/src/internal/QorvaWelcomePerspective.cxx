@@ -1,0 +1,3 @@
+#include "QorvaWelcomePerspective.h"
+
+void QorvaWelcomePerspective::BuildInitialLayout(const sylv::IPageLayout::Pointer &) {}
