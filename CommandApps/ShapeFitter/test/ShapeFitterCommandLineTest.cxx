@@ -98,8 +98,9 @@ TEST(ShapeFitterCommandLine, XmlDescriptionHoldsTheNineteenParametersInOrder)
     EXPECT_EQ(children, e.children) << e.name;
   }
   EXPECT_EQ(parameters.begin()->second.get<std::string>("label"), "Input Binary Mask");
-  EXPECT_EQ(std::next(parameters.begin(), 14)->second.get<std::string>("description"),
-            "Boundary search direction (0: normal, 1: backward, 2: both) ");
+  // The parse above trims texts; the direction's description keeps its closing blank in the file.
+  EXPECT_NE(run.out.find("<description>Boundary search direction (0: normal, 1: backward, 2: both) </description>"),
+            std::string::npos);
 }
 
 TEST(ShapeFitterCommandLine, HelpShowsTheDescriptionsWithTheirDefaults)

@@ -32,7 +32,8 @@ std::set<std::string> OutputFiles(const ProgramRun & run)
 void ExpectSameSurface(vtkPolyData * written, vtkPolyData * original, const std::string & what)
 {
   EXPECT_EQ(written->GetNumberOfPolys(), original->GetNumberOfPolys()) << what;
-  EXPECT_LT(LargestPointDistance(written, original), 1e-5) << what;
+  // OBJ keeps six significant digits: coordinates of a few tens of millimetres move by up to 5e-5.
+  EXPECT_LT(LargestPointDistance(written, original), 1e-4) << what;
 }
 
 TEST(ShapeFitterFiles, WithoutInitialisationTheTemplateIsKeptAndNoVTKFilesAreWritten)
