@@ -114,5 +114,5 @@ done
 echo
 echo "Template:          $template"
 echo "Fitted models:     $work/<subject>/<subject>_Model.stl"
-echo "Aligned models:    ${alignment}/Aligned_<subject>_Model.stl, average ${alignment}/avgModel.stl"
-echo "Deformity:         ${alignment}/Ori_Deformity_<subject>_Model.vtk (coloured surfaces), ${alignment}/deformity.txt"
+echo "Aligned models:    $work/Alignment/Aligned_<subject>_Model.stl, average $work/Alignment/avgModel.stl"
+echo "Deformity:         $work/Alignment/Ori_Deformity_<subject>_Model.vtk (coloured surfaces), $work/Alignment/deformity.txt"
