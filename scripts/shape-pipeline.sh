@@ -24,6 +24,8 @@ while [[ $# -gt 0 ]]; do
     *) usage ;;
   esac
 done
+# The programs' lists separate their fields with commas, so no path in them may hold one.
+[[ "$work" != *,* ]] || { echo "the work folder $work holds a comma, which the programs' lists cannot carry" >&2; exit 1; }
 [[ "$vertices" =~ ^[0-9]+$ ]] || { echo "--vertices takes a whole number, not $vertices" >&2; exit 2; }
 
 # run <step text> <log file> <program> <arguments...>: one progress line; on failure the
@@ -55,6 +57,7 @@ for file in "${files[@]}"; do
   base=$(basename "$file")
   name=${base%%.*}
   [[ -n "$name" ]] || { echo "the mask $file has no name before its first dot" >&2; exit 1; }
+  [[ "$file" != *,* ]] || { echo "the mask path $file holds a comma, which the programs' lists cannot carry" >&2; exit 1; }
   for other in "${names[@]}"; do
     [[ "$other" != "$name" ]] || { echo "two masks are named $name" >&2; exit 1; }
   done

@@ -145,13 +145,21 @@ TEST(ShapePipeline, StopsAtTheFirstFailingStepWithItsMessage)
   EXPECT_EQ(run.out.find("Fit the template"), std::string::npos);
 }
 
-TEST(ShapePipeline, RefusesAFolderWithoutMasks)
+TEST(ShapePipeline, RefusesFoldersItCannotRunOn)
 {
-  TemporaryFolder folder("shape-pipeline-empty");
+  TemporaryFolder folder("shape-pipeline-refused");
   fs::create_directories(folder / "masks");
-  const ProgramRun run = RunPipeline(folder / "masks", folder / "work");
+  ProgramRun run = RunPipeline(folder / "masks", folder / "work");
   EXPECT_NE(run.exitStatus, 0);
   EXPECT_NE(run.err.find("no masks"), std::string::npos) << run.err;
+
+  // The programs' lists are comma-separated: a comma in a mask's path is refused before any step.
+  fs::create_directories(folder / "a,b");
+  WriteMask(Ellipsoid({ 20, 14, 11 }, 0), folder / "a,b/S01.nii.gz");
+  run = RunPipeline(folder / "a,b", folder / "work");
+  EXPECT_NE(run.exitStatus, 0);
+  EXPECT_NE(run.err.find("holds a comma"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out.find("Average mask"), std::string::npos);
 }
 
 } // namespace
