@@ -11,6 +11,9 @@
 
 #include <boost/log/trivial.hpp>
 
+#include <algorithm>
+#include <thread>
+
 namespace maskaverager
 {
 namespace
@@ -47,6 +50,46 @@ typename TImage::Pointer ResampleOntoGrid(const TImage * subject, const TImage *
   return aligned;
 }
 
+/** What one subject contributes to a round, computed apart from the other subjects. */
+template <typename TImage>
+struct SubjectAlignment
+{
+  std::string message; ///< why the subject failed; empty when it did not
+  vtkSmartPointer<vtkPolyData> surface;
+  RigidAlignment alignment;
+  typename TImage::Pointer aligned;
+};
+
+/** Reads the subject's current mask, makes its boundary surface, aligns it to `target` (a copy of
+ *  the template's surface of its own, since the alignment builds search structures on it) and
+ *  resamples the mask onto the template's grid. The template image is only read, so subjects can
+ *  be aligned side by side. */
+template <typename TImage>
+void AlignSubject(const std::string & maskFile, vtkPolyData * target, const TImage * templateImage,
+                  const tolv::AverageMaskParams & params, SubjectAlignment<TImage> & result)
+{
+  const auto insideValue = static_cast<unsigned>(params.InsideValue);
+  typename TImage::Pointer mask;
+  if (!ReadObjectMask<TImage>(maskFile, insideValue, mask, result.message))
+  {
+    return;
+  }
+  result.surface = BoundarySurface(mask.GetPointer(), insideValue, maskFile, result.message);
+  if (!result.surface)
+  {
+    return;
+  }
+  result.alignment = RigidAlignICP(target, result.surface, params.NumberOfLandmarks, params.NumberOfIterations);
+  result.aligned = ResampleOntoGrid(mask.GetPointer(), templateImage, result.alignment.templateToSubject.GetPointer());
+}
+
+/** How many subjects are aligned at once: the processor's threads, at most 8, so that the masks
+ *  held in memory at one time stay few. */
+std::size_t SubjectsAtOnce()
+{
+  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+}
+
 } // namespace
 
 template <typename TImage>
@@ -70,39 +113,59 @@ bool RunAlignmentRound(int round, const tolv::AverageMaskParams & params, const 
     return false;
   }
 
+  // The subjects of a batch are aligned side by side; their files are written and their masks
+  // added to the mean in list order, so the outputs and the first failure reported are those of a
+  // run one subject after the other.
   VoxelMean<TImage> mean(alignmentTemplate.image.GetPointer());
-  for (std::size_t subject = 0; subject < outputs.size(); ++subject)
+  const std::size_t batch = SubjectsAtOnce();
+  for (std::size_t first = 0; first < outputs.size(); first += batch)
   {
-    typename TImage::Pointer mask;
-    if (!ReadObjectMask<TImage>(outputs[subject], insideValue, mask, message))
+    const std::size_t end = std::min(outputs.size(), first + batch);
+    std::vector<SubjectAlignment<TImage>> results(end - first);
+    std::vector<vtkSmartPointer<vtkPolyData>> targets(end - first);
+    std::vector<std::thread> workers;
+    for (std::size_t subject = first; subject < end; ++subject)
     {
-      return Fail(message);
+      targets[subject - first] = vtkSmartPointer<vtkPolyData>::New();
+      targets[subject - first]->DeepCopy(templateSurface);
+      workers.emplace_back([&, subject] {
+        try
+        {
+          AlignSubject<TImage>(outputs[subject], targets[subject - first], alignmentTemplate.image.GetPointer(),
+                               params, results[subject - first]);
+        }
+        catch (const std::exception & e)
+        {
+          results[subject - first].message = "cannot align " + Quoted(outputs[subject]) + ": " + e.what();
+        }
+      });
     }
-    const auto surface = BoundarySurface(mask.GetPointer(), insideValue, outputs[subject], message);
-    if (!surface)
+    for (std::thread & worker : workers)
     {
-      return Fail(message);
-    }
-    if (!WriteSurface(surface, names.BoundaryMesh(subject)))
-    {
-      return false;
-    }
-    const RigidAlignment alignment =
-      RigidAlignICP(templateSurface, surface, params.NumberOfLandmarks, params.NumberOfIterations);
-    if (!WriteSurface(alignment.alignedSurface, names.AlignedMesh(subject)))
-    {
-      return false;
+      worker.join();
     }
 
-    const auto aligned = ResampleOntoGrid(mask.GetPointer(), alignmentTemplate.image.GetPointer(),
-                                          alignment.templateToSubject.GetPointer());
-    outputs[subject] = names.AlignedMask(subject, round);
-    if (!WriteImage(aligned.GetPointer(), outputs[subject], message))
+    for (std::size_t subject = first; subject < end; ++subject)
     {
-      Fail(message);
-      return Fail("Failed to save the aligned image: " + ids[subject]);
+      SubjectAlignment<TImage> & result = results[subject - first];
+      if (!result.message.empty())
+      {
+        return Fail(result.message);
+      }
+      if (!WriteSurface(result.surface, names.BoundaryMesh(subject)) ||
+          !WriteSurface(result.alignment.alignedSurface, names.AlignedMesh(subject)))
+      {
+        return false;
+      }
+      outputs[subject] = names.AlignedMask(subject, round);
+      if (!WriteImage(result.aligned.GetPointer(), outputs[subject], message))
+      {
+        Fail(message);
+        return Fail("Failed to save the aligned image: " + ids[subject]);
+      }
+      mean.Add(result.aligned);
+      result = SubjectAlignment<TImage>();
     }
-    mean.Add(aligned);
   }
 
   const auto inside = static_cast<PixelType>(insideValue);
