@@ -116,4 +116,10 @@ OutsideProgramRun RunOutsideProgram(const QString & name, const QStringList & ar
   return run;
 }
 
+bool WrittenSince(const QString & path, const QDateTime & since)
+{
+  const QFileInfo info(path);
+  return info.isFile() && info.lastModified() >= since.addSecs(-1);
+}
+
 } // namespace orva

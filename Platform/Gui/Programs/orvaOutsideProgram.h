@@ -1,6 +1,7 @@
 #ifndef orvaOutsideProgram_h
 #define orvaOutsideProgram_h
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +45,11 @@ struct OutsideProgramRun
  *  calling thread until it ends. The program's output goes to the application's own streams. */
 OutsideProgramRun RunOutsideProgram(const QString & name, const QStringList & arguments,
                                     const QString & workingDirectory = QString());
+
+/** Whether `path` is a file written at or after `since` (with a second of slack for file systems
+ *  whose clocks are coarse): a result that a program left in an earlier run does not count as
+ *  written by a run that started at `since`. */
+bool WrittenSince(const QString & path, const QDateTime & since);
 
 } // namespace orva
 

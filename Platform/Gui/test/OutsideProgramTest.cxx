@@ -2,6 +2,7 @@
 #include "orvaPathNames.h"
 #include "tarvicProgramRunner.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -76,6 +77,32 @@ TEST_F(OutsideProgram, IsNeverTakenFromTheCurrentFolder)
   setenv("PATH", path.c_str(), 1);
   QDir::setCurrent(previous);
   EXPECT_TRUE(orva::FindOutsideProgram("../cwd/Lurker").isEmpty());
+}
+
+TEST_F(OutsideProgram, CountsOnlyFilesWrittenSinceTheRunStarted)
+{
+  const QString work = Folder("results");
+  const QDateTime start = QDateTime::currentDateTime();
+  for (const char * name : { "earlier.vtk", "fresh.vtk" })
+  {
+    QFile file(work + "/" + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+  }
+  QFile earlier(work + "/earlier.vtk");
+  ASSERT_TRUE(earlier.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(earlier.setFileTime(start.addSecs(-60), QFileDevice::FileModificationTime));
+  earlier.close();
+
+  const struct
+  {
+    const char * name;
+    bool written;
+  } cases[] = { { "fresh.vtk", true }, { "earlier.vtk", false }, { "missing.vtk", false }, { "", false } };
+  for (const auto & c : cases)
+  {
+    EXPECT_EQ(orva::WrittenSince(work + "/" + c.name, start), c.written) << c.name;
+  }
 }
 
 TEST(PathNames, RefusesNamesThatAreNotOneFileName)

@@ -6,7 +6,9 @@
 #include "orvaSurface.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -18,13 +20,17 @@ using namespace femurtesting;
 namespace
 {
 
-/** Writes a small image to each path, standing for what a script would have written. */
+/** Writes a small image to each path, dated an hour back: what an earlier run of the scripts
+ *  left. The stand-in python brings the files it is told it writes up to date. */
 void WriteResults(const QStringList & paths)
 {
   for (const QString & path : paths)
   {
     QDir().mkpath(QFileInfo(path).absolutePath());
     orva::IOUtil::Save(BoxImage(6, 1, 3), path.toStdString());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
   }
 }
 
@@ -35,8 +41,10 @@ using FemurSegmentation = FemurViewTest;
 TEST_F(FemurSegmentation, RunsBothScriptsInTheScriptsFolderLoadsTheThreeResultsAndHidesTheImage)
 {
   const QString dir = work + "/case_07/";
-  WriteResults({ dir + "Preprocessing/Zero_case_07.nii.gz", dir + "Segmentation/Zero_case_07.nii.gz_Left0.nii.gz",
-                 dir + "Segmentation/Zero_case_07.nii.gz_Right0.nii.gz" });
+  const QStringList results{ dir + "Preprocessing/Zero_case_07.nii.gz", dir + "Segmentation/Zero_case_07.nii.gz_Left0.nii.gz",
+                             dir + "Segmentation/Zero_case_07.nii.gz_Right0.nii.gz" };
+  WriteResults(results);
+  python.Writes(results);
   Run([&](FemurView & femur) {
     const orva::DataNode::Pointer image = femur.SelectNewImage("case_07");
     femur.ChooseDirectory(work);
@@ -125,7 +133,8 @@ struct SegmentationCase
   const char * name;         // the image node's name; null for a node without one
   bool chooseDirectory;      // false: the view's working directory stays unset
   const char * failingScript;
-  QStringList results;       // result files present, relative to the case folder
+  QStringList results;       // result files the scripts write, relative to the case folder
+  QStringList earlier;       // result files an earlier run left, which the scripts do not write
   QStringList logAfterStart; // the log lines after "Start preprocessing : <dir>" (all lines when not started)
   int calls;
   QStringList loaded;        // names of the nodes loaded
@@ -150,6 +159,11 @@ TEST_P(FemurSegmentationCut, IsReportedAndSkipsWhatNeedsTheMissingPiece)
     results << dir + result;
   }
   WriteResults(results);
+  python.Writes(results);
+  for (const QString & result : c.earlier)
+  {
+    WriteResults({ dir + result });
+  }
   python.FailOn(c.failingScript);
   Run([&](FemurView & femur) {
     const orva::DataNode::Pointer image = femur.SelectNewImage(c.name);
@@ -182,27 +196,39 @@ const QString NoDirectory = "No working directory: choose one with \"Set Directo
 INSTANTIATE_TEST_SUITE_P(
   Cases, FemurSegmentationCut,
   ::testing::Values(
-    SegmentationCase{ "NoWorkingDirectory", "case_07", false, "", {}, { NoDirectory }, 0, {} },
-    SegmentationCase{ "NameWithSeparator", "case/07", true, "", {},
+    SegmentationCase{ "NoWorkingDirectory", "case_07", false, "", {}, {}, { NoDirectory }, 0, {} },
+    SegmentationCase{ "NameWithSeparator", "case/07", true, "", {}, {},
                       { "Cannot make a case folder of this name: the name \"case/07\" holds the separator \"/\"" }, 0, {} },
-    SegmentationCase{ "ParentFolderName", "..", true, "", {},
+    SegmentationCase{ "ParentFolderName", "..", true, "", {}, {},
                       { "Cannot make a case folder of this name: the name \"..\" names a folder itself" }, 0, {} },
-    SegmentationCase{ "NoName", nullptr, true, "", {}, { "Cannot make a case folder of this name: the name is empty" }, 0, {} },
-    SegmentationCase{ "PreprocessingFails", "case_07", true, "src/Kestrum.py", {},
+    SegmentationCase{ "NoName", nullptr, true, "", {}, {}, { "Cannot make a case folder of this name: the name is empty" }, 0, {} },
+    SegmentationCase{ "PreprocessingFails", "case_07", true, "src/Kestrum.py", {}, {},
                       { "Preprocessing : <dir> --> Failed: python src/Kestrum.py <dir>: python ended with status 1" }, 1, {} },
-    SegmentationCase{ "PreprocessingWritesNothing", "case_07", true, "", {},
+    SegmentationCase{ "PreprocessingWritesNothing", "case_07", true, "", {}, {},
                       { "Preprocessing : <dir> --> Done", "Missing result file: <dir>/Preprocessing/Zero_case_07.nii.gz" }, 1, {} },
-    SegmentationCase{ "SegmentationFails", "case_07", true, "src/Dovrel.py", { "Preprocessing/Zero_case_07.nii.gz" },
+    SegmentationCase{ "SegmentationFails", "case_07", true, "src/Dovrel.py", { "Preprocessing/Zero_case_07.nii.gz" }, {},
                       { "Preprocessing : <dir> --> Done", "Start segmentation : <dir>",
                         "Segmentation : <dir> --> Failed: python src/Dovrel.py --train=False "
                         "--deploy_data_dir=<dir>/Preprocessing/ --deploy_output_dir=<dir>//Segmentation/: "
                         "python ended with status 1" },
                       2, {} },
     SegmentationCase{ "LeftLabelMissing", "case_07", true, "",
-                      { "Preprocessing/Zero_case_07.nii.gz", "Segmentation/Zero_case_07.nii.gz_Right0.nii.gz" },
+                      { "Preprocessing/Zero_case_07.nii.gz", "Segmentation/Zero_case_07.nii.gz_Right0.nii.gz" }, {},
                       { "Preprocessing : <dir> --> Done", "Start segmentation : <dir>", "Segmentation : <dir> --> Done",
                         "Missing result file: <dir>/Segmentation/Zero_case_07.nii.gz_Left0.nii.gz" },
-                      2, { "Zero_case_07", "Zero_case_07.nii.gz_Right0" } }),
+                      2, { "Zero_case_07", "Zero_case_07.nii.gz_Right0" } },
+    SegmentationCase{ "PreprocessingOfAnEarlierRun", "case_07", true, "", {}, { "Preprocessing/Zero_case_07.nii.gz" },
+                      { "Preprocessing : <dir> --> Done",
+                        "Result file left by an earlier run, not written by this one: <dir>/Preprocessing/Zero_case_07.nii.gz" },
+                      1, {} },
+    SegmentationCase{ "LabelsOfAnEarlierRun", "case_07", true, "", { "Preprocessing/Zero_case_07.nii.gz" },
+                      { "Segmentation/Zero_case_07.nii.gz_Left0.nii.gz", "Segmentation/Zero_case_07.nii.gz_Right0.nii.gz" },
+                      { "Preprocessing : <dir> --> Done", "Start segmentation : <dir>", "Segmentation : <dir> --> Done",
+                        "Result file left by an earlier run, not written by this one: "
+                        "<dir>/Segmentation/Zero_case_07.nii.gz_Left0.nii.gz",
+                        "Result file left by an earlier run, not written by this one: "
+                        "<dir>/Segmentation/Zero_case_07.nii.gz_Right0.nii.gz" },
+                      2, { "Zero_case_07" } }),
   [](const ::testing::TestParamInfo<SegmentationCase> & info) { return std::string(info.param.title); });
 
 TEST_F(FemurSegmentation, ACancelledDialogEmptiesTheWorkingDirectoryAndTheLabel)

@@ -151,8 +151,19 @@ void PythonStub::FailOn(const QString & script)
   Write();
 }
 
+void PythonStub::Writes(const QStringList & files)
+{
+  m_Writes = files;
+  Write();
+}
+
 void PythonStub::Write() const
 {
+  QString touch;
+  for (const QString & file : m_Writes)
+  {
+    touch += "touch -c '" + file + "'\n";
+  }
   QFile file(m_Folder + "/python");
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
   QTextStream out(&file);
@@ -160,7 +171,7 @@ void PythonStub::Write() const
       << "{ printf '%s\\n' \"$(pwd -P)\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; printf '%s\\n' '---'; } >> '"
       << m_Folder << "/calls.txt'\n"
       << "if [ \"$1\" = '" << m_Failing << "' ]; then exit 1; fi\n"
-      << "exit 0\n";
+      << touch << "exit 0\n";
   out.flush();
   file.close();
   file.setPermissions(file.permissions() | QFileDevice::ExeOwner);

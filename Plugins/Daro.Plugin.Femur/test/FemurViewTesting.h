@@ -72,7 +72,8 @@ struct FemurView
 };
 
 /** A stand-in "python" that records its working folder and arguments, one call per entry, and
- *  exits 0 (or 1 for the script given to FailOn). Active while it exists. */
+ *  exits 0 (or 1 for the script given to FailOn); before exiting 0 it brings the existing files
+ *  given to Writes up to date, as if it had written them. Active while it exists. */
 class PythonStub
 {
 public:
@@ -82,6 +83,7 @@ public:
   PythonStub & operator=(const PythonStub &) = delete;
 
   void FailOn(const QString & script);
+  void Writes(const QStringList & files);
   /** Each call: its working folder, then its arguments. */
   QList<QStringList> Calls() const;
 
@@ -90,6 +92,7 @@ private:
 
   QString m_Folder;
   QString m_Failing;
+  QStringList m_Writes;
 };
 
 /** The folder `name` below a temporary folder, made when missing. */

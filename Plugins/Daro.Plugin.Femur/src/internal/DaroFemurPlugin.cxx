@@ -14,6 +14,7 @@
 #include "orvaSurface.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -178,6 +179,7 @@ void DaroFemurPlugin::Segmentation()
   }
 
   Log("Start preprocessing : " + paths.dir);
+  const QDateTime preprocessingStart = QDateTime::currentDateTime();
   QString failure = RunScript(paths.PreprocessingArguments());
   if (!failure.isEmpty())
   {
@@ -185,12 +187,13 @@ void DaroFemurPlugin::Segmentation()
     return;
   }
   Log("Preprocessing : " + paths.dir + " --> Done");
-  if (!CheckResultFile(paths.preprocessedCT))
+  if (!CheckResultFile(paths.preprocessedCT, preprocessingStart))
   {
     return;
   }
 
   Log("Start segmentation : " + paths.dir);
+  const QDateTime segmentationStart = QDateTime::currentDateTime();
   failure = RunScript(paths.SegmentationArguments());
   if (!failure.isEmpty())
   {
@@ -202,7 +205,8 @@ void DaroFemurPlugin::Segmentation()
   int loaded = 0;
   for (const QString & result : { paths.preprocessedCT, paths.leftLabel, paths.rightLabel })
   {
-    if (CheckResultFile(result) && LoadFile(result)->Size() > 0)
+    const QDateTime & since = result == paths.preprocessedCT ? preprocessingStart : segmentationStart;
+    if (CheckResultFile(result, since) && LoadFile(result)->Size() > 0)
     {
       ++loaded;
     }
@@ -272,7 +276,8 @@ void DaroFemurPlugin::Postprocessing()
     return;
   }
   Log("End Post-processing for ID: " + paths.id);
-  if (!CheckResultFile(paths.postLabel))
+  // The view saved this file itself before the script ran: that it exists is all that can be told.
+  if (!CheckResultFile(paths.postLabel, QDateTime()))
   {
     return;
   }
@@ -395,11 +400,16 @@ bool DaroFemurPlugin::CheckCaseName(const QString & name, const QString & caseFo
   return true;
 }
 
-bool DaroFemurPlugin::CheckResultFile(const QString & path)
+bool DaroFemurPlugin::CheckResultFile(const QString & path, const QDateTime & since)
 {
   if (!QFileInfo(path).isFile())
   {
     Log("Missing result file: " + path);
+    return false;
+  }
+  if (since.isValid() && !orva::WrittenSince(path, since))
+  {
+    Log("Result file left by an earlier run, not written by this one: " + path);
     return false;
   }
   return true;

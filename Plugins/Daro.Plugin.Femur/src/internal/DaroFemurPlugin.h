@@ -7,6 +7,7 @@
 
 #include "ui_DaroFemurPluginControls.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -61,8 +62,9 @@ private:
   bool CheckWorkingDirectory();
   /** Whether `name` may name the case folder below the working directory; logs the refusal. */
   bool CheckCaseName(const QString & name, const QString & caseFolder);
-  /** Whether the file exists; logs it as a missing result when not. */
-  bool CheckResultFile(const QString & path);
+  /** Whether the file exists and, for a valid `since`, was written by the script that started
+   *  then (a file left by an earlier run does not count); logs it as missing or earlier when not. */
+  bool CheckResultFile(const QString & path, const QDateTime & since);
   /** Saves the data through the platform's writer; logs and answers false when that fails. */
   bool SaveData(const orva::BaseData * data, const QString & path);
   /** Loads a file into the storage and answers the new nodes; logs a failure (no nodes). */

@@ -96,7 +96,7 @@ void ShapeModeling::ShowDeformities(const QList<Target> & models, const QString 
   for (const Target & model : models)
   {
     const QString path = alignmentDir + "/Ori_Deformity_" + model.name + ".vtk";
-    if (!ShapeModelingProgramRunner::WrittenSince(path, since))
+    if (!orva::WrittenSince(path, since))
     {
       this->Log("Error! " + orva::ExecutableName("WarpMapper") + " did not write " + path + "; skipped: showing the deformity of " + model.name);
       continue;

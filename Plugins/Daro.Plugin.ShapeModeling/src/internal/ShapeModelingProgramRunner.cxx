@@ -2,7 +2,6 @@
 
 #include "orvaOutsideProgram.h"
 
-#include <QFileInfo>
 #include <QPlainTextEdit>
 
 ShapeModelingProgramRunner::ShapeModelingProgramRunner(QPlainTextEdit * logBox)
@@ -42,19 +41,13 @@ bool ShapeModelingProgramRunner::Run(const QString & program, const QStringList 
   }
   for (const QString & output : outputs)
   {
-    if (!WrittenSince(output, m_LastStart))
+    if (!orva::WrittenSince(output, m_LastStart))
     {
       this->Fail(name + " did not write " + output, skipped);
       return false;
     }
   }
   return true;
-}
-
-bool ShapeModelingProgramRunner::WrittenSince(const QString & path, const QDateTime & since)
-{
-  const QFileInfo info(path);
-  return info.isFile() && info.lastModified() >= since.addSecs(-1);
 }
 
 void ShapeModelingProgramRunner::Fail(const QString & what, const QString & skipped)

@@ -26,10 +26,6 @@ public:
   /** When the last run started. */
   QDateTime LastStart() const { return m_LastStart; }
 
-  /** Whether `path` is a file written at or after `since` (with a second of slack for file
-   *  systems whose clocks are coarse). */
-  static bool WrittenSince(const QString & path, const QDateTime & since);
-
 private:
   void Fail(const QString & what, const QString & skipped);
 
