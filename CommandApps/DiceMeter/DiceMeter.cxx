@@ -6,6 +6,7 @@
 #include "DiceMeterResultLine.h"
 #include "tolvAppendLineToFile.h"
 #include "tolvCommandLineFrame.h"
+#include "tolvOutputGuard.h"
 
 #include <exception>
 #include <iostream>
@@ -68,6 +69,14 @@ int Run(const std::string & image1Path, const std::string & image2Path, const st
   // the distance maps behind them need a fraction of the time and memory of the whole grid.
   LabelMasks masks(static_cast<unsigned short>(label));
   std::string message;
+  // The table is appended to: written onto an image, it would spoil that image for good.
+  tolv::OutputGuard guard;
+  guard.AddInput(image1Path);
+  guard.AddInput(image2Path);
+  if (!guard.AddOutput(outputPath, message))
+  {
+    return Fail(message);
+  }
   LabelImageType::Pointer image;
   if (ReadImage(image1Path, image, message) != 0 || !masks.SetFirstImage(image, image1Path, message))
   {

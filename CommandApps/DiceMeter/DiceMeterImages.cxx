@@ -1,4 +1,5 @@
 #include "DiceMeterImages.h"
+#include "tolvInputFileProblem.h"
 #include "tolvOneLine.h"
 
 #include <itkBinaryThresholdImageFilter.h>
@@ -39,6 +40,12 @@ std::string OneLineDescription(const itk::ExceptionObject & exception)
 
 int ReadImage(const std::string & fileName, LabelImageType::Pointer & image, std::string & message)
 {
+  const std::string problem = tolv::InputFileProblem(fileName);
+  if (!problem.empty())
+  {
+    message = "cannot read image " + fileName + ": " + problem;
+    return 1;
+  }
   auto reader = itk::ImageFileReader<LabelImageType>::New();
   reader->SetFileName(fileName);
   try

@@ -65,7 +65,10 @@ bool CheckArgumentRanges(const RunArguments & arguments, std::string & message)
 
 int RunMaskAverager(const RunArguments & arguments)
 {
-  tolv::InitLogger(arguments.log);
+  if (!tolv::InitLogger(arguments.log))
+  {
+    return 1;
+  }
   try
   {
     return Run(arguments);

@@ -214,7 +214,10 @@ int main(int argc, char * argv[])
   {
     return 1;
   }
-  tolv::InitLogger(values.GetString("_Log"));
+  if (!tolv::InitLogger(values.GetString("_Log")))
+  {
+    return 1;
+  }
   try
   {
     return Run(arguments);

@@ -78,7 +78,10 @@ int Run(const RunArguments & arguments)
 
 int RunShapeFitter(const RunArguments & arguments)
 {
-  tolv::InitLogger(arguments.log);
+  if (!tolv::InitLogger(arguments.log))
+  {
+    return 1;
+  }
   try
   {
     return Run(arguments);

@@ -9,7 +9,13 @@
 #include <boost/log/utility/setup/console.hpp>
 #include <boost/log/utility/setup/file.hpp>
 
+#include <filesystem>
 #include <iostream>
+#include <system_error>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace tolv
 {
@@ -32,8 +38,53 @@ std::string LogFileNamePattern(const std::string & logName)
   return literal + "_%Y-%m-%d_%H-%M-%S.%N.log";
 }
 
-void InitLogger(const std::string & logName)
+namespace
 {
+
+std::string Quoted(const std::string & text)
+{
+  return "\"" + text + "\"";
+}
+
+/** Makes the folder that the log file goes into, as the logging library would on its first record,
+ *  where a failure could only surface as an exception out of some later record. */
+bool PrepareLogFolder(const std::string & logName, std::string & reason)
+{
+  namespace fs = std::filesystem;
+  fs::path folder = fs::path(logName).parent_path();
+  if (folder.empty())
+  {
+    folder = ".";
+  }
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec || !fs::is_directory(folder, ec))
+  {
+    reason = "the folder " + Quoted(folder.string()) + " of the log " + Quoted(logName) +
+             " cannot be made" + (ec ? ": " + ec.message() : std::string());
+    return false;
+  }
+#ifndef _WIN32
+  if (::access(folder.c_str(), W_OK | X_OK) != 0)
+  {
+    reason = "the folder " + Quoted(folder.string()) + " of the log " + Quoted(logName) + " is not writable";
+    return false;
+  }
+#endif
+  return true;
+}
+
+} // namespace
+
+bool InitLogger(const std::string & logName)
+{
+  std::string reason;
+  if (!PrepareLogFolder(logName, reason))
+  {
+    std::cerr << "error: " << reason << std::endl;
+    return false;
+  }
+
   namespace logging = boost::log;
   namespace expr = boost::log::expressions;
   namespace keywords = boost::log::keywords;
@@ -55,6 +106,7 @@ void InitLogger(const std::string & logName)
   logging::add_file_log(keywords::file_name = LogFileNamePattern(logName),
                         keywords::open_mode = std::ios_base::out | std::ios_base::app,
                         keywords::auto_flush = true, keywords::format = format);
+  return true;
 }
 
 } // namespace tolv

@@ -1,4 +1,5 @@
 #include "tolvListFile.h"
+#include "tolvInputFileProblem.h"
 
 #include <fstream>
 #include <sstream>
@@ -9,7 +10,7 @@ namespace tolv
 bool ReadListFileLines(const std::string & path, std::vector<std::string> & lines)
 {
   std::ifstream in(path, std::ios::binary);
-  if (!in)
+  if (!in || !InputFileProblem(path).empty())
   {
     return false;
   }

@@ -1,4 +1,5 @@
 #include "tolvMeshFiles.h"
+#include "tolvInputFileProblem.h"
 #include "tolvWriteThroughTemporary.h"
 
 #include "tolvForEachCell.h"
@@ -15,12 +16,10 @@
 #include <vtkSTLReader.h>
 #include <vtkSTLWriter.h>
 
-#include <filesystem>
 #include <functional>
 #include <fstream>
 #include <iostream>
 #include <locale>
-#include <system_error>
 
 
 namespace tolv
@@ -185,10 +184,10 @@ vtkSmartPointer<vtkPolyData> ReadPolyDataFile(const std::string & fileName, int 
     error = UnknownTypeCode(typeCode, fileName);
     return nullptr;
   }
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(fileName, ec))
+  const std::string problem = InputFileProblem(fileName);
+  if (!problem.empty())
   {
-    error = "cannot read the mesh file " + Quoted(fileName) + ": no such file";
+    error = "cannot read the mesh file " + Quoted(fileName) + ": " + problem;
     return nullptr;
   }
 

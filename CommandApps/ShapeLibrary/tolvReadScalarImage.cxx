@@ -1,10 +1,10 @@
 #include "tolvReadScalarImage.h"
+#include "tolvInputFileProblem.h"
 #include "tolvOneLine.h"
 
 #include <itkImageFileReader.h>
 #include <itkImageIOFactory.h>
 
-#include <filesystem>
 #include <limits>
 
 namespace tolv
@@ -70,10 +70,9 @@ bool ReadScalarImage(const std::string & fileName,
                      const std::function<typename TImage::PixelType(double)> & convert,
                      typename TImage::Pointer & image, std::string & reason)
 {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(fileName, ec))
+  reason = InputFileProblem(fileName);
+  if (!reason.empty())
   {
-    reason = "no such file";
     return false;
   }
   const itk::ImageIOBase::Pointer io =

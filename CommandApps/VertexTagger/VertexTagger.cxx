@@ -61,7 +61,10 @@ int main(int argc, char * argv[])
   {
     return status;
   }
-  tolv::InitLogger(values.GetString("_Log"));
+  if (!tolv::InitLogger(values.GetString("_Log")))
+  {
+    return 1;
+  }
 
   vertextagger::RunRequest request;
   request.inputFile1 = values.GetString("_InputFile1");

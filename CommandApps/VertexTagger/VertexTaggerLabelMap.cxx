@@ -1,5 +1,6 @@
 #include "VertexTaggerLabelMap.h"
 
+#include "tolvInputFileProblem.h"
 #include "tolvOneLine.h"
 
 #include <itkImageFileReader.h>
@@ -8,7 +9,6 @@
 #include <itkImageRegionIterator.h>
 
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <sstream>
 
@@ -85,10 +85,10 @@ bool ToLabels(const itk::Image<double, 3> * stored, const std::string & fileName
 
 bool ReadLabelMap(const std::string & fileName, LabelMapType::Pointer & labelMap, std::string & message)
 {
-  std::error_code ec;
-  if (!std::filesystem::exists(fileName, ec))
+  const std::string problem = tolv::InputFileProblem(fileName);
+  if (!problem.empty())
   {
-    message = "cannot read the label map " + Quoted(fileName) + ": no such file";
+    message = "cannot read the label map " + Quoted(fileName) + ": " + problem;
     return false;
   }
   itk::ImageIOBase::Pointer io =

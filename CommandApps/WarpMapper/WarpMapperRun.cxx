@@ -136,7 +136,10 @@ int Measure(const RunArguments & arguments)
 
 int RunWarpMapper(const RunArguments & arguments)
 {
-  tolv::InitLogger(arguments.log);
+  if (!tolv::InitLogger(arguments.log))
+  {
+    return 1;
+  }
   try
   {
     return Measure(arguments);

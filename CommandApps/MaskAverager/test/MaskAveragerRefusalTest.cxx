@@ -49,6 +49,10 @@ std::vector<RefusalCase> RefusalCases()
       { "there are no masks to average", "Failed to build an average binary mask" } },
     { "MissingList", [](Population &) {}, { "nolist.txt", "out/", "out/log.txt" },
       { "cannot open the image list \"nolist.txt\"" } },
+    { "ListThatIsAFolder", [](Population & p) { fs::create_directory(p / "lists"); },
+      { "lists", "out/", "out/log.txt" }, { "cannot open the image list \"lists\"" } },
+    { "LogInsideAFile", TwoMasks, { "list.txt", "out/", "list.txt/log" },
+      { "error: the folder \"list.txt\" of the log \"list.txt/log\" cannot be made" } },
     { "LineWithoutMaskPath", [](Population & p) { std::ofstream(p / "list.txt") << "S1\n"; }, {},
       { "line 1 of the image list \"list.txt\" holds no mask path" } },
     { "MissingMask",
@@ -66,6 +70,14 @@ std::vector<RefusalCase> RefusalCases()
         p.WriteList();
       },
       {}, { "cannot read the mask \"", "garbage.nii.gz\"" } },
+    { "MaskThatIsAFolder",
+      [](Population & p) {
+        p.AddMask("S1", Small, "S1.nii.gz");
+        fs::create_directory(p / "S2.nii.gz");
+        p.AddEntry("S2", p / "S2.nii.gz");
+        p.WriteList();
+      },
+      {}, { "S2.nii.gz\": it is a folder" } },
     { "MaskWithoutTheBinaryValue",
       [](Population & p) {
         auto two = Small;

@@ -303,6 +303,10 @@ std::vector<RefusedCase> RefusedCases()
   return {
     { "UnreadableList", "", with(0, "missing.txt"), "cannot read the model list \"missing.txt\"", {} },
     { "EmptyList", "\n\n", standard, "names no model", {} },
+    { "ListThatIsAFolder", "", with(0, "out"), "cannot read the model list \"out\"",
+      [](const fs::path & folder) { fs::create_directory(folder / "out"); } },
+    { "ModelThatIsAFolder", "S01.vtk,1\nS03.vtk,1\n", standard, "\"S03.vtk\": it is a folder",
+      [](const fs::path & folder) { fs::create_directory(folder / "S03.vtk"); } },
     { "UnreadableTemplate", "", with(1, "missing.vtk"), "missing.vtk", {} },
     { "TemplateOfNoKnownKind", "", with(1, "template.ply"), "none of the kinds", {} },
     { "UnreadableModel", "S01.vtk,1\nS09.vtk,1\n", standard, "S09.vtk", {} },
@@ -325,6 +329,8 @@ std::vector<RefusedCase> RefusedCases()
     { "AverageOfNoKnownKind", "", with(3, "avg.ply"), "none of the kinds", {} },
     { "NegativeIterations", "", plus({ "--iter", "-1" }), "--iter -1 is below 0", {} },
     { "EmptyOutputFolder", "", with(2, ""), "output folder (_OutputDir) is empty", {} },
+    { "LogInsideAFile", "", with(5, "blocker/run"), "the folder \"blocker\" of the log \"blocker/run\" cannot be made",
+      [](const fs::path & folder) { WriteText(folder / "blocker", "keep"); } },
   };
 }
 

@@ -76,6 +76,8 @@ std::vector<RefusalCase> Cases()
   return {
     { "MissingTemplate", Nothing, with("mask.nii.gz", "missing.stl"),
       { "cannot read the mesh file \"missing.stl\": no such file" } },
+    { "TemplateThatIsAFolder", [](const fs::path & f) { fs::create_directory(f / "folder.stl"); },
+      with("mask.nii.gz", "folder.stl"), { "cannot read the mesh file \"folder.stl\": it is a folder" } },
     { "GarbageTemplate", [](const fs::path & f) { std::ofstream(f / "garbage.vtk") << "not a mesh\n"; },
       with("mask.nii.gz", "garbage.vtk"), { "\"garbage.vtk\"" } },
     { "EmptyTemplate", [](const fs::path & f) { std::ofstream(f / "empty.obj") << "# nothing\n"; },
@@ -86,6 +88,8 @@ std::vector<RefusalCase> Cases()
       { "the template \"nan.vtk\" has a point whose coordinates are not finite" } },
     { "MissingMask", Nothing, with("missing.nii.gz", "template.stl"),
       { "cannot read the mask \"missing.nii.gz\": no such file" } },
+    { "MaskThatIsAFolder", [](const fs::path & f) { fs::create_directory(f / "folder.nii.gz"); },
+      with("folder.nii.gz", "template.stl"), { "cannot read the mask \"folder.nii.gz\": it is a folder" } },
     { "GarbageMask", [](const fs::path & f) { std::ofstream(f / "garbage.nii.gz") << "not an image"; },
       with("garbage.nii.gz", "template.stl"), { "cannot read the mask \"garbage.nii.gz\"" } },
     { "MaskWithTwoValuesPerVoxel",

@@ -9,7 +9,10 @@ int main(int argc, char * argv[])
   {
     return 2;
   }
-  tolv::InitLogger(argv[1]);
+  if (!tolv::InitLogger(argv[1]))
+  {
+    return 1;
+  }
   for (int i = 2; i < argc; ++i)
   {
     BOOST_LOG_TRIVIAL(info) << argv[i];

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <regex>
 
 using namespace tarvic::testing;
@@ -83,6 +85,24 @@ TEST(ToolLog, PlaceholderCharactersInTheStemAreLiteral)
   const auto files = LogFiles(folder.Path());
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files[0].filename().string().rfind("100%Y \"q\"_", 0), 0u) << files[0];
+}
+
+TEST(ToolLog, StemWhoseFolderCannotBeMadeFailsWithOneLine)
+{
+  TemporaryFolder folder("log");
+  std::ofstream(folder / "file.txt") << "kept\n";
+  const ProgramRun run = RunProgram(BuiltProgram("LogTestProgram"), { "file.txt/sub/log", "hello" }, folder.Path());
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_NE(run.err.find("the folder \"file.txt/sub\" of the log \"file.txt/sub/log\" cannot be made"),
+            std::string::npos)
+    << run.err;
+  EXPECT_EQ(ReadText(folder / "file.txt"), "kept\n");
+  EXPECT_TRUE(LogFiles(folder.Path()).empty());
+
+  const ProgramRun made = RunProgram(BuiltProgram("LogTestProgram"), { "new/deeper/log", "hello" }, folder.Path());
+  EXPECT_EQ(made.exitStatus, 0) << made.err;
+  EXPECT_EQ(LogFiles(folder / "new" / "deeper").size(), 1u);
 }
 
 } // namespace

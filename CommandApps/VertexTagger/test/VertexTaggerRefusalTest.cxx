@@ -50,6 +50,7 @@ void WriteInputs(const fs::path & folder)
   std::ofstream(folder / "garbage.vtk") << "not a surface\n";
   std::ofstream(folder / "result.txt") << "earlier line\n";
   fs::create_directory(folder / "folder.vtk");
+  fs::create_directory(folder / "maps");
 }
 
 std::map<std::string, std::string> Snapshot(const fs::path & folder)
@@ -78,10 +79,12 @@ std::vector<RefusalCase> Cases()
   return {
     { "MissingSurface", { "missing.vtk", "map.nrrd", "out.vtk" }, { "\"missing.vtk\": no such file", InputFile1 } },
     { "UnreadableSurface", { "garbage.vtk", "map.nrrd", "out.vtk" }, { "\"garbage.vtk\"", InputFile1 } },
+    { "SurfaceThatIsAFolder", { "folder.vtk", "map.nrrd", "out.vtk" }, { "\"folder.vtk\": it is a folder", InputFile1 } },
     { "ImageAsSurface", { "map.nii.gz", "map.nrrd", "out.vtk" }, { "Image Input.", InputFile1 } },
     { "UnknownSurfaceType", { "surface.ply", "map.nrrd", "out.vtk" }, { "VTK or STL File only supported.", InputFile1 } },
     { "MissingLabelMap", { "surface.vtk", "missing.nrrd", "out.vtk" }, { "\"missing.nrrd\": no such file", InputFile2 } },
     { "UnreadableLabelMap", { "surface.vtk", "garbage.nrrd", "out.vtk" }, { "\"garbage.nrrd\"", InputFile2 } },
+    { "LabelMapThatIsAFolder", { "surface.vtk", "maps", "out.vtk" }, { "\"maps\": it is a folder", InputFile2 } },
     { "FractionalLabelMap", { "surface.vtk", "fraction.nrrd", "out.vtk" }, { "which is not a whole number", InputFile2 } },
     { "MissingSecondSurface", { "surface.vtk", "missing.vtk", "out.vtk" }, { "\"missing.vtk\"", InputFile2 } },
     { "TransferBetweenOtherVertexCounts", { "surface.vtk", "five.vtk", "out.vtk" }, { CountsDiffer, TransferFailed } },

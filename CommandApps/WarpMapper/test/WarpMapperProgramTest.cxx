@@ -316,6 +316,18 @@ std::vector<RefusedCase> RefusedCases()
       "Failed to load the template" },
     { "AlignedListMissing", [](RunFolder &, auto & arguments) { arguments[0] = "missing.txt"; },
       "cannot read the aligned-model list \"missing.txt\"" },
+    { "AlignedListIsAFolder",
+      [](RunFolder & r, auto & arguments) {
+        fs::create_directory(r / "lists");
+        arguments[0] = "lists";
+      },
+      "cannot read the aligned-model list \"lists\"" },
+    { "ReferenceIsAFolder",
+      [](RunFolder & r, auto & arguments) {
+        fs::create_directory(r / "average.stl");
+        arguments[1] = "average.stl";
+      },
+      "cannot read the mesh file \"average.stl\": it is a folder" },
     { "FileListMissing", [](RunFolder &, auto & arguments) { arguments[3] = "missing.txt"; },
       "cannot read the file list \"missing.txt\"" },
     { "NoModels",
