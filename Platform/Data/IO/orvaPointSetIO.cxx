@@ -171,7 +171,6 @@ void PointSetWriter::DoWrite(const BaseData * data, const std::string & path) co
     {
       xml.writeStartElement(PointElement);
       xml.writeTextElement("id", QString::number(it->first));
-      xml.writeTextElement("specification", "0");
       xml.writeTextElement("x", QString::number(it->second[0], 'g', 17));
       xml.writeTextElement("y", QString::number(it->second[1], 'g', 17));
       xml.writeTextElement("z", QString::number(it->second[2], 'g', 17));

@@ -13,7 +13,7 @@ namespace orva
  *      <point_set>
  *        <time_series>
  *          <time_series_id>0</time_series_id>
- *          <point><id>0</id><specification>0</specification><x>..</x><y>..</y><z>..</z></point>
+ *          <point><id>0</id><x>..</x><y>..</y><z>..</z></point>
  *          ...
  *
  *  one time series per time step, coordinates in world millimetres with enough digits to read
