@@ -9,11 +9,6 @@
 namespace maskaverager
 {
 
-std::string Quoted(const std::string & path)
-{
-  return "\"" + path + "\"";
-}
-
 template <typename TImage>
 bool ReadObjectMask(const std::string & fileName, unsigned objectValue, typename TImage::Pointer & mask,
                     std::string & message)

@@ -1,6 +1,8 @@
 #ifndef MaskAveragerMaskFiles_h
 #define MaskAveragerMaskFiles_h
 
+#include "tolvOneLine.h"
+
 #include <itkImage.h>
 
 #include <string>
@@ -13,8 +15,7 @@ using MaskImageType = itk::Image<unsigned char, 3>;
 /** The anti-aliased level set of the average. */
 using LevelSetImageType = itk::Image<float, 3>;
 
-/** The path in double quotes, as messages name files. */
-std::string Quoted(const std::string & path);
+using tolv::Quoted;
 
 /** Reads a mask of any scalar pixel type (8 to 64 bits, integer or real) in any format ITK reads,
  *  keeping its grid: the voxels that hold exactly `objectValue` keep that value and every other

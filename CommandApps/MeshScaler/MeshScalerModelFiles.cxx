@@ -1,6 +1,7 @@
 #include "MeshScalerModelFiles.h"
 
 #include "tolvMeshFiles.h"
+#include "tolvOneLine.h"
 #include "tolvParallelFor.h"
 #include "tolvWriteThroughTemporary.h"
 #include "vtkOBJExporter2.h"
@@ -14,10 +15,7 @@ namespace meshscaler
 namespace
 {
 
-std::string Quoted(const std::string & text)
-{
-  return "\"" + text + "\"";
-}
+using tolv::Quoted;
 
 std::string NoKnownKind(const std::string & path)
 {

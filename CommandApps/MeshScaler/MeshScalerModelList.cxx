@@ -1,6 +1,7 @@
 #include "MeshScalerModelList.h"
 
 #include "tolvListFile.h"
+#include "tolvOneLine.h"
 
 #include <charconv>
 #include <cmath>
@@ -12,10 +13,7 @@ namespace meshscaler
 namespace
 {
 
-std::string Quoted(const std::string & text)
-{
-  return "\"" + text + "\"";
-}
+using tolv::Quoted;
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "MeshScalerOutputNames.h"
 
+#include "tolvOneLine.h"
+
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -11,10 +13,7 @@ namespace meshscaler
 namespace
 {
 
-std::string Quoted(const std::string & text)
-{
-  return "\"" + text + "\"";
-}
+using tolv::Quoted;
 
 /** What makes two names one file: the device and inode of an existing file (so links and other
  *  spellings of it meet), otherwise the absolute name with ".", ".." and linked folders resolved. */

@@ -2,6 +2,7 @@
 
 #include "MeshScalerLandmarkFit.h"
 #include "MeshScalerModelFiles.h"
+#include "tolvOneLine.h"
 #include "tolvParallelFor.h"
 
 #include <vtkDoubleArray.h>
@@ -15,10 +16,7 @@ namespace meshscaler
 namespace
 {
 
-std::string Quoted(const std::string & text)
-{
-  return "\"" + text + "\"";
-}
+using tolv::Quoted;
 
 /** Reads one surface and checks that it can be fitted. */
 vtkSmartPointer<vtkPolyData> ReadFittableSurface(const std::string & path, const char * what, std::string & error)

@@ -2,6 +2,7 @@
 
 #include "tolvCMSGNode.h"
 #include "tolvMeshFiles.h"
+#include "tolvOneLine.h"
 #include "tolvReadScalarImage.h"
 
 #include <algorithm>
@@ -12,10 +13,7 @@
 namespace shapefitter
 {
 
-std::string Quoted(const std::string & path)
-{
-  return "\"" + path + "\"";
-}
+using tolv::Quoted;
 
 int TemplateTypeCode(const std::string & fileName)
 {

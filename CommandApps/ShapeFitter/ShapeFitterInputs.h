@@ -3,6 +3,7 @@
 
 #include "tolvCMSGImageFactorDecision.h"
 #include "tolvMeshType.h"
+#include "tolvOneLine.h"
 
 #include <string>
 
@@ -16,8 +17,7 @@ namespace shapefitter
 
 using MaskImageType = tolv::MaskImageType;
 
-/** The path in double quotes, as messages name files. */
-std::string Quoted(const std::string & path);
+using tolv::Quoted;
 
 /** The mesh type code of a template file, by its extension in any case: ".obj" Wavefront OBJ,
  *  ".vtk" legacy VTK polydata, anything else STL. */

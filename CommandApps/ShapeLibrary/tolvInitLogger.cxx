@@ -1,4 +1,5 @@
 #include "tolvInitLogger.h"
+#include "tolvOneLine.h"
 
 #include <boost/log/attributes/named_scope.hpp>
 #include <boost/log/core.hpp>
@@ -40,11 +41,6 @@ std::string LogFileNamePattern(const std::string & logName)
 
 namespace
 {
-
-std::string Quoted(const std::string & text)
-{
-  return "\"" + text + "\"";
-}
 
 /** Makes the folder that the log file goes into, as the logging library would on its first record,
  *  where a failure could only surface as an exception out of some later record. */

@@ -1,5 +1,7 @@
 #include "tolvMeshFiles.h"
+
 #include "tolvInputFileProblem.h"
+#include "tolvOneLine.h"
 #include "tolvWriteThroughTemporary.h"
 
 #include "tolvForEachCell.h"
@@ -20,7 +22,6 @@
 #include <fstream>
 #include <iostream>
 #include <locale>
-
 
 namespace tolv
 {
@@ -80,11 +81,6 @@ private:
   bool m_Caught = false;
   std::string m_Text;
 };
-
-std::string Quoted(const std::string & fileName)
-{
-  return "\"" + fileName + "\"";
-}
 
 template <typename TReader>
 vtkSmartPointer<vtkPolyData> RunReader(const std::string & fileName, std::string & reason)

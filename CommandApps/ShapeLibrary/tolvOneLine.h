@@ -10,6 +10,12 @@ namespace tolv
  *  ends included, becomes one blank, and none is left at either end. */
 std::string OneLine(const std::string & text);
 
+/** A path or a name in double quotes, as error lines name files and values. */
+inline std::string Quoted(const std::string & text)
+{
+  return "\"" + text + "\"";
+}
+
 } // namespace tolv
 
 #endif

@@ -1,20 +1,13 @@
 #include "tolvOutputGuard.h"
 
+#include "tolvOneLine.h"
+
 #include <sys/stat.h>
 
 #include <filesystem>
 
 namespace tolv
 {
-namespace
-{
-
-std::string Quoted(const std::string & path)
-{
-  return "\"" + path + "\"";
-}
-
-} // namespace
 
 const std::string * OutputGuard::Claims::Find(const std::string & location, const Identity * identity) const
 {

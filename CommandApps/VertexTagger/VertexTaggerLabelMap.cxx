@@ -17,10 +17,7 @@ namespace vertextagger
 namespace
 {
 
-std::string Quoted(const std::string & fileName)
-{
-  return "\"" + fileName + "\"";
-}
+using tolv::Quoted;
 
 template <typename TImage>
 typename TImage::Pointer ReadWith(itk::ImageIOBase * io, const std::string & fileName)

@@ -1,6 +1,8 @@
 #ifndef WarpMapperText_h
 #define WarpMapperText_h
 
+#include "tolvOneLine.h"
+
 #include <string>
 
 namespace warpmapper
@@ -11,11 +13,7 @@ inline bool EndsWith(const std::string & text, const std::string & ending)
   return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
 }
 
-/** The path in double quotes, as messages name files. */
-inline std::string Quoted(const std::string & path)
-{
-  return "\"" + path + "\"";
-}
+using tolv::Quoted;
 
 } // namespace warpmapper
 
