@@ -1,5 +1,7 @@
 #include "tarvicMeshFixture.h"
 
+#include <vtkMassProperties.h>
+#include <vtkTriangleFilter.h>
 #include <vtkCellArray.h>
 #include <vtkOBJReader.h>
 #include <vtkOBJWriter.h>
@@ -209,6 +211,16 @@ vtkSmartPointer<vtkPolyData> ReadMesh(const std::filesystem::path & path)
     throw std::runtime_error("cannot read a surface from " + name);
   }
   return mesh;
+}
+
+double EnclosedVolume(vtkPolyData * surface)
+{
+  auto triangles = vtkSmartPointer<vtkTriangleFilter>::New();
+  triangles->SetInputData(surface);
+  auto mass = vtkSmartPointer<vtkMassProperties>::New();
+  mass->SetInputConnection(triangles->GetOutputPort());
+  mass->Update();
+  return mass->GetVolume();
 }
 
 } // namespace tarvic::testing

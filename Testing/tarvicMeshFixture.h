@@ -23,6 +23,9 @@ void WriteMesh(vtkPolyData * mesh, const std::filesystem::path & path);
 /** Reads a surface by extension (".stl", ".obj", ".vtk", ".vtp"); throws when it cannot be read. */
 vtkSmartPointer<vtkPolyData> ReadMesh(const std::filesystem::path & path);
 
+/** The volume a closed surface encloses (its polygons split into triangles). */
+double EnclosedVolume(vtkPolyData * surface);
+
 } // namespace tarvic::testing
 
 #endif

@@ -73,16 +73,6 @@ std::size_t OpenEdges(vtkPolyData * surface)
   return static_cast<std::size_t>(edges->GetOutput()->GetNumberOfLines());
 }
 
-double EnclosedVolume(vtkPolyData * surface)
-{
-  auto triangles = vtkSmartPointer<vtkTriangleFilter>::New();
-  triangles->SetInputData(surface);
-  auto mass = vtkSmartPointer<vtkMassProperties>::New();
-  mass->SetInputConnection(triangles->GetOutputPort());
-  mass->Update();
-  return mass->GetVolume();
-}
-
 std::string ReadLog(const fs::path & folder, const std::string & stem)
 {
   for (const auto & entry : fs::directory_iterator(folder))

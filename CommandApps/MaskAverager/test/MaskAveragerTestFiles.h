@@ -2,6 +2,7 @@
 #define MaskAveragerTestFiles_h
 
 #include "tarvicMaskFixture.h"
+#include "tarvicMeshFixture.h"
 #include "tarvicProgramRunner.h"
 
 #include <itkImage.h>
@@ -17,6 +18,7 @@ namespace maskaveragertest
 {
 
 using MaskImage = itk::Image<unsigned char, 3>;
+using tarvic::testing::EnclosedVolume;
 
 /** The inside value of the masks the program writes, and its number of rounds. */
 constexpr unsigned char Inside = 100;
@@ -36,9 +38,6 @@ vtkSmartPointer<vtkPolyData> ReadSurface(const std::filesystem::path & path);
 
 /** Edges that do not join exactly two triangles (0 for a closed surface). */
 std::size_t OpenEdges(vtkPolyData * surface);
-
-/** The volume a closed surface encloses. */
-double EnclosedVolume(vtkPolyData * surface);
 
 /** The text of the run's log file (the one file whose name begins with `stem` + "_"). */
 std::string ReadLog(const std::filesystem::path & folder, const std::string & stem);

@@ -117,14 +117,4 @@ double LargestPointDistance(vtkPolyData * a, vtkPolyData * b)
   return largest;
 }
 
-double EnclosedVolume(vtkPolyData * surface)
-{
-  auto triangles = vtkSmartPointer<vtkTriangleFilter>::New();
-  triangles->SetInputData(surface);
-  auto mass = vtkSmartPointer<vtkMassProperties>::New();
-  mass->SetInputConnection(triangles->GetOutputPort());
-  mass->Update();
-  return mass->GetVolume();
-}
-
 } // namespace shapefittertest

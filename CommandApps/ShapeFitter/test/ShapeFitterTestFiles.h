@@ -2,6 +2,7 @@
 #define ShapeFitterTestFiles_h
 
 #include "tarvicMaskFixture.h"
+#include "tarvicMeshFixture.h"
 #include "tarvicProgramRunner.h"
 
 #include <vtkSmartPointer.h>
@@ -17,6 +18,7 @@ namespace shapefittertest
 {
 
 namespace fs = std::filesystem;
+using tarvic::testing::EnclosedVolume;
 using tarvic::testing::MaskSpec;
 using tarvic::testing::ProgramRun;
 using tarvic::testing::TemporaryFolder;
@@ -57,9 +59,6 @@ SurfaceFigures MeasureAgainst(vtkPolyData * surface, const MaskSpec & spec);
 /** The largest distance between corresponding points of two surfaces with the same point count
  *  (infinity when the counts differ). */
 double LargestPointDistance(vtkPolyData * a, vtkPolyData * b);
-
-/** The volume a closed surface encloses. */
-double EnclosedVolume(vtkPolyData * surface);
 
 } // namespace shapefittertest
 
