@@ -86,6 +86,19 @@ std::string ReadText(const fs::path & path)
   return text.str();
 }
 
+std::string ReadToolLog(const fs::path & folder, const std::string & stem)
+{
+  for (const auto & entry : fs::directory_iterator(folder))
+  {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(stem + "_", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".log")
+    {
+      return ReadText(entry.path());
+    }
+  }
+  throw std::runtime_error("no log file " + stem + "_*.log in " + folder.string());
+}
+
 ProgramRun RunProgram(const fs::path & program, const std::vector<std::string> & arguments,
                       const fs::path & workingFolder)
 {

@@ -44,6 +44,10 @@ ProgramRun RunProgram(const std::filesystem::path & program, const std::vector<s
 /** Whole file as text; empty when it cannot be read. */
 std::string ReadText(const std::filesystem::path & path);
 
+/** The text of the tool log that a program wrote in `folder` under the log stem `stem`
+ *  (`<stem>_<time stamp>.log`); throws when there is none. */
+std::string ReadToolLog(const std::filesystem::path & folder, const std::string & stem);
+
 /** The shared real data folder (../shared/data beside the project). */
 std::filesystem::path SharedDataDir();
 

@@ -98,7 +98,7 @@ TEST(MaskAveragerRun, IdenticalMasksAverageToTheCroppedMask)
   ExpectSmoothSurfaceOfTheAverage(population, 0.05);
 
   // The log: progress records in order, those of the average inside its named scope.
-  const std::string log = ReadLog(population.Output(""), "log.txt");
+  const std::string log = ReadToolLog(population.Output(""), "log.txt");
   std::size_t at = 0;
   for (const std::string record : { "[info] [] Read Image List", "[info] [] Image List Size: 3",
                                     "[info] [] Image List Size: 3", "Compute average volume across subjects",
@@ -185,7 +185,7 @@ TEST(MaskAveragerRun, ImageListFieldsAndPrefixAreTakenAsWritten)
   EXPECT_FALSE(fs::exists(population / "elsewhere.vtk"));
   EXPECT_FALSE(fs::exists(population.Output("SmoothAverageSurface.vtk")));
 
-  const std::string log = ReadLog(population.Output(""), "log.txt");
+  const std::string log = ReadToolLog(population.Output(""), "log.txt");
   EXPECT_NE(log.find("Failed to read family file name: S1 's 0th family"), std::string::npos) << log;
   EXPECT_NE(log.find("Failed to read family file name: S2's 1th family"), std::string::npos) << log;
   EXPECT_EQ(log.find("S1 's 1th family"), std::string::npos) << log;

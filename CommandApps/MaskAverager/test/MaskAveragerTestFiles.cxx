@@ -73,20 +73,6 @@ std::size_t OpenEdges(vtkPolyData * surface)
   return static_cast<std::size_t>(edges->GetOutput()->GetNumberOfLines());
 }
 
-std::string ReadLog(const fs::path & folder, const std::string & stem)
-{
-  for (const auto & entry : fs::directory_iterator(folder))
-  {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind(stem + "_", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".log")
-    {
-      return tarvic::testing::ReadText(entry.path());
-    }
-  }
-  ADD_FAILURE() << "no log file " << stem << "_*.log in " << folder;
-  return std::string();
-}
-
 Population::Population()
   : m_Folder("maskaverager")
 {

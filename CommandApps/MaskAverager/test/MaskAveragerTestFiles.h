@@ -39,8 +39,7 @@ vtkSmartPointer<vtkPolyData> ReadSurface(const std::filesystem::path & path);
 /** Edges that do not join exactly two triangles (0 for a closed surface). */
 std::size_t OpenEdges(vtkPolyData * surface);
 
-/** The text of the run's log file (the one file whose name begins with `stem` + "_"). */
-std::string ReadLog(const std::filesystem::path & folder, const std::string & stem);
+using tarvic::testing::ReadToolLog;
 
 /** A folder with an "out/" folder for the outputs, masks and an image list. */
 class Population

@@ -104,7 +104,7 @@ TEST(ShapeFitterFiles, InitialisationWritesTheMaskSurfaceAndTheTemplateAndMovesT
   EXPECT_GT(LargestPointDistance(initialised, templateSurface), 0.5);
 
   // The log: every progress record in order, all at severity info.
-  const std::vector<std::string> records = Lines(ReadLog(folder / "out", "log.txt"));
+  const std::vector<std::string> records = Lines(ReadToolLog(folder / "out", "log.txt"));
   const std::vector<std::string> messages = {
     "Read parameters & data", "Read parameters & data: done",
     "Template Initialization using Iterative Closest Point algorithm", "Save the extracted mesh",
@@ -113,7 +113,7 @@ TEST(ShapeFitterFiles, InitialisationWritesTheMaskSurfaceAndTheTemplateAndMovesT
     "Start deformation", "deformFilter parameter setting done", "deformFilter initialize done", "End deformation",
     "Save the deformed model", "Finish",
   };
-  ASSERT_EQ(records.size(), messages.size()) << ReadLog(folder / "out", "log.txt");
+  ASSERT_EQ(records.size(), messages.size()) << ReadToolLog(folder / "out", "log.txt");
   for (std::size_t k = 0; k < records.size(); ++k)
   {
     const std::string tail = " [info] [] " + messages[k];

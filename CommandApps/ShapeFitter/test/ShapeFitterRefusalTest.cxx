@@ -150,7 +150,7 @@ TEST_P(ShapeFitterRefusal, EndsWithOneErrorLineAndNoOutputFile)
     EXPECT_NE(file.find("log.txt_"), std::string::npos) << "written: " << file;
   }
   // The refusal is the log's last record.
-  const std::vector<std::string> records = Lines(ReadLog(folder / "out", "log.txt"));
+  const std::vector<std::string> records = Lines(ReadToolLog(folder / "out", "log.txt"));
   ASSERT_FALSE(records.empty());
   EXPECT_EQ(records.back(), errors[0]);
 }

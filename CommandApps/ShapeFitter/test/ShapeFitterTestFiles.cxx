@@ -54,20 +54,6 @@ std::vector<std::string> SmallCaseArguments(const std::vector<std::string> & opt
   return arguments;
 }
 
-std::string ReadLog(const fs::path & folder, const std::string & stem)
-{
-  for (const auto & entry : fs::directory_iterator(folder))
-  {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind(stem + "_", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".log")
-    {
-      return tarvic::testing::ReadText(entry.path());
-    }
-  }
-  ADD_FAILURE() << "no log file " << stem << "_*.log in " << folder;
-  return std::string();
-}
-
 std::vector<std::string> Lines(const std::string & text)
 {
   std::vector<std::string> lines;

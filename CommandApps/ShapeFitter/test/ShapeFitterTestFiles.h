@@ -41,8 +41,7 @@ void WriteSmallCase(const fs::path & folder);
 /** The five positionals of a run on the small case with the prefix "out/fit". */
 std::vector<std::string> SmallCaseArguments(const std::vector<std::string> & options = {});
 
-/** The tool log of a run: the file stem + "_*.log" in the folder. */
-std::string ReadLog(const fs::path & folder, const std::string & stem);
+using tarvic::testing::ReadToolLog;
 
 /** The lines of a text. */
 std::vector<std::string> Lines(const std::string & text);
