@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Configures (once) and builds the project in build/ (Release, Ninja).
+# Configures (once) and builds the project in build/ (Release, Ninja): everything, or only the
+# targets named.
+#   build.sh [target ...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARVIC_BUILD_DIR:-$root/build}
@@ -13,4 +15,8 @@ mem_jobs=$(( $(awk '/MemAvailable/ {print $2}' /proc/meminfo) / 1600000 ))
 jobs=$(( cores < mem_jobs ? cores : mem_jobs ))
 (( jobs >= 1 )) || jobs=1
 jobs=${TARVIC_JOBS:-$jobs}
-cmake --build "$build" -j "$jobs"
+if (( $# )); then
+  cmake --build "$build" -j "$jobs" --target "$@"
+else
+  cmake --build "$build" -j "$jobs"
+fi

@@ -10,7 +10,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARVIC_BUILD_DIR:-$root/build}
 
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
+# Only what the pipeline runs: the programs, the remesher and converter stand-ins, the mask generator.
+"$root/scripts/build.sh" MaskAverager ACVD Polvane ShapeFitter MeshScaler WarpMapper MakeFixture
 
 out=${1:-$root/pipeline-output}
 mkdir -p "$out"

@@ -118,4 +118,4 @@ echo
 echo "Template:          $template"
 echo "Fitted models:     $work/<subject>/<subject>_Model.stl"
 echo "Aligned models:    $work/Alignment/Aligned_<subject>_Model.stl, average $work/Alignment/avgModel.stl"
-echo "Deformity:         $work/Alignment/Ori_Deformity_<subject>_Model.vtk (coloured surfaces), $work/Alignment/deformity.txt"
+echo "Deformity:         $work/Alignment/Ori_Deformity_<subject>_Model.vtk (the deformity as point scalars), $work/Alignment/deformity.txt"
