@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth plastimatch time
   python3 python3-numpy python3-scipy python3-nibabel python-is-python3
   # libraries
-  libinsighttoolkit5-dev libvtk9-dev libvtk9-qt-dev
+  libinsighttoolkit5-dev libvtk9-dev libvtk9-qt-dev zlib1g-dev
   qtbase5-dev qtbase5-dev-tools qttools5-dev libqt5svg5-dev qtwebengine5-dev libqwt-qt5-dev
   libpoco-dev libsuitesparse-dev libtclap-dev
   # an optimised BLAS for CHOLMOD's supernodal factorisation (the reference BLAS is ~6x slower)

@@ -1,6 +1,8 @@
 #include "DiceMeterLabelMasks.h"
 #include "DiceMeterOverlap.h"
 
+#include "tolvOneLine.h"
+
 namespace dicemeter
 {
 namespace
@@ -8,7 +10,7 @@ namespace
 
 std::string Absent(unsigned short label, const std::string & name)
 {
-  return "label " + std::to_string(label) + " is absent from " + name;
+  return "label " + std::to_string(label) + " is absent from " + tolv::Quoted(name);
 }
 
 } // namespace
@@ -33,7 +35,7 @@ bool LabelMasks::SetSecondImage(const LabelImageType * image, const std::string 
   const std::string mismatch = DescribeGridMismatch(m_Grid, image);
   if (!mismatch.empty())
   {
-    message = m_FirstName + " and " + name + " are not on one voxel grid: " + mismatch;
+    message = tolv::Quoted(m_FirstName) + " and " + tolv::Quoted(name) + " are not on one voxel grid: " + mismatch;
     return false;
   }
   const auto labelRegion2 = FindLabelRegion(image, m_Label);

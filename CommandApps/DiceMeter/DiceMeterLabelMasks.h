@@ -16,6 +16,8 @@ class LabelMasks
 public:
   explicit LabelMasks(unsigned short label) : m_Label(label) {}
 
+  unsigned short Label() const { return m_Label; }
+
   /** Returns false, with `message` saying why, when the label is absent from the image. */
   bool SetFirstImage(const LabelImageType * image, const std::string & name, std::string & message);
 

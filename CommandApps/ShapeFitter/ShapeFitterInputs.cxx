@@ -52,11 +52,12 @@ bool CheckTemplate(const tolv::CMSGNode & node, const std::string & fileName, st
   return true;
 }
 
-bool ReadImage(const std::string & fileName, MaskImageType::Pointer & image, std::string & message)
+bool ReadImage(const std::string & fileName, unsigned short objectValue, MaskImageType::Pointer & image,
+               std::string & message)
 {
   std::string reason;
-  if (!tolv::ReadScalarImage<MaskImageType>(fileName, tolv::ConvertToPixel<MaskImageType::PixelType>, image,
-                                             reason))
+  if (!tolv::ReadScalarImage<MaskImageType>(fileName, tolv::ImageGridNeed::SolidVolume,
+                                             tolv::KeepOnlyValue<MaskImageType::PixelType>(objectValue), image, reason))
   {
     message = "cannot read the mask " + Quoted(fileName) + ": " + reason;
     return false;

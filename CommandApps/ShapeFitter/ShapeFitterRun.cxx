@@ -50,7 +50,7 @@ int Run(const RunArguments & arguments)
     return Fail(message);
   }
   MaskImageType::Pointer mask;
-  if (!ReadImage(arguments.inputFile, mask, message))
+  if (!ReadImage(arguments.inputFile, static_cast<unsigned short>(arguments.density), mask, message))
   {
     return Fail(message);
   }

@@ -2,25 +2,70 @@
 #include "tolvInputFileProblem.h"
 #include "tolvOneLine.h"
 
+#include "tarvicImageFileCheck.h"
+
 #include <itkImageFileReader.h>
 #include <itkImageIOFactory.h>
 
-#include <limits>
+#include <sstream>
 
 namespace tolv
 {
 namespace
 {
 
+std::string Sizes(const itk::ImageIOBase & io)
+{
+  std::ostringstream text;
+  for (unsigned d = 0; d < io.GetNumberOfDimensions(); ++d)
+  {
+    text << (d ? " x " : "") << io.GetDimensions(d);
+  }
+  return text.str();
+}
+
+/** Why the grid of `io` is not what `need` asks, or an empty text. */
+std::string GridProblem(const itk::ImageIOBase & io, ImageGridNeed need)
+{
+  const unsigned dimensions = io.GetNumberOfDimensions();
+  if (dimensions < 3)
+  {
+    return "it is a " + std::to_string(dimensions) + "-D image (" + Sizes(io) + "); a 3-D image is needed";
+  }
+  for (unsigned d = 3; d < dimensions; ++d)
+  {
+    if (io.GetDimensions(d) > 1)
+    {
+      return "it has more than three dimensions (" + Sizes(io) + "), and no volume of it is chosen";
+    }
+  }
+  if (need == ImageGridNeed::SolidVolume)
+  {
+    for (unsigned d = 0; d < 3; ++d)
+    {
+      if (io.GetDimensions(d) < 2)
+      {
+        return std::string("it holds a single voxel along its ") + "xyz"[d] + " axis (" + Sizes(io) +
+               "); a surface of its object needs at least two voxels along every axis";
+      }
+    }
+  }
+  return std::string();
+}
+
 template <typename TImage, typename TStored>
 typename TImage::Pointer ReadAs(itk::ImageIOBase * io, const std::string & fileName,
-                                const std::function<typename TImage::PixelType(double)> & convert)
+                                const std::function<typename TImage::PixelType(double)> & convert,
+                                std::string & reason)
 {
   using StoredImageType = itk::Image<TStored, 3>;
   auto reader = itk::ImageFileReader<StoredImageType>::New();
   reader->SetImageIO(io);
   reader->SetFileName(fileName);
-  reader->Update();
+  if (!ReadImageVoxels(*io, [&reader] { reader->Update(); }, reason))
+  {
+    return nullptr;
+  }
   const StoredImageType * stored = reader->GetOutput();
 
   auto image = TImage::New();
@@ -39,84 +84,122 @@ typename TImage::Pointer ReadAs(itk::ImageIOBase * io, const std::string & fileN
 
 template <typename TImage>
 typename TImage::Pointer ReadByComponentType(itk::ImageIOBase * io, const std::string & fileName,
-                                             const std::function<typename TImage::PixelType(double)> & convert)
+                                             const std::function<typename TImage::PixelType(double)> & convert,
+                                             std::string & reason)
 {
   using Component = itk::IOComponentEnum;
   switch (io->GetComponentType())
   {
     case Component::UCHAR:
-      return ReadAs<TImage, unsigned char>(io, fileName, convert);
+      return ReadAs<TImage, unsigned char>(io, fileName, convert, reason);
     case Component::CHAR:
-      return ReadAs<TImage, signed char>(io, fileName, convert);
+      return ReadAs<TImage, signed char>(io, fileName, convert, reason);
     case Component::USHORT:
-      return ReadAs<TImage, unsigned short>(io, fileName, convert);
+      return ReadAs<TImage, unsigned short>(io, fileName, convert, reason);
     case Component::SHORT:
-      return ReadAs<TImage, short>(io, fileName, convert);
+      return ReadAs<TImage, short>(io, fileName, convert, reason);
     case Component::UINT:
-      return ReadAs<TImage, unsigned int>(io, fileName, convert);
+      return ReadAs<TImage, unsigned int>(io, fileName, convert, reason);
     case Component::INT:
-      return ReadAs<TImage, int>(io, fileName, convert);
+      return ReadAs<TImage, int>(io, fileName, convert, reason);
     case Component::FLOAT:
-      return ReadAs<TImage, float>(io, fileName, convert);
+      return ReadAs<TImage, float>(io, fileName, convert, reason);
     default:
-      return ReadAs<TImage, double>(io, fileName, convert);
+      return ReadAs<TImage, double>(io, fileName, convert, reason);
   }
 }
 
 } // namespace
 
-template <typename TImage>
-bool ReadScalarImage(const std::string & fileName,
-                     const std::function<typename TImage::PixelType(double)> & convert,
-                     typename TImage::Pointer & image, std::string & reason)
+itk::ImageIOBase::Pointer OpenImageFile(const std::string & fileName, ImageGridNeed need, std::string & reason)
 {
   reason = InputFileProblem(fileName);
   if (!reason.empty())
   {
-    return false;
+    return nullptr;
   }
-  const itk::ImageIOBase::Pointer io =
-    itk::ImageIOFactory::CreateImageIO(fileName.c_str(), itk::IOFileModeEnum::ReadMode);
+  itk::ImageIOBase::Pointer io = itk::ImageIOFactory::CreateImageIO(fileName.c_str(), itk::IOFileModeEnum::ReadMode);
   if (!io)
   {
     reason = "no image reader recognises the file";
-    return false;
+    return nullptr;
   }
   try
   {
     io->SetFileName(fileName);
-    io->ReadImageInformation();
-    if (io->GetNumberOfComponents() != 1)
+    reason = tarvic::CheckImageHeader(*io);
+    if (!reason.empty())
     {
-      reason = "it holds " + std::to_string(io->GetNumberOfComponents()) + " values per voxel; a mask holds one";
-      return false;
+      return nullptr;
     }
-    image = ReadByComponentType<TImage>(io, fileName, convert);
+    io->ReadImageInformation();
   }
   catch (const itk::ExceptionObject & e)
   {
     reason = OneLine(e.GetDescription());
+    return nullptr;
+  }
+  reason = tarvic::CheckImageGeometry(*io);
+  if (reason.empty() && io->GetNumberOfComponents() != 1)
+  {
+    reason = "it holds " + std::to_string(io->GetNumberOfComponents()) + " values per voxel; one is needed";
+  }
+  if (reason.empty())
+  {
+    reason = GridProblem(*io, need);
+  }
+  return reason.empty() ? io : nullptr;
+}
+
+bool ReadImageVoxels(const itk::ImageIOBase & io, const std::function<void()> & read, std::string & reason)
+{
+  try
+  {
+    reason = tarvic::ReadVoxelsChecked(io, read);
+  }
+  catch (const itk::ExceptionObject & e)
+  {
+    reason = OneLine(e.GetDescription());
+  }
+  return reason.empty();
+}
+
+template <typename TImage>
+bool ReadScalarImage(const std::string & fileName, ImageGridNeed need,
+                     const std::function<typename TImage::PixelType(double)> & convert,
+                     typename TImage::Pointer & image, std::string & reason)
+{
+  const itk::ImageIOBase::Pointer io = OpenImageFile(fileName, need, reason);
+  if (!io)
+  {
     return false;
   }
+  const typename TImage::Pointer read = ReadByComponentType<TImage>(io, fileName, convert, reason);
+  if (!read)
+  {
+    return false;
+  }
+  image = read;
   return true;
 }
 
 template <typename TPixel>
-TPixel ConvertToPixel(double value)
+std::function<TPixel(double)> KeepOnlyValue(TPixel object)
 {
-  const bool inRange = value >= static_cast<double>(std::numeric_limits<TPixel>::lowest()) &&
-                       value < static_cast<double>(std::numeric_limits<TPixel>::max()) + 1.0;
-  return inRange ? static_cast<TPixel>(value) : TPixel(0);
+  const double wanted = static_cast<double>(object);
+  const TPixel other = object == 0 ? TPixel(1) : TPixel(0);
+  // Comparing as double is exact for every pixel type read here.
+  return [wanted, object, other](double value) { return value == wanted ? object : other; };
 }
 
-template bool ReadScalarImage<itk::Image<unsigned char, 3>>(const std::string &,
+template bool ReadScalarImage<itk::Image<unsigned char, 3>>(const std::string &, ImageGridNeed,
                                                              const std::function<unsigned char(double)> &,
                                                              itk::Image<unsigned char, 3>::Pointer &, std::string &);
-template bool ReadScalarImage<itk::Image<unsigned short, 3>>(const std::string &,
+template bool ReadScalarImage<itk::Image<unsigned short, 3>>(const std::string &, ImageGridNeed,
                                                               const std::function<unsigned short(double)> &,
                                                               itk::Image<unsigned short, 3>::Pointer &,
                                                               std::string &);
-template unsigned char ConvertToPixel<unsigned char>(double);
-template unsigned short ConvertToPixel<unsigned short>(double);
+template std::function<unsigned char(double)> KeepOnlyValue<unsigned char>(unsigned char);
+template std::function<unsigned short(double)> KeepOnlyValue<unsigned short>(unsigned short);
 
 } // namespace tolv

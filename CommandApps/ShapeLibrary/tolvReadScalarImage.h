@@ -2,6 +2,7 @@
 #define tolvReadScalarImage_h
 
 #include <itkImage.h>
+#include <itkImageIOBase.h>
 
 #include <functional>
 #include <string>
@@ -9,22 +10,46 @@
 namespace tolv
 {
 
+/** What a program needs of the grid of an image it reads. */
+enum class ImageGridNeed
+{
+  /** A 3-D image; further dimensions are allowed when they hold one voxel each (no program
+   *  chooses a volume out of a series). */
+  Volume,
+  /** A 3-D image with at least two voxels along every axis, so that a surface can be made of its
+   *  object. */
+  SolidVolume
+};
+
+/** Opens an image file to read: the file exists and a reader recognises it, what its header
+ *  promises can lie in the file (tarvic::CheckImageHeader, before anything is allocated), its
+ *  information is read, its geometry is finite, it holds one value per voxel and its grid is
+ *  what `need` asks. Returns the image IO with its information read, or null with `reason`
+ *  (without the file name). */
+itk::ImageIOBase::Pointer OpenImageFile(const std::string & fileName, ImageGridNeed need, std::string & reason);
+
+/** Runs `read`, which reads the voxels of the file that `io` was opened on, while the file's
+ *  compressed voxel data is checked through to its end (tarvic::ReadVoxelsChecked). Returns false
+ *  with `reason` when the voxels must not be used (the file is cut short or damaged, or the
+ *  reader failed with an ITK exception). */
+bool ReadImageVoxels(const itk::ImageIOBase & io, const std::function<void()> & read, std::string & reason);
+
 /** Reads a 3-D image of one value per voxel, of any scalar pixel type (8 to 64 bits, integer or
  *  real) in any format ITK reads, onto its own grid, and turns every stored value (given as a
  *  double, which holds every value up to 53 bits exactly) into a pixel of `image` with `convert`.
- *  Returns false and fills `reason` (without the file name) when the file does not exist, no
- *  reader recognises it, it holds more than one value per voxel, or reading fails. Built for
+ *  Returns false and fills `reason` (without the file name) when the file cannot be opened as
+ *  `need` asks (OpenImageFile) or its voxels cannot be read whole (ReadImageVoxels). Built for
  *  8-bit and 16-bit images. */
 template <typename TImage>
-bool ReadScalarImage(const std::string & fileName,
+bool ReadScalarImage(const std::string & fileName, ImageGridNeed need,
                      const std::function<typename TImage::PixelType(double)> & convert,
                      typename TImage::Pointer & image, std::string & reason);
 
-/** A stored value as a pixel of type TPixel the way a cast converts it (real values are truncated
- *  toward zero), except that values outside the pixel type's range, and NaN, become 0, so that no
- *  value wraps around onto another. */
+/** A conversion for ReadScalarImage that keeps one value: a stored value equal to `object` (as
+ *  the file stores it: 1.5 and 65537 are not 1) becomes `object`, every other value a value that
+ *  is not `object` (0, or 1 when `object` is 0). */
 template <typename TPixel>
-TPixel ConvertToPixel(double value);
+std::function<TPixel(double)> KeepOnlyValue(TPixel object);
 
 } // namespace tolv
 

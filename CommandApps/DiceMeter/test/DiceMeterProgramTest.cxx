@@ -253,11 +253,11 @@ INSTANTIATE_TEST_SUITE_P(
              "--label -1 is outside the label range 0 to 65535" },
     Refusal{ "label above sixteen bits", { "@one.nii.gz", "@one.nii.gz", "table.txt", "--label", "65536" },
              "--label 65536 is outside the label range 0 to 65535" },
-    Refusal{ "missing first image", { "@none.nii.gz", "@one.nii.gz", "table.txt" }, "cannot read image @none.nii.gz" },
+    Refusal{ "missing first image", { "@none.nii.gz", "@one.nii.gz", "table.txt" }, "cannot read image \"@none.nii.gz" },
     Refusal{ "second image that is no image", { "@one.nii.gz", "@text.nii.gz", "table.txt" },
-             "cannot read image @text.nii.gz" },
+             "cannot read image \"@text.nii.gz" },
     Refusal{ "first image that is a folder", { "folder", "@one.nii.gz", "table.txt" },
-             "cannot read image folder: it is a folder" },
+             "cannot read image \"folder\": it is a folder" },
     Refusal{ "output that is an input image", { "@one.nii.gz", "@one.nii.gz", "@one.nii.gz" },
              "the output \"@one.nii.gz" },
     Refusal{ "grids of other sizes", { "@one.nii.gz", "@size.nii.gz", "table.txt" }, "sizes differ" },
@@ -265,11 +265,11 @@ INSTANTIATE_TEST_SUITE_P(
     Refusal{ "grids of other origins", { "@one.nii.gz", "@origin.nii.gz", "table.txt" }, "origins differ" },
     Refusal{ "grids of other directions", { "@one.nii.gz", "@direction.nrrd", "table.txt" }, "directions differ" },
     Refusal{ "label absent from the first image", { "@two.nii.gz", "@one.nii.gz", "table.txt" },
-             "label 1 is absent from @two.nii.gz" },
+             "label 1 is absent from \"@two.nii.gz" },
     Refusal{ "label absent from the second image", { "@two.nii.gz", "@one.nii.gz", "table.txt", "--label", "2" },
-             "label 2 is absent from @one.nii.gz" },
-    Refusal{ "output that is a folder", { "@one.nii.gz", "@one.nii.gz", "folder" }, "cannot open output file folder" },
+             "label 2 is absent from \"@one.nii.gz" },
+    Refusal{ "output that is a folder", { "@one.nii.gz", "@one.nii.gz", "folder" }, "cannot open output file \"folder\"" },
     Refusal{ "output in a missing folder", { "@one.nii.gz", "@one.nii.gz", "missing/table.txt" },
-             "cannot open output file missing/table.txt" }));
+             "cannot open output file \"missing/table.txt\"" }));
 
 } // namespace

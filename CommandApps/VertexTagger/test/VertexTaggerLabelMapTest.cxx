@@ -220,7 +220,7 @@ TEST(ReadLabelMap, RefusesMapsWhoseValuesAreNotLabels)
     { "nan.nrrd", "holds the value nan, which is not a whole number" },
     { "large.nrrd", "holds the value 3e+09, which is not a whole number from -2147483648 to 2147483647" },
     { "wide.nrrd", "holds the value -1.09951e+12" },
-    { "colour.nrrd", "holds 3 values per voxel; a label map holds one" },
+    { "colour.nrrd", "holds 3 values per voxel; one is needed" },
     { "series.nrrd", "has more than three dimensions" },
     { "garbage.nrrd", "cannot read the label map" },
     { "missing.nrrd", "no such file" },

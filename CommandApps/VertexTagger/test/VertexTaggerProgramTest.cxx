@@ -181,7 +181,9 @@ TEST(VertexTaggerSurfaces, AreChosenByExtensionInAnyCase)
   {
     const auto run = RunVertexTagger(folder.Path(), { input, "vtk_stl_maps/box.nii.gz.nrrd", "out.vtk" });
     ASSERT_EQ(run.exitStatus, 0) << input << ": " << run.err;
-    EXPECT_NE(run.err.find("VTK or STL File only supported."), std::string::npos) << run.err;
+    // A label map of any format is an image input, not a failure to report.
+    EXPECT_NE(run.err.find("Image Input."), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
     const auto written = ReadMesh(folder / "out.vtk");
     const std::vector<int> labels = ReadLabels(folder / "out.vtk");
     ASSERT_EQ(labels.size(), static_cast<std::size_t>(written->GetNumberOfPoints())) << input;
