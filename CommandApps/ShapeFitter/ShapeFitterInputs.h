@@ -24,8 +24,10 @@ using tolv::Quoted;
 int TemplateTypeCode(const std::string & fileName);
 
 /** Whether the template node holds a surface the fit can start from: it was read, it has
- *  triangles and every point is finite. Otherwise fills `message`, naming the file. */
-bool CheckTemplate(const tolv::CMSGNode & node, const std::string & fileName, std::string & message);
+ *  triangles, its triangles are joined at shared vertices and every vertex belongs to one of
+ *  them (otherwise its Laplacian is of no use). Otherwise fills `message`, naming the file. A
+ *  closed template whose triangles face inward is turned to face outward, and the log says so. */
+bool PrepareTemplate(tolv::CMSGNode & node, const std::string & fileName, std::string & message);
 
 /** Reads a mask of any scalar pixel type in any format ITK reads into the mask type: the voxels
  *  that hold exactly `objectValue` (as the file stores them: 1.5 and 65537 are not 1) keep it, every
