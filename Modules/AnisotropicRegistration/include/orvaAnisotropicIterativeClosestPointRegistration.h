@@ -45,10 +45,10 @@ public:
   itkTypeMacro(AnisotropicIterativeClosestPointRegistration, itk::Object);
 
   /** The surface X that is moved (its polydata at time step 0). */
-  void SetMovingSurface(Surface * surface);
+  itkSetObjectMacro(MovingSurface, Surface);
   itkGetModifiableObjectMacro(MovingSurface, Surface);
   /** The surface Y that stays (its polydata at time step 0). */
-  void SetFixedSurface(Surface * surface);
+  itkSetObjectMacro(FixedSurface, Surface);
   itkGetModifiableObjectMacro(FixedSurface, Surface);
   /** One covariance per point of the moving surface, in its point order (copied). */
   void SetCovarianceMatricesMovingSurface(const CovarianceMatrixList & matrices);

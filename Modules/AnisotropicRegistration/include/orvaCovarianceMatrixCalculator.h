@@ -38,7 +38,7 @@ public:
   itkTypeMacro(CovarianceMatrixCalculator, itk::Object);
 
   /** The surface whose vertices get covariances (its polydata at time step 0). */
-  void SetInputSurface(Surface * surface);
+  itkSetObjectMacro(InputSurface, Surface);
   itkGetModifiableObjectMacro(InputSurface, Surface);
 
   /** How many edges away a vertex still counts as a neighbour (at least 1; default 1). */

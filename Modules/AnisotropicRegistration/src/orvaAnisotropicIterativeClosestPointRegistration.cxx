@@ -91,24 +91,6 @@ AnisotropicIterativeClosestPointRegistration::AnisotropicIterativeClosestPointRe
   this->ResetResult();
 }
 
-void AnisotropicIterativeClosestPointRegistration::SetMovingSurface(Surface * surface)
-{
-  if (m_MovingSurface != surface)
-  {
-    m_MovingSurface = surface;
-    this->Modified();
-  }
-}
-
-void AnisotropicIterativeClosestPointRegistration::SetFixedSurface(Surface * surface)
-{
-  if (m_FixedSurface != surface)
-  {
-    m_FixedSurface = surface;
-    this->Modified();
-  }
-}
-
 void AnisotropicIterativeClosestPointRegistration::SetCovarianceMatricesMovingSurface(
   const CovarianceMatrixList & matrices)
 {

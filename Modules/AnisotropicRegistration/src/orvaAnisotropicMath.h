@@ -119,6 +119,36 @@ inline Mat3 operator*(const Mat3 & a, const Mat3 & b)
   return p;
 }
 
+/** a b^T. */
+inline Mat3 Outer(const Vec3 & a, const Vec3 & b)
+{
+  Mat3 m;
+  for (unsigned int r = 0; r < 3; ++r)
+  {
+    for (unsigned int c = 0; c < 3; ++c)
+    {
+      m(r, c) = a[r] * b[c];
+    }
+  }
+  return m;
+}
+
+/** A copy of a 3 x 3 matrix of any kind that reads and writes its elements as m(r, c) (ours,
+ *  ITK's, vnl's fixed-size ones) into one of another kind. */
+template <typename To, typename From>
+To CopyMatrix3(const From & from)
+{
+  To to;
+  for (unsigned int r = 0; r < 3; ++r)
+  {
+    for (unsigned int c = 0; c < 3; ++c)
+    {
+      to(r, c) = from(r, c);
+    }
+  }
+  return to;
+}
+
 /** [v]x, the matrix of the cross product v x (.). */
 inline Mat3 CrossMatrix(const Vec3 & v)
 {

@@ -10,15 +10,6 @@
 namespace orva
 {
 
-void CovarianceMatrixCalculator::SetInputSurface(Surface * surface)
-{
-  if (m_InputSurface != surface)
-  {
-    m_InputSurface = surface;
-    this->Modified();
-  }
-}
-
 void CovarianceMatrixCalculator::ComputeCovarianceMatrices()
 {
   m_CovarianceMatrices.clear();

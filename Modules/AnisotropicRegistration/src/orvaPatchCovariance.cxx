@@ -3,6 +3,7 @@
 #include <vnl/algo/vnl_svd.h>
 #include <vnl/algo/vnl_symmetric_eigensystem.h>
 #include <vnl/vnl_matrix.h>
+#include <vnl/vnl_matrix_fixed.h>
 #include <vnl/vnl_vector.h>
 
 #include <algorithm>
@@ -57,22 +58,15 @@ Mat3 PatchCovariance(const std::vector<Vec3> & patch, double minimumRatio)
     mean += p;
   }
   mean *= 1.0 / static_cast<double>(patch.size());
-  vnl_matrix<double> scatter(3, 3, 0.0);
+  Mat3 scatter;
   for (const Vec3 & p : patch)
   {
-    const Vec3 d = p - mean;
-    for (unsigned int r = 0; r < 3; ++r)
-    {
-      for (unsigned int c = 0; c < 3; ++c)
-      {
-        scatter(r, c) += d[r] * d[c];
-      }
-    }
+    scatter += Outer(p - mean, p - mean);
   }
-  scatter /= static_cast<double>(patch.size());
+  scatter *= 1.0 / static_cast<double>(patch.size());
 
   // Eigenvalues in ascending order: column 0 is the normal, columns 2 and 1 the tangents.
-  vnl_symmetric_eigensystem<double> eigen(scatter);
+  vnl_symmetric_eigensystem<double> eigen(CopyMatrix3<vnl_matrix_fixed<double, 3, 3>>(scatter).as_matrix());
   const double largest = eigen.D(2, 2);
   if (!(largest > 0.0))
   {
@@ -91,16 +85,7 @@ Mat3 PatchCovariance(const std::vector<Vec3> & patch, double minimumRatio)
   const double floor = minimumRatio * largest;
   eigen.D(0, 0) = std::max(HeightResidualVariance(u, v, h, patch.size() >= QuadricMinimumPoints), floor);
   eigen.D(1, 1) = std::max(eigen.D(1, 1), floor);
-  const vnl_matrix<double> recomposed = eigen.recompose();
-  Mat3 covariance;
-  for (unsigned int r = 0; r < 3; ++r)
-  {
-    for (unsigned int c = 0; c < 3; ++c)
-    {
-      covariance(r, c) = recomposed(r, c);
-    }
-  }
-  return covariance;
+  return CopyMatrix3<Mat3>(eigen.recompose());
 }
 
 } // namespace orva::aicp

@@ -3,6 +3,7 @@
 #include <vnl/algo/vnl_determinant.h>
 #include <vnl/algo/vnl_svd.h>
 #include <vnl/vnl_matrix.h>
+#include <vnl/vnl_matrix_fixed.h>
 #include <vnl/vnl_vector.h>
 
 #include <algorithm>
@@ -126,37 +127,22 @@ RigidTransform FitIsotropicRigidTransform(const std::vector<Vec3> & moving, cons
 {
   const Vec3 movingCentre = Centroid(moving);
   const Vec3 fixedCentre = Centroid(fixed);
-  vnl_matrix<double> covariance(3, 3, 0.0);
+  Mat3 covariance;
   for (std::size_t i = 0; i < moving.size(); ++i)
   {
-    const Vec3 a = moving[i] - movingCentre;
-    const Vec3 b = fixed[i] - fixedCentre;
-    for (unsigned int r = 0; r < 3; ++r)
-    {
-      for (unsigned int c = 0; c < 3; ++c)
-      {
-        covariance(r, c) += a[r] * b[c];
-      }
-    }
+    covariance += Outer(moving[i] - movingCentre, fixed[i] - fixedCentre);
   }
   // With A = U S V^T, R = V D U^T where D makes det(R) = +1.
-  vnl_svd<double> svd(covariance);
+  vnl_svd<double> svd(CopyMatrix3<vnl_matrix_fixed<double, 3, 3>>(covariance).as_matrix());
   const vnl_matrix<double> u = svd.U();
   const vnl_matrix<double> v = svd.V();
   vnl_matrix<double> d(3, 3, 0.0);
   d(0, 0) = 1.0;
   d(1, 1) = 1.0;
   d(2, 2) = vnl_determinant(v * u.transpose()) < 0.0 ? -1.0 : 1.0;
-  const vnl_matrix<double> rotation = v * d * u.transpose();
 
   RigidTransform transform;
-  for (unsigned int r = 0; r < 3; ++r)
-  {
-    for (unsigned int c = 0; c < 3; ++c)
-    {
-      transform.rotation(r, c) = rotation(r, c);
-    }
-  }
+  transform.rotation = CopyMatrix3<Mat3>(v * d * u.transpose());
   transform.translation = fixedCentre - transform.rotation * movingCentre;
   return transform;
 }

@@ -1,5 +1,5 @@
 // The kd-tree correspondence search against a brute-force search over every fixed point.
-#include "AnisotropicTestMath.h"
+#include "AnisotropicTestSupport.h"
 #include "orvaAnisotropicCorrespondenceSearch.h"
 
 #include <gtest/gtest.h>

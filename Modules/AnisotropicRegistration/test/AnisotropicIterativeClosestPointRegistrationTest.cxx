@@ -1,8 +1,8 @@
 // The anisotropic ICP on real surfaces (a femur, a planar hand contour) with known transforms, and
 // the inputs it refuses.
+#include "AnisotropicTestSupport.h"
 #include "orvaAnisotropicIterativeClosestPointRegistration.h"
 #include "orvaCovarianceMatrixCalculator.h"
-#include "orvaException.h"
 #include "orvaRegistrationScenario.h"
 
 #include "tarvicMeshFixture.h"
@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <limits>
 
 namespace
@@ -280,6 +281,16 @@ TEST_F(SmallRegistration, IterationLimitIsKeptAndZeroLeavesTheIdentity)
   EXPECT_NEAR(registration->GetTranslation()[2], 0.5, 1e-3);
 }
 
+TEST_F(SmallRegistration, OneSurfaceAsBothGivesTheIdentity)
+{
+  registration = Configured(moving, moving);
+  registration->Update();
+  EXPECT_EQ(registration->GetNumberOfIterations(), 1);
+  EXPECT_LT(registration->GetTranslation().GetNorm(), 1e-12);
+  EXPECT_NEAR(registration->GetRotation()(0, 0), 1.0, 1e-12);
+  EXPECT_LT(registration->GetFRE(), 1e-12);
+}
+
 struct BadInput
 {
   const char * name;
@@ -305,16 +316,7 @@ TEST_P(RegistrationRefusal, ThrowsAClearErrorAndLeavesNoStaleResult)
   registration->Update(); // a good run first: its result must not survive the failed one
   ASSERT_GT(registration->GetNumberOfIterations(), 0);
   GetParam().spoil(*registration);
-  try
-  {
-    registration->Update();
-    FAIL() << "no exception";
-  }
-  catch (const orva::Exception & error)
-  {
-    EXPECT_NE(std::string(error.GetDescription()).find(GetParam().message), std::string::npos)
-      << error.GetDescription();
-  }
+  orva::aicp::testing::ExpectRefusal([&] { registration->Update(); }, GetParam().message);
   EXPECT_EQ(registration->GetNumberOfIterations(), 0);
   EXPECT_EQ(registration->GetTranslation().GetNorm(), 0.0);
   EXPECT_EQ(registration->GetFRE(), 0.0);

@@ -1,7 +1,7 @@
 // Per-vertex covariances: their shape on smooth and rough surfaces, how they turn with the surface,
 // and the inputs they refuse.
+#include "AnisotropicTestSupport.h"
 #include "orvaCovarianceMatrixCalculator.h"
-#include "orvaException.h"
 
 #include "tarvicMeshFixture.h"
 
@@ -202,16 +202,7 @@ TEST_P(CovarianceRefusal, ThrowsAClearError)
   auto calculator = CovarianceMatrixCalculator::New();
   calculator->SetInputSurface(SurfaceOf(tarvic::testing::MakeIcosphere(1)));
   GetParam().setUp(*calculator);
-  try
-  {
-    calculator->ComputeCovarianceMatrices();
-    FAIL() << "no exception";
-  }
-  catch (const orva::Exception & error)
-  {
-    EXPECT_NE(std::string(error.GetDescription()).find(GetParam().message), std::string::npos)
-      << error.GetDescription();
-  }
+  orva::aicp::testing::ExpectRefusal([&] { calculator->ComputeCovarianceMatrices(); }, GetParam().message);
   EXPECT_TRUE(calculator->GetCovarianceMatrices().empty());
 }
 

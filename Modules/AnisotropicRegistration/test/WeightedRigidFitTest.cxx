@@ -1,6 +1,6 @@
 // The anisotropically weighted rigid fit against known transforms and against numeric derivatives
 // of the weighted sum it minimises.
-#include "AnisotropicTestMath.h"
+#include "AnisotropicTestSupport.h"
 #include "orvaWeightedRigidFit.h"
 
 #include <gtest/gtest.h>

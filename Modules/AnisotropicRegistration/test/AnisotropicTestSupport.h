@@ -1,9 +1,13 @@
-#ifndef AnisotropicTestMath_h
-#define AnisotropicTestMath_h
+#ifndef AnisotropicTestSupport_h
+#define AnisotropicTestSupport_h
 
 #include "orvaAnisotropicMath.h"
+#include "orvaException.h"
+
+#include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 namespace orva::aicp::testing
 {
@@ -79,6 +83,21 @@ inline bool IsRotation(const Mat3 & m)
     }
   }
   return std::abs(Determinant(m) - 1.0) < 1e-12;
+}
+
+/** Expects `call` to throw an orva::Exception whose description holds `message`. */
+template <typename Call>
+void ExpectRefusal(Call call, const std::string & message)
+{
+  try
+  {
+    call();
+    ADD_FAILURE() << "no exception; expected one saying \"" << message << '"';
+  }
+  catch (const orva::Exception & error)
+  {
+    EXPECT_NE(std::string(error.GetDescription()).find(message), std::string::npos) << error.GetDescription();
+  }
 }
 
 } // namespace orva::aicp::testing
