@@ -137,12 +137,12 @@ TEST(SessionPlugin, AFailedConnectOpensThePreferencesAtThePageWhoseOkKeepsThePas
     EXPECT_EQ(run.Log().Count("fixture session preferences changed: server=https://archive.example.org, password in node: no"), 1);
 
     // The password is in the Secret Service, read there by its own tool, and in no file.
-    sylv::ICredentialStore * store = sylv::Platform::GetCredentialStore();
+    auto * store = dynamic_cast<sylv::SecretServiceCredentialStore *>(sylv::Platform::GetCredentialStore());
+    ASSERT_TRUE(store) << "run through with-secret-service.sh (ctest does)";
     const QString entry = "/" + ViewId + "/Password";
     EXPECT_EQ(store->ReadSecret(entry), Password);
     QProcess lookup;
-    lookup.start("secret-tool", {"lookup", "server", dynamic_cast<sylv::SecretServiceCredentialStore *>(store)->GetService(),
-                                 "user", entry});
+    lookup.start("secret-tool", {"lookup", "server", store->GetService(), "user", entry});
     ASSERT_TRUE(lookup.waitForFinished(30000));
     EXPECT_EQ(QString::fromUtf8(lookup.readAllStandardOutput()).trimmed(), Password);
     const QByteArray file = ReadAll(run.Home() + "/preferences.xml");

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace
 {
 
@@ -121,7 +123,6 @@ QProcessEnvironment WithoutDBus(const QString & home)
 
 TEST(SecretServiceCredentialStore, KeepsReplacesAndForgetsSecretsByKey)
 {
-  ASSERT_TRUE(qEnvironmentVariableIsSet("TARVIC_SECRET_SERVICE_FIXTURE")) << "run through with-secret-service.sh";
   sylv::SecretServiceCredentialStore store(Service);
   EXPECT_TRUE(store.IsPersistent());
 
@@ -251,6 +252,12 @@ TEST(MemoryCredentialFallback, WithoutADBusSessionPasswordsLiveInTheProcessOnlyA
 
 int main(int argc, char ** argv)
 {
+  // These tests write into the Secret Service of their session: never into a user's own keyring.
+  if (!qEnvironmentVariableIsSet("TARVIC_SECRET_SERVICE_FIXTURE"))
+  {
+    std::fprintf(stderr, "Run these tests through Testing/SecretService/with-secret-service.sh (ctest does).\n");
+    return 2;
+  }
   QCoreApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
