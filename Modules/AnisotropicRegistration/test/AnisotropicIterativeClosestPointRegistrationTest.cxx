@@ -298,6 +298,11 @@ struct BadInput
   const char * message;
 };
 
+std::ostream & operator<<(std::ostream & os, const BadInput & input)
+{
+  return os << input.name;
+}
+
 class RegistrationRefusal
   : public SmallRegistration
   , public ::testing::WithParamInterface<BadInput>

@@ -114,6 +114,11 @@ struct RoughnessCase
   bool withCells;
 };
 
+std::ostream & operator<<(std::ostream & os, const RoughnessCase & c)
+{
+  return os << c.name;
+}
+
 class CovarianceRoughness : public ::testing::TestWithParam<RoughnessCase>
 {};
 
@@ -193,6 +198,11 @@ struct RefusalCase
   std::function<void(CovarianceMatrixCalculator &)> setUp;
   const char * message;
 };
+
+std::ostream & operator<<(std::ostream & os, const RefusalCase & c)
+{
+  return os << c.name;
+}
 
 class CovarianceRefusal : public ::testing::TestWithParam<RefusalCase>
 {};

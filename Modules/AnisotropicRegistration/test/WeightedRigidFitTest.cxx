@@ -54,6 +54,11 @@ struct ExactCase
   bool startAtTruth;
 };
 
+std::ostream & operator<<(std::ostream & os, const ExactCase & c)
+{
+  return os << c.name;
+}
+
 class WeightedRigidFitExact : public ::testing::TestWithParam<ExactCase>
 {};
 
