@@ -108,6 +108,37 @@ std::vector<RefusalCase> RefusalCases()
         p.WriteList();
       },
       {}, { "the output \"out/S1_Cropped.nii.gz\" would overwrite the input" } },
+    { "IdentifierThatClimbsOutOfThePrefixFolder",
+      [](Population & p) {
+        p.AddMask("S1", Small, "S1.nii.gz");
+        p.AddMask("../../x", Small, "S2.nii.gz");
+        p.WriteList();
+      },
+      {}, { "the identifier \"../../x\" of subject 2 holds \"/\"; an identifier names the subject's output files" } },
+    { "EmptyIdentifier",
+      [](Population & p) {
+        p.AddMask("S1", Small, "S1.nii.gz");
+        p.AddMask("", Small, "S2.nii.gz");
+        p.WriteList();
+      },
+      {}, { "the identifier \"\" of subject 2 is empty" } },
+    { "ListThatAnOutputWouldOverwrite",
+      [](Population & p) {
+        TwoMasks(p);
+        fs::copy_file(p / "list.txt", p.Output("AntiAliasingImage.nii.gz"));
+      },
+      { "out/AntiAliasingImage.nii.gz", "out/", "out/log.txt" },
+      { "the output \"out/AntiAliasingImage.nii.gz\" would overwrite the input" } },
+    { "MaskFarSmallerThanTheOthers",
+      [](Population & p) {
+        const auto large = Ellipsoid({ 15, 15, 15 }, 0, { 0, 0, 0 }, 40);
+        const auto speck = Ellipsoid({ 0.4, 0.4, 0.4 }, 0, { 0.5, 0.5, 0.5 }, 40); // one voxel
+        p.AddMask("S1", large, "S1.nii.gz");
+        p.AddMask("S2", large, "S2.nii.gz");
+        p.AddMask("S3", speck, "S3.nii.gz");
+        p.WriteList();
+      },
+      {}, { "S3.nii.gz\" (volume 1) would be scaled by", "is it the mask of the same structure as the others?" } },
     { "MissingOutputFolder", TwoMasks, { "list.txt", "nowhere/", "out/log.txt" },
       { "the folder \"nowhere\" of the output \"nowhere/S1_Cropped.nii.gz\" does not exist" } },
     { "EmptyPrefix", TwoMasks, { "list.txt", "", "out/log.txt" },
