@@ -1,6 +1,9 @@
 #include "tarvicDamagedImageFiles.h"
 
+#include <cstdint>
+#include <cstring>
 #include <fstream>
+#include <limits>
 #include <iterator>
 #include <stdexcept>
 
@@ -94,6 +97,27 @@ std::vector<ImageFileCase> WriteTruncatedCopies(const std::vector<ImageFileCase>
     }
   }
   return copies;
+}
+
+void WriteDamagedNifti(const MaskSpec & spec, NiftiDamage damage, const std::filesystem::path & path)
+{
+  WriteMask(spec, path);
+  std::string bytes = ReadBytes(path);
+  const auto put = [&bytes](std::size_t offset, auto value) { std::memcpy(&bytes[offset], &value, sizeof(value)); };
+  switch (damage)
+  {
+    case NiftiDamage::NaNOrientation:
+      put(254, std::int16_t(1)); // sform_code
+      put(284, std::numeric_limits<float>::quiet_NaN()); // srow_x[1]
+      break;
+    case NiftiDamage::PromisesTooManyVoxels:
+      for (std::size_t offset : { 42, 44, 46 }) // dim[1], dim[2], dim[3]
+      {
+        put(offset, std::int16_t(1200));
+      }
+      break;
+  }
+  WriteBytes(path, bytes);
 }
 
 std::vector<ImageFileCase> WriteTruncatedMasks(const std::filesystem::path & folder)

@@ -27,6 +27,16 @@ std::vector<ImageFileCase> WriteMaskInEachFormat(const MaskSpec & spec, const st
  *  (one byte short of it for raw voxels, into the last compressed block for compressed ones). */
 std::vector<ImageFileCase> WriteTruncatedCopies(const std::vector<ImageFileCase> & files);
 
+/** What a damaged NIfTI header says. */
+enum class NiftiDamage
+{
+  NaNOrientation,       ///< its affine transform (sform) holds a NaN
+  PromisesTooManyVoxels ///< its dimensions are 1200^3, far more voxels than the file holds
+};
+
+/** The mask of `spec` as an uncompressed NIfTI file (".nii") whose header is then damaged. */
+void WriteDamagedNifti(const MaskSpec & spec, NiftiDamage damage, const std::filesystem::path & path);
+
 /** `WriteMaskInEachFormat` then `WriteTruncatedCopies`: the truncated copies of a small mask in
  *  every format, the table that every program reading images is tested with. */
 std::vector<ImageFileCase> WriteTruncatedMasks(const std::filesystem::path & folder);

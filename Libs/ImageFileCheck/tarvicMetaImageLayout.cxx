@@ -84,6 +84,11 @@ VoxelDataLayout ReadMetaImageLayout(const std::string & path)
   std::uint64_t headerEnd = 0;
   if (!ReadFields(path, fields, headerEnd))
   {
+    // The format's reader would print a page of its own diagnostics before failing.
+    layout.known = true;
+    layout.headerFile = path;
+    layout.headerProblem = "its header ends without the ElementDataFile line that says where its voxels are "
+                           "(the file is cut short, or no MetaImage file)";
     return layout;
   }
   std::uint64_t valueBytes = ElementSize(fields["ElementType"]);

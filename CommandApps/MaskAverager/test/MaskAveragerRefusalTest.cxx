@@ -1,6 +1,7 @@
 // Every run MaskAverager refuses or cannot finish: a non-zero exit status, a message on standard
 // error naming the file or value at fault, no average surface, and no half-written file.
 #include "MaskAveragerTestFiles.h"
+#include "tarvicDamagedImageFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,24 @@ TEST_P(MaskAveragerRefusal, FailsWithAMessageAndLeavesNoPartialFile)
 
 INSTANTIATE_TEST_SUITE_P(Cases, MaskAveragerRefusal, ::testing::ValuesIn(RefusalCases()),
                          [](const auto & info) { return std::string(info.param.name); });
+
+TEST(MaskAveragerMasks, ThatAreCutShortAreRefusedBeforeAnythingIsWritten)
+{
+  Population population;
+  const auto cut = tarvic::testing::WriteTruncatedMasks(population.Folder());
+  for (const auto & mask : cut)
+  {
+    std::ofstream(population / "list.txt") << "S1,mask.nii.gz\nS2," << mask.path.filename().string() << "\n";
+    const ProgramRun run = population.Run();
+    EXPECT_EQ(run.exitStatus, 1) << mask.name;
+    EXPECT_NE(run.err.find("cannot read the mask \"" + mask.path.filename().string() + "\": "), std::string::npos)
+      << mask.name << run.err;
+    for (const auto & name : run.filesWritten)
+    {
+      EXPECT_EQ(name.rfind("out/log.txt_", 0), 0u) << mask.name << ": " << name << " was written";
+    }
+  }
+}
 
 TEST(MaskAveragerArguments, ErrorsComeAfterTheEchoAndBeforeTheLog)
 {

@@ -2,6 +2,7 @@
 // error line on standard error that names the file or value, before any output file is written.
 #include "ShapeFitterTestFiles.h"
 
+#include "tarvicDamagedImageFiles.h"
 #include "tarvicImageOnGrid.h"
 #include "tarvicMeshFixture.h"
 
@@ -119,19 +120,10 @@ std::function<void(const fs::path &)> BoxMask(const std::array<unsigned, Dimensi
   };
 }
 
-/** The small case's mask as .nii with a NIfTI header edited at `offset`. */
-template <typename T>
-std::function<void(const fs::path &)> EditedNifti(std::size_t offset, T value, std::size_t offset2, T value2,
-                                                  const std::string & name)
+/** The small case's mask as .nii with its header damaged. */
+std::function<void(const fs::path &)> DamagedNifti(tarvic::testing::NiftiDamage damage, const std::string & name)
 {
-  return [=](const fs::path & folder) {
-    tarvic::testing::WriteMask(SmallEllipsoid(), folder / "plain.nii");
-    std::ifstream in(folder / "plain.nii", std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::memcpy(&bytes[offset], &value, sizeof(T));
-    std::memcpy(&bytes[offset2], &value2, sizeof(T));
-    std::ofstream(folder / name, std::ios::binary) << bytes;
-  };
+  return [=](const fs::path & folder) { tarvic::testing::WriteDamagedNifti(SmallEllipsoid(), damage, folder / name); };
 }
 
 std::vector<RefusalCase> Cases()
@@ -168,9 +160,9 @@ std::vector<RefusalCase> Cases()
     { "MaskOfFourDimensions", BoxMask<4>({ 8, 8, 8, 2 }, "series.nrrd"), with("series.nrrd", "template.stl"),
       { "\"series.nrrd\": it has more than three dimensions (8 x 8 x 8 x 2)" } },
     { "MaskWithANaNInItsOrientation",
-      EditedNifti<float>(284, std::numeric_limits<float>::quiet_NaN(), 288, 0.0f, "nan-sform.nii"),
+      DamagedNifti(tarvic::testing::NiftiDamage::NaNOrientation, "nan-sform.nii"),
       with("nan-sform.nii", "template.stl"), { "\"nan-sform.nii\": its orientation and origin", "not finite" } },
-    { "MaskPromisingMoreVoxelsThanItHolds", EditedNifti<std::int16_t>(42, 1200, 44, 1200, "huge.nii"),
+    { "MaskPromisingMoreVoxelsThanItHolds", DamagedNifti(tarvic::testing::NiftiDamage::PromisesTooManyVoxels, "huge.nii"),
       with("huge.nii", "template.stl"), { "\"huge.nii\": it ends before its voxel data does" } },
     { "MissingMask", Nothing, with("missing.nii.gz", "template.stl"),
       { "cannot read the mask \"missing.nii.gz\": no such file" } },

@@ -1,6 +1,7 @@
 // VertexTagger as a program: transfer and comparison on generated surfaces and label maps, the
 // result lines, the output surface, the surface types and the parameter description.
 #include "VertexTaggerTestData.h"
+#include "tarvicDamagedImageFiles.h"
 #include "tarvicMeshFixture.h"
 #include "tolvCommandLineFrame.h"
 
@@ -160,6 +161,39 @@ TEST(VertexTaggerCompare, AppendsOneLinePerRunAndKeepsWhatWasThere)
     ASSERT_EQ(result.exitStatus, 0) << result.err;
   }
   EXPECT_EQ(ReadText(folder / "table.txt"), "earlier line\na.vtk,b.vtk,87.5\na.vtk,b.vtk,87.5\n");
+}
+
+TEST(VertexTaggerCompare, RecordsStartOnALineOfTheirOwnAndQuotePathsAsCsvDoes)
+{
+  TemporaryFolder folder("vertextagger");
+  WritePoints(EightVertices, &EightLabels, folder / "a.vtk");
+  WritePoints(EightVertices, &EightLabels, folder / "b,c.vtk");
+  std::ofstream(folder / "table.txt") << "surface,labels,percentage"; // no line feed at its end
+  const auto result = RunVertexTagger(folder.Path(), { "a.vtk", "b,c.vtk", "table.txt", "--type", "compare" });
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(ReadText(folder / "table.txt"), "surface,labels,percentage\na.vtk,\"b,c.vtk\",100\n");
+}
+
+TEST(VertexTaggerLabelMaps, ThatAreCutShortAreRefusedAndNothingIsWritten)
+{
+  TemporaryFolder folder("vertextagger-cut");
+  WritePoints(EightVertices, nullptr, folder / "surface.vtk");
+  std::ofstream(folder / "table.txt") << "kept\n";
+  for (const auto & map : tarvic::testing::WriteTruncatedMasks(folder.Path()))
+  {
+    const std::string name = map.path.filename().string();
+    for (const std::vector<std::string> & arguments :
+         { std::vector<std::string>{ "surface.vtk", name, "labelled.vtk" },
+           std::vector<std::string>{ "surface.vtk", name, "table.txt", "--type", "compare" } })
+    {
+      const auto run = RunVertexTagger(folder.Path(), arguments);
+      EXPECT_EQ(run.exitStatus, 1) << map.name;
+      EXPECT_NE(run.err.find("cannot read the label map \"" + name + "\": "), std::string::npos) << map.name << run.err;
+      EXPECT_NE(run.err.find("Input File 2 cannot be loaded."), std::string::npos) << run.err;
+    }
+  }
+  EXPECT_FALSE(fs::exists(folder / "labelled.vtk"));
+  EXPECT_EQ(ReadText(folder / "table.txt"), "kept\n");
 }
 
 TEST(VertexTaggerSurfaces, AreChosenByExtensionInAnyCase)
