@@ -75,14 +75,16 @@ int RunMaskAverager(const RunArguments & arguments)
   {
     return 1;
   }
+  int status = 1;
   try
   {
-    return Run(arguments);
+    status = Run(arguments);
   }
   catch (const std::exception & e)
   {
-    return Fail(std::string("building the average failed: ") + e.what());
+    status = Fail(std::string("building the average failed: ") + e.what());
   }
+  return tolv::FinishLog(status);
 }
 
 } // namespace maskaverager

@@ -105,14 +105,16 @@ int RunShapeFitter(const RunArguments & arguments)
   {
     return 1;
   }
+  int status = 1;
   try
   {
-    return Run(arguments);
+    status = Run(arguments);
   }
   catch (const std::exception & e)
   {
-    return Fail("the fit failed: " + tolv::OneLine(e.what()));
+    status = Fail("the fit failed: " + tolv::OneLine(e.what()));
   }
+  return tolv::FinishLog(status);
 }
 
 } // namespace shapefitter

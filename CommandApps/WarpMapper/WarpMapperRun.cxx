@@ -145,14 +145,16 @@ int RunWarpMapper(const RunArguments & arguments)
   {
     return 1;
   }
+  int status = 1;
   try
   {
-    return Measure(arguments);
+    status = Measure(arguments);
   }
   catch (const std::exception & e)
   {
-    return Fail(std::string("computing the local deformity failed: ") + e.what());
+    status = Fail(std::string("computing the local deformity failed: ") + e.what());
   }
+  return tolv::FinishLog(status);
 }
 
 } // namespace warpmapper

@@ -331,6 +331,8 @@ INSTANTIATE_TEST_SUITE_P(
              "(the affine transform of its header) hold a value that is not finite" },
     Refusal{ "header promising more voxels than the file holds", { "@one.nii.gz", "@huge.nii", "table.txt" },
              "it ends before its voxel data does" },
+    Refusal{ "file name with control characters", { "no\nsuch\x1b[2J.nii.gz", "@one.nii.gz", "table.txt" },
+             "cannot read image \"no\\nsuch\\x1b[2J.nii.gz\": no such file" },
     Refusal{ "output that is a folder", { "@one.nii.gz", "@one.nii.gz", "folder" }, "cannot open output file \"folder\"" },
     Refusal{ "output in a missing folder", { "@one.nii.gz", "@one.nii.gz", "missing/table.txt" },
              "cannot open output file \"missing/table.txt\"" }));

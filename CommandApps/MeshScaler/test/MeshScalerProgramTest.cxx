@@ -416,13 +416,13 @@ TEST(MeshScaler, XmlDescriptionAndEcho)
                            0),
             0u)
     << echo.out;
-  // The default log name keeps its quotes.
-  bool quotedLog = false;
+  // The default log name's quotes belong to no file name.
+  bool defaultLog = false;
   for (const auto & entry : fs::directory_iterator(folder.Path()))
   {
-    quotedLog = quotedLog || entry.path().filename().string().rfind("\"MeshScaler.log\"_", 0) == 0;
+    defaultLog = defaultLog || entry.path().filename().string().rfind("MeshScaler.log_", 0) == 0;
   }
-  EXPECT_TRUE(quotedLog);
+  EXPECT_TRUE(defaultLog);
 }
 
 } // namespace

@@ -503,11 +503,11 @@ TEST(WarpMapperProgram, DescribesAndEchoesItsArguments)
                            0),
             0u)
     << echo.out;
-  // The default log stem keeps its quotes.
+  // The default log stem's quotes belong to no file name.
   bool defaultLog = false;
   for (const auto & written : echo.filesWritten)
   {
-    defaultLog = defaultLog || written.rfind("\"MeshScaler.log\"_", 0) == 0;
+    defaultLog = defaultLog || written.rfind("MeshScaler.log_", 0) == 0;
   }
   EXPECT_TRUE(defaultLog);
 
