@@ -19,7 +19,8 @@ namespace orva
  *
  *  Tubes are tube descriptors of the graph and are compared whatever the order of their two ids.
  *  The property owns its groups, labels and annotations; the pointers it hands out stay valid
- *  until the object is removed. Operations given a group, label or annotation that is not this
+ *  until the object is removed (or the whole property is overwritten by AssignProperty, which
+ *  copies another's). Operations given a group, label or annotation that is not this
  *  property's (or null) change nothing; lookups that find nothing answer null. Every change marks
  *  the property modified, which the graph's mappers follow.
  *

@@ -220,13 +220,16 @@ TEST(TubeGraphProperty, CopiesAreDeepAndEqualUntilOneChanges)
   copy->SetLabelColor(copy->GetLabelByName(copiedVessels, "Artery"), Rgb(1, 1, 1));
   EXPECT_FALSE(*copy == *property);
   EXPECT_EQ(property->GetLabelByName(vessels, "Artery")->color, Rgb(255, 0, 0));
-  EXPECT_TRUE(property->AssignProperty(*copy));
-  EXPECT_TRUE(*copy == *property);
 
   // A group copied by value has labels of its own.
   const LabelGroup groupCopy(*vessels);
   EXPECT_NE(groupCopy.labels[0].get(), vessels->labels[0].get());
   EXPECT_EQ(groupCopy.labels[0]->name, "Undefined");
+
+  // Assigning replaces everything (the groups and labels handed out before are gone).
+  EXPECT_TRUE(property->AssignProperty(*copy));
+  EXPECT_TRUE(*copy == *property);
+  EXPECT_NE(property->GetLabelGroupByName("Vessel Type"), copiedVessels);
 }
 
 TEST(TubeGraphProperty, LivesOnTheGraphUnderItsKey)
