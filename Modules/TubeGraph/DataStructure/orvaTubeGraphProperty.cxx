@@ -5,6 +5,30 @@
 
 namespace orva
 {
+namespace
+{
+
+/** The objects a list owns, as plain pointers in its order. */
+template <typename T>
+std::vector<T *> Pointers(const std::vector<std::unique_ptr<T>> & owned)
+{
+  std::vector<T *> pointers;
+  for (const auto & object : owned)
+  {
+    pointers.push_back(object.get());
+  }
+  return pointers;
+}
+
+/** The first object of the list with that name, or null. */
+template <typename T>
+T * FirstNamed(const std::vector<std::unique_ptr<T>> & owned, const std::string & name)
+{
+  const auto it = std::find_if(owned.begin(), owned.end(), [&](const std::unique_ptr<T> & object) { return object->name == name; });
+  return it == owned.end() ? nullptr : it->get();
+}
+
+} // namespace
 
 const char * const TubeGraphProperty::Key = "Tube Graph.Visualization Information";
 
@@ -75,11 +99,8 @@ void TubeGraphProperty::SetTubeActive(const TubeDescriptorType & tube, bool acti
     m_ActiveTubes.push_back(tube);
     this->Modified();
   }
-  else if (!active && m_ActiveTubeKeys.erase(key) != 0)
+  else if (!active && this->Deactivate(key))
   {
-    m_ActiveTubes.erase(std::remove_if(m_ActiveTubes.begin(), m_ActiveTubes.end(),
-                                       [&](const TubeDescriptorType & t) { return KeyOf(t) == key; }),
-                        m_ActiveTubes.end());
     this->Modified();
   }
 }
@@ -113,40 +134,17 @@ void TubeGraphProperty::DeactivateAllTubes()
 
 std::vector<TubeGraphProperty::LabelGroup *> TubeGraphProperty::GetLabelGroups() const
 {
-  std::vector<LabelGroup *> groups;
-  for (const auto & group : m_LabelGroups)
-  {
-    groups.push_back(group.get());
-  }
-  return groups;
+  return Pointers(m_LabelGroups);
 }
 
 TubeGraphProperty::LabelGroup * TubeGraphProperty::GetLabelGroupByName(const std::string & name) const
 {
-  for (const auto & group : m_LabelGroups)
-  {
-    if (group->name == name)
-    {
-      return group.get();
-    }
-  }
-  return nullptr;
+  return FirstNamed(m_LabelGroups, name);
 }
 
 TubeGraphProperty::Label * TubeGraphProperty::GetLabelByName(const LabelGroup * group, const std::string & name) const
 {
-  if (this->IndexOf(group) < 0)
-  {
-    return nullptr;
-  }
-  for (const auto & label : group->labels)
-  {
-    if (label->name == name)
-    {
-      return label.get();
-    }
-  }
-  return nullptr;
+  return this->IndexOf(group) < 0 ? nullptr : FirstNamed(group->labels, name);
 }
 
 void TubeGraphProperty::AddLabelGroup(std::unique_ptr<LabelGroup> group, unsigned int position)
@@ -244,24 +242,12 @@ void TubeGraphProperty::SetLabelOfTube(const TubeDescriptorType & tube, LabelGro
 
 std::vector<TubeGraphProperty::Annotation *> TubeGraphProperty::GetAnnotations() const
 {
-  std::vector<Annotation *> annotations;
-  for (const auto & annotation : m_Annotations)
-  {
-    annotations.push_back(annotation.get());
-  }
-  return annotations;
+  return Pointers(m_Annotations);
 }
 
 TubeGraphProperty::Annotation * TubeGraphProperty::GetAnnotationByName(const std::string & name) const
 {
-  for (const auto & annotation : m_Annotations)
-  {
-    if (annotation->name == name)
-    {
-      return annotation.get();
-    }
-  }
-  return nullptr;
+  return FirstNamed(m_Annotations, name);
 }
 
 void TubeGraphProperty::AddAnnotation(std::unique_ptr<Annotation> annotation)
@@ -320,13 +306,7 @@ void TubeGraphProperty::ForgetTubes(const std::vector<TubeDescriptorType> & tube
   for (const TubeDescriptorType & tube : tubes)
   {
     const TubeKey key = KeyOf(tube);
-    if (m_ActiveTubeKeys.erase(key) != 0)
-    {
-      m_ActiveTubes.erase(std::remove_if(m_ActiveTubes.begin(), m_ActiveTubes.end(),
-                                         [&](const TubeDescriptorType & t) { return KeyOf(t) == key; }),
-                          m_ActiveTubes.end());
-      changed = true;
-    }
+    changed = this->Deactivate(key) || changed;
     for (auto & entry : m_TubeLabels)
     {
       changed = entry.second.erase(key) != 0 || changed;
@@ -348,6 +328,18 @@ std::string TubeGraphProperty::GetValueAsString() const
   text << m_LabelGroups.size() << " label groups, " << m_ActiveTubes.size() << " active tubes, "
        << m_Annotations.size() << " annotations";
   return text.str();
+}
+
+bool TubeGraphProperty::Deactivate(const TubeKey & key)
+{
+  if (m_ActiveTubeKeys.erase(key) == 0)
+  {
+    return false;
+  }
+  m_ActiveTubes.erase(std::remove_if(m_ActiveTubes.begin(), m_ActiveTubes.end(),
+                                     [&](const TubeDescriptorType & tube) { return KeyOf(tube) == key; }),
+                      m_ActiveTubes.end());
+  return true;
 }
 
 int TubeGraphProperty::IndexOf(const LabelGroup * group) const

@@ -147,6 +147,8 @@ private:
   using TubeKey = TubeDescriptorType; // smaller id first
   static TubeKey KeyOf(const TubeDescriptorType & tube);
 
+  /** Takes a tube out of the active ones; returns whether it was one. */
+  bool Deactivate(const TubeKey & key);
   /** Index of one of this property's groups, or -1. */
   int IndexOf(const LabelGroup * group) const;
   /** Index of a label of one of this property's groups (the group's index in `groupIndex`), or -1. */
