@@ -260,6 +260,9 @@ QUuid qFolioAPI::get(QIODevice * device, const QString & resource, const Paramet
   QNetworkReply * reply = sendRequest(QNetworkAccessManager::GetOperation, url, rawHeaders);
   const QUuid queryId = qFolioAPIPrivate::queryIdOf(reply);
   // A second result, owned by the reply, writes the body into the device piece by piece.
+  // At most this much of the body waits in memory: the network thread pauses until the device
+  // has taken it (without a limit a fast server fills memory with the whole body).
+  reply->setReadBufferSize(1 << 20);
   auto writer = new qFolioResult(queryId, reply);
   writer->setDevice(device);
   connect(reply, &QNetworkReply::downloadProgress, d, &qFolioAPIPrivate::downloadProgress);

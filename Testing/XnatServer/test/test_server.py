@@ -4,6 +4,7 @@ the knobs, each in a scope of its own."""
 
 import base64
 import hashlib
+import http.client
 import io
 import json
 import os
@@ -179,6 +180,16 @@ class Knobs(ServerTest):
         reply, body = self.request("GET", DICOM + "/files/1-001.dcm")
         self.assertEqual((reply.headers["Transfer-Encoding"], reply.headers["Content-Length"], len(body)),
                          ("chunked", None, 2048))
+
+    def test_hang_and_drop_leave_the_client_without_a_reply(self):
+        self.scope.set_knobs(rules=[{"path": "/data/version", "hang": True}, {"path": "/data/auth", "drop": True}])
+        self.connection.timeout = 0.3
+        with self.assertRaises(OSError):
+            self.request("GET", "/data/version")
+        self.connection.close()
+        with self.assertRaises((http.client.RemoteDisconnected, ConnectionError)):
+            self.request("GET", "/data/auth")
+        self.assertEqual([entry["status"] for entry in self.scope.log()], ["hung", "dropped"])
 
     def test_bad_knobs_are_refused_and_the_log_records_requests(self):
         with self.assertRaises(RuntimeError):

@@ -68,7 +68,7 @@ class ServerState:
     # Running --------------------------------------------------------------------------------
     def start(self):
         for listener in self.listeners:
-            thread = threading.Thread(target=listener.serve_forever, kwargs={"poll_interval": 0.2}, daemon=True)
+            thread = threading.Thread(target=listener.serve_forever, kwargs={"poll_interval": 0.05}, daemon=True)
             thread.start()
             self._threads.append(thread)
         if self.idle_exit or self.parent_pid:
@@ -107,13 +107,12 @@ class ServerState:
 
 
 def process_alive(pid):
+    """Whether the process runs (an ended one that its parent has not yet reaped does not)."""
     try:
-        os.kill(pid, 0)
-    except ProcessLookupError:
+        with open("/proc/%d/stat" % pid, encoding="ascii") as stream:
+            return stream.read().rpartition(")")[2].split()[0] != "Z"
+    except (OSError, IndexError):
         return False
-    except PermissionError:
-        pass
-    return True
 
 
 def announce(state, port_file):
