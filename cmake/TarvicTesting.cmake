@@ -2,13 +2,13 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 # tarvic_add_gtest(<name> SOURCES ... [LIBRARIES ...] [ENVIRONMENT VAR=value ...] [LABELS ...]
-#                  [FIXTURES fixture ...])
+#                  [FIXTURES fixture])
 # One GoogleTest executable, its cases registered with CTest when the tests run. The environment
 # reaches both the listing of the cases and every case (the program is started through env), so
 # several values work and a GUI test lists its cases without a display. Every case requires the
-# CTest fixtures named (for example ${TARVIC_XNAT_SERVER_FIXTURE}, the stand-in XNAT server).
+# CTest fixture named (for example ${TARVIC_XNAT_SERVER_FIXTURE}, the stand-in XNAT server).
 function(tarvic_add_gtest name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT;LABELS;FIXTURES" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;FIXTURES" "SOURCES;LIBRARIES;ENVIRONMENT;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${ARG_LIBRARIES})
   if(NOT ARG_TIMEOUT)
@@ -19,8 +19,7 @@ function(tarvic_add_gtest name)
   endif()
   set(fixture_properties)
   if(ARG_FIXTURES)
-    string(REPLACE ";" "\\;" fixtures "${ARG_FIXTURES}")
-    set(fixture_properties FIXTURES_REQUIRED "${fixtures}")
+    set(fixture_properties FIXTURES_REQUIRED ${ARG_FIXTURES})
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

@@ -3,6 +3,7 @@
 Every content is immutable once made, so a download may stream it without holding a lock.
 """
 
+import base64
 import hashlib
 import os
 import random
@@ -152,7 +153,6 @@ class SpooledContent(Content):
 
 def content_from_description(entry, base_dir):
     """The content a file entry of an archive description names (see README.md)."""
-    import base64
     if "text" in entry:
         return BytesContent(entry["text"].encode("utf-8"))
     if "base64" in entry:

@@ -4,7 +4,7 @@ length, streamed by the transport outside every lock."""
 import email.utils
 import html
 
-from .content import Content
+from .content import BytesContent, Content
 
 REASONS = {200: "OK", 201: "Created", 204: "No Content", 400: "Bad Request", 401: "Unauthorized",
            403: "Forbidden", 404: "Not Found", 405: "Method Not Allowed", 409: "Conflict",
@@ -17,10 +17,10 @@ class Response:
         self.headers = list(headers or [])
         if content_type:
             self.headers.append(("Content-Type", content_type))
-        self._body = body
         if isinstance(body, (bytes, bytearray)):
-            self.length = len(body)
-        elif isinstance(body, Content):
+            body = BytesContent(body)
+        self._body = body
+        if isinstance(body, Content):
             self.length = body.size
         else:  # a rewound binary file object (a spooled zip)
             body.seek(0, 2)
@@ -36,11 +36,7 @@ class Response:
 
     def chunks(self, chunk_size=1 << 20):
         body = self._body
-        if isinstance(body, (bytes, bytearray)):
-            view = memoryview(body)
-            for start in range(0, len(body), chunk_size):
-                yield view[start:start + chunk_size]
-        elif isinstance(body, Content):
+        if isinstance(body, Content):
             yield from body.chunks(chunk_size)
         else:
             while True:
@@ -50,7 +46,7 @@ class Response:
                 yield piece
 
     def close(self):
-        if hasattr(self._body, "close"):
+        if not isinstance(self._body, Content):
             self._body.close()
 
 
