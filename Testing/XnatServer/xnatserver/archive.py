@@ -3,8 +3,6 @@ assessors, resources, files), each with the string fields that XNAT listings sho
 
 import time
 
-from . import xsitypes
-
 # The collections below each kind of node, as they appear in REST paths.
 COLLECTIONS = {
     "root": ("projects", "subjects", "experiments"),
@@ -170,7 +168,3 @@ class Archive:
             if member.answers_to(name):
                 return member
         return None
-
-
-def experiment_like(xsi_type):
-    return xsitypes.is_experiment_type(xsi_type)
