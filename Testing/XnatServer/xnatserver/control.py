@@ -39,8 +39,8 @@ def handle(request, server):
     if len(steps) == 2:
         if method == "PUT":
             try:
-                spec = _body_json(request) or {}
-                scope = registry.create(key, spec.get("archive", "default"))
+                settings = _body_json(request) or {}
+                scope = registry.create(key, settings.get("archive", "default"))
             except (ValueError, OSError) as error:
                 return _problem(400, str(error))
             return _json({"key": scope.key, "archive": scope.archive_name}, 201)
@@ -53,17 +53,17 @@ def handle(request, server):
     what = steps[2]
     if what == "knobs" and method == "PUT":
         try:
-            spec = _body_json(request) or {}
-            knobs = Knobs(spec)
+            settings = _body_json(request) or {}
+            knobs = Knobs(settings)
         except (ValueError, KnobError, TypeError) as error:
             return _problem(400, str(error))
         with scope.lock:
             scope.knobs = knobs
-            scope.knob_spec = spec
-        return _json(spec)
+            scope.knob_settings = settings
+        return _json(settings)
     if what == "knobs" and method == "GET":
         with scope.lock:
-            return _json(scope.knob_spec)
+            return _json(scope.knob_settings)
     if what == "log" and method == "GET":
         return _json(scope.log())
     if what == "log" and method == "DELETE":

@@ -32,27 +32,27 @@ class Actions:
 
 
 class Rule:
-    def __init__(self, spec):
-        if not isinstance(spec, dict):
+    def __init__(self, settings):
+        if not isinstance(settings, dict):
             raise KnobError("a rule is a JSON object")
-        unknown = set(spec) - _RULE_KEYS
+        unknown = set(settings) - _RULE_KEYS
         if unknown:
             raise KnobError("unknown rule keys: " + ", ".join(sorted(unknown)))
-        self.spec = spec
+        self.settings = settings
         try:
-            self.path = re.compile(spec.get("path", ""))
+            self.path = re.compile(settings.get("path", ""))
         except re.error as error:
             raise KnobError("bad path pattern: %s" % error)
-        methods = spec.get("method")
+        methods = settings.get("method")
         if isinstance(methods, str):
             methods = [methods]
         self.methods = {method.upper() for method in methods} if methods else None
-        self.query = dict(spec.get("query", {}))
-        self.remaining = spec.get("times")
-        trickle = spec.get("trickle")
+        self.query = dict(settings.get("query", {}))
+        self.remaining = settings.get("times")
+        trickle = settings.get("trickle")
         if trickle is not None and not (isinstance(trickle, dict) and int(trickle.get("bytes", 0)) > 0):
             raise KnobError('"trickle" needs {"bytes": n > 0, "intervalMs": m}')
-        status = spec.get("status")
+        status = settings.get("status")
         if status is not None and not (100 <= int(status) <= 599):
             raise KnobError("status out of range")
 
@@ -66,37 +66,37 @@ class Rule:
         return all(query.get(key) == value for key, value in self.query.items())
 
     def apply(self, actions):
-        spec = self.spec
+        settings = self.settings
         if self.remaining is not None:
             self.remaining -= 1
-        actions.delay_ms += int(spec.get("delayMs", 0))
-        actions.hang = actions.hang or bool(spec.get("hang", False))
-        actions.drop = actions.drop or bool(spec.get("drop", False))
-        if "status" in spec:
-            actions.status = int(spec["status"])
-            actions.body = spec.get("body")
-            actions.headers = spec.get("headers")
-        if "trickle" in spec:
-            actions.trickle_bytes = int(spec["trickle"]["bytes"])
-            actions.trickle_interval_ms = int(spec["trickle"].get("intervalMs", 10))
-        actions.chunked = actions.chunked or bool(spec.get("chunked", False))
+        actions.delay_ms += int(settings.get("delayMs", 0))
+        actions.hang = actions.hang or bool(settings.get("hang", False))
+        actions.drop = actions.drop or bool(settings.get("drop", False))
+        if "status" in settings:
+            actions.status = int(settings["status"])
+            actions.body = settings.get("body")
+            actions.headers = settings.get("headers")
+        if "trickle" in settings:
+            actions.trickle_bytes = int(settings["trickle"]["bytes"])
+            actions.trickle_interval_ms = int(settings["trickle"].get("intervalMs", 10))
+        actions.chunked = actions.chunked or bool(settings.get("chunked", False))
 
 
 class Knobs:
     """The knobs of one scope. Callers hold the scope's lock."""
 
-    def __init__(self, spec=None):
-        spec = spec or {}
-        if not isinstance(spec, dict):
+    def __init__(self, settings=None):
+        settings = settings or {}
+        if not isinstance(settings, dict):
             raise KnobError("knobs are a JSON object")
-        unknown = set(spec) - _KNOB_KEYS
+        unknown = set(settings) - _KNOB_KEYS
         if unknown:
             raise KnobError("unknown knobs: " + ", ".join(sorted(unknown)))
-        self.session_validity_ms = int(spec.get("sessionValidityMs", DEFAULT_SESSION_VALIDITY_MS))
-        self.digest = spec.get("digest", "lower")
+        self.session_validity_ms = int(settings.get("sessionValidityMs", DEFAULT_SESSION_VALIDITY_MS))
+        self.digest = settings.get("digest", "lower")
         if self.digest not in DIGEST_MODES:
             raise KnobError("digest must be one of " + ", ".join(DIGEST_MODES))
-        self.rules = [Rule(rule) for rule in spec.get("rules", [])]
+        self.rules = [Rule(rule) for rule in settings.get("rules", [])]
 
     def actions(self, method, path, query):
         actions = Actions()

@@ -24,7 +24,7 @@ class Scope:
         self.lock = threading.RLock()
         self.archive = build_archive(archive_name)
         self.knobs = Knobs()
-        self.knob_spec = {}
+        self.knob_settings = {}
         self.sessions = SessionStore()
         self._log = []
         self._sequence = 0
