@@ -13,6 +13,15 @@ import threading
 CHUNK = 1 << 20
 
 
+def stream_pieces(stream, chunk_size=CHUNK):
+    """Yields what a binary file object holds from its position on, in pieces of chunk_size."""
+    while True:
+        piece = stream.read(chunk_size)
+        if not piece:
+            return
+        yield piece
+
+
 class Content:
     """The bytes of one archive file."""
 
@@ -132,11 +141,7 @@ class SpooledContent(Content):
             yield from BytesContent(self._parts[0] if self._parts else b"").chunks(chunk_size)
             return
         with open(self._path, "rb") as stream:
-            while True:
-                piece = stream.read(chunk_size)
-                if not piece:
-                    return
-                yield piece
+            yield from stream_pieces(stream, chunk_size)
 
     def md5(self):
         return self._md5

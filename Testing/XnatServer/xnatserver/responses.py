@@ -4,7 +4,7 @@ length, streamed by the transport outside every lock."""
 import email.utils
 import html
 
-from .content import BytesContent, Content
+from .content import BytesContent, Content, stream_pieces
 
 REASONS = {200: "OK", 201: "Created", 204: "No Content", 400: "Bad Request", 401: "Unauthorized",
            403: "Forbidden", 404: "Not Found", 405: "Method Not Allowed", 409: "Conflict",
@@ -39,11 +39,7 @@ class Response:
         if isinstance(body, Content):
             yield from body.chunks(chunk_size)
         else:
-            while True:
-                piece = body.read(chunk_size)
-                if not piece:
-                    return
-                yield piece
+            yield from stream_pieces(body, chunk_size)
 
     def close(self):
         if not isinstance(self._body, Content):
