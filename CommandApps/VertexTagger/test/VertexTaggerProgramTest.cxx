@@ -251,12 +251,12 @@ TEST(VertexTaggerSurfaces, OutputIsAsciiLegacyVtkWithTheLabelsBesideTheOtherArra
   const auto written = ReadMesh(folder / "labelled.vtk");
   EXPECT_NE(written->GetPointData()->GetArray("Thickness"), nullptr);
   EXPECT_EQ(written->GetNumberOfPolys(), sphere->GetNumberOfPolys());
-  // The log went to the file named after --log's default, quotes and all.
+  // The log went to the file named after --log's default, without the quotes the default is written with.
   bool logged = false;
   for (const auto & entry : fs::directory_iterator(folder.Path()))
   {
     const std::string name = entry.path().filename().string();
-    if (name.rfind("\"VertexTagger.log\"_", 0) == 0)
+    if (name.rfind("VertexTagger.log_", 0) == 0)
     {
       logged = ReadText(entry.path()).find("[info] [] InputFile: sphere.vtk") != std::string::npos;
     }
