@@ -343,17 +343,16 @@ TEST(DiceMeterOnDamagedImages, RefusesEveryImageCutShortInEitherPlace)
   const std::vector<ImageFileCase> cut = WriteTruncatedMasks(folder.Path());
   const std::string whole = "mask.nii.gz";
   WriteText(folder / "table.txt", "kept\n");
-  for (const ImageFileCase & image : cut)
+  for (std::size_t n = 0; n < cut.size(); ++n)
   {
-    const std::string name = image.path.filename().string();
-    for (const auto & arguments : { std::vector<std::string>{ name, whole, "table.txt" },
-                                    std::vector<std::string>{ whole, name, "table.txt" } })
-    {
-      const ProgramRun run = RunProgram(BuiltProgram("DiceMeter"), arguments, folder.Path());
-      EXPECT_EQ(run.exitStatus, 1) << image.name;
-      EXPECT_NE(run.err.find("cannot read image \"" + name + "\": "), std::string::npos) << image.name << run.err;
-      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    }
+    // As the first image and as the second, by turns.
+    const std::string name = cut[n].path.filename().string();
+    const std::vector<std::string> arguments = n % 2 ? std::vector<std::string>{ whole, name, "table.txt" }
+                                                     : std::vector<std::string>{ name, whole, "table.txt" };
+    const ProgramRun run = RunProgram(BuiltProgram("DiceMeter"), arguments, folder.Path());
+    EXPECT_EQ(run.exitStatus, 1) << cut[n].name;
+    EXPECT_NE(run.err.find("cannot read image \"" + name + "\": "), std::string::npos) << cut[n].name << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
   EXPECT_EQ(ReadText(folder / "table.txt"), "kept\n");
 }

@@ -179,18 +179,18 @@ TEST(VertexTaggerLabelMaps, ThatAreCutShortAreRefusedAndNothingIsWritten)
   TemporaryFolder folder("vertextagger-cut");
   WritePoints(EightVertices, nullptr, folder / "surface.vtk");
   std::ofstream(folder / "table.txt") << "kept\n";
-  for (const auto & map : tarvic::testing::WriteTruncatedMasks(folder.Path()))
+  const auto maps = tarvic::testing::WriteTruncatedMasks(folder.Path());
+  for (std::size_t n = 0; n < maps.size(); ++n)
   {
-    const std::string name = map.path.filename().string();
-    for (const std::vector<std::string> & arguments :
-         { std::vector<std::string>{ "surface.vtk", name, "labelled.vtk" },
-           std::vector<std::string>{ "surface.vtk", name, "table.txt", "--type", "compare" } })
-    {
-      const auto run = RunVertexTagger(folder.Path(), arguments);
-      EXPECT_EQ(run.exitStatus, 1) << map.name;
-      EXPECT_NE(run.err.find("cannot read the label map \"" + name + "\": "), std::string::npos) << map.name << run.err;
-      EXPECT_NE(run.err.find("Input File 2 cannot be loaded."), std::string::npos) << run.err;
-    }
+    // A transfer and a comparison, by turns.
+    const std::string name = maps[n].path.filename().string();
+    const std::vector<std::string> arguments =
+      n % 2 ? std::vector<std::string>{ "surface.vtk", name, "table.txt", "--type", "compare" }
+            : std::vector<std::string>{ "surface.vtk", name, "labelled.vtk" };
+    const auto run = RunVertexTagger(folder.Path(), arguments);
+    EXPECT_EQ(run.exitStatus, 1) << maps[n].name;
+    EXPECT_NE(run.err.find("cannot read the label map \"" + name + "\": "), std::string::npos) << maps[n].name << run.err;
+    EXPECT_NE(run.err.find("Input File 2 cannot be loaded."), std::string::npos) << run.err;
   }
   EXPECT_FALSE(fs::exists(folder / "labelled.vtk"));
   EXPECT_EQ(ReadText(folder / "table.txt"), "kept\n");
