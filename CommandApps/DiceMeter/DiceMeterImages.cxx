@@ -1,6 +1,6 @@
 #include "DiceMeterImages.h"
 #include "tolvOneLine.h"
-#include "tolvReadScalarImage.h"
+#include "tolvImageFiles.h"
 
 #include <itkBinaryThresholdImageFilter.h>
 #include <itkImageAlgorithm.h>
@@ -41,8 +41,7 @@ int ReadImage(const std::string & fileName, unsigned short label, LabelImageType
               std::string & message)
 {
   std::string reason;
-  if (!tolv::ReadScalarImage<LabelImageType>(fileName, tolv::ImageGridNeed::Volume,
-                                             tolv::KeepOnlyValue<LabelImageType::PixelType>(label), image, reason))
+  if (!tolv::ReadValueMask<LabelImageType>(fileName, tolv::ImageGridNeed::Volume, label, image, reason))
   {
     message = "cannot read image " + tolv::Quoted(fileName) + ": " + reason;
     return 1;

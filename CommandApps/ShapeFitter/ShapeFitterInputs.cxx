@@ -4,7 +4,7 @@
 #include "tolvCMSGNode.h"
 #include "tolvMeshFiles.h"
 #include "tolvOneLine.h"
-#include "tolvReadScalarImage.h"
+#include "tolvImageFiles.h"
 
 #include <boost/log/trivial.hpp>
 
@@ -73,8 +73,7 @@ bool ReadImage(const std::string & fileName, unsigned short objectValue, MaskIma
                std::string & message)
 {
   std::string reason;
-  if (!tolv::ReadScalarImage<MaskImageType>(fileName, tolv::ImageGridNeed::SolidVolume,
-                                             tolv::KeepOnlyValue<MaskImageType::PixelType>(objectValue), image, reason))
+  if (!tolv::ReadValueMask<MaskImageType>(fileName, tolv::ImageGridNeed::SolidVolume, objectValue, image, reason))
   {
     message = "cannot read the mask " + Quoted(fileName) + ": " + reason;
     return false;

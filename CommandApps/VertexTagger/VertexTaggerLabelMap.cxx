@@ -1,7 +1,7 @@
 #include "VertexTaggerLabelMap.h"
 
 #include "tolvOneLine.h"
-#include "tolvReadScalarImage.h"
+#include "tolvImageFiles.h"
 
 #include <itkImageFileReader.h>
 #include <itkImageRegionConstIterator.h>

@@ -1,5 +1,5 @@
-#ifndef tolvReadScalarImage_h
-#define tolvReadScalarImage_h
+#ifndef tolvImageFiles_h
+#define tolvImageFiles_h
 
 #include <itkImage.h>
 #include <itkImageIOBase.h>
@@ -34,22 +34,16 @@ itk::ImageIOBase::Pointer OpenImageFile(const std::string & fileName, ImageGridN
  *  reader failed with an ITK exception). */
 bool ReadImageVoxels(const itk::ImageIOBase & io, const std::function<void()> & read, std::string & reason);
 
-/** Reads a 3-D image of one value per voxel, of any scalar pixel type (8 to 64 bits, integer or
- *  real) in any format ITK reads, onto its own grid, and turns every stored value (given as a
- *  double, which holds every value up to 53 bits exactly) into a pixel of `image` with `convert`.
- *  Returns false and fills `reason` (without the file name) when the file cannot be opened as
- *  `need` asks (OpenImageFile) or its voxels cannot be read whole (ReadImageVoxels). Built for
- *  8-bit and 16-bit images. */
+/** Reads the voxels of one value of a 3-D image of one value per voxel, of any scalar pixel type
+ *  (8 to 64 bits, integer or real) in any format ITK reads, onto its own grid: a voxel whose stored
+ *  value equals `objectValue` (compared in the file's own type: 1.5 and 65537 are not 1) becomes
+ *  `objectValue`, every other voxel a background value (0, or 1 when `objectValue` is 0). Returns
+ *  false and fills `reason` (without the file name) when the file cannot be opened as `need` asks
+ *  (OpenImageFile) or its voxels cannot be read whole (ReadImageVoxels). Built for 8-bit and
+ *  16-bit images. */
 template <typename TImage>
-bool ReadScalarImage(const std::string & fileName, ImageGridNeed need,
-                     const std::function<typename TImage::PixelType(double)> & convert,
-                     typename TImage::Pointer & image, std::string & reason);
-
-/** A conversion for ReadScalarImage that keeps one value: a stored value equal to `object` (as
- *  the file stores it: 1.5 and 65537 are not 1) becomes `object`, every other value a value that
- *  is not `object` (0, or 1 when `object` is 0). */
-template <typename TPixel>
-std::function<TPixel(double)> KeepOnlyValue(TPixel object);
+bool ReadValueMask(const std::string & fileName, ImageGridNeed need, typename TImage::PixelType objectValue,
+                   typename TImage::Pointer & image, std::string & reason);
 
 } // namespace tolv
 

@@ -1,4 +1,4 @@
-#include "tolvReadScalarImage.h"
+#include "tolvImageFiles.h"
 #include "tolvInputFileProblem.h"
 #include "tolvOneLine.h"
 
@@ -7,6 +7,8 @@
 #include <itkImageFileReader.h>
 #include <itkImageIOFactory.h>
 
+#include <algorithm>
+#include <limits>
 #include <sstream>
 
 namespace tolv
@@ -53,10 +55,31 @@ std::string GridProblem(const itk::ImageIOBase & io, ImageGridNeed need)
   return std::string();
 }
 
+/** Sets `out` to `object` where `in` holds it and to `background` elsewhere, comparing in the
+ *  stored type: a value the stored type cannot hold exactly is held by no voxel. */
+template <typename TPixel, typename TStored>
+void KeepValue(const TStored * __restrict in, TPixel * __restrict out, std::size_t count, TPixel object,
+               TPixel background)
+{
+  const double wanted = static_cast<double>(object);
+  const bool storable = wanted >= static_cast<double>(std::numeric_limits<TStored>::lowest()) &&
+                        wanted <= static_cast<double>(std::numeric_limits<TStored>::max()) &&
+                        static_cast<double>(static_cast<TStored>(wanted)) == wanted;
+  if (!storable)
+  {
+    std::fill(out, out + count, background);
+    return;
+  }
+  const TStored stored = static_cast<TStored>(wanted);
+  for (std::size_t i = 0; i < count; ++i)
+  {
+    out[i] = in[i] == stored ? object : background;
+  }
+}
+
 template <typename TImage, typename TStored>
 typename TImage::Pointer ReadAs(itk::ImageIOBase * io, const std::string & fileName,
-                                const std::function<typename TImage::PixelType(double)> & convert,
-                                std::string & reason)
+                                typename TImage::PixelType objectValue, std::string & reason)
 {
   using StoredImageType = itk::Image<TStored, 3>;
   auto reader = itk::ImageFileReader<StoredImageType>::New();
@@ -72,40 +95,42 @@ typename TImage::Pointer ReadAs(itk::ImageIOBase * io, const std::string & fileN
   image->CopyInformation(stored);
   image->SetRegions(stored->GetLargestPossibleRegion());
   image->Allocate();
-  const TStored * in = stored->GetBufferPointer();
-  typename TImage::PixelType * out = image->GetBufferPointer();
-  const std::size_t count = stored->GetBufferedRegion().GetNumberOfPixels();
-  for (std::size_t i = 0; i < count; ++i)
-  {
-    out[i] = convert(static_cast<double>(in[i]));
-  }
+  using PixelType = typename TImage::PixelType;
+  KeepValue<PixelType, TStored>(stored->GetBufferPointer(), image->GetBufferPointer(),
+                                stored->GetBufferedRegion().GetNumberOfPixels(), objectValue,
+                                objectValue == 0 ? PixelType(1) : PixelType(0));
   return image;
 }
 
 template <typename TImage>
 typename TImage::Pointer ReadByComponentType(itk::ImageIOBase * io, const std::string & fileName,
-                                             const std::function<typename TImage::PixelType(double)> & convert,
-                                             std::string & reason)
+                                             typename TImage::PixelType objectValue, std::string & reason)
 {
   using Component = itk::IOComponentEnum;
   switch (io->GetComponentType())
   {
     case Component::UCHAR:
-      return ReadAs<TImage, unsigned char>(io, fileName, convert, reason);
+      return ReadAs<TImage, unsigned char>(io, fileName, objectValue, reason);
     case Component::CHAR:
-      return ReadAs<TImage, signed char>(io, fileName, convert, reason);
+      return ReadAs<TImage, signed char>(io, fileName, objectValue, reason);
     case Component::USHORT:
-      return ReadAs<TImage, unsigned short>(io, fileName, convert, reason);
+      return ReadAs<TImage, unsigned short>(io, fileName, objectValue, reason);
     case Component::SHORT:
-      return ReadAs<TImage, short>(io, fileName, convert, reason);
+      return ReadAs<TImage, short>(io, fileName, objectValue, reason);
     case Component::UINT:
-      return ReadAs<TImage, unsigned int>(io, fileName, convert, reason);
+      return ReadAs<TImage, unsigned int>(io, fileName, objectValue, reason);
     case Component::INT:
-      return ReadAs<TImage, int>(io, fileName, convert, reason);
+      return ReadAs<TImage, int>(io, fileName, objectValue, reason);
+    case Component::ULONG:
+    case Component::ULONGLONG:
+      return ReadAs<TImage, unsigned long long>(io, fileName, objectValue, reason);
+    case Component::LONG:
+    case Component::LONGLONG:
+      return ReadAs<TImage, long long>(io, fileName, objectValue, reason);
     case Component::FLOAT:
-      return ReadAs<TImage, float>(io, fileName, convert, reason);
+      return ReadAs<TImage, float>(io, fileName, objectValue, reason);
     default:
-      return ReadAs<TImage, double>(io, fileName, convert, reason);
+      return ReadAs<TImage, double>(io, fileName, objectValue, reason);
   }
 }
 
@@ -165,16 +190,15 @@ bool ReadImageVoxels(const itk::ImageIOBase & io, const std::function<void()> & 
 }
 
 template <typename TImage>
-bool ReadScalarImage(const std::string & fileName, ImageGridNeed need,
-                     const std::function<typename TImage::PixelType(double)> & convert,
-                     typename TImage::Pointer & image, std::string & reason)
+bool ReadValueMask(const std::string & fileName, ImageGridNeed need, typename TImage::PixelType objectValue,
+                   typename TImage::Pointer & image, std::string & reason)
 {
   const itk::ImageIOBase::Pointer io = OpenImageFile(fileName, need, reason);
   if (!io)
   {
     return false;
   }
-  const typename TImage::Pointer read = ReadByComponentType<TImage>(io, fileName, convert, reason);
+  const typename TImage::Pointer read = ReadByComponentType<TImage>(io, fileName, objectValue, reason);
   if (!read)
   {
     return false;
@@ -183,23 +207,9 @@ bool ReadScalarImage(const std::string & fileName, ImageGridNeed need,
   return true;
 }
 
-template <typename TPixel>
-std::function<TPixel(double)> KeepOnlyValue(TPixel object)
-{
-  const double wanted = static_cast<double>(object);
-  const TPixel other = object == 0 ? TPixel(1) : TPixel(0);
-  // Comparing as double is exact for every pixel type read here.
-  return [wanted, object, other](double value) { return value == wanted ? object : other; };
-}
-
-template bool ReadScalarImage<itk::Image<unsigned char, 3>>(const std::string &, ImageGridNeed,
-                                                             const std::function<unsigned char(double)> &,
-                                                             itk::Image<unsigned char, 3>::Pointer &, std::string &);
-template bool ReadScalarImage<itk::Image<unsigned short, 3>>(const std::string &, ImageGridNeed,
-                                                              const std::function<unsigned short(double)> &,
-                                                              itk::Image<unsigned short, 3>::Pointer &,
-                                                              std::string &);
-template std::function<unsigned char(double)> KeepOnlyValue<unsigned char>(unsigned char);
-template std::function<unsigned short(double)> KeepOnlyValue<unsigned short>(unsigned short);
+template bool ReadValueMask<itk::Image<unsigned char, 3>>(const std::string &, ImageGridNeed, unsigned char,
+                                                           itk::Image<unsigned char, 3>::Pointer &, std::string &);
+template bool ReadValueMask<itk::Image<unsigned short, 3>>(const std::string &, ImageGridNeed, unsigned short,
+                                                            itk::Image<unsigned short, 3>::Pointer &, std::string &);
 
 } // namespace tolv
