@@ -2,6 +2,7 @@
 // through its dialog (one file broken, one a surface), the current row as the one visible image,
 // the label, and removing an image with the re-initialisation that follows.
 #include "orvaModalDialogTesting.h"
+#include "orvaScreenshotTesting.h"
 #include "orvaViewTesting.h"
 
 #include "QorvaAbstractView.h"
@@ -151,6 +152,8 @@ TEST(DataManagerLightView, RealImagesOneVisibleAtATimeAndRemovedWithAQuestion)
     EXPECT_TRUE(IsVisible(second.c_str()));
     EXPECT_FALSE(IsVisible(third.c_str()));
     EXPECT_EQ(counting.updates, 1);
+    renderWindows->GetRenderingManager()->InitializeViewsByBoundingObjects(orva::WorkbenchUtil::GetActiveDataStorage());
+    tarvic::testing::SaveScreenshot(window, "DataManagerLight");
     list->setCurrentRow(0);
     EXPECT_TRUE(IsVisible(first.c_str()));
     EXPECT_FALSE(IsVisible(second.c_str()));
