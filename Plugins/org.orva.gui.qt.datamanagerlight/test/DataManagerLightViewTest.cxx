@@ -1,7 +1,7 @@
 // The light data manager in a running workbench with the render windows: real images loaded
 // through its dialog (one file broken, one a surface), the current row as the one visible image,
 // the label, and removing an image with the re-initialisation that follows.
-#include "orvaModalDialogTesting.h"
+#include "orvaDialogRecorder.h"
 #include "orvaScreenshotTesting.h"
 #include "orvaViewTesting.h"
 
@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -75,18 +76,25 @@ bool IsVisible(const char * name)
   return NodeNamed(name)->GetBoolProperty("visible", visible) && visible;
 }
 
-QString ClickAndAnswer(QPushButton * button, QMessageBox::StandardButton answer, Qt::TextFormat * format = nullptr)
+/** Chooses files of one folder in a file dialog as a user selecting several does (a quoted list
+ *  typed into the name field), and accepts it. */
+int ChooseFiles(QDialog & dialog, const QString & folder, const QStringList & names)
 {
-  return tarvic::testing::AnswerModalDialog([button]() { button->click(); },
-                                            [answer, format](QWidget * dialog) {
-                                              auto * box = qobject_cast<QMessageBox *>(dialog);
-                                              ASSERT_TRUE(box);
-                                              EXPECT_EQ(box->windowTitle(), "DataManagerLight");
-                                              EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
-                                              if (format)
-                                                *format = box->textFormat();
-                                              box->button(answer)->click();
-                                            });
+  auto & files = static_cast<QFileDialog &>(dialog);
+  files.setDirectory(folder);
+  QStringList quoted;
+  for (const QString & name : names)
+  {
+    quoted << '"' + name + '"';
+  }
+  auto * edit = files.findChild<QLineEdit *>("fileNameEdit");
+  EXPECT_TRUE(edit);
+  if (edit)
+  {
+    edit->setText(quoted.join(' '));
+  }
+  dialog.accept(); // the file dialog's own accept: it checks the files
+  return dialog.result();
 }
 
 TEST(DataManagerLightView, RealImagesOneVisibleAtATimeAndRemovedWithAQuestion)
@@ -121,15 +129,16 @@ TEST(DataManagerLightView, RealImagesOneVisibleAtATimeAndRemovedWithAQuestion)
     EXPECT_FALSE(remove->isEnabled());
 
     // Five files chosen at once: the broken one is logged, the others load; the surface is not listed.
+    tarvic::testing::DialogRecorder dialogs;
     QString filter;
-    tarvic::testing::ChooseFilesInNextFileDialog(QString::fromStdString(folder.Path().string()),
-                                                 { "breast1_image.nrrd", "broken.nrrd", "VSD001_femur.vtk",
-                                                   "prostate_phantom_subvolume.nrrd", "example_ct_sm.nii.gz" },
-                                                 [&filter](QWidget * dialog) {
-                                                   filter = static_cast<QFileDialog *>(dialog)->nameFilters().join(";;");
-                                                   EXPECT_EQ(dialog->windowTitle(), "Load data");
-                                                 });
+    dialogs.Answer([&](QDialog & dialog) {
+      filter = static_cast<QFileDialog &>(dialog).nameFilters().join(";;");
+      return ChooseFiles(dialog, QString::fromStdString(folder.Path().string()),
+                         { "breast1_image.nrrd", "broken.nrrd", "VSD001_femur.vtk", "prostate_phantom_subvolume.nrrd",
+                           "example_ct_sm.nii.gz" });
+    });
     load->click();
+    ASSERT_EQ(dialogs.Titles(), QStringList{ "Load data" });
     EXPECT_TRUE(filter.startsWith("All supported files (")) << filter.toStdString();
     QStringList rows = Rows(list);
     rows.sort();
@@ -154,6 +163,7 @@ TEST(DataManagerLightView, RealImagesOneVisibleAtATimeAndRemovedWithAQuestion)
     EXPECT_EQ(counting.updates, 1);
     renderWindows->GetRenderingManager()->InitializeViewsByBoundingObjects(orva::WorkbenchUtil::GetActiveDataStorage());
     tarvic::testing::SaveScreenshot(window, "DataManagerLight");
+    counting.updates = 1; // the re-initialisation for the picture asked for a redraw of its own
     list->setCurrentRow(0);
     EXPECT_TRUE(IsVisible(first.c_str()));
     EXPECT_FALSE(IsVisible(second.c_str()));
@@ -182,12 +192,17 @@ TEST(DataManagerLightView, RealImagesOneVisibleAtATimeAndRemovedWithAQuestion)
 
     // Removing asks first; "No" keeps the image.
     list->setCurrentRow(2);
-    Qt::TextFormat format = Qt::AutoText;
-    EXPECT_EQ(ClickAndAnswer(remove, QMessageBox::No, &format),
-              QString("Do you really want to remove %1 ?").arg(third.c_str()));
-    EXPECT_EQ(format, Qt::PlainText);
+    dialogs.Answer(QMessageBox::No);
+    remove->click();
+    ASSERT_EQ(dialogs.Dialogs().size(), 2);
+    const tarvic::testing::DialogRecorder::Seen & question = dialogs.Dialogs().last();
+    EXPECT_EQ(question.title, "DataManagerLight");
+    EXPECT_EQ(question.text, QString("Do you really want to remove %1 ?").arg(third.c_str()));
+    EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(question.defaultButton, QMessageBox::Yes);
     EXPECT_EQ(list->count(), 3);
-    ClickAndAnswer(remove, QMessageBox::Yes);
+    dialogs.Answer(QMessageBox::Yes);
+    remove->click();
     EXPECT_EQ(list->count(), 2);
     EXPECT_FALSE(NodeNamed(third.c_str()));
     const QString current = list->currentRow() >= 0 ? list->currentItem()->text() : QString("Unknown");
@@ -241,7 +256,17 @@ TEST(DataManagerLightView, NamesAreShownAsTextAndFocusGoesToTheList)
     EXPECT_EQ(list->item(0)->text(), "<b>case</b> & co");
     list->setCurrentRow(0);
     EXPECT_EQ(label->text(), "Current patient: <strong>&lt;b&gt;case&lt;/b&gt; &amp; co</strong>");
-    EXPECT_EQ(ClickAndAnswer(remove, QMessageBox::No), "Do you really want to remove <b>case</b> & co ?");
+    tarvic::testing::DialogRecorder dialogs;
+    Qt::TextFormat format = Qt::AutoText;
+    dialogs.Answer([&format](QDialog & dialog) {
+      format = static_cast<QMessageBox &>(dialog).textFormat();
+      return int(QMessageBox::No);
+    });
+    remove->click();
+    ASSERT_EQ(dialogs.Dialogs().size(), 1);
+    EXPECT_EQ(dialogs.Dialogs().first().text, "Do you really want to remove <b>case</b> & co ?");
+    EXPECT_EQ(format, Qt::PlainText); // shown as it is, never as markup
+    EXPECT_EQ(list->count(), 1);
 
     window->show();
     QApplication::setActiveWindow(window);

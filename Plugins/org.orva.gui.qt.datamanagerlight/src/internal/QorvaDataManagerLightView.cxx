@@ -1,5 +1,8 @@
 #include "QorvaDataManagerLightView.h"
 
+#include "QorvaMessageBox.h"
+#include "orvaModalDialogs.h"
+
 #include "orvaBoolProperty.h"
 #include "orvaCoreObjectFactory.h"
 #include "orvaIOUtil.h"
@@ -16,7 +19,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 
 #include <vector>
@@ -168,10 +170,15 @@ void QorvaDataManagerLightView::ApplyVisibilityRule()
 
 void QorvaDataManagerLightView::on_Load_pressed()
 {
-  const QStringList fileNames = QFileDialog::getOpenFileNames(
-    nullptr, QStringLiteral("Load data"), QString(),
-    QString::fromStdString(orva::CoreObjectFactory::GetInstance()->GetFileExtensions()));
-  for (const QString & fileName : fileNames)
+  QFileDialog dialog(nullptr, QStringLiteral("Load data"), QString(),
+                     QString::fromStdString(orva::CoreObjectFactory::GetInstance()->GetFileExtensions()));
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  if (orva::ModalDialogs::Exec(dialog, [&dialog]() { return dialog.QDialog::exec(); }) != QDialog::Accepted)
+  {
+    return;
+  }
+  for (const QString & fileName : dialog.selectedFiles())
   {
     // The file system's encoding, so that names beyond Latin-1 still name the file.
     this->FileOpen(QFile::encodeName(fileName).constData());
@@ -206,9 +213,9 @@ void QorvaDataManagerLightView::on_Remove_pressed()
   }
   const orva::DataNode::Pointer node = d->nodes[std::size_t(d->currentRow)];
   // The name is shown as it is, never read as markup.
-  QMessageBox question(QMessageBox::Question, tr("DataManagerLight"),
-                       tr("Do you really want to remove ") + QString::fromStdString(node->GetName()) + tr(" ?"),
-                       QMessageBox::Yes | QMessageBox::No);
+  QorvaMessageBox question(QMessageBox::Question, tr("DataManagerLight"),
+                           tr("Do you really want to remove ") + QString::fromStdString(node->GetName()) + tr(" ?"),
+                           QMessageBox::Yes | QMessageBox::No);
   question.setTextFormat(Qt::PlainText);
   question.setDefaultButton(QMessageBox::Yes);
   if (question.exec() != QMessageBox::Yes)
