@@ -23,8 +23,12 @@ QorvaPropertiesTableEditor::QorvaPropertiesTableEditor(QWidget * parent, orva::P
                            QAbstractItemView::SelectedClicked);
   m_Table->setAlternatingRowColors(true);
   m_Table->verticalHeader()->hide();
-  m_Table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  // Keys take at most about half of a narrow view; the values get the rest.
+  m_Table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Interactive);
   m_Table->horizontalHeader()->setStretchLastSection(true);
+  m_Table->horizontalHeader()->resizeSection(0, 150);
+  m_Table->setWordWrap(false);
+  m_Table->setTextElideMode(Qt::ElideMiddle);
   layout->addWidget(m_Table);
   this->SetPropertyList(list);
 }

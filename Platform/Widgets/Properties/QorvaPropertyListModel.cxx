@@ -5,6 +5,9 @@
 #include <itkCommand.h>
 
 #include <QColor>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QStringList>
 
 namespace
@@ -14,6 +17,17 @@ QColor ToQColor(const orva::Color & color)
 {
   return QColor::fromRgbF(qBound(0.0, double(color[0]), 1.0), qBound(0.0, double(color[1]), 1.0),
                           qBound(0.0, double(color[2]), 1.0));
+}
+
+/** A swatch of the colour with a dark frame (so that white shows on white). */
+QIcon Swatch(const QColor & color)
+{
+  QPixmap swatch(14, 14);
+  swatch.fill(color);
+  QPainter painter(&swatch);
+  painter.setPen(QColor(60, 60, 60));
+  painter.drawRect(0, 0, 13, 13);
+  return QIcon(swatch);
 }
 
 QString ColorText(const orva::Color & color)
@@ -199,7 +213,7 @@ QVariant QorvaPropertyListModel::data(const QModelIndex & index, int role) const
     case Qt::CheckStateRole:
       return boolean != nullptr ? QVariant(boolean->GetValue() ? Qt::Checked : Qt::Unchecked) : QVariant();
     case Qt::DecorationRole:
-      return color != nullptr ? QVariant(ToQColor(color->GetValue())) : QVariant();
+      return color != nullptr ? QVariant(Swatch(ToQColor(color->GetValue()))) : QVariant();
     case EnumerationNamesRole:
       if (const auto * enumeration = dynamic_cast<const orva::EnumerationProperty *>(property))
       {

@@ -9,6 +9,7 @@ QorvaColorTransferFunctionCanvas::QorvaColorTransferFunctionCanvas(QWidget * par
   : QorvaTransferFunctionCanvas(parent)
 {
   setMinimumHeight(30);
+  setMaximumHeight(40);
 }
 
 QorvaColorTransferFunctionCanvas::~QorvaColorTransferFunctionCanvas() = default;

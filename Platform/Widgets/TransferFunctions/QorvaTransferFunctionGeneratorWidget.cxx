@@ -66,6 +66,9 @@ QorvaTransferFunctionGeneratorWidget::QorvaTransferFunctionGeneratorWidget(QWidg
   auto * layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_Tabs);
+  // As tall as its controls: the space below goes to the editor beside it.
+  m_Tabs->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
   connect(m_Presets, QOverload<int>::of(&QComboBox::activated), this, &QorvaTransferFunctionGeneratorWidget::ApplyPreset);
   connect(m_ThresholdSlider, &QSlider::valueChanged, this, [this](int step) {

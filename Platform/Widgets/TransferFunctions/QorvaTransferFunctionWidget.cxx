@@ -56,6 +56,7 @@ QorvaTransferFunctionWidget::QorvaTransferFunctionWidget(QWidget * parent)
   layout->addWidget(m_ScalarOpacityBox);
   layout->addWidget(m_ColorBox);
   layout->addWidget(m_GradientOpacityBox);
+  layout->addStretch();
   this->ShowFunction(nullptr);
 }
 

@@ -9,6 +9,8 @@
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QColor>
+#include <QIcon>
+#include <QImage>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QTableView>
@@ -49,7 +51,10 @@ TEST(PropertiesTableEditor, ShowsTheListInKeyOrderAndEditsEachKind)
   EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Property");
   EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Value");
   EXPECT_EQ(model.index(RowOf(model, "name"), 1).data().toString(), "<b>femur</b>"); // plain text
-  EXPECT_EQ(model.index(RowOf(model, "color"), 1).data(Qt::DecorationRole).value<QColor>(), QColor(Qt::red));
+  EXPECT_EQ(model.index(RowOf(model, "color"), 1).data(Qt::EditRole).value<QColor>(), QColor(Qt::red));
+  const QImage swatch = model.index(RowOf(model, "color"), 1).data(Qt::DecorationRole).value<QIcon>().pixmap(14, 14).toImage();
+  EXPECT_EQ(swatch.pixelColor(7, 7), QColor(Qt::red));
+  EXPECT_EQ(model.index(RowOf(model, "color"), 1).data().toString(), "1, 0, 0");
 
   auto set = [&model](const char * key, const QVariant & value, int role = Qt::EditRole) {
     return model.setData(model.index(RowOf(model, key), 1), value, role);

@@ -161,6 +161,7 @@ TEST(DataManagerLightView, RealImagesOneVisibleAtATimeAndRemovedWithAQuestion)
     EXPECT_TRUE(IsVisible(second.c_str()));
     EXPECT_FALSE(IsVisible(third.c_str()));
     EXPECT_EQ(counting.updates, 1);
+    NodeNamed("VSD001_femur")->SetVisibility(false); // the picture shows the current image alone
     renderWindows->GetRenderingManager()->InitializeViewsByBoundingObjects(orva::WorkbenchUtil::GetActiveDataStorage());
     tarvic::testing::SaveScreenshot(window, "DataManagerLight");
     counting.updates = 1; // the re-initialisation for the picture asked for a redraw of its own
