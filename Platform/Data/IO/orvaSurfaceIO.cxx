@@ -28,10 +28,7 @@ namespace
 
 bool IsLegacyPolyData(const std::string & path)
 {
-  auto reader = vtkSmartPointer<vtkPolyDataReader>::New();
-  VtkErrorCatcher errors(reader);
-  reader->SetFileName(path.c_str());
-  return reader->IsFilePolyData() != 0;
+  return IsLegacyVtkFileOf(path, "polydata");
 }
 
 } // namespace

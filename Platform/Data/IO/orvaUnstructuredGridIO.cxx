@@ -19,10 +19,7 @@ namespace
 
 bool IsLegacyUnstructuredGrid(const std::string & path)
 {
-  auto reader = vtkSmartPointer<vtkUnstructuredGridReader>::New();
-  VtkErrorCatcher errors(reader);
-  reader->SetFileName(path.c_str());
-  return reader->IsFileUnstructuredGrid() != 0;
+  return IsLegacyVtkFileOf(path, "unstructured_grid");
 }
 
 } // namespace

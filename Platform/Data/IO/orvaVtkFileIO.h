@@ -7,6 +7,7 @@
 #include "orvaException.h"
 #include "orvaVtkErrorCatcher.h"
 
+#include <vtkDataReader.h>
 #include <vtkSmartPointer.h>
 
 #include <string>
@@ -31,6 +32,16 @@ vtkSmartPointer<TData> RunVtkReader(const std::string & path, const char * what,
   auto data = vtkSmartPointer<TData>::New();
   data->ShallowCopy(reader->GetOutput());
   return data;
+}
+
+/** Whether a legacy VTK file holds a dataset of this type ("polydata", "unstructured_grid");
+ *  complaints of the reader stay quiet. */
+inline bool IsLegacyVtkFileOf(const std::string & path, const char * dataSetType)
+{
+  auto reader = vtkSmartPointer<vtkDataReader>::New();
+  VtkErrorCatcher errors(reader);
+  reader->SetFileName(path.c_str());
+  return reader->IsFileValid(dataSetType) != 0;
 }
 
 /** Runs a writer on `input`; throws "the <what> writer failed" with the writer's messages. */

@@ -12,10 +12,10 @@
 namespace tarvic::testing
 {
 
-void ExpectPluginSkeleton(const PluginSkeleton & expected, const QStringList & plugins)
+void ExpectPluginLibrary(const QString & symbolicName, const QString & activatorClass)
 {
-  const QString library = PluginLibrary(BuiltPluginFolder(), expected.symbolicName);
-  QString iid = expected.symbolicName;
+  const QString library = PluginLibrary(BuiltPluginFolder(), symbolicName);
+  QString iid = symbolicName;
   iid.replace('.', '_');
   EXPECT_TRUE(library.endsWith("/lib" + iid + ".so") || library.endsWith("/lib" + iid + ".dylib") ||
               library.endsWith("/" + iid + ".dll"))
@@ -24,15 +24,20 @@ void ExpectPluginSkeleton(const PluginSkeleton & expected, const QStringList & p
   QPluginLoader loader(library);
   const QJsonObject metaData = loader.metaData();
   EXPECT_EQ(metaData.value("IID").toString(), iid);
-  EXPECT_EQ(metaData.value("className").toString(), expected.activatorClass.section("::", -1));
+  EXPECT_EQ(metaData.value("className").toString(), activatorClass.section("::", -1));
   EXPECT_FALSE(metaData.value("debug").toBool());
   EXPECT_TRUE(metaData.value("MetaData").toObject().isEmpty());
   QObject * activator = loader.instance();
   ASSERT_TRUE(activator) << loader.errorString().toStdString();
   EXPECT_EQ(loader.instance(), activator);
-  EXPECT_EQ(QString(activator->metaObject()->className()), expected.activatorClass);
+  EXPECT_EQ(QString(activator->metaObject()->className()), activatorClass);
   EXPECT_TRUE(activator->qt_metacast("zorbPluginActivator"));
   EXPECT_TRUE(activator->qt_metacast("org.plexara.pluginfw.pluginactivator"));
+}
+
+void ExpectPluginSkeleton(const PluginSkeleton & expected, const QStringList & plugins)
+{
+  ExpectPluginLibrary(expected.symbolicName, expected.activatorClass);
 
   FrameworkRun run(plugins);
   QSharedPointer<zorbPlugin> plugin = run.Framework().getPlugin(expected.symbolicName);

@@ -21,8 +21,12 @@ struct PluginSkeleton
   QStringList resources;  // further resources it must carry (paths below ":/<symbolic name>/")
 };
 
-/** Checks the library's name, its Qt metadata (IID, className, debug false, no MetaData) and its
- *  single activator (the plug-in activator interface); then, in a framework over `plugins` (the
+/** Checks the library of a plug-in in the build's plug-in folder: its name, its Qt metadata (IID,
+ *  className, debug false, no MetaData) and its single activator (an object of the qualified class
+ *  `activatorClass` answering the plug-in activator interface). */
+void ExpectPluginLibrary(const QString & symbolicName, const QString & activatorClass);
+
+/** ExpectPluginLibrary; then, in a framework over `plugins` (the
  *  plug-in's own library included), that the plug-in is active, its manifest and plugin.xml are
  *  the expected bytes, start registered exactly the classes (each one created by name and
  *  destroyed again, and a null pointer destroyed without harm), and the resources are there. */

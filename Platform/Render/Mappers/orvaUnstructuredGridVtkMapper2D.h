@@ -1,14 +1,7 @@
 #ifndef orvaUnstructuredGridVtkMapper2D_h
 #define orvaUnstructuredGridVtkMapper2D_h
 
-#include "orvaMapper.h"
-
-#include <vtkSmartPointer.h>
-
-class vtkActor;
-class vtkCutter;
-class vtkPlane;
-class vtkPolyDataMapper;
+#include "orvaCutVtkMapper2D.h"
 
 namespace orva
 {
@@ -18,22 +11,14 @@ namespace orva
  *  "outline polygons" is on (lines of "line width"). Colours as in 3-D: "color" and "opacity", or
  *  with "scalar visibility" on the scalars ("scalar mode") through the "TransferFunction"'s colour.
  *  "visible" shows or hides them; higher "layer"s lie over lower ones. */
-class UnstructuredGridVtkMapper2D : public Mapper
+class UnstructuredGridVtkMapper2D : public CutVtkMapper2D
 {
 public:
   UnstructuredGridVtkMapper2D(DataNode * node, BaseRenderer * renderer);
-  ~UnstructuredGridVtkMapper2D() override;
 
-  void Update() override;
-
-  vtkActor * GetActor() const;
-  vtkPolyDataMapper * GetVtkMapper() const;
-
-private:
-  vtkSmartPointer<vtkPlane> m_Plane;
-  vtkSmartPointer<vtkCutter> m_Cutter;
-  vtkSmartPointer<vtkPolyDataMapper> m_Mapper;
-  vtkSmartPointer<vtkActor> m_Actor;
+protected:
+  vtkDataSet * GetDataSet() const override;
+  void ApplyAppearance(vtkDataSet * dataSet) override;
 };
 
 } // namespace orva

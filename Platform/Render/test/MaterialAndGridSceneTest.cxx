@@ -30,26 +30,20 @@
 #include <vtkVolume.h>
 #include <vtkVolumeProperty.h>
 
-#include <QCoreApplication>
-
 #include <gtest/gtest.h>
 
 namespace
 {
 
 using rendertest::AddNode;
+using rendertest::ProcessEvents;
 
-void ProcessEvents()
-{
-  QCoreApplication::processEvents();
-  QCoreApplication::processEvents();
-}
-
+/** The mapper drawing `node` in a window, once the window's scene is up to date. */
 template <typename TMapper>
 TMapper * MapperOf(QorvaRenderWindow * window, const orva::DataNode * node)
 {
   window->GetRenderer()->PrepareRender();
-  return dynamic_cast<TMapper *>(window->GetRenderer()->GetMapper(node));
+  return rendertest::MapperOf<TMapper>(window, node);
 }
 
 template <typename TProperty>

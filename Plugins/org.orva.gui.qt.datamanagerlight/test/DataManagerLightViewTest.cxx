@@ -2,6 +2,7 @@
 // through its dialog (one file broken, one a surface), the current row as the one visible image,
 // the label, and removing an image with the re-initialisation that follows.
 #include "orvaDialogRecorder.h"
+#include "orvaFileDialogTesting.h"
 #include "orvaScreenshotTesting.h"
 #include "orvaViewTesting.h"
 
@@ -26,7 +27,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -76,27 +76,6 @@ bool IsVisible(const char * name)
   return NodeNamed(name)->GetBoolProperty("visible", visible) && visible;
 }
 
-/** Chooses files of one folder in a file dialog as a user selecting several does (a quoted list
- *  typed into the name field), and accepts it. */
-int ChooseFiles(QDialog & dialog, const QString & folder, const QStringList & names)
-{
-  auto & files = static_cast<QFileDialog &>(dialog);
-  files.setDirectory(folder);
-  QStringList quoted;
-  for (const QString & name : names)
-  {
-    quoted << '"' + name + '"';
-  }
-  auto * edit = files.findChild<QLineEdit *>("fileNameEdit");
-  EXPECT_TRUE(edit);
-  if (edit)
-  {
-    edit->setText(quoted.join(' '));
-  }
-  dialog.accept(); // the file dialog's own accept: it checks the files
-  return dialog.result();
-}
-
 TEST(DataManagerLightView, RealImagesOneVisibleAtATimeAndRemovedWithAQuestion)
 {
   const fs::path data = tarvic::testing::SharedDataDir();
@@ -133,7 +112,7 @@ TEST(DataManagerLightView, RealImagesOneVisibleAtATimeAndRemovedWithAQuestion)
     QString filter;
     dialogs.Answer([&](QDialog & dialog) {
       filter = static_cast<QFileDialog &>(dialog).nameFilters().join(";;");
-      return ChooseFiles(dialog, QString::fromStdString(folder.Path().string()),
+      return tarvic::testing::ChooseFiles(dialog, QString::fromStdString(folder.Path().string()),
                          { "breast1_image.nrrd", "broken.nrrd", "VSD001_femur.vtk", "prostate_phantom_subvolume.nrrd",
                            "example_ct_sm.nii.gz" });
     });

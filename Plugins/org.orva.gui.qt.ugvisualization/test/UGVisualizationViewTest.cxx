@@ -2,6 +2,8 @@
 // tetrahedral femur with point scalars opened through the file-open action, drawn in each
 // representation and volume renderer chosen in the view, the options menu, which
 // transfer-function editors are shown and enabled, and the hint when no grid is selected.
+#include "orvaDialogRecorder.h"
+#include "orvaFileDialogTesting.h"
 #include "orvaScreenshotTesting.h"
 #include "orvaViewTesting.h"
 
@@ -34,6 +36,7 @@
 #include <vtkVolume.h>
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -95,8 +98,12 @@ void OpenFile(QWidget * window, const QString & path)
     open = action->text() == "&Open File..." ? action : open;
   }
   ASSERT_TRUE(open);
-  tarvic::testing::AnswerNextFileDialog(path);
+  tarvic::testing::DialogRecorder dialogs;
+  dialogs.Answer([&path](QDialog & dialog) {
+    return tarvic::testing::ChooseFiles(dialog, QFileInfo(path).absolutePath(), { QFileInfo(path).fileName() });
+  });
   open->trigger();
+  EXPECT_EQ(dialogs.Titles(), QStringList{ "Open" });
 }
 
 orva::UnstructuredGridVtkMapper3D * GridMapper(orva::IRenderWindowPart * part, const orva::DataNode * node)
