@@ -1,0 +1,162 @@
+#include "sylvJobListeners.h"
+
+#include "sylvJob.h"
+#include "sylvJobChangeEvent.h"
+#include "sylvJobExceptions.h"
+#include "sylvJobFailure.h"
+#include "sylvJobManager.h"
+
+#include "lumlog.h"
+
+namespace sylv
+{
+
+// The six kinds of events, each on its own message of a multiplexer.
+
+class AboutToRunDoit : public JobListeners::IListenerDoit
+{
+public:
+  const IJobChangeListener::Events::EventType & Message(const IJobChangeListener::Events & events) const override
+  {
+    return events.jobAboutToRun;
+  }
+};
+
+class AwakeDoit : public JobListeners::IListenerDoit
+{
+public:
+  const IJobChangeListener::Events::EventType & Message(const IJobChangeListener::Events & events) const override
+  {
+    return events.jobAwake;
+  }
+};
+
+class DoneDoit : public JobListeners::IListenerDoit
+{
+public:
+  const IJobChangeListener::Events::EventType & Message(const IJobChangeListener::Events & events) const override
+  {
+    return events.jobDone;
+  }
+};
+
+class RunningDoit : public JobListeners::IListenerDoit
+{
+public:
+  const IJobChangeListener::Events::EventType & Message(const IJobChangeListener::Events & events) const override
+  {
+    return events.jobRunning;
+  }
+};
+
+class ScheduledDoit : public JobListeners::IListenerDoit
+{
+public:
+  const IJobChangeListener::Events::EventType & Message(const IJobChangeListener::Events & events) const override
+  {
+    return events.jobScheduled;
+  }
+};
+
+class SleepingDoit : public JobListeners::IListenerDoit
+{
+public:
+  const IJobChangeListener::Events::EventType & Message(const IJobChangeListener::Events & events) const override
+  {
+    return events.jobSleeping;
+  }
+};
+
+namespace
+{
+
+const AboutToRunDoit aboutToRunDoit;
+const AwakeDoit awakeDoit;
+const DoneDoit doneDoit;
+const RunningDoit runningDoit;
+const ScheduledDoit scheduledDoit;
+const SleepingDoit sleepingDoit;
+
+} // namespace
+
+void JobListeners::ExceptionHandler::HandleException(const std::exception & exception) const
+{
+  JobListeners::HandleException(exception);
+}
+
+AbstractExceptionHandler * JobListeners::ExceptionHandler::Clone() const
+{
+  return new ExceptionHandler();
+}
+
+JobListeners::JobListeners()
+  : m_AboutToRun(aboutToRunDoit)
+  , m_Awake(awakeDoit)
+  , m_Done(doneDoit)
+  , m_Running(runningDoit)
+  , m_Scheduled(scheduledDoit)
+  , m_Sleeping(sleepingDoit)
+{
+  global.SetExceptionHandler(ExceptionHandler());
+}
+
+void JobListeners::AboutToRun(const InternalJob::Pointer & job)
+{
+  DoNotify(m_AboutToRun, job, nullptr, -1, false);
+}
+
+void JobListeners::Awake(const InternalJob::Pointer & job)
+{
+  DoNotify(m_Awake, job, nullptr, -1, false);
+}
+
+void JobListeners::Done(const InternalJob::Pointer & job, const IStatus::Pointer & result, bool reschedule)
+{
+  DoNotify(m_Done, job, result, -1, reschedule);
+}
+
+void JobListeners::Running(const InternalJob::Pointer & job)
+{
+  DoNotify(m_Running, job, nullptr, -1, false);
+}
+
+void JobListeners::Scheduled(const InternalJob::Pointer & job, Poco::Int64 delay, bool reschedule)
+{
+  DoNotify(m_Scheduled, job, nullptr, delay, reschedule);
+}
+
+void JobListeners::Sleeping(const InternalJob::Pointer & job)
+{
+  DoNotify(m_Sleeping, job, nullptr, -1, false);
+}
+
+void JobListeners::HandleException(const std::exception & exception)
+{
+  if (dynamic_cast<const OperationCanceledException *>(&exception))
+  {
+    return;
+  }
+  LUM_ERROR("Sylvar") << "Problems occurred when invoking code from plug-in: " << JobManager::PI_JOBS() << " ("
+                      << ExceptionText(exception) << ")";
+}
+
+void JobListeners::DoNotify(const IListenerDoit & doit, const InternalJob::Pointer & job, const IStatus::Pointer & result,
+                            Poco::Int64 delay, bool reschedule)
+{
+  const IJobChangeListener::Events & own = job->GetListeners();
+  if (!doit.Message(global).HasListeners() && !doit.Message(own).HasListeners())
+  {
+    return; // nobody listens: spare the event
+  }
+  SmartPointer<JobChangeEvent> event(new JobChangeEvent());
+  // Only sylv::Job objects are ever scheduled (the other job records are queue heads).
+  event->job = Job::Pointer(static_cast<Job *>(job.GetPointer()));
+  event->result = result;
+  event->delay = delay;
+  event->reschedule = reschedule;
+  const IJobChangeEvent::ConstPointer constEvent(event.GetPointer());
+  doit.Notify(global, constEvent);
+  doit.Notify(own, constEvent);
+}
+
+} // namespace sylv

@@ -1,0 +1,376 @@
+#include "sylvWorkerPool.h"
+
+#include "sylvJobFailure.h"
+#include "sylvJobManager.h"
+
+#include "lumlog.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include <pthread.h>
+#include <time.h>
+
+namespace sylv
+{
+
+namespace
+{
+
+int DefaultWorkerLimit()
+{
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::max(2, 2 * std::max(1, cores));
+}
+
+/** Processor time a thread has used, in nanoseconds; -1 when it cannot be read. */
+Poco::Int64 ThreadCpuNanoseconds(Poco::Thread & thread)
+{
+  clockid_t clock;
+  timespec time;
+  if (pthread_getcpuclockid(thread.tid(), &clock) != 0 || clock_gettime(clock, &time) != 0)
+  {
+    return -1;
+  }
+  return static_cast<Poco::Int64>(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+Poco::Int64 MonotonicNanoseconds()
+{
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+WorkerPool::WorkerPool(JobManager * manager, const Settings & settings)
+  : m_Manager(manager)
+  , m_Settings(settings)
+  , m_WorkerLimit(settings.workerLimit > 0 ? settings.workerLimit : DefaultWorkerLimit())
+{
+  m_Workers.reserve(10);
+}
+
+WorkerPool::~WorkerPool()
+{
+  Shutdown();
+}
+
+void WorkerPool::JobQueued()
+{
+  Lock lock(m_Mutex);
+  if (m_ShuttingDown || !m_Settings.startsWorkers)
+  {
+    return;
+  }
+  ++m_QueuedCount;
+  JoinFinished();
+  if (m_SleepingCount > 0)
+  {
+    // Hand the wake-up to one parked worker and count it busy at once, so that a second call
+    // before it runs wakes (or starts) another worker instead of waking the same one again.
+    --m_SleepingCount;
+    ++m_WakeUps;
+    IncrementBusyThreads();
+    m_WorkAvailable.notify_one();
+    return;
+  }
+  if (m_BusyCount >= m_ThreadCount)
+  {
+    if (m_ThreadCount < m_WorkerLimit + m_Compensation)
+    {
+      AddWorker(lock);
+    }
+    else if (!m_Watching)
+    {
+      StartWatcher();
+    }
+  }
+}
+
+Job::Pointer WorkerPool::StartJob(Worker * worker)
+{
+  {
+    Lock lock(m_Mutex);
+    if (!m_Manager->IsActive() || m_ShuttingDown)
+    {
+      Remove(worker);
+      return nullptr;
+    }
+    IncrementBusyThreads();
+  }
+  Job::Pointer job;
+  try
+  {
+    job = m_Manager->StartJob();
+    const Poco::Timestamp idleStart;
+    while (m_Manager->IsActive() && !job)
+    {
+      const Poco::Int64 hint = m_Manager->SleepHint();
+      if (hint > 0)
+      {
+        Sleep(std::min<Poco::Int64>(hint, Poco::Int64(m_Settings.longestWaitMilliseconds) * 1000));
+      }
+      job = m_Manager->StartJob();
+      Lock lock(m_Mutex);
+      if (!job && idleStart.elapsed() > m_Settings.idleLimitMicroseconds && m_ThreadCount - m_BusyCount > MIN_THREADS)
+      {
+        Remove(worker);
+        DecrementBusyThreads();
+        return nullptr;
+      }
+    }
+    if (job && m_Manager->SleepHint() <= 0)
+    {
+      JobQueued(); // more work is ready: let another worker take it
+    }
+  }
+  catch (const std::exception & exception)
+  {
+    LUM_ERROR("Sylvar") << "A worker of the job manager could not get work: " << ExceptionText(exception);
+    Lock lock(m_Mutex);
+    DecrementBusyThreads();
+    return job;
+  }
+  if (!job)
+  {
+    Lock lock(m_Mutex);
+    DecrementBusyThreads();
+  }
+  return job;
+}
+
+void WorkerPool::EndJob(const Job::Pointer & job, const IStatus::Pointer & result)
+{
+  {
+    Lock lock(m_Mutex);
+    DecrementBusyThreads();
+  }
+  m_Manager->EndJob(job, result, true);
+}
+
+void WorkerPool::EndWorker(Worker * worker)
+{
+  Lock lock(m_Mutex);
+  Remove(worker);
+}
+
+void WorkerPool::Shutdown()
+{
+  std::vector<Worker::Pointer> workers;
+  std::unique_ptr<Poco::Thread> watcher;
+  {
+    Lock lock(m_Mutex);
+    m_ShuttingDown = true;
+    m_WorkAvailable.notify_all();
+    m_WatchWait.notify_all();
+    workers = m_Workers;
+    workers.insert(workers.end(), m_Ended.begin(), m_Ended.end());
+    watcher = std::move(m_Watcher);
+  }
+  Poco::Thread * const current = Poco::Thread::current();
+  std::vector<Worker::Pointer> joined;
+  for (const Worker::Pointer & worker : workers)
+  {
+    if (static_cast<Poco::Thread *>(worker.GetPointer()) != current)
+    {
+      worker->join();
+      joined.push_back(worker);
+    }
+  }
+  if (watcher && watcher.get() != current)
+  {
+    watcher->join();
+  }
+  Lock lock(m_Mutex);
+  for (const Worker::Pointer & worker : joined)
+  {
+    m_Ended.erase(std::remove(m_Ended.begin(), m_Ended.end(), worker), m_Ended.end());
+  }
+}
+
+int WorkerPool::GetThreadCount() const
+{
+  Lock lock(m_Mutex);
+  return m_ThreadCount;
+}
+
+int WorkerPool::GetPeakThreadCount() const
+{
+  Lock lock(m_Mutex);
+  return m_PeakThreadCount;
+}
+
+int WorkerPool::GetBusyCount() const
+{
+  Lock lock(m_Mutex);
+  return m_BusyCount;
+}
+
+int WorkerPool::GetSleepingCount() const
+{
+  Lock lock(m_Mutex);
+  return m_SleepingCount;
+}
+
+void WorkerPool::AddWorker(Lock &)
+{
+  const Worker::Pointer worker(new Worker(WeakPointer<WorkerPool>(WorkerPool::Pointer(this))));
+  m_Workers.push_back(worker);
+  ++m_ThreadCount;
+  try
+  {
+    worker->Start();
+  }
+  catch (const std::exception & exception)
+  {
+    m_Workers.pop_back();
+    --m_ThreadCount;
+    LUM_ERROR("Sylvar") << "The job manager could not start a worker thread: " << ExceptionText(exception);
+    return;
+  }
+  m_PeakThreadCount = std::max(m_PeakThreadCount, m_ThreadCount);
+}
+
+bool WorkerPool::Remove(Worker * worker)
+{
+  const auto it = std::find_if(m_Workers.begin(), m_Workers.end(),
+                               [worker](const Worker::Pointer & each) { return each.GetPointer() == worker; });
+  if (it == m_Workers.end())
+  {
+    return false;
+  }
+  m_Ended.push_back(*it); // joined later, by JobQueued or Shutdown
+  m_Workers.erase(it);
+  --m_ThreadCount;
+  return true;
+}
+
+void WorkerPool::IncrementBusyThreads()
+{
+  m_BusyCount = std::min(m_BusyCount + 1, m_ThreadCount);
+}
+
+void WorkerPool::DecrementBusyThreads()
+{
+  m_BusyCount = std::max(m_BusyCount - 1, 0);
+}
+
+void WorkerPool::Sleep(Poco::Timestamp::TimeDiff microseconds)
+{
+  Lock lock(m_Mutex);
+  if (m_ShuttingDown)
+  {
+    return;
+  }
+  ++m_SleepingCount;
+  DecrementBusyThreads();
+  const bool woken = m_WorkAvailable.wait_for(lock, std::chrono::microseconds(microseconds),
+                                              [this] { return m_WakeUps > 0 || m_ShuttingDown; });
+  if (woken && m_WakeUps > 0)
+  {
+    --m_WakeUps; // JobQueued has already counted this worker busy again
+  }
+  else
+  {
+    --m_SleepingCount;
+    IncrementBusyThreads();
+  }
+}
+
+void WorkerPool::JoinFinished()
+{
+  for (auto it = m_Ended.begin(); it != m_Ended.end();)
+  {
+    if ((*it)->HasFinished())
+    {
+      (*it)->join(); // its loop has returned: this only waits for the thread to exit
+      it = m_Ended.erase(it);
+    }
+    else
+    {
+      ++it;
+    }
+  }
+}
+
+void WorkerPool::StartWatcher()
+{
+  if (m_Watcher)
+  {
+    m_Watcher->join(); // the last watcher has decided to end; it takes no lock any more
+  }
+  m_Watcher.reset(new Poco::Thread("Worker-Watcher"));
+  m_Watching = true;
+  try
+  {
+    m_Watcher->startFunc([this] { Watch(); });
+  }
+  catch (const std::exception & exception)
+  {
+    m_Watching = false;
+    m_Watcher.reset();
+    LUM_ERROR("Sylvar") << "The job manager could not start its watcher thread: " << ExceptionText(exception);
+  }
+}
+
+void WorkerPool::Watch()
+{
+  std::unordered_map<const Worker *, std::pair<Poco::Int64, Poco::Int64>> samples;
+  Lock lock(m_Mutex);
+  while (!m_ShuttingDown)
+  {
+    m_WatchWait.wait_for(lock, std::chrono::milliseconds(m_Settings.watchIntervalMilliseconds),
+                         [this] { return m_ShuttingDown; });
+    if (m_ShuttingDown)
+    {
+      break;
+    }
+    const Poco::UInt64 queued = m_QueuedCount;
+    lock.unlock();
+    const Poco::Int64 hint = m_Manager->SleepHint();
+    lock.lock();
+    if (m_ShuttingDown || m_SleepingCount > 0 || (hint == InternalJob::T_INFINITE && queued == m_QueuedCount))
+    {
+      break; // a parked worker looks after what comes due, or nothing is known to come
+    }
+    m_Compensation = CountStalledWorkers(samples);
+    if (hint <= 0 && m_BusyCount >= m_ThreadCount && m_ThreadCount < m_WorkerLimit + m_Compensation)
+    {
+      AddWorker(lock);
+    }
+  }
+  m_Compensation = 0;
+  m_Watching = false;
+}
+
+int WorkerPool::CountStalledWorkers(std::unordered_map<const Worker *, std::pair<Poco::Int64, Poco::Int64>> & samples)
+{
+  // A worker inside a job that has used less than a tenth of the wall time since the last look
+  // waits for something; it does not compute.
+  const Poco::Int64 now = MonotonicNanoseconds();
+  std::unordered_map<const Worker *, std::pair<Poco::Int64, Poco::Int64>> next;
+  int stalled = 0;
+  for (const Worker::Pointer & worker : m_Workers)
+  {
+    if (!worker->IsRunningJob())
+    {
+      continue;
+    }
+    const Poco::Int64 cpu = ThreadCpuNanoseconds(*worker);
+    if (cpu < 0)
+    {
+      continue;
+    }
+    const auto last = samples.find(worker.GetPointer());
+    if (last != samples.end() && (cpu - last->second.first) * 10 < now - last->second.second)
+    {
+      ++stalled;
+    }
+    next[worker.GetPointer()] = {cpu, now};
+  }
+  samples.swap(next);
+  return stalled;
+}
+
+} // namespace sylv
