@@ -60,6 +60,14 @@ void IJobChangeListener::Events::SetExceptionHandler(const AbstractExceptionHand
   }
 }
 
+void IJobChangeListener::Events::SetExceptionHandler(const std::shared_ptr<const AbstractExceptionHandler> & handler)
+{
+  for (const Kind & kind : Kinds)
+  {
+    (this->*kind.message).SetExceptionHandler(handler);
+  }
+}
+
 IJobChangeListener::~IJobChangeListener() = default;
 
 void IJobChangeListener::AboutToRun(const IJobChangeEvent::ConstPointer &)

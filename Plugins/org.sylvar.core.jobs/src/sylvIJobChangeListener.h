@@ -6,6 +6,8 @@
 
 #include <QFlags>
 
+#include <memory>
+
 namespace sylv
 {
 
@@ -53,6 +55,8 @@ public:
     void RemoveListener(IJobChangeListener * listener);
     /** Each message gets its own copy of the handler. */
     void SetExceptionHandler(const AbstractExceptionHandler & handler);
+    /** The messages share the handler. */
+    void SetExceptionHandler(const std::shared_ptr<const AbstractExceptionHandler> & handler);
   };
 
   virtual ~IJobChangeListener();

@@ -17,7 +17,7 @@ InternalJob::InternalJob(const QString & name, JobManager * manager)
   , m_StartTime(Poco::Timestamp().epochMicroseconds())
   , m_Manager(manager)
 {
-  m_Listeners.SetExceptionHandler(JobListeners::ExceptionHandler());
+  m_Listeners.SetExceptionHandler(JobListeners::SharedExceptionHandler());
 }
 
 InternalJob::~InternalJob() = default;
@@ -167,13 +167,10 @@ InternalJob::Pointer InternalJob::Remove()
 
 bool InternalJob::IsConflicting(const InternalJob::Pointer & other) const
 {
-  const ISchedulingRule::Pointer mine = GetRule();
-  if (!mine)
-  {
-    return false;
-  }
-  const ISchedulingRule::Pointer theirs = other->GetRule();
-  return theirs && theirs->IsConflicting(mine);
+  // Under the manager's lock, which every change of a rule holds.
+  const ISchedulingRule::Pointer & mine = InternalGetRule();
+  const ISchedulingRule::Pointer & theirs = other->InternalGetRule();
+  return mine && theirs && theirs->IsConflicting(mine);
 }
 
 void InternalJob::SetFlag(int flag, bool value)

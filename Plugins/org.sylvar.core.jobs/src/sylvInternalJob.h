@@ -115,6 +115,8 @@ protected:
   void InternalSetState(int state);
   void InternalSetPriority(int priority) { m_Priority.store(priority); }
   void InternalSetRule(const ISchedulingRule::Pointer & rule);
+  /** The rule without the job's own lock: only the manager changes it, under its lock. */
+  const ISchedulingRule::Pointer & InternalGetRule() const { return m_Rule; }
   Poco::Timestamp GetStartTime() const { return Poco::Timestamp(m_StartTime.load()); }
   void SetStartTime(const Poco::Timestamp & time) { m_StartTime.store(time.epochMicroseconds()); }
   /** Stores the value itself (T_NONE, T_INFINITE, or a reschedule delay). */

@@ -20,7 +20,7 @@ namespace sylv
 namespace
 {
 
-using ScopedLock = Poco::Mutex::ScopedLock;
+using ScopedLock = std::lock_guard<RecursiveSpinMutex>;
 
 /** `now` plus `delay` units of 100 microseconds, never past T_INFINITE. */
 Poco::Timestamp::TimeVal DueTime(const Poco::Timestamp & now, Poco::Int64 delay)
@@ -183,7 +183,7 @@ Job * JobManager::CurrentJob() const
 
 void JobManager::AddJobChangeListener(IJobChangeListener * listener)
 {
-  m_Listeners.global.AddListener(listener);
+  m_Listeners.AddGlobalListener(listener);
 }
 
 IProgressMonitor::Pointer JobManager::CreateProgressGroup()
@@ -203,13 +203,12 @@ bool JobManager::IsIdle()
 
 bool JobManager::IsSuspended()
 {
-  ScopedLock lock(m_Mutex);
-  return m_Suspended;
+  return m_Suspended.load();
 }
 
 void JobManager::RemoveJobChangeListener(IJobChangeListener * listener)
 {
-  m_Listeners.global.RemoveListener(listener);
+  m_Listeners.RemoveGlobalListener(listener);
 }
 
 void JobManager::SetProgressProvider(ProgressProvider::Pointer provider)
@@ -411,23 +410,17 @@ Job::Pointer JobManager::StartJob()
   }
 }
 
-Poco::Int64 JobManager::SleepHint()
+Poco::Int64 JobManager::SleepHint() const
 {
-  ScopedLock lock(m_Mutex);
-  if (m_Suspended)
+  if (m_Suspended.load())
   {
     return InternalJob::T_INFINITE;
   }
-  if (!m_Waiting->IsEmpty())
+  if (m_HasWaitingJobs.load())
   {
     return 0;
   }
-  const InternalJob::Pointer front = m_Sleeping->Peek();
-  if (!front)
-  {
-    return InternalJob::T_INFINITE;
-  }
-  const Poco::Timestamp::TimeVal due = front->GetStartTime().epochMicroseconds();
+  const Poco::Int64 due = m_NextDueTime.load();
   return due == InternalJob::T_INFINITE ? InternalJob::T_INFINITE : due - Poco::Timestamp().epochMicroseconds();
 }
 
@@ -480,11 +473,11 @@ bool JobManager::RunNow(const InternalJob::Pointer & job)
 
 InternalJob::Pointer JobManager::FindBlockingJob(const InternalJob::Pointer & job)
 {
-  if (!job->GetRule())
+  ScopedLock lock(m_Mutex);
+  if (!job->InternalGetRule() || m_Running.empty())
   {
     return nullptr;
   }
-  ScopedLock lock(m_Mutex);
   bool hasChains = false;
   for (const InternalJob::Pointer & running : m_Running)
   {
@@ -582,7 +575,7 @@ void JobManager::DoSchedule(const InternalJob::Pointer & job, Poco::Int64 delay,
   {
     return;
   }
-  if (job->GetPriority() == Job::DECORATE && !job->GetRule())
+  if (job->GetPriority() == Job::DECORATE && !job->InternalGetRule())
   {
     delay = std::max<Poco::Int64>(delay, 100 * static_cast<Poco::Int64>(m_Running.size()));
   }
@@ -671,6 +664,10 @@ void JobManager::ChangeState(const InternalJob::Pointer & job, int newState)
     if (oldState == Job::NONE && newState != Job::NONE)
     {
       m_Jobs.insert(job);
+    }
+    if (oldState == Job::SLEEPING || oldState == Job::WAITING || newState == Job::SLEEPING || newState == Job::WAITING)
+    {
+      UpdateHints();
     }
   }
   if (releasedChain)
@@ -771,6 +768,13 @@ bool JobManager::ShouldReschedule(const InternalJob::Pointer & job)
     LUM_ERROR("Sylvar") << job->ToString() << " is not scheduled again: ShouldSchedule failed";
   }
   return false;
+}
+
+void JobManager::UpdateHints()
+{
+  m_HasWaitingJobs.store(!m_Waiting->IsEmpty());
+  const InternalJob::Pointer front = m_Sleeping->Peek();
+  m_NextDueTime.store(front ? front->GetStartTime().epochMicroseconds() : InternalJob::T_INFINITE);
 }
 
 Poco::Int64 JobManager::DelayFor(int priority)

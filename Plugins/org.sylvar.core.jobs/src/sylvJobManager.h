@@ -7,9 +7,8 @@
 #include "sylvJobListeners.h"
 #include "sylvJobQueue.h"
 #include "sylvNullRule.h"
+#include "sylvRecursiveSpinMutex.h"
 #include "sylvWorkerPool.h"
-
-#include <Poco/Mutex.h>
 
 #include <atomic>
 #include <mutex>
@@ -29,7 +28,8 @@ namespace sylv
  *  a delay for its priority (INTERACTIVE 0, SHORT 5 ms, LONG 10 ms, BUILD 50 ms, DECORATE 100 ms),
  *  so an urgent job scheduled later can still come out first.
  *
- *  Locking: one recursive mutex guards job states, the queues and the running set. The worker
+ *  Locking: one recursive mutex guards job states, the queues and the running set (a mutex that
+ *  spins briefly before it blocks: every job passes through it several times). The worker
  *  pool's lock is taken after it, never before. Neither lock is held while a job runs or while
  *  listeners are told of a change; scheduling rules are asked under the manager's mutex. Every
  *  scheduled job ends with exactly one done event. */
@@ -95,8 +95,9 @@ protected:
   void EndJob(const InternalJob::Pointer & job, const IStatus::Pointer & result, bool notify);
   /** The next job to run, now RUNNING; null when none is ready. */
   Job::Pointer StartJob();
-  /** Microseconds until work is due: 0 (or less) when work is ready, T_INFINITE when none is known. */
-  Poco::Int64 SleepHint();
+  /** Microseconds until work is due: 0 (or less) when work is ready, T_INFINITE when none is known
+   *  (or while suspended). Takes no lock: a hint, read from values the queues keep up to date. */
+  Poco::Int64 SleepHint() const;
   bool IsActive() const { return m_Active.load(); }
   void SetPriority(const InternalJob::Pointer & job, int priority);
   bool IsBlocking(const InternalJob::Pointer & job);
@@ -129,9 +130,11 @@ private:
   ProgressProvider::Pointer GetProgressProvider() const;
   /** Asks the job's ShouldSchedule; what it throws is logged and counts as false. */
   bool ShouldReschedule(const InternalJob::Pointer & job);
+  /** Refreshes what SleepHint reads, after the queues changed (under the lock). */
+  void UpdateHints();
   static Poco::Int64 DelayFor(int priority);
 
-  Poco::Mutex m_Mutex;
+  RecursiveSpinMutex m_Mutex;
   const ISchedulingRule::Pointer m_NullRule;
   std::atomic<bool> m_Active{true};
   JobListeners m_Listeners;
@@ -141,8 +144,10 @@ private:
   JobSet m_Running;
   const SmartPointer<JobQueue> m_Sleeping;
   const SmartPointer<JobQueue> m_Waiting;
-  bool m_Suspended = false;
+  std::atomic<bool> m_Suspended{false}; // changed under the lock
   Poco::Int64 m_WaitQueueCounter = 0;
+  std::atomic<bool> m_HasWaitingJobs{false};                    // the waiting queue is not empty
+  std::atomic<Poco::Int64> m_NextDueTime{InternalJob::T_INFINITE}; // the sleeping queue's front
   /** Every job that is not NONE, counted, so that nothing the manager links to is freed. */
   JobSet m_Jobs;
 };

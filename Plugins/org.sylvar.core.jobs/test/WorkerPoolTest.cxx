@@ -10,7 +10,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <thread>
 
@@ -44,6 +43,14 @@ TestJob::Pointer GatedJob(const char * name, sylv::JobManager * manager, const G
   }));
 }
 
+/** "Worker-" and a number. */
+bool IsWorkerName(const std::string & name)
+{
+  const std::string prefix = "Worker-";
+  return name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+         name.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+}
+
 std::string CurrentThreadName()
 {
   Poco::Thread * thread = Poco::Thread::current();
@@ -74,8 +81,8 @@ TEST(WorkerPool, WorkersStartOnDemandAndAParkedWorkerIsWokenInsteadOfANewOne)
   second->Schedule(); // the first worker is busy: a second one starts
   ASSERT_TRUE(secondRan.Wait());
   EXPECT_EQ(pool.GetThreadCount(), 2);
-  EXPECT_TRUE(std::regex_match(secondThread, std::regex("Worker-[0-9]+"))) << secondThread;
-  EXPECT_EQ(first->GetThread()->getName().rfind("Worker-", 0), 0u);
+  EXPECT_TRUE(IsWorkerName(secondThread)) << secondThread;
+  EXPECT_TRUE(IsWorkerName(first->GetThread()->getName()));
   EXPECT_NE(first->GetThread()->getName(), secondThread);
 
   // The second worker parks; a job scheduled now wakes it.

@@ -89,6 +89,12 @@ AbstractExceptionHandler * JobListeners::ExceptionHandler::Clone() const
   return new ExceptionHandler();
 }
 
+const std::shared_ptr<const AbstractExceptionHandler> & JobListeners::SharedExceptionHandler()
+{
+  static const std::shared_ptr<const AbstractExceptionHandler> handler(new ExceptionHandler());
+  return handler;
+}
+
 JobListeners::JobListeners()
   : m_AboutToRun(aboutToRunDoit)
   , m_Awake(awakeDoit)
@@ -97,7 +103,18 @@ JobListeners::JobListeners()
   , m_Scheduled(scheduledDoit)
   , m_Sleeping(sleepingDoit)
 {
-  global.SetExceptionHandler(ExceptionHandler());
+  global.SetExceptionHandler(SharedExceptionHandler());
+}
+
+void JobListeners::AddGlobalListener(IJobChangeListener * listener)
+{
+  m_HadGlobalListeners.store(true);
+  global.AddListener(listener);
+}
+
+void JobListeners::RemoveGlobalListener(IJobChangeListener * listener)
+{
+  global.RemoveListener(listener);
 }
 
 void JobListeners::AboutToRun(const InternalJob::Pointer & job)
@@ -144,7 +161,8 @@ void JobListeners::DoNotify(const IListenerDoit & doit, const InternalJob::Point
                             Poco::Int64 delay, bool reschedule)
 {
   const IJobChangeListener::Events & own = job->GetListeners();
-  if (!doit.Message(global).HasListeners() && !doit.Message(own).HasListeners())
+  const bool globalListens = m_HadGlobalListeners.load() && doit.Message(global).HasListeners();
+  if (!globalListens && !doit.Message(own).HasListeners())
   {
     return; // nobody listens: spare the event
   }

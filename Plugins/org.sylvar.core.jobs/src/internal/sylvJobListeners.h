@@ -4,7 +4,9 @@
 #include "sylvIJobChangeListener.h"
 #include "sylvInternalJob.h"
 
+#include <atomic>
 #include <exception>
+#include <memory>
 
 namespace sylv
 {
@@ -36,6 +38,9 @@ public:
     AbstractExceptionHandler * Clone() const override;
   };
 
+  /** One handler that every job's listeners share. */
+  static const std::shared_ptr<const AbstractExceptionHandler> & SharedExceptionHandler();
+
   JobListeners();
   JobListeners(const JobListeners &) = delete;
   JobListeners & operator=(const JobListeners &) = delete;
@@ -51,13 +56,18 @@ public:
    *  "Problems occurred when invoking code from plug-in: org.sylvar.core.jobs (<text>)". */
   static void HandleException(const std::exception & exception);
 
-  /** The global listeners. */
+  void AddGlobalListener(IJobChangeListener * listener);
+  void RemoveGlobalListener(IJobChangeListener * listener);
+
+  /** The global listeners (change them with AddGlobalListener and RemoveGlobalListener). */
   IJobChangeListener::Events global;
 
 private:
   void DoNotify(const IListenerDoit & doit, const InternalJob::Pointer & job, const IStatus::Pointer & result,
                 Poco::Int64 delay, bool reschedule);
 
+  /** Whether a global listener was ever added; until then no event needs the global messages. */
+  std::atomic<bool> m_HadGlobalListeners{false};
   const IListenerDoit & m_AboutToRun;
   const IListenerDoit & m_Awake;
   const IListenerDoit & m_Done;

@@ -58,66 +58,102 @@ WorkerPool::~WorkerPool()
 
 void WorkerPool::JobQueued()
 {
-  Lock lock(m_Mutex);
-  if (m_ShuttingDown || !m_Settings.startsWorkers)
+  if (!m_Settings.startsWorkers)
   {
     return;
   }
-  ++m_QueuedCount;
+  m_QueuedCount.fetch_add(1);
+  if (m_ShuttingDown.load() || !NeedsLock())
+  {
+    return;
+  }
+  Lock lock(m_Mutex);
+  ServeQueued(lock);
+}
+
+void WorkerPool::ServeQueued(Lock & lock)
+{
+  if (m_ShuttingDown.load())
+  {
+    return;
+  }
   JoinFinished();
-  if (m_SleepingCount > 0)
+  if (m_SleepingCount.load() > 0)
   {
     // Hand the wake-up to one parked worker and count it busy at once, so that a second call
     // before it runs wakes (or starts) another worker instead of waking the same one again.
-    --m_SleepingCount;
+    m_SleepingCount.fetch_sub(1);
     ++m_WakeUps;
     IncrementBusyThreads();
     m_WorkAvailable.notify_one();
     return;
   }
-  if (m_BusyCount >= m_ThreadCount)
+  if (m_BusyCount.load() >= m_ThreadCount.load())
   {
-    if (m_ThreadCount < m_WorkerLimit + m_Compensation)
+    if (m_ThreadCount.load() < m_WorkerLimit + m_Compensation.load())
     {
       AddWorker(lock);
     }
-    else if (!m_Watching)
+    else if (!m_Watching.load())
     {
       StartWatcher();
     }
   }
 }
 
+bool WorkerPool::NeedsLock() const
+{
+  if (m_SleepingCount.load() > 0)
+  {
+    return true; // a worker to wake
+  }
+  const int threads = m_ThreadCount.load();
+  if (m_BusyCount.load() < threads)
+  {
+    return false; // a worker between two jobs looks again
+  }
+  return threads < m_WorkerLimit + m_Compensation.load() || !m_Watching.load(); // a worker or the watcher to start
+}
+
 Job::Pointer WorkerPool::StartJob(Worker * worker)
 {
+  if (!m_Manager->IsActive() || m_ShuttingDown.load())
   {
     Lock lock(m_Mutex);
-    if (!m_Manager->IsActive() || m_ShuttingDown)
-    {
-      Remove(worker);
-      return nullptr;
-    }
-    IncrementBusyThreads();
+    Remove(worker);
+    return nullptr;
   }
+  IncrementBusyThreads();
   Job::Pointer job;
   try
   {
+    // Work queued after a look that found none calls JobQueued later, which changes this count:
+    // a worker about to park then looks again instead of missing it.
+    Poco::UInt64 queued = m_QueuedCount.load();
     job = m_Manager->StartJob();
     const Poco::Timestamp idleStart;
     while (m_Manager->IsActive() && !job)
     {
       const Poco::Int64 hint = m_Manager->SleepHint();
-      if (hint > 0)
+      if (hint > 0 && !AwaitQueued(queued))
       {
-        Sleep(std::min<Poco::Int64>(hint, Poco::Int64(m_Settings.longestWaitMilliseconds) * 1000));
+        Sleep(std::min<Poco::Int64>(hint, Poco::Int64(m_Settings.longestWaitMilliseconds) * 1000), queued);
       }
+      queued = m_QueuedCount.load();
       job = m_Manager->StartJob();
-      Lock lock(m_Mutex);
-      if (!job && idleStart.elapsed() > m_Settings.idleLimitMicroseconds && m_ThreadCount - m_BusyCount > MIN_THREADS)
+      if (!job && idleStart.elapsed() > m_Settings.idleLimitMicroseconds)
       {
-        Remove(worker);
-        DecrementBusyThreads();
-        return nullptr;
+        Lock lock(m_Mutex);
+        if (m_ThreadCount.load() - m_BusyCount.load() > MIN_THREADS)
+        {
+          Remove(worker);
+          DecrementBusyThreads();
+          if (m_QueuedCount.load() != queued)
+          {
+            ServeQueued(lock); // work came since the last look: hand it on before going
+          }
+          return nullptr;
+        }
       }
     }
     if (job && m_Manager->SleepHint() <= 0)
@@ -128,13 +164,11 @@ Job::Pointer WorkerPool::StartJob(Worker * worker)
   catch (const std::exception & exception)
   {
     LUM_ERROR("Sylvar") << "A worker of the job manager could not get work: " << ExceptionText(exception);
-    Lock lock(m_Mutex);
     DecrementBusyThreads();
     return job;
   }
   if (!job)
   {
-    Lock lock(m_Mutex);
     DecrementBusyThreads();
   }
   return job;
@@ -142,10 +176,7 @@ Job::Pointer WorkerPool::StartJob(Worker * worker)
 
 void WorkerPool::EndJob(const Job::Pointer & job, const IStatus::Pointer & result)
 {
-  {
-    Lock lock(m_Mutex);
-    DecrementBusyThreads();
-  }
+  DecrementBusyThreads();
   m_Manager->EndJob(job, result, true);
 }
 
@@ -161,7 +192,7 @@ void WorkerPool::Shutdown()
   std::unique_ptr<Poco::Thread> watcher;
   {
     Lock lock(m_Mutex);
-    m_ShuttingDown = true;
+    m_ShuttingDown.store(true);
     m_WorkAvailable.notify_all();
     m_WatchWait.notify_all();
     workers = m_Workers;
@@ -191,8 +222,7 @@ void WorkerPool::Shutdown()
 
 int WorkerPool::GetThreadCount() const
 {
-  Lock lock(m_Mutex);
-  return m_ThreadCount;
+  return m_ThreadCount.load();
 }
 
 int WorkerPool::GetPeakThreadCount() const
@@ -203,21 +233,19 @@ int WorkerPool::GetPeakThreadCount() const
 
 int WorkerPool::GetBusyCount() const
 {
-  Lock lock(m_Mutex);
-  return m_BusyCount;
+  return m_BusyCount.load();
 }
 
 int WorkerPool::GetSleepingCount() const
 {
-  Lock lock(m_Mutex);
-  return m_SleepingCount;
+  return m_SleepingCount.load();
 }
 
 void WorkerPool::AddWorker(Lock &)
 {
   const Worker::Pointer worker(new Worker(WeakPointer<WorkerPool>(WorkerPool::Pointer(this))));
   m_Workers.push_back(worker);
-  ++m_ThreadCount;
+  m_ThreadCount.fetch_add(1);
   try
   {
     worker->Start();
@@ -225,11 +253,11 @@ void WorkerPool::AddWorker(Lock &)
   catch (const std::exception & exception)
   {
     m_Workers.pop_back();
-    --m_ThreadCount;
+    m_ThreadCount.fetch_sub(1);
     LUM_ERROR("Sylvar") << "The job manager could not start a worker thread: " << ExceptionText(exception);
     return;
   }
-  m_PeakThreadCount = std::max(m_PeakThreadCount, m_ThreadCount);
+  m_PeakThreadCount = std::max(m_PeakThreadCount, m_ThreadCount.load());
 }
 
 bool WorkerPool::Remove(Worker * worker)
@@ -242,40 +270,52 @@ bool WorkerPool::Remove(Worker * worker)
   }
   m_Ended.push_back(*it); // joined later, by JobQueued or Shutdown
   m_Workers.erase(it);
-  --m_ThreadCount;
+  m_ThreadCount.fetch_sub(1);
   return true;
 }
 
-void WorkerPool::IncrementBusyThreads()
-{
-  m_BusyCount = std::min(m_BusyCount + 1, m_ThreadCount);
-}
-
-void WorkerPool::DecrementBusyThreads()
-{
-  m_BusyCount = std::max(m_BusyCount - 1, 0);
-}
-
-void WorkerPool::Sleep(Poco::Timestamp::TimeDiff microseconds)
+void WorkerPool::Sleep(Poco::Timestamp::TimeDiff microseconds, Poco::UInt64 queued)
 {
   Lock lock(m_Mutex);
-  if (m_ShuttingDown)
+  if (m_ShuttingDown.load())
   {
     return;
   }
-  ++m_SleepingCount;
+  m_SleepingCount.fetch_add(1); // before the look at the calls: see the class's comment
   DecrementBusyThreads();
-  const bool woken = m_WorkAvailable.wait_for(lock, std::chrono::microseconds(microseconds),
-                                              [this] { return m_WakeUps > 0 || m_ShuttingDown; });
-  if (woken && m_WakeUps > 0)
+  if (m_QueuedCount.load() == queued)
   {
-    --m_WakeUps; // JobQueued has already counted this worker busy again
+    const bool woken = m_WorkAvailable.wait_for(lock, std::chrono::microseconds(microseconds),
+                                                [this] { return m_WakeUps > 0 || m_ShuttingDown.load(); });
+    if (woken && m_WakeUps > 0)
+    {
+      --m_WakeUps; // JobQueued has already counted this worker busy again
+      return;
+    }
   }
-  else
+  m_SleepingCount.fetch_sub(1);
+  IncrementBusyThreads();
+}
+
+bool WorkerPool::AwaitQueued(Poco::UInt64 queued) const
+{
+  // Jobs often come in quick succession: a worker that just ran one looks out for the next for a
+  // few microseconds before it parks, which spares the scheduling thread a wake-up call each time.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(m_Settings.spinMicroseconds);
+  while (m_QueuedCount.load() == queued)
   {
-    --m_SleepingCount;
-    IncrementBusyThreads();
+    if (std::chrono::steady_clock::now() >= end)
+    {
+      return false;
+    }
+    for (int pause = 0; pause < 32; ++pause)
+    {
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#endif
+    }
   }
+  return true;
 }
 
 void WorkerPool::JoinFinished()
@@ -301,14 +341,14 @@ void WorkerPool::StartWatcher()
     m_Watcher->join(); // the last watcher has decided to end; it takes no lock any more
   }
   m_Watcher.reset(new Poco::Thread("Worker-Watcher"));
-  m_Watching = true;
+  m_Watching.store(true);
   try
   {
     m_Watcher->startFunc([this] { Watch(); });
   }
   catch (const std::exception & exception)
   {
-    m_Watching = false;
+    m_Watching.store(false);
     m_Watcher.reset();
     LUM_ERROR("Sylvar") << "The job manager could not start its watcher thread: " << ExceptionText(exception);
   }
@@ -318,11 +358,11 @@ void WorkerPool::Watch()
 {
   std::unordered_map<const Worker *, std::pair<Poco::Int64, Poco::Int64>> samples;
   Lock lock(m_Mutex);
-  while (!m_ShuttingDown)
+  while (!m_ShuttingDown.load())
   {
     m_WatchWait.wait_for(lock, std::chrono::milliseconds(m_Settings.watchIntervalMilliseconds),
-                         [this] { return m_ShuttingDown; });
-    if (m_ShuttingDown)
+                         [this] { return m_ShuttingDown.load(); });
+    if (m_ShuttingDown.load())
     {
       break;
     }
@@ -330,18 +370,25 @@ void WorkerPool::Watch()
     lock.unlock();
     const Poco::Int64 hint = m_Manager->SleepHint();
     lock.lock();
-    if (m_ShuttingDown || m_SleepingCount > 0 || (hint == InternalJob::T_INFINITE && queued == m_QueuedCount))
+    // Ends when a parked worker looks after what comes due, or when nothing is known to come. It
+    // says so first and then looks at the calls once more: a JobQueued call either sees the
+    // watcher gone (and starts another) or is seen here.
+    m_Watching.store(false);
+    if (m_ShuttingDown.load() || m_SleepingCount.load() > 0 ||
+        (hint == InternalJob::T_INFINITE && queued == m_QueuedCount.load()))
     {
-      break; // a parked worker looks after what comes due, or nothing is known to come
+      break;
     }
-    m_Compensation = CountStalledWorkers(samples);
-    if (hint <= 0 && m_BusyCount >= m_ThreadCount && m_ThreadCount < m_WorkerLimit + m_Compensation)
+    m_Watching.store(true);
+    m_Compensation.store(CountStalledWorkers(samples));
+    if (hint <= 0 && m_BusyCount.load() >= m_ThreadCount.load() &&
+        m_ThreadCount.load() < m_WorkerLimit + m_Compensation.load())
     {
       AddWorker(lock);
     }
   }
-  m_Compensation = 0;
-  m_Watching = false;
+  m_Compensation.store(0);
+  m_Watching.store(false);
 }
 
 int WorkerPool::CountStalledWorkers(std::unordered_map<const Worker *, std::pair<Poco::Int64, Poco::Int64>> & samples)

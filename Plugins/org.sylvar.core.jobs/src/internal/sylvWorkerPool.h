@@ -6,6 +6,7 @@
 
 #include <Poco/Timestamp.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,8 @@ struct WorkerPoolSettings
   int workerLimit = 0;
   /** How often the watcher looks at a saturated pool. */
   long watchIntervalMilliseconds = 20;
+  /** How long a worker that found no work looks out for new work before it parks. */
+  long spinMicroseconds = 50;
 };
 
 /** The worker threads of one job manager. Workers start when work comes and none is free, park
@@ -85,14 +88,28 @@ private:
 
   void AddWorker(Lock & lock);
   bool Remove(Worker * worker);
-  void IncrementBusyThreads();
-  void DecrementBusyThreads();
-  void Sleep(Poco::Timestamp::TimeDiff microseconds);
+  void IncrementBusyThreads() { m_BusyCount.fetch_add(1); }
+  void DecrementBusyThreads() { m_BusyCount.fetch_sub(1); }
+  /** Whether JobQueued has anything to do that needs the lock. */
+  bool NeedsLock() const;
+  /** Wakes a parked worker, or starts a worker or the watcher when every worker is busy. */
+  void ServeQueued(Lock & lock);
+  /** Parks the worker, unless JobQueued was called since it read `queued` (the work announced
+   *  then may have come after the worker last looked). */
+  void Sleep(Poco::Timestamp::TimeDiff microseconds, Poco::UInt64 queued);
+  /** Whether JobQueued was called since the worker read `queued`, looked out for a short while. */
+  bool AwaitQueued(Poco::UInt64 queued) const;
   void JoinFinished();
   void StartWatcher();
   void Watch();
   int CountStalledWorkers(std::unordered_map<const Worker *, std::pair<Poco::Int64, Poco::Int64>> & samples);
 
+  // The mutex guards the lists, the wake-ups, the watcher and every change of the counts but the
+  // busy count; the counts are atomic so that the frequent calls (JobQueued, a worker starting or
+  // ending a job) can read them, and mostly need no lock. JobQueued counts its calls before it
+  // reads the sleeping count, and a parking worker counts itself sleeping before it reads the
+  // calls: so either the worker sees the call and looks again, or the call sees the worker and
+  // wakes it.
   mutable std::mutex m_Mutex;
   std::condition_variable m_WorkAvailable; // parked workers wait here
   std::condition_variable m_WatchWait;     // the watcher waits here
@@ -100,18 +117,18 @@ private:
   const Settings m_Settings;
   const int m_WorkerLimit;
 
-  int m_ThreadCount = 0;
-  int m_SleepingCount = 0; // parked and not yet woken
+  std::atomic<int> m_ThreadCount{0};
+  std::atomic<int> m_SleepingCount{0}; // parked and not yet woken
   std::vector<Worker::Pointer> m_Workers;
   std::vector<Worker::Pointer> m_Ended; // ended or ending, not yet joined
-  int m_BusyCount = 0;                  // looking for work or running a job
+  std::atomic<int> m_BusyCount{0};      // looking for work or running a job
   int m_WakeUps = 0;                    // wake-ups given and not yet taken by a parked worker
   int m_PeakThreadCount = 0;
-  bool m_ShuttingDown = false;
+  std::atomic<bool> m_ShuttingDown{false};
 
-  int m_Compensation = 0;           // workers allowed above the limit for stalled ones
-  Poco::UInt64 m_QueuedCount = 0;   // JobQueued calls so far
-  bool m_Watching = false;
+  std::atomic<int> m_Compensation{0}; // workers allowed above the limit for stalled ones
+  std::atomic<Poco::UInt64> m_QueuedCount{0}; // JobQueued calls so far
+  std::atomic<bool> m_Watching{false};
   std::unique_ptr<Poco::Thread> m_Watcher;
 };
 
