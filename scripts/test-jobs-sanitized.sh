@@ -18,6 +18,7 @@ done
 (( ${#sanitizers[@]} )) || sanitizers=(thread address)
 
 for sanitizer in "${sanitizers[@]}"; do
+  mkdir -p "$build/sanitizers"
   dir=$build/sanitizers/$sanitizer
   start=$(date +%s)
   if [[ ! -f "$dir/build.ninja" ]]; then

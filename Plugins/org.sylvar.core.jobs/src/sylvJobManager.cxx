@@ -437,7 +437,8 @@ void JobManager::SetPriority(const InternalJob::Pointer & job, int priority)
   if (state == Job::WAITING || state == InternalJob::BLOCKED)
   {
     job->SetStartTime(job->GetStartTime() + (DelayFor(priority) - DelayFor(old)));
-    m_Waiting->Resort(job);
+    m_Waiting->Resort(job); // a blocked job too: it leaves its chain for the waiting queue
+    UpdateHints();
   }
 }
 
@@ -665,10 +666,7 @@ void JobManager::ChangeState(const InternalJob::Pointer & job, int newState)
     {
       m_Jobs.insert(job);
     }
-    if (oldState == Job::SLEEPING || oldState == Job::WAITING || newState == Job::SLEEPING || newState == Job::WAITING)
-    {
-      UpdateHints();
-    }
+    UpdateHints();
   }
   if (releasedChain)
   {

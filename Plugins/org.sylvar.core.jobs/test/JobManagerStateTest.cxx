@@ -474,6 +474,13 @@ TEST_F(JobManagerStateTest, ConflictingJobsTakeTurnsWhileOthersRun)
   EXPECT_FALSE(free->IsBlocking());
   EXPECT_FALSE(m_Manager->RunNow(second)); // the conflict stands for RunNow too
 
+  // A priority change takes a blocked job back to the waiting queue; the next look blocks it again.
+  second->SetPriority(Job::SHORT);
+  EXPECT_EQ(m_Manager->SleepHint(), 0);
+  EXPECT_FALSE(m_Manager->StartJob());
+  EXPECT_EQ(second->InternalGetState(), InternalJob::BLOCKED);
+  EXPECT_EQ(m_Manager->SleepHint(), InternalJob::T_INFINITE);
+
   m_Manager->EndJob(first, Ok(), true);
   EXPECT_EQ(second->InternalGetState(), Job::WAITING);
   EXPECT_EQ(RunNext(), second);

@@ -91,8 +91,12 @@ AbstractExceptionHandler * JobListeners::ExceptionHandler::Clone() const
 
 const std::shared_ptr<const AbstractExceptionHandler> & JobListeners::SharedExceptionHandler()
 {
-  static const std::shared_ptr<const AbstractExceptionHandler> handler(new ExceptionHandler());
-  return handler;
+  // One handler for the whole process, held without a reference count (an alias of an empty
+  // owner): every job copies it six times, and counting would make all threads that make and
+  // free jobs write to one shared counter.
+  static const ExceptionHandler handler;
+  static const std::shared_ptr<const AbstractExceptionHandler> shared(std::shared_ptr<void>(), &handler);
+  return shared;
 }
 
 JobListeners::JobListeners()

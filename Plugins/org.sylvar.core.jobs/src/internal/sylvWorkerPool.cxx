@@ -85,6 +85,7 @@ void WorkerPool::ServeQueued(Lock & lock)
     m_SleepingCount.fetch_sub(1);
     ++m_WakeUps;
     IncrementBusyThreads();
+    lock.unlock(); // the woken worker needs the lock at once
     m_WorkAvailable.notify_one();
     return;
   }

@@ -92,7 +92,8 @@ private:
   void DecrementBusyThreads() { m_BusyCount.fetch_sub(1); }
   /** Whether JobQueued has anything to do that needs the lock. */
   bool NeedsLock() const;
-  /** Wakes a parked worker, or starts a worker or the watcher when every worker is busy. */
+  /** Wakes a parked worker, or starts a worker or the watcher when every worker is busy. May
+   *  release the lock. */
   void ServeQueued(Lock & lock);
   /** Parks the worker, unless JobQueued was called since it read `queued` (the work announced
    *  then may have come after the worker last looked). */
