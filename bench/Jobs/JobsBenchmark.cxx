@@ -44,10 +44,7 @@ public:
     {
       settings.workerLimit = std::atoi(limit);
     }
-    if (const char * spin = std::getenv("JOBS_BENCH_SPIN"))
-    {
-      settings.spinMicroseconds = std::atoi(spin);
-    }
+
     return settings;
   }
   using JobManager::DoShutdown;
@@ -101,12 +98,12 @@ public:
   sylv::IStatus::Pointer Run(sylv::IProgressMonitor::Pointer) override
   {
     m_Work();
-    return m_Ok;
+    static const sylv::IStatus::Pointer ok = sylv::Status::OK_STATUS();
+    return ok;
   }
 
 private:
   std::function<void()> m_Work;
-  const sylv::IStatus::Pointer m_Ok = sylv::Status::OK_STATUS();
 };
 
 class FunctionRunnable : public QRunnable
@@ -194,7 +191,7 @@ void Throughput(int repeats)
     const auto [seconds, workers] = RunJobs(count, work);
     ours.push_back(count / seconds);
     peak = std::max(peak, workers);
-    theirs.push_back(count / RunRunnables(count, workers, work));
+    theirs.push_back(std::getenv("JOBS_BENCH_NO_QT") ? 1.0 : count / RunRunnables(count, workers, work));
   }
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
   std::printf("throughput, %d jobs of 1 us, no rules, no listeners:\n", count);

@@ -165,7 +165,7 @@ InternalJob::Pointer InternalJob::Remove()
   return self;
 }
 
-bool InternalJob::IsConflicting(const InternalJob::Pointer & other) const
+bool InternalJob::IsConflicting(const InternalJob * other) const
 {
   // Under the manager's lock, which every change of a rule holds.
   const ISchedulingRule::Pointer & mine = InternalGetRule();

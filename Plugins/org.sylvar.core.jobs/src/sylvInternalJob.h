@@ -134,6 +134,9 @@ protected:
   InternalJob::Pointer Next() const { return m_Next; }
   /** The uncounted link toward the back of a queue (or to the next job blocked in a chain). */
   InternalJob::Pointer Previous() const { return InternalJob::Pointer(m_Previous); }
+  /** The same links without counting (for walks under the manager's lock). */
+  InternalJob * NextEntry() const { return m_Next.GetPointer(); }
+  InternalJob * PreviousEntry() const { return m_Previous; }
   void SetNext(const InternalJob::Pointer & job) { m_Next = job; }
   void SetPrevious(const InternalJob::Pointer & job) { m_Previous = job.GetPointer(); }
   /** Appends `entry` at the far end of this job's chain of previous links. */
@@ -141,7 +144,8 @@ protected:
   /** Unlinks this job from its neighbours; nothing when it is in no list. Returns this job. */
   InternalJob::Pointer Remove();
   /** Whether both jobs have rules and the other job's rule conflicts with this job's. */
-  bool IsConflicting(const InternalJob::Pointer & other) const;
+  bool IsConflicting(const InternalJob::Pointer & other) const { return IsConflicting(other.GetPointer()); }
+  bool IsConflicting(const InternalJob * other) const;
 
 private:
   void SetFlag(int flag, bool value);

@@ -103,6 +103,7 @@ void JobManager::Schedule(const InternalJob::Pointer & job, Poco::Int64 delay, b
   }
   poco_assert(job);
   poco_assert(delay >= 0);
+  bool notified = false; // nobody to tell, and already scheduled
   {
     ScopedLock lock(m_Mutex);
     if (!m_Active.load())
@@ -119,9 +120,18 @@ void JobManager::Schedule(const InternalJob::Pointer & job, Poco::Int64 delay, b
       return;
     }
     ChangeState(job, InternalJob::ABOUT_TO_SCHEDULE);
+    if (!m_Listeners.ListensToScheduled(job))
+    {
+      // Nobody is told in between: schedule at once, without taking the lock again.
+      DoSchedule(job, delay, InternalJob::ABOUT_TO_SCHEDULE);
+      notified = true;
+    }
   }
-  m_Listeners.Scheduled(job, delay, reschedule);
-  DoSchedule(job, delay, InternalJob::ABOUT_TO_SCHEDULE);
+  if (!notified)
+  {
+    m_Listeners.Scheduled(job, delay, reschedule);
+    DoSchedule(job, delay, InternalJob::ABOUT_TO_SCHEDULE);
+  }
   m_Pool->JobQueued();
 }
 
@@ -214,6 +224,7 @@ void JobManager::RemoveJobChangeListener(IJobChangeListener * listener)
 void JobManager::SetProgressProvider(ProgressProvider::Pointer provider)
 {
   std::lock_guard<std::mutex> lock(m_ProviderMutex);
+  m_HasProvider.store(static_cast<bool>(provider));
   m_Provider.Swap(provider); // the old provider is released after the lock, with `provider`
 }
 
@@ -449,7 +460,7 @@ bool JobManager::IsBlocking(const InternalJob::Pointer & job)
   {
     return false;
   }
-  for (InternalJob::Pointer blocked = job->Previous(); blocked; blocked = blocked->Previous())
+  for (const InternalJob * blocked = job->PreviousEntry(); blocked; blocked = blocked->PreviousEntry())
   {
     if (blocked->GetPriority() < job->GetPriority() && !blocked->IsSystem())
     {
@@ -486,7 +497,7 @@ InternalJob::Pointer JobManager::FindBlockingJob(const InternalJob::Pointer & jo
     {
       return running;
     }
-    hasChains = hasChains || running->Previous();
+    hasChains = hasChains || running->PreviousEntry();
   }
   if (!hasChains)
   {
@@ -494,11 +505,11 @@ InternalJob::Pointer JobManager::FindBlockingJob(const InternalJob::Pointer & jo
   }
   for (const InternalJob::Pointer & running : m_Running)
   {
-    for (InternalJob::Pointer blocked = running->Previous(); blocked; blocked = blocked->Previous())
+    for (InternalJob * blocked = running->PreviousEntry(); blocked; blocked = blocked->PreviousEntry())
     {
       if (job->IsConflicting(blocked))
       {
-        return blocked;
+        return InternalJob::Pointer(blocked);
       }
     }
   }
@@ -747,6 +758,10 @@ IProgressMonitor::Pointer JobManager::MonitorFor(const IProgressMonitor::Pointer
 
 ProgressProvider::Pointer JobManager::GetProgressProvider() const
 {
+  if (!m_HasProvider.load())
+  {
+    return nullptr; // the usual case, without the lock every starting job would take
+  }
   std::lock_guard<std::mutex> lock(m_ProviderMutex);
   return m_Provider;
 }
@@ -771,8 +786,7 @@ bool JobManager::ShouldReschedule(const InternalJob::Pointer & job)
 void JobManager::UpdateHints()
 {
   m_HasWaitingJobs.store(!m_Waiting->IsEmpty());
-  const InternalJob::Pointer front = m_Sleeping->Peek();
-  m_NextDueTime.store(front ? front->GetStartTime().epochMicroseconds() : InternalJob::T_INFINITE);
+  m_NextDueTime.store(m_Sleeping->FrontStartTime());
 }
 
 Poco::Int64 JobManager::DelayFor(int priority)

@@ -141,6 +141,7 @@ private:
   WorkerPool::Pointer m_Pool;
   ProgressProvider::Pointer m_Provider;
   mutable std::mutex m_ProviderMutex;
+  std::atomic<bool> m_HasProvider{false};
   JobSet m_Running;
   const SmartPointer<JobQueue> m_Sleeping;
   const SmartPointer<JobQueue> m_Waiting;

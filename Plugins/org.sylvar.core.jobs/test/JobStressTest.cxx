@@ -498,7 +498,7 @@ TEST(JobStress, ClientsReadJobsWhileTheManagerChangesThem)
   std::atomic<bool> stop{false};
   std::thread reader([&] {
     int sink = 0;
-    while (!stop.load())
+    for (int rounds = 0; !stop.load() || rounds < 50; ++rounds)
     {
       for (const TestJob::Pointer & job : jobs)
       {

@@ -161,15 +161,25 @@ void JobListeners::HandleException(const std::exception & exception)
                       << ExceptionText(exception) << ")";
 }
 
+bool JobListeners::ListensToScheduled(const InternalJob::Pointer & job) const
+{
+  return Listens(m_Scheduled, job);
+}
+
+bool JobListeners::Listens(const IListenerDoit & doit, const InternalJob::Pointer & job) const
+{
+  return (m_HadGlobalListeners.load() && doit.Message(global).HasListeners()) ||
+         doit.Message(job->GetListeners()).HasListeners();
+}
+
 void JobListeners::DoNotify(const IListenerDoit & doit, const InternalJob::Pointer & job, const IStatus::Pointer & result,
                             Poco::Int64 delay, bool reschedule)
 {
-  const IJobChangeListener::Events & own = job->GetListeners();
-  const bool globalListens = m_HadGlobalListeners.load() && doit.Message(global).HasListeners();
-  if (!globalListens && !doit.Message(own).HasListeners())
+  if (!Listens(doit, job))
   {
     return; // nobody listens: spare the event
   }
+  const IJobChangeListener::Events & own = job->GetListeners();
   SmartPointer<JobChangeEvent> event(new JobChangeEvent());
   // Only sylv::Job objects are ever scheduled (the other job records are queue heads).
   event->job = Job::Pointer(static_cast<Job *>(job.GetPointer()));

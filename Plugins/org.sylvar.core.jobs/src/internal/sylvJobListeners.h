@@ -56,6 +56,9 @@ public:
    *  "Problems occurred when invoking code from plug-in: org.sylvar.core.jobs (<text>)". */
   static void HandleException(const std::exception & exception);
 
+  /** Whether anyone would hear the scheduled event of this job. */
+  bool ListensToScheduled(const InternalJob::Pointer & job) const;
+
   void AddGlobalListener(IJobChangeListener * listener);
   void RemoveGlobalListener(IJobChangeListener * listener);
 
@@ -63,6 +66,7 @@ public:
   IJobChangeListener::Events global;
 
 private:
+  bool Listens(const IListenerDoit & doit, const InternalJob::Pointer & job) const;
   void DoNotify(const IListenerDoit & doit, const InternalJob::Pointer & job, const IStatus::Pointer & result,
                 Poco::Int64 delay, bool reschedule);
 

@@ -41,13 +41,13 @@ InternalJob::Pointer JobQueue::Dequeue()
 
 void JobQueue::Enqueue(const InternalJob::Pointer & job)
 {
-  InternalJob::Pointer entry = m_Head->Next();
-  while (CanOvertake(job, entry))
+  InternalJob * entry = m_Head->NextEntry();
+  while (CanOvertake(job.GetPointer(), entry))
   {
-    entry = entry->Next();
+    entry = entry->NextEntry();
   }
   // Insert behind `entry`, between it and the job that was behind it.
-  const InternalJob::Pointer behind = entry->Previous();
+  InternalJob * const behind = entry->PreviousEntry();
   job->SetNext(entry);
   job->SetPrevious(behind);
   behind->SetNext(job);
@@ -56,13 +56,19 @@ void JobQueue::Enqueue(const InternalJob::Pointer & job)
 
 bool JobQueue::IsEmpty() const
 {
-  return m_Head->Next() == m_Head;
+  return m_Head->NextEntry() == m_Head.GetPointer();
 }
 
 InternalJob::Pointer JobQueue::Peek() const
 {
-  const InternalJob::Pointer front = m_Head->Previous();
-  return front == m_Head ? InternalJob::Pointer() : front;
+  InternalJob * const front = m_Head->PreviousEntry();
+  return front == m_Head.GetPointer() ? InternalJob::Pointer() : InternalJob::Pointer(front);
+}
+
+Poco::Timestamp::TimeVal JobQueue::FrontStartTime() const
+{
+  const InternalJob * const front = m_Head->PreviousEntry();
+  return front == m_Head.GetPointer() ? InternalJob::T_INFINITE : front->GetStartTime().epochMicroseconds();
 }
 
 void JobQueue::Remove(const InternalJob::Pointer & job)
@@ -76,9 +82,9 @@ void JobQueue::Resort(const InternalJob::Pointer & job)
   Enqueue(job);
 }
 
-bool JobQueue::CanOvertake(const InternalJob::Pointer & newEntry, const InternalJob::Pointer & queueEntry) const
+bool JobQueue::CanOvertake(const InternalJob * newEntry, const InternalJob * queueEntry) const
 {
-  if (queueEntry == m_Head)
+  if (queueEntry == m_Head.GetPointer())
   {
     return false;
   }

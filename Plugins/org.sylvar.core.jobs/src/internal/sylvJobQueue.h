@@ -34,12 +34,14 @@ public:
   bool IsEmpty() const;
   /** The front job; null when the queue is empty. */
   InternalJob::Pointer Peek() const;
+  /** The front job's start time; T_INFINITE when the queue is empty. */
+  Poco::Timestamp::TimeVal FrontStartTime() const;
   void Remove(const InternalJob::Pointer & job);
   /** Moves a queued job to its place after its start time changed. */
   void Resort(const InternalJob::Pointer & job);
 
 private:
-  bool CanOvertake(const InternalJob::Pointer & newEntry, const InternalJob::Pointer & queueEntry) const;
+  bool CanOvertake(const InternalJob * newEntry, const InternalJob * queueEntry) const;
 
   const InternalJob::Pointer m_Head;
   const bool m_AllowConflictOvertaking;

@@ -78,10 +78,16 @@ void WorkerPool::ServeQueued(Lock & lock)
     return;
   }
   JoinFinished();
+  if (m_WakeUps > 0)
+  {
+    // A worker woken for earlier work has not yet looked: it takes this work or, finding more
+    // ready than it can take, wakes the next worker itself (see StartJob). Waking workers one
+    // after the other spares the scheduling thread a system call per job.
+    return;
+  }
   if (m_SleepingCount.load() > 0)
   {
-    // Hand the wake-up to one parked worker and count it busy at once, so that a second call
-    // before it runs wakes (or starts) another worker instead of waking the same one again.
+    // Hand the wake-up to one parked worker and count it busy at once.
     m_SleepingCount.fetch_sub(1);
     ++m_WakeUps;
     IncrementBusyThreads();
@@ -106,7 +112,7 @@ bool WorkerPool::NeedsLock() const
 {
   if (m_SleepingCount.load() > 0)
   {
-    return true; // a worker to wake
+    return m_WakeUps.load() == 0; // a worker to wake, unless one woken has not yet looked
   }
   const int threads = m_ThreadCount.load();
   if (m_BusyCount.load() < threads)
@@ -136,7 +142,7 @@ Job::Pointer WorkerPool::StartJob(Worker * worker)
     while (m_Manager->IsActive() && !job)
     {
       const Poco::Int64 hint = m_Manager->SleepHint();
-      if (hint > 0 && !AwaitQueued(queued))
+      if (hint > 0)
       {
         Sleep(std::min<Poco::Int64>(hint, Poco::Int64(m_Settings.longestWaitMilliseconds) * 1000), queued);
       }
@@ -296,27 +302,6 @@ void WorkerPool::Sleep(Poco::Timestamp::TimeDiff microseconds, Poco::UInt64 queu
   }
   m_SleepingCount.fetch_sub(1);
   IncrementBusyThreads();
-}
-
-bool WorkerPool::AwaitQueued(Poco::UInt64 queued) const
-{
-  // Jobs often come in quick succession: a worker that just ran one looks out for the next for a
-  // few microseconds before it parks, which spares the scheduling thread a wake-up call each time.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(m_Settings.spinMicroseconds);
-  while (m_QueuedCount.load() == queued)
-  {
-    if (std::chrono::steady_clock::now() >= end)
-    {
-      return false;
-    }
-    for (int pause = 0; pause < 32; ++pause)
-    {
-#if defined(__x86_64__) || defined(__i386__)
-      __builtin_ia32_pause();
-#endif
-    }
-  }
-  return true;
 }
 
 void WorkerPool::JoinFinished()

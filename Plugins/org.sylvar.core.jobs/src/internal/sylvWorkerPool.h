@@ -31,8 +31,6 @@ struct WorkerPoolSettings
   int workerLimit = 0;
   /** How often the watcher looks at a saturated pool. */
   long watchIntervalMilliseconds = 20;
-  /** How long a worker that found no work looks out for new work before it parks. */
-  long spinMicroseconds = 50;
 };
 
 /** The worker threads of one job manager. Workers start when work comes and none is free, park
@@ -98,8 +96,6 @@ private:
   /** Parks the worker, unless JobQueued was called since it read `queued` (the work announced
    *  then may have come after the worker last looked). */
   void Sleep(Poco::Timestamp::TimeDiff microseconds, Poco::UInt64 queued);
-  /** Whether JobQueued was called since the worker read `queued`, looked out for a short while. */
-  bool AwaitQueued(Poco::UInt64 queued) const;
   void JoinFinished();
   void StartWatcher();
   void Watch();
@@ -123,7 +119,7 @@ private:
   std::vector<Worker::Pointer> m_Workers;
   std::vector<Worker::Pointer> m_Ended; // ended or ending, not yet joined
   std::atomic<int> m_BusyCount{0};      // looking for work or running a job
-  int m_WakeUps = 0;                    // wake-ups given and not yet taken by a parked worker
+  std::atomic<int> m_WakeUps{0};        // wake-ups given and not yet taken by a parked worker
   int m_PeakThreadCount = 0;
   std::atomic<bool> m_ShuttingDown{false};
 
