@@ -151,35 +151,42 @@ TEST(JobStress, NoJobIsLostAndConflictingJobsNeverOverlap)
   manager->DoShutdown();
 }
 
-TEST(JobStress, AfterResumeJobsRunByPriorityThenByArrival)
+TEST(JobStress, AfterResumeJobsRunByTheirPlaceInTheQueue)
 {
+  // A job's place is the time it became ready plus its priority's delay, then its arrival; with
+  // one worker the jobs run in exactly that order.
   std::mt19937 random(TestSeed());
   sylv::WorkerPool::Settings settings;
   settings.workerLimit = 1;
   settings.watchIntervalMilliseconds = 60000;
   const TestJobManager::Pointer manager = TestJobManager::WithWorkers(settings);
   std::mutex orderMutex;
-  std::vector<std::pair<int, int>> order; // priority, arrival
+  std::vector<int> order;
   std::vector<TestJob::Pointer> jobs;
   manager->Suspend();
+  std::vector<std::pair<Poco::Int64, int>> places;
   for (int i = 0; i < 30; ++i)
   {
-    const int priority = Priorities[random() % Priorities.size()];
-    jobs.emplace_back(new TestJob(QStringLiteral("job"), manager.GetPointer(), [&, priority, i](TestJob &, const auto &) {
+    jobs.emplace_back(new TestJob(QStringLiteral("job"), manager.GetPointer(), [&, i](TestJob &, const auto &) {
       std::lock_guard<std::mutex> lock(orderMutex);
-      order.emplace_back(priority, i);
+      order.push_back(i);
       return Ok();
     }));
-    jobs.back()->SetPriority(priority);
+    jobs.back()->SetPriority(Priorities[random() % Priorities.size()]);
     jobs.back()->Schedule();
+    places.emplace_back(jobs.back()->GetStartTime().epochMicroseconds(), i);
   }
   EventLog log(E::DONE);
   manager->AddJobChangeListener(&log);
   manager->Resume();
   ASSERT_TRUE(log.WaitFor(E::DONE, 30));
   manager->RemoveJobChangeListener(&log);
-  std::vector<std::pair<int, int>> expected = order;
-  std::sort(expected.begin(), expected.end());
+  std::sort(places.begin(), places.end());
+  std::vector<int> expected;
+  for (const auto & place : places)
+  {
+    expected.push_back(place.second);
+  }
   EXPECT_EQ(order, expected);
   manager->DoShutdown();
 }
