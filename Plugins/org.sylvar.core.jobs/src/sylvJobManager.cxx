@@ -43,8 +43,9 @@ Job::Pointer AsJob(const InternalJob::Pointer & job)
 
 const QString & JobManager::PI_JOBS()
 {
-  static const QString id = QStringLiteral("org.sylvar.core.jobs");
-  return id;
+  // Never destroyed: statuses are made while the process's static objects are torn down too.
+  static const QString * id = new QString(QStringLiteral("org.sylvar.core.jobs"));
+  return *id;
 }
 
 JobManager * JobManager::GetInstance()

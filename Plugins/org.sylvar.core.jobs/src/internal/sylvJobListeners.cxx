@@ -11,7 +11,8 @@
 namespace sylv
 {
 
-// The six kinds of events, each on its own message of a multiplexer.
+// The six kinds of events, each on its own message of a multiplexer. Each notifier owns its own,
+// so that they live exactly as long as the manager that notifies.
 
 class AboutToRunDoit : public JobListeners::IListenerDoit
 {
@@ -67,18 +68,6 @@ public:
   }
 };
 
-namespace
-{
-
-const AboutToRunDoit aboutToRunDoit;
-const AwakeDoit awakeDoit;
-const DoneDoit doneDoit;
-const RunningDoit runningDoit;
-const ScheduledDoit scheduledDoit;
-const SleepingDoit sleepingDoit;
-
-} // namespace
-
 void JobListeners::ExceptionHandler::HandleException(const std::exception & exception) const
 {
   JobListeners::HandleException(exception);
@@ -93,19 +82,19 @@ const std::shared_ptr<const AbstractExceptionHandler> & JobListeners::SharedExce
 {
   // One handler for the whole process, held without a reference count (an alias of an empty
   // owner): every job copies it six times, and counting would make all threads that make and
-  // free jobs write to one shared counter.
-  static const ExceptionHandler handler;
-  static const std::shared_ptr<const AbstractExceptionHandler> shared(std::shared_ptr<void>(), &handler);
-  return shared;
+  // free jobs write to one shared counter. Never destroyed: jobs may outlive static objects.
+  static const auto * shared =
+    new std::shared_ptr<const AbstractExceptionHandler>(std::shared_ptr<void>(), new ExceptionHandler());
+  return *shared;
 }
 
 JobListeners::JobListeners()
-  : m_AboutToRun(aboutToRunDoit)
-  , m_Awake(awakeDoit)
-  , m_Done(doneDoit)
-  , m_Running(runningDoit)
-  , m_Scheduled(scheduledDoit)
-  , m_Sleeping(sleepingDoit)
+  : m_AboutToRun(new AboutToRunDoit())
+  , m_Awake(new AwakeDoit())
+  , m_Done(new DoneDoit())
+  , m_Running(new RunningDoit())
+  , m_Scheduled(new ScheduledDoit())
+  , m_Sleeping(new SleepingDoit())
 {
   global.SetExceptionHandler(SharedExceptionHandler());
 }
@@ -123,32 +112,32 @@ void JobListeners::RemoveGlobalListener(IJobChangeListener * listener)
 
 void JobListeners::AboutToRun(const InternalJob::Pointer & job)
 {
-  DoNotify(m_AboutToRun, job, nullptr, -1, false);
+  DoNotify(*m_AboutToRun, job, nullptr, -1, false);
 }
 
 void JobListeners::Awake(const InternalJob::Pointer & job)
 {
-  DoNotify(m_Awake, job, nullptr, -1, false);
+  DoNotify(*m_Awake, job, nullptr, -1, false);
 }
 
 void JobListeners::Done(const InternalJob::Pointer & job, const IStatus::Pointer & result, bool reschedule)
 {
-  DoNotify(m_Done, job, result, -1, reschedule);
+  DoNotify(*m_Done, job, result, -1, reschedule);
 }
 
 void JobListeners::Running(const InternalJob::Pointer & job)
 {
-  DoNotify(m_Running, job, nullptr, -1, false);
+  DoNotify(*m_Running, job, nullptr, -1, false);
 }
 
 void JobListeners::Scheduled(const InternalJob::Pointer & job, Poco::Int64 delay, bool reschedule)
 {
-  DoNotify(m_Scheduled, job, nullptr, delay, reschedule);
+  DoNotify(*m_Scheduled, job, nullptr, delay, reschedule);
 }
 
 void JobListeners::Sleeping(const InternalJob::Pointer & job)
 {
-  DoNotify(m_Sleeping, job, nullptr, -1, false);
+  DoNotify(*m_Sleeping, job, nullptr, -1, false);
 }
 
 void JobListeners::HandleException(const std::exception & exception)
@@ -163,7 +152,7 @@ void JobListeners::HandleException(const std::exception & exception)
 
 bool JobListeners::ListensToScheduled(const InternalJob::Pointer & job) const
 {
-  return Listens(m_Scheduled, job);
+  return Listens(*m_Scheduled, job);
 }
 
 bool JobListeners::Listens(const IListenerDoit & doit, const InternalJob::Pointer & job) const

@@ -72,12 +72,12 @@ private:
 
   /** Whether a global listener was ever added; until then no event needs the global messages. */
   std::atomic<bool> m_HadGlobalListeners{false};
-  const IListenerDoit & m_AboutToRun;
-  const IListenerDoit & m_Awake;
-  const IListenerDoit & m_Done;
-  const IListenerDoit & m_Running;
-  const IListenerDoit & m_Scheduled;
-  const IListenerDoit & m_Sleeping;
+  const std::unique_ptr<const IListenerDoit> m_AboutToRun;
+  const std::unique_ptr<const IListenerDoit> m_Awake;
+  const std::unique_ptr<const IListenerDoit> m_Done;
+  const std::unique_ptr<const IListenerDoit> m_Running;
+  const std::unique_ptr<const IListenerDoit> m_Scheduled;
+  const std::unique_ptr<const IListenerDoit> m_Sleeping;
 };
 
 } // namespace sylv
