@@ -34,18 +34,8 @@ class BenchManager : public sylv::JobManager
 {
 public:
   BenchManager()
-    : JobManager(SettingsFromEnvironment())
+    : JobManager(sylv::WorkerPool::Settings())
   {
-  }
-  static sylv::WorkerPool::Settings SettingsFromEnvironment()
-  {
-    sylv::WorkerPool::Settings settings;
-    if (const char * limit = std::getenv("JOBS_BENCH_LIMIT"))
-    {
-      settings.workerLimit = std::atoi(limit);
-    }
-
-    return settings;
   }
   using JobManager::DoShutdown;
   using JobManager::GetWorkerPool;
@@ -186,12 +176,14 @@ void Throughput(int repeats)
   const auto work = [] { Work(std::chrono::microseconds(1)); };
   std::vector<double> ours, theirs;
   int peak = 0;
+  // One round first that is not counted: both then find the memory they allocate already mapped.
+  RunRunnables(count, RunJobs(count, work).second, work);
   for (int r = 0; r < repeats; ++r)
   {
     const auto [seconds, workers] = RunJobs(count, work);
     ours.push_back(count / seconds);
     peak = std::max(peak, workers);
-    theirs.push_back(std::getenv("JOBS_BENCH_NO_QT") ? 1.0 : count / RunRunnables(count, workers, work));
+    theirs.push_back(count / RunRunnables(count, workers, work));
   }
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
   std::printf("throughput, %d jobs of 1 us, no rules, no listeners:\n", count);

@@ -105,8 +105,10 @@ void JobManager::Schedule(const InternalJob::Pointer & job, Poco::Int64 delay, b
   poco_assert(job);
   poco_assert(delay >= 0);
   bool notified = false; // nobody to tell, and already scheduled
+  bool suspended = false;
   {
     ScopedLock lock(m_Mutex);
+    suspended = m_Suspended.load();
     if (!m_Active.load())
     {
       throw IllegalStateException("Job manager has been shut down."); // shut down meanwhile
@@ -133,7 +135,10 @@ void JobManager::Schedule(const InternalJob::Pointer & job, Poco::Int64 delay, b
     m_Listeners.Scheduled(job, delay, reschedule);
     DoSchedule(job, delay, InternalJob::ABOUT_TO_SCHEDULE);
   }
-  m_Pool->JobQueued();
+  if (!suspended) // a woken worker would find nothing; Resume wakes one
+  {
+    m_Pool->JobQueued();
+  }
 }
 
 void JobManager::SetRule(const InternalJob::Pointer & job, const ISchedulingRule::Pointer & rule)
