@@ -121,6 +121,41 @@ TEST(WorkerPool, AnIdleWorkerWaitsOnlyUntilTheNextSleepingJobIsDue)
   manager->DoShutdown();
 }
 
+TEST(WorkerPool, ADelayedJobRunsOnTimeWhileTheWorkerWokenBeforeItRunsALongJob)
+{
+  // Two parked workers. The first is woken for a long job; a job due in 20 ms is scheduled right
+  // after, before that worker has looked. The second worker, parked without a due time, must still
+  // learn of it: the delayed job runs while the long one goes on.
+  sylv::WorkerPool::Settings settings; // parked workers wait a minute unless woken
+  settings.workerLimit = 4;
+  const TestJobManager::Pointer manager = TestJobManager::WithWorkers(settings);
+  sylv::WorkerPool & pool = manager->GetWorkerPool();
+  Gate release;
+  std::vector<Gate> started(2);
+  std::vector<TestJob::Pointer> warmUp{GatedJob("warm-up", manager.GetPointer(), release, &started[0]),
+                                       GatedJob("warm-up", manager.GetPointer(), release, &started[1])};
+  for (const TestJob::Pointer & job : warmUp)
+  {
+    job->Schedule();
+  }
+  ASSERT_TRUE(started[0].Wait() && started[1].Wait());
+  release.Open();
+  ASSERT_TRUE(Eventually([&] { return pool.GetSleepingCount() == 2; }));
+
+  Gate longRelease;
+  Gate delayedRan;
+  const TestJob::Pointer longJob = GatedJob("long", manager.GetPointer(), longRelease);
+  const TestJob::Pointer delayed(new TestJob(QStringLiteral("delayed"), manager.GetPointer(), [&](TestJob &, const auto &) {
+    delayedRan.Open();
+    return Ok();
+  }));
+  longJob->Schedule();
+  delayed->Schedule(200);
+  EXPECT_TRUE(delayedRan.Wait(std::chrono::seconds(10))) << "the delayed job waited for the long one";
+  longRelease.Open();
+  manager->DoShutdown();
+}
+
 TEST(WorkerPool, AFailingRunEndsWithAnErrorAndTheWorkerGoesOn)
 {
   // An exception from Run was dropped and the job reported OK; now it is the job's error.

@@ -63,12 +63,20 @@ void WorkerPool::JobQueued()
     return;
   }
   m_QueuedCount.fetch_add(1);
-  if (m_ShuttingDown.load() || !NeedsLock())
+  if (m_ShuttingDown.load())
   {
     return;
   }
-  Lock lock(m_Mutex);
-  ServeQueued(lock);
+  if (m_SleepingCount.load() > 0 && m_WakeUps.load() > 0)
+  {
+    m_WakeUpPassed.store(true); // see ServeQueued
+    return;
+  }
+  if (NeedsLock())
+  {
+    Lock lock(m_Mutex);
+    ServeQueued(lock);
+  }
 }
 
 void WorkerPool::ServeQueued(Lock & lock)
@@ -80,9 +88,11 @@ void WorkerPool::ServeQueued(Lock & lock)
   JoinFinished();
   if (m_WakeUps > 0)
   {
-    // A worker woken for earlier work has not yet looked: it takes this work or, finding more
-    // ready than it can take, wakes the next worker itself (see StartJob). Waking workers one
-    // after the other spares the scheduling thread a system call per job.
+    // A worker woken for earlier work has not yet looked: it takes this work or, when it starts a
+    // job and more work is ready (or a wake-up was passed by, which may have been for a sleeping
+    // job due sooner than the parked workers know), wakes the next worker itself (StartJob).
+    // Waking workers one after the other spares the scheduling thread a system call per job.
+    m_WakeUpPassed.store(true);
     return;
   }
   if (m_SleepingCount.load() > 0)
@@ -112,7 +122,7 @@ bool WorkerPool::NeedsLock() const
 {
   if (m_SleepingCount.load() > 0)
   {
-    return m_WakeUps.load() == 0; // a worker to wake, unless one woken has not yet looked
+    return true; // a worker to wake
   }
   const int threads = m_ThreadCount.load();
   if (m_BusyCount.load() < threads)
@@ -163,9 +173,9 @@ Job::Pointer WorkerPool::StartJob(Worker * worker)
         }
       }
     }
-    if (job && m_Manager->SleepHint() <= 0)
+    if (job && (m_Manager->SleepHint() <= 0 || m_WakeUpPassed.exchange(false)))
     {
-      JobQueued(); // more work is ready: let another worker take it
+      JobQueued(); // more work is ready (or may be due soon): let another worker see to it
     }
   }
   catch (const std::exception & exception)

@@ -120,6 +120,7 @@ private:
   std::vector<Worker::Pointer> m_Ended; // ended or ending, not yet joined
   std::atomic<int> m_BusyCount{0};      // looking for work or running a job
   std::atomic<int> m_WakeUps{0};        // wake-ups given and not yet taken by a parked worker
+  std::atomic<bool> m_WakeUpPassed{false}; // a JobQueued call woke nobody, since a wake-up was pending
   int m_PeakThreadCount = 0;
   std::atomic<bool> m_ShuttingDown{false};
 
