@@ -62,7 +62,9 @@ public:
   WorkerPool(JobManager * manager, const Settings & settings = Settings());
   ~WorkerPool() override;
 
-  /** A job became runnable: wake a parked worker, or start one when all are busy. */
+  /** A job became runnable: wake a parked worker, or start one (or the watcher) when all are
+   *  busy. While a woken worker has not yet looked, nobody else is woken: that worker wakes the
+   *  next one when it starts a job and more work is ready or a wake-up was passed by. */
   void JobQueued();
   /** The next job for a worker, after waiting for one; null tells the worker to end. */
   Job::Pointer StartJob(Worker * worker);
