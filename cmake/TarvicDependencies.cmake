@@ -10,6 +10,7 @@ find_package(VTK 9 REQUIRED COMPONENTS
   FiltersCore FiltersGeneral FiltersSources FiltersModeling FiltersGeometry FiltersExtraction
   IOGeometry IOLegacy IOXML IOImport IOExport ImagingCore ImagingStencil
   RenderingCore RenderingOpenGL2 RenderingImage RenderingAnnotation RenderingFreeType
+  RenderingVolume RenderingVolumeOpenGL2
   InteractionStyle GUISupportQt)
 
 find_package(Boost 1.74 REQUIRED COMPONENTS log log_setup thread system filesystem date_time)
@@ -30,6 +31,6 @@ find_package(Poco REQUIRED COMPONENTS Foundation)
 find_package(Threads REQUIRED)
 
 # Qt 5 for the workbench and its platform layer.
-find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Test)
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Test)
 # QtKeychain: the credential store on the desktop's Secret Service (target qt5keychain).
 find_package(Qt5Keychain REQUIRED)
