@@ -7,6 +7,7 @@
 #include <QNetworkProxy>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -131,6 +132,7 @@ TEST_F(XnatSessionLogin, CloseEndsTheServerSessionAndTheNextOpenLogsInAfresh)
   EXPECT_TRUE(session.sessionId().isEmpty());
   EXPECT_TRUE(session.version().isNull());
   EXPECT_EQ(scope.SessionCount(), 0);
+  EXPECT_FALSE(session.findChild<QTimer *>()->isActive()); // a closed session warns of nothing
   QList<XnatLoggedRequest> log = scope.RequestLog();
   ASSERT_EQ(log.size(), 1);
   EXPECT_EQ(log.at(0).method, QStringLiteral("DELETE"));
@@ -244,6 +246,7 @@ TEST_F(XnatSessionLogin, UserInfoInTheServerAddressReachesNoTextAndNoRequest)
   QUrl withUserInfo(scope.Url());
   withUserInfo.setUserName(QStringLiteral("eve"));
   withUserInfo.setPassword(QStringLiteral("s3cr3t-info"));
+  withUserInfo.setPath(withUserInfo.path() + QLatin1Char('/')); // a trailing slash makes no "//data"
   zorbXnatLoginProfile profile = ProfileFor(scope);
   profile.setServerUrl(withUserInfo);
   xnattest::MessageLog messages;
