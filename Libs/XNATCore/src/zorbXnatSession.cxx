@@ -79,7 +79,7 @@ void zorbXnatSession::open()
   const QByteArray credentials = (d->LoginProfile.userName() + QLatin1Char(':') + d->LoginProfile.password()).toUtf8();
   const qFolioAPI::RawHeaders authorization = { { "Authorization", "Basic " + credentials.toBase64() } };
   const QScopedPointer<qFolioResult> login(
-    d->take(d->Client->get(QStringLiteral("/data/JSESSION"), qFolioAPI::Parameters(), authorization)));
+    d->Client->takeResult(d->Client->get(QStringLiteral("/data/JSESSION"), qFolioAPI::Parameters(), authorization)));
   if (!login)
   {
     d->throwTranslated(QStringLiteral("Could not get a session id."));
@@ -89,7 +89,7 @@ void zorbXnatSession::open()
   try
   {
     d->SessionProperties.clear();
-    const QScopedPointer<qFolioResult> version(d->take(d->Client->get(QStringLiteral("/data/version"))));
+    const QScopedPointer<qFolioResult> version(d->Client->takeResult(d->Client->get(QStringLiteral("/data/version"))));
     if (!version)
     {
       d->throwTranslated(QStringLiteral("Retrieving session properties failed."));
@@ -131,7 +131,7 @@ QDateTime zorbXnatSession::renew()
 {
   Q_D(zorbXnatSession);
   d->throwIfClosed();
-  const QScopedPointer<qFolioResult> reply(d->take(d->Client->get(QStringLiteral("/data/auth"))));
+  const QScopedPointer<qFolioResult> reply(d->Client->takeResult(d->Client->get(QStringLiteral("/data/auth"))));
   if (!reply)
   {
     d->throwTranslated(QStringLiteral("Session renewal failed."));
@@ -245,7 +245,7 @@ QUuid zorbXnatSession::httpHead(const QString & resource)
 const QMap<QByteArray, QByteArray> zorbXnatSession::httpHeadSync(const QUuid & queryId)
 {
   Q_D(zorbXnatSession);
-  const QScopedPointer<qFolioResult> reply(d->take(queryId));
+  const QScopedPointer<qFolioResult> reply(d->Client->takeResult(queryId));
   d->restartTimer();
   if (!reply)
   {
@@ -258,7 +258,7 @@ QList<QVariantMap> zorbXnatSession::httpSync(const QUuid & queryId)
 {
   Q_D(zorbXnatSession);
   d->throwIfClosed();
-  const QScopedPointer<qFolioResult> reply(d->take(queryId));
+  const QScopedPointer<qFolioResult> reply(d->Client->takeResult(queryId));
   if (!reply)
   {
     d->throwTranslated(QStringLiteral("Syncing with http request failed."));
@@ -271,7 +271,7 @@ QList<zorbXnatObject *> zorbXnatSession::httpResults(const QUuid & queryId, cons
 {
   Q_D(zorbXnatSession);
   d->throwIfClosed();
-  const QScopedPointer<qFolioResult> reply(d->take(queryId));
+  const QScopedPointer<qFolioResult> reply(d->Client->takeResult(queryId));
   if (!reply)
   {
     d->throwTranslated(QStringLiteral("Http request failed."));

@@ -81,11 +81,6 @@ void zorbXnatSessionPrivate::throwIfConnectionUnsafe() const
   }
 }
 
-qFolioResult * zorbXnatSessionPrivate::take(const QUuid & queryId)
-{
-  return Client->takeResult(queryId);
-}
-
 void zorbXnatSessionPrivate::throwTranslated(const QString & message)
 {
   QString text = message.trimmed();

@@ -29,8 +29,6 @@ public:
   /** Refuses a server URL that is not http(s), and plain http to another machine unless the
    *  profile allows it. */
   void throwIfConnectionUnsafe() const;
-  /** Waits for a query and takes its result (null when it failed). */
-  qFolioResult * take(const QUuid & queryId);
   /** Throws the exception of the REST client's last failure, with `message` in front. An
    *  authentication failure closes the session first. */
   [[noreturn]] void throwTranslated(const QString & message);
