@@ -102,6 +102,8 @@ TEST(XnatSecretService, APasswordLeftAsTextInThePreferenceFileMovesIntoTheStore)
   ASSERT_TRUE(SecretService()) << "run through with-secret-service.sh (ctest does)";
   const QString password = QStringLiteral("kept as text 3");
   const sylv::IPreferences::Pointer node = ConnectionNode();
+  // The store wins over a text: start without an entry (cases may share a keyring when run by hand).
+  SecretService()->DeleteSecret(sylv::PreferenceSecrets::EntryName(*node, Keys::Password));
   node->Put(Keys::ServerAddress, "https://xnat.example.org");
   node->Put(Keys::Password, password); // as an older version wrote it
   node->Flush();
