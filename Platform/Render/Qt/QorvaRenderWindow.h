@@ -51,6 +51,13 @@ public:
   void ForceImmediateUpdate() override;
   void InitializeView(const orva::BaseGeometry * geometry, bool resetCamera) override;
 
+  /** For a window whose renderer shows a data storage of its own (a preview): with `on`, requests
+   *  to re-initialise (InitializeView, which the rendering manager sends to every registered
+   *  window) fit the window to the visible data of that storage instead of the geometry they
+   *  carry, and the window is fitted at once. Off by default. */
+  void SetFitToOwnData(bool on);
+  bool GetFitToOwnData() const { return m_FitToOwnData; }
+
   /** The VTK render window; null when the window draws nothing. */
   vtkRenderWindow * GetVtkRenderWindow() const;
   /** The widget the scene is shown in (it takes the mouse and keys). */
@@ -78,6 +85,7 @@ private:
   QWidget * m_Display = nullptr;
   QVTKOpenGLNativeWidget * m_OpenGL = nullptr;
   bool m_UpdatePending = false;
+  bool m_FitToOwnData = false;
   bool m_CameraMovedByUser = false;
   std::vector<std::size_t> m_NavigationListeners;
 };
