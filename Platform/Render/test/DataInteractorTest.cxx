@@ -412,7 +412,9 @@ TEST_F(PointSetInteraction, ShiftAndALeftClickAddTheClickedPointInSliceWindowsOn
   EXPECT_EQ(points->GetSize(), 2);
 }
 
-TEST_F(PointSetInteraction, StandardWindowsAnswerToTheirWidgetNamesAndTheCameraStepperIsAbsolute)
+using StandardWindows = rendertest::InteractionScene;
+
+TEST_F(StandardWindows, AnswerToTheirWidgetNamesAndTheCameraStepperIsAbsolute)
 {
   const char * names[] = { "axial", "sagittal", "coronal", "3d" };
   for (int i = 0; i < 4; ++i)
