@@ -4,6 +4,7 @@
 #include "QorvaXnatSessionRegistrar.h"
 #include "XnatPluginTesting.h"
 #include "org_orva_gui_qt_xnatinterface_Activator.h"
+#include "orvaXnatSessionTracker.h"
 
 #include "sylvPlatform.h"
 #include "sylvPreferenceSecrets.h"
@@ -201,6 +202,35 @@ TEST(XnatSessionRegistrar, KeepsOneSessionOpensItOnceAndEndsItWhenDisposingOfIt)
   EXPECT_EQ(scope.SessionCount(), 0); // ended on the server
   EXPECT_EQ(CountRequests(scope, "DELETE", "/data/JSESSION"), 2);
   registrar.DisposeSession(); // none: nothing happens
+}
+
+TEST(XnatSessionRegistrar, ATrackerHearsTheSessionOpenAndCloseTwiceBeforeItIsDeleted)
+{
+  Watchdog watchdog;
+  FrameworkRun run(xnatplugintest::XnatPlugins());
+  XnatTestScope scope;
+  xnatplugintest::StoreConnection(scope, XnatTestScope::Password());
+  orva::XnatSessionTracker tracker(org_orva_gui_qt_xnatinterface_Activator::GetXnatModuleContext());
+  QPointer<zorbXnatSession> session;
+  QStringList heard;
+  QObject::connect(&tracker, &orva::XnatSessionTracker::Opened, [&](zorbXnatSession * which) {
+    heard << (which && which == session ? "opened" : "opened another");
+  });
+  QObject::connect(&tracker, &orva::XnatSessionTracker::AboutToBeClosed, [&](zorbXnatSession * which) {
+    heard << (which && which == session ? "closing" : "closing a deleted session");
+  });
+  tracker.Open();
+
+  QorvaXnatSessionRegistrar & registrar = QorvaXnatSessionRegistrar::Instance();
+  registrar.RegisterNewSession();
+  session = QorvaXnatSessionRegistrar::FindRegisteredSession();
+  EXPECT_EQ(tracker.GetService(), session.data());
+  registrar.OpenRegisteredSession();
+  registrar.DisposeSession();
+  // The session's own announcement, then the registry's; the session is deleted after both.
+  EXPECT_EQ(heard, (QStringList{ "opened", "closing", "closing" }));
+  EXPECT_FALSE(session);
+  EXPECT_TRUE(tracker.IsEmpty());
 }
 
 TEST(XnatSessionRegistrar, StoppingThePluginEndsAnOpenSession)
