@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGroupBox>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -330,6 +331,21 @@ TEST(XnatConnectionPreferencePage, AnOpenSessionIsShownAsConnected)
   EXPECT_TRUE(page.TestResultIsGreen());
   EXPECT_FALSE(page.TestButton()->isEnabled());
   page.Screenshot("xnat-page-already-connected");
+  registrar.DisposeSession();
+
+  // Connected while the page is open: a test leaves the workbench's session open.
+  registrar.RegisterNewSession();
+  ConnectionPage opened;
+  EXPECT_TRUE(opened.TestButton()->isEnabled());
+  registrar.OpenRegisteredSession();
+  QPointer<zorbXnatSession> session = QorvaXnatSessionRegistrar::FindRegisteredSession();
+  FillLogin(opened, scope.Url(), XnatTestScope::Password());
+  opened.TestButton()->click();
+  EXPECT_EQ(opened.TestResult(), "Already connected.");
+  EXPECT_FALSE(opened.TestButton()->isEnabled());
+  ASSERT_TRUE(session);
+  EXPECT_TRUE(session->isOpen());
+  EXPECT_EQ(scope.SessionCount(), 1);
   registrar.DisposeSession();
 }
 

@@ -130,8 +130,7 @@ void QorvaXnatConnectionPreferencePage::CreateQtControl(QWidget * parent)
   zorbXnatSession * session = QorvaXnatSessionRegistrar::FindRegisteredSession();
   if (session && session->isOpen())
   {
-    SetTestResult(QStringLiteral("Already connected."), true);
-    m_Controls.xnatTestConnectionButton->setEnabled(false);
+    ShowConnected();
   }
 
   m_Controls.inXnatPort->setValidator(new PortValidator(m_Control));
@@ -365,7 +364,14 @@ void QorvaXnatConnectionPreferencePage::TestConnection()
     return;
   }
   QorvaXnatSessionRegistrar & registrar = QorvaXnatSessionRegistrar::Instance();
-  if (!QorvaXnatSessionRegistrar::FindRegisteredSession())
+  const zorbXnatSession * registered = QorvaXnatSessionRegistrar::FindRegisteredSession();
+  if (registered && registered->isOpen())
+  {
+    // Connected since the page opened: a test would end the session the workbench is using.
+    ShowConnected();
+    return;
+  }
+  if (!registered)
   {
     PerformOk();
     registrar.RegisterNewSession();
@@ -403,6 +409,12 @@ void QorvaXnatConnectionPreferencePage::TestConnection()
     registrar.DisposeSession();
   }
   m_Control->setEnabled(true);
+}
+
+void QorvaXnatConnectionPreferencePage::ShowConnected()
+{
+  SetTestResult(QStringLiteral("Already connected."), true);
+  m_Controls.xnatTestConnectionButton->setEnabled(false);
 }
 
 void QorvaXnatConnectionPreferencePage::SetTestResult(const QString & text, bool success)

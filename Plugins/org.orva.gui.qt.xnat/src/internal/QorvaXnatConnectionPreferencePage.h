@@ -41,7 +41,8 @@ protected slots:
   /** Ends the download path with "/" and marks it red when it names no existing folder. */
   virtual void DownloadPathChanged();
   void OnDownloadPathButtonClicked();
-  /** Stores the form, then builds, opens and always disposes of a session, and says how it went. */
+  /** Stores the form, then builds, opens and always disposes of a session, and says how it went.
+   *  A session that is open already is left alone ("Already connected."). */
   virtual void TestConnection();
   virtual void onUseNetworkProxy(bool checked);
   void CaCertificatesChanged();
@@ -57,6 +58,8 @@ private:
    *  refused. */
   bool CheckAddresses();
   void SetTestResult(const QString & text, bool success);
+  /** "Already connected." in green, and no test: it would end the open session. */
+  void ShowConnected();
 
   Ui::QorvaXnatConnectionPreferencePageControls m_Controls;
   QWidget * m_Control = nullptr;
