@@ -138,4 +138,7 @@ private:
   zorbXnatObject & operator=(const zorbXnatObject &) = delete;
 };
 
+// Objects travel in QVariants (the item models' Qt::UserRole) under the name "zorbXnatObject*".
+Q_DECLARE_METATYPE(zorbXnatObject *)
+
 #endif

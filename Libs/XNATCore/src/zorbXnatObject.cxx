@@ -262,7 +262,7 @@ zorbXnatSession * zorbXnatObject::requireSession() const
   zorbXnatSession * owner = session();
   if (!owner)
   {
-    throw zorbXnatException(QStringLiteral("The XNAT object %1 belongs to no session.").arg(resourceUri()));
+    throw zorbXnatException(QStringLiteral("The XNAT object \"%1\" belongs to no session.").arg(name()));
   }
   return owner;
 }
