@@ -42,10 +42,7 @@ void zorbXnatAssessorFolder::fetchImpl()
 {
   const QList<zorbXnatObject *> assessors =
     zorbXnatListing::members(requireSession(), resourceUri(), zorbXnatDefaultSchemaTypes::XSI_ASSESSOR);
-  for (zorbXnatObject * assessor : assessors)
-  {
-    add(assessor);
-  }
+  addAll(assessors);
 }
 
 void zorbXnatAssessorFolder::downloadImpl(const QString & fileName)

@@ -17,8 +17,8 @@ void zorbXnatListing::addNamed(zorbXnatObject * parent, const QList<zorbXnatObje
     {
       member->setName(QStringLiteral("NO NAME"));
     }
-    parent->add(member);
   }
+  parent->addAll(members);
 }
 
 void zorbXnatListing::downloadZip(zorbXnatSession * session, const QString & fileName, const QString & path)

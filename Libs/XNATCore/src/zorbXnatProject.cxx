@@ -104,8 +104,8 @@ void zorbXnatProject::fetchImpl()
     {
       subject->setId(label);
     }
-    add(subject);
   }
+  addAll(subjects);
   fetchResources(QStringLiteral("/resources"));
 }
 

@@ -31,10 +31,7 @@ void zorbXnatReconstruction::fetchImpl()
 {
   const QList<zorbXnatObject *> files = zorbXnatListing::members(
     requireSession(), resourceUri() + QStringLiteral("/files"), zorbXnatDefaultSchemaTypes::XSI_FILE);
-  for (zorbXnatObject * file : files)
-  {
-    add(file);
-  }
+  addAll(files);
 }
 
 void zorbXnatReconstruction::downloadImpl(const QString & fileName)

@@ -44,10 +44,7 @@ void zorbXnatReconstructionFolder::fetchImpl()
 {
   const QList<zorbXnatObject *> reconstructions =
     zorbXnatListing::members(requireSession(), resourceUri(), zorbXnatDefaultSchemaTypes::XSI_RECONSTRUCTION);
-  for (zorbXnatObject * reconstruction : reconstructions)
-  {
-    add(reconstruction);
-  }
+  addAll(reconstructions);
 }
 
 void zorbXnatReconstructionFolder::downloadImpl(const QString & fileName)

@@ -47,8 +47,8 @@ void zorbXnatScanFolder::fetchImpl()
     // A scan without label shows its series description.
     const QString label = scan->property(LABEL);
     scan->setProperty(LABEL, label.isEmpty() ? scan->property(zorbXnatScan::SERIES_DESCRIPTION) : label);
-    add(scan);
   }
+  addAll(scans);
 }
 
 void zorbXnatScanFolder::downloadImpl(const QString & fileName)

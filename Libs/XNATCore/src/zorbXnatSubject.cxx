@@ -208,8 +208,8 @@ void zorbXnatSubject::fetchImpl()
     {
       experiment->setId(label);
     }
-    add(experiment);
   }
+  addAll(experiments);
   fetchResources(QStringLiteral("/resources"));
 }
 
