@@ -104,6 +104,15 @@ TEST_F(XnatItemModels, ARowFetchesItsChildrenOnceWhenExpanded)
   model.fetchMore(project);
   EXPECT_EQ(scope.RequestLog().size(), 1);
 
+  // Taking the rows away leaves the objects: expanding again shows them without a request.
+  EXPECT_FALSE(model.removeAllRows(QModelIndex()));
+  EXPECT_TRUE(model.removeAllRows(project));
+  EXPECT_EQ(model.rowCount(project), 0);
+  EXPECT_FALSE(model.removeAllRows(project));
+  model.fetchMore(project);
+  EXPECT_EQ(Rows(project), (QStringList{ "S01", "S02", "S03", "Resources" }));
+  EXPECT_EQ(scope.RequestLog().size(), 1);
+
   // An object fetched and found empty loses its expander but stays fetchable.
   const QModelIndex resources = Expanded(Expanded(project, QStringLiteral("S03")), QStringLiteral("Resources"));
   EXPECT_FALSE(model.hasChildren(resources));
@@ -144,6 +153,12 @@ TEST_F(XnatItemModels, EachRowAnswersItsRoles)
   EXPECT_EQ(inserted.at(0).at(1).toInt(), rows);
   EXPECT_EQ(inserted.at(0).at(2).toInt(), rows);
   EXPECT_EQ(model.index(rows, 0, server).data().toString(), QStringLiteral("Label only"));
+
+  // A row not expanded yet gets no row of its own: expanding it shows the new object with the others.
+  const QModelIndex closed = model.index(1, 0, project);
+  model.addChildNode(closed, new zorbXnatExperiment(model.xnatObject(closed)));
+  EXPECT_EQ(inserted.size(), 1);
+  EXPECT_TRUE(model.canFetchMore(closed));
 }
 
 TEST_F(XnatItemModels, RefreshDropsRowsGoneFromTheServerAndAppendsNewOnes)
