@@ -1,0 +1,46 @@
+#ifndef QorvaXnatCreateObjectDialog_h
+#define QorvaXnatCreateObjectDialog_h
+
+#include <QDialog>
+
+class QWidget;
+class zorbXnatObject;
+
+/** Asks for the properties of a new XNAT subject or experiment with the subject or experiment
+ *  form in its CREATE_NEW mode (fields editable) and the buttons "Create" and "Cancel". "Create"
+ *  accepts only a form with an id and, for an experiment, a session type; otherwise a warning
+ *  says what is missing and the dialog stays open.
+ *
+ *  The new object (no parent, not saved) is the caller's: the dialog never deletes it, also when
+ *  it is rejected. */
+class QorvaXnatCreateObjectDialog : public QDialog
+{
+  Q_OBJECT
+
+public:
+  enum SpecificType
+  {
+    NEW_SUBJECT = 0,
+    NEW_EXPERIMENT = 1
+  };
+
+  QorvaXnatCreateObjectDialog(SpecificType type, QWidget * parent = nullptr);
+  ~QorvaXnatCreateObjectDialog() override;
+
+  /** The new object, filled from the form by the last "Create". */
+  zorbXnatObject * GetXnatObject();
+
+  /** Runs the dialog modally through the workbench's road of modal dialogs. */
+  int exec() override;
+
+protected slots:
+  void OnAcceptClicked();
+  void OnCancelClicked();
+
+private:
+  SpecificType m_SpecificType;
+  zorbXnatObject * m_NewXnatObject = nullptr;
+  QWidget * m_InfoWidget = nullptr;
+};
+
+#endif
