@@ -98,6 +98,21 @@ function(tarvic_add_plugin symbolic_name)
   set_property(GLOBAL APPEND PROPERTY TARVIC_PLUGIN_TARGETS ${target})
 endfunction()
 
+# tarvic_add_test_plugin(<symbolic name> [SOURCES ...] [LIBRARIES ...])
+# A plug-in that only tests load, from the folder <symbolic name>/ beside the calling CMakeLists.txt
+# (its sources in src/, its resources in resources/; SOURCES adds others), built into
+# <current build folder>/plugins: a folder of its own, never the application's plug-in folder.
+function(tarvic_add_test_plugin symbolic_name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  set(dir "${CMAKE_CURRENT_SOURCE_DIR}/${symbolic_name}")
+  file(GLOB sources CONFIGURE_DEPENDS "${dir}/src/*")
+  tarvic_add_plugin(${symbolic_name}
+    SOURCES ${sources} ${ARG_SOURCES}
+    RESOURCE_DIR "${dir}/resources"
+    OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/plugins"
+    LIBRARIES ${ARG_LIBRARIES})
+endfunction()
+
 # The absolute paths of the files that Qt resource files list (one <file> element a line).
 function(_tarvic_files_of_qrc output)
   set(files "")
