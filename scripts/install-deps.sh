@@ -9,6 +9,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth plastimatch time
   python3 python3-numpy python3-scipy python3-nibabel python-is-python3
+  # the XNAT tests: a peer client that checks the stand-in server, and curl for the REST benchmark
+  python3-pyxnat curl
   # libraries
   libinsighttoolkit5-dev libvtk9-dev libvtk9-qt-dev
   qtbase5-dev qtbase5-dev-tools qttools5-dev libqt5svg5-dev qtwebengine5-dev libqwt-qt5-dev
@@ -17,6 +19,9 @@ packages=(
   libopenblas0-pthread
   libboost-log-dev libboost-thread-dev libboost-system-dev libboost-filesystem-dev
   libboost-date-time-dev libboost-dev
+  # the credential store (QtKeychain) and, for its tests, a real Secret Service on a private
+  # D-Bus session (Testing/SecretService/with-secret-service.sh)
+  qtkeychain-qt5-dev gnome-keyring dbus-daemon libglib2.0-bin libsecret-tools
   # screenshots of the workbench under Xvfb (import; xdotool clicks)
   imagemagick xdotool
   # silences CMake's warnings about ITK's gdcm tools
