@@ -10,6 +10,7 @@ find_package(VTK 9 REQUIRED COMPONENTS
   FiltersCore FiltersGeneral FiltersSources FiltersModeling FiltersGeometry FiltersExtraction
   IOGeometry IOLegacy IOXML IOImport IOExport ImagingCore ImagingStencil
   RenderingCore RenderingOpenGL2 RenderingImage RenderingAnnotation RenderingFreeType
+  RenderingVolume RenderingVolumeOpenGL2
   InteractionStyle GUISupportQt)
 
 find_package(Boost 1.74 REQUIRED COMPONENTS log log_setup thread system filesystem date_time)

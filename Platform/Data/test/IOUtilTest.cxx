@@ -265,7 +265,7 @@ TEST(CoreObjectFactory, FileDialogFilterListsEveryReadableFormat)
     EXPECT_NE(filter.find(pattern), std::string::npos) << pattern;
   }
   EXPECT_NE(filter.find(";;Surfaces (*.stl *.obj *.vtk *.vtp)"), std::string::npos);
-  EXPECT_NE(filter.find(";;Point sets (*.mps);;All files (*)"), std::string::npos);
+  EXPECT_NE(filter.find(";;Point sets (*.mps);;Unstructured grids (*.vtu *.vtk);;All files (*)"), std::string::npos);
 }
 
 TEST(CoreObjectFactory, ALaterReaderTakesOverAFormat)
