@@ -98,6 +98,28 @@ endforeach()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
 
+# tarvic_add_display_test(<name> SOURCES ... [LIBRARIES ...])
+# A test program that draws with OpenGL and so needs a display: one CTest test run under Xvfb
+# (xvfb-run) on Qt's X11 platform, labelled gui and slow; without xvfb-run it is built, not run.
+# Its sources bring their main function. Like tarvic_add_gtest it links what the folder's library
+# declares for its tests.
+function(tarvic_add_display_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  _tarvic_test_needs(libraries depends)
+  target_link_libraries(${name} PRIVATE GTest::gtest ${libraries} ${ARG_LIBRARIES})
+  if(depends)
+    add_dependencies(${name} ${depends})
+  endif()
+  find_program(TARVIC_XVFB_RUN xvfb-run)
+  if(TARVIC_XVFB_RUN)
+    add_test(NAME ${name}
+      COMMAND ${TARVIC_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT 300 LABELS "gui;slow")
+  endif()
+endfunction()
+
 # What the libraries of this folder and of the folder above (the one that holds test/) declare for
 # their tests.
 function(_tarvic_test_needs libraries_var depends_var)
