@@ -101,6 +101,7 @@ void BaseRenderer::ResetCamera()
     camera->SetPosition(centre[0] + 0.35, centre[1] - 1.0, centre[2] + 0.3);
     camera->SetViewUp(0.0, 0.0, 1.0);
     m_Vtk->scene->ResetCamera(bounds.data());
+    m_CameraRotationController->ResetRotation();
   }
   m_CameraSet = true;
   this->UpdateCameraClipping();
