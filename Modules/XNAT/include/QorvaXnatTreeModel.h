@@ -30,8 +30,7 @@ public:
   QVariant data(const QModelIndex & index, int role = Qt::DisplayRole) const override;
   /** Emits ResourceDropped with the nodes and the object of `parent` (row and column are not
    *  used); true for the ignore action (nothing happens), false for data without nodes. */
-  bool dropMimeData(const QMimeData * data, Qt::DropAction action, int row, int column,
-                    const QModelIndex & parent) override;
+  bool dropMimeData(const QMimeData * data, Qt::DropAction action, int row, int column, const QModelIndex & parent) override;
   /** The base's fetch; a zorbRuntimeException is shown through
    *  QorvaHttpStatusCodeHandler::HandleErrorMessage and then reported by Error(index). */
   void fetchMore(const QModelIndex & index) override;

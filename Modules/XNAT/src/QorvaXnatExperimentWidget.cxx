@@ -18,13 +18,13 @@ const QString Scanner = QStringLiteral("scanner");
 QStringList SessionTypes()
 {
   using T = zorbXnatDefaultSchemaTypes;
-  return { T::XSI_CR_SESSION,  T::XSI_CT_SESSION,  T::XSI_DX_SESSION,  T::XSI_DX3DCRANIOFACIAL_SESSION,
-           T::XSI_ECG_SESSION, T::XSI_EEG_SESSION, T::XSI_EPS_SESSION, T::XSI_ES_SESSION,
-           T::XSI_ESV_SESSION, T::XSI_GM_SESSION,  T::XSI_GMV_SESSION, T::XSI_HD_SESSION,
-           T::XSI_IO_SESSION,  T::XSI_MEG_SESSION, T::XSI_MG_SESSION,  T::XSI_MR_SESSION,
-           T::XSI_OP_SESSION,  T::XSI_OPT_SESSION, T::XSI_OTHER_DICOM_SESSION, T::XSI_PET_SESSION,
-           T::XSI_RF_SESSION,  T::XSI_RT_SESSION,  T::XSI_SM_SESSION,  T::XSI_US_SESSION,
-           T::XSI_XA_SESSION,  T::XSI_XA3D_SESSION, T::XSI_XC_SESSION, T::XSI_XCV_SESSION };
+  return { T::XSI_CR_SESSION,  T::XSI_CT_SESSION,   T::XSI_DX_SESSION,          T::XSI_DX3DCRANIOFACIAL_SESSION,
+           T::XSI_ECG_SESSION, T::XSI_EEG_SESSION,  T::XSI_EPS_SESSION,         T::XSI_ES_SESSION,
+           T::XSI_ESV_SESSION, T::XSI_GM_SESSION,   T::XSI_GMV_SESSION,         T::XSI_HD_SESSION,
+           T::XSI_IO_SESSION,  T::XSI_MEG_SESSION,  T::XSI_MG_SESSION,          T::XSI_MR_SESSION,
+           T::XSI_OP_SESSION,  T::XSI_OPT_SESSION,  T::XSI_OTHER_DICOM_SESSION, T::XSI_PET_SESSION,
+           T::XSI_RF_SESSION,  T::XSI_RT_SESSION,   T::XSI_SM_SESSION,          T::XSI_US_SESSION,
+           T::XSI_XA_SESSION,  T::XSI_XA3D_SESSION, T::XSI_XC_SESSION,          T::XSI_XCV_SESSION };
 }
 } // namespace
 
@@ -68,10 +68,10 @@ void QorvaXnatExperimentWidget::SetExperiment(zorbXnatExperiment * experiment)
   QorvaXnatInfoFields::Show(m_Controls->modalityLineEdit, experiment, QStringLiteral("modality"));
   const zorbXnatObject * subject = experiment ? experiment->parent() : nullptr;
   const zorbXnatObject * project = subject ? subject->parent() : nullptr;
-  m_Controls->breadcrumbLabel->setText(
-    subject ? QStringLiteral("Project:") + (project ? project->property(QStringLiteral("name")) : QString()) +
-                QStringLiteral(" > Subject:") + subject->property(Label)
-            : QString());
+  m_Controls->breadcrumbLabel->setText(subject ? QStringLiteral("Project:") +
+                                                   (project ? project->property(QStringLiteral("name")) : QString()) +
+                                                   QStringLiteral(" > Subject:") + subject->property(Label)
+                                               : QString());
 }
 
 zorbXnatExperiment * QorvaXnatExperimentWidget::GetExperiment() const

@@ -80,9 +80,9 @@ bool Matches(const QVariant & data, const QVariant & value, const QString & text
   {
     case 4: // the regular-expression type of older code (Qt::MatchRegExp)
     case Qt::MatchRegularExpression:
-      return QRegularExpression(QRegularExpression::anchoredPattern(text),
-                                cs == Qt::CaseSensitive ? QRegularExpression::NoPatternOption
-                                                        : QRegularExpression::CaseInsensitiveOption)
+      return QRegularExpression(QRegularExpression::anchoredPattern(text), cs == Qt::CaseSensitive
+                                                                             ? QRegularExpression::NoPatternOption
+                                                                             : QRegularExpression::CaseInsensitiveOption)
         .match(itemText)
         .hasMatch();
     case Qt::MatchWildcard:
@@ -151,8 +151,7 @@ QVariant QorvaXnatTreeModel::data(const QModelIndex & index, int role) const
   return zorbXnatTreeModel::data(index, role);
 }
 
-bool QorvaXnatTreeModel::dropMimeData(const QMimeData * data, Qt::DropAction action, int, int,
-                                      const QModelIndex & parent)
+bool QorvaXnatTreeModel::dropMimeData(const QMimeData * data, Qt::DropAction action, int, int, const QModelIndex & parent)
 {
   if (action == Qt::IgnoreAction)
   {
@@ -230,8 +229,8 @@ QModelIndexList QorvaXnatTreeModel::match(const QModelIndex & start, int role, c
       if (recurse && hasChildren(index) && rowCount(index) > 0)
       {
         const QVariant passed = matchType == Qt::MatchExactly ? value : QVariant(text);
-        result += match(this->index(0, index.column(), index), role, passed,
-                        allHits ? -1 : hits - result.size(), flags & ~Qt::MatchWrap);
+        result += match(this->index(0, index.column(), index), role, passed, allHits ? -1 : hits - result.size(),
+                        flags & ~Qt::MatchWrap);
       }
     }
     to = from;

@@ -151,7 +151,8 @@ TEST(XnatCreateObjectDialog, RefusesWithoutIdentifierOrTypeAndKeepsTheObjectForT
   } table[] = {
     { QorvaXnatCreateObjectDialog::NEW_SUBJECT, "", "", "Please fill in an ID to create a new subject!" },
     { QorvaXnatCreateObjectDialog::NEW_SUBJECT, "S04", "", "" },
-    { QorvaXnatCreateObjectDialog::NEW_EXPERIMENT, "", "xnat:mrSessionData", "Please fill in an ID to create a new experiment!" },
+    { QorvaXnatCreateObjectDialog::NEW_EXPERIMENT, "", "xnat:mrSessionData",
+      "Please fill in an ID to create a new experiment!" },
     { QorvaXnatCreateObjectDialog::NEW_EXPERIMENT, "S01_MR2", "", "Please fill in an XSI Type to create a new experiment!" },
     { QorvaXnatCreateObjectDialog::NEW_EXPERIMENT, "S01_MR2", "xnat:experimentData",
       "Please fill in an XSI Type to create a new experiment!" },

@@ -132,7 +132,9 @@ TEST_F(XnatTreeModel, IconsAndDropTargetsByKind)
     const QVariant decoration = model.data(row.index, Qt::DecorationRole);
     if (*row.icon)
     {
-      EXPECT_EQ(Picture(decoration), QImage(QStringLiteral(":/xnat-module/%1.png").arg(row.icon)).convertToFormat(QImage::Format_ARGB32)) << row.icon;
+      EXPECT_EQ(Picture(decoration),
+                QImage(QStringLiteral(":/xnat-module/%1.png").arg(row.icon)).convertToFormat(QImage::Format_ARGB32))
+        << row.icon;
     }
     else
     {
@@ -165,7 +167,8 @@ TEST_F(XnatTreeModel, DropsOfDataNodesGoToTheRowDroppedOn)
   orva::DataNode::Pointer first = orva::DataNode::New();
   orva::DataNode::Pointer second = orva::DataNode::New();
   QMimeData nodes;
-  nodes.setData(QorvaMimeTypes::DataNodePtrs, QorvaMimeTypes::FromDataNodePtrList({ first.GetPointer(), second.GetPointer() }));
+  nodes.setData(QorvaMimeTypes::DataNodePtrs,
+                QorvaMimeTypes::FromDataNodePtrList({ first.GetPointer(), second.GetPointer() }));
   EXPECT_TRUE(model.mimeTypes().contains(QorvaMimeTypes::DataNodePtrs)); // a view lets the drag in
   EXPECT_TRUE(model.canDropMimeData(&nodes, Qt::CopyAction, -1, -1, subject));
   EXPECT_EQ(model.supportedDropActions(), Qt::CopyAction);
@@ -203,7 +206,8 @@ TEST_F(XnatTreeModel, MatchReturnsTheRowsThatDoNotMatch)
             QStringList{ "Empty project" });
   EXPECT_EQ(texts(model.match(first, Qt::DisplayRole, "kidney", -1, Qt::MatchContains | Qt::MatchCaseSensitive)),
             (QStringList{ "Kidney study", "Empty project" }));
-  EXPECT_EQ(texts(model.match(first, Qt::DisplayRole, "Empty project", -1, Qt::MatchExactly)), QStringList{ "Kidney study" });
+  EXPECT_EQ(texts(model.match(first, Qt::DisplayRole, "Empty project", -1, Qt::MatchExactly)),
+            QStringList{ "Kidney study" });
   EXPECT_EQ(texts(model.match(first, Qt::DisplayRole, "*study", -1, Qt::MatchWildcard)), QStringList{ "Empty project" });
   EXPECT_EQ(texts(model.match(first, Qt::DisplayRole, "Emp", -1, Qt::MatchStartsWith)), QStringList{ "Kidney study" });
   // Recursion walks the rows fetched so far: the subjects of the kidney study, and its resources.
