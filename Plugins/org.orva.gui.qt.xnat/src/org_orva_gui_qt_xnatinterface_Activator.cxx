@@ -2,6 +2,7 @@
 
 #include "QorvaXnatConnectionPreferencePage.h"
 #include "QorvaXnatSessionRegistrar.h"
+#include "QorvaXnatTreeBrowserView.h"
 
 #include "nubGetModuleContext.h"
 #include "sylvRegisterExtensionType.h"
@@ -26,6 +27,7 @@ void org_orva_gui_qt_xnatinterface_Activator::start(zorbPluginContext * context)
 {
   s_PluginContext = context;
   s_ModuleContext = nub::GetModuleContext();
+  sylv::RegisterExtensionType<QorvaXnatTreeBrowserView>(DestroyExtensionObject);
   sylv::RegisterExtensionType<QorvaXnatConnectionPreferencePage>(DestroyExtensionObject);
 }
 

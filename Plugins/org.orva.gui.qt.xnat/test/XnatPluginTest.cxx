@@ -1,5 +1,6 @@
 // The XNAT plug-in as the framework reads and starts it: Qt metadata with its suffixed IID, the
-// manifest, plugin.xml, the registered page with its keywords, and the activator's two contexts.
+// manifest, plugin.xml, the registered view and page (with its keywords), and the activator's two
+// contexts.
 #include "XnatPluginTesting.h"
 #include "org_orva_gui_qt_xnatinterface_Activator.h"
 
@@ -27,6 +28,10 @@ TEST(XnatPlugin, SkeletonAsTheFrameworkReadsIt)
       "Plugin-Version: 0.1\r\n\r\n",
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
       "<plugin>\r\n"
+      "  <extension point=\"org.sylvar.ui.views\">\r\n"
+      "    <view id=\"org.orva.views.xnat.treebrowser\" name=\"XNAT Tree Browser\" "
+      "icon=\"resources/xnat-treebrowser.png\" class=\"QorvaXnatTreeBrowserView\"/>\r\n"
+      "  </extension>\r\n"
       "  <extension point=\"org.sylvar.ui.preferencePages\">\r\n"
       "    <page id=\"org.orva.gui.qt.application.XnatConnectionPreferencePage\" name=\"Xnat Connection\" "
       "class=\"QorvaXnatConnectionPreferencePage\">\r\n"
@@ -41,8 +46,8 @@ TEST(XnatPlugin, SkeletonAsTheFrameworkReadsIt)
       "connection http https CA certificates\"/>\r\n"
       "  </extension>\r\n"
       "</plugin>\r\n",
-      { "QorvaXnatConnectionPreferencePage" },
-      {},
+      { "QorvaXnatTreeBrowserView", "QorvaXnatConnectionPreferencePage" },
+      { "resources/xnat-treebrowser.png" },
       "org_orva_gui_qt_xnatinterface" },
     xnatplugintest::XnatPlugins());
 }

@@ -1,0 +1,526 @@
+#include "QorvaXnatTreeBrowserView.h"
+#include "ui_QorvaXnatTreeBrowserViewControls.h"
+
+#include "QorvaXnatSessionRegistrar.h"
+#include "org_orva_gui_qt_xnatinterface_Activator.h"
+
+#include "QorvaHttpStatusCodeHandler.h"
+#include "QorvaMessageBox.h"
+#include "QorvaPreferencesDialog.h"
+#include "QorvaXnatTreeModel.h"
+#include "lumlog.h"
+#include "orvaXnatSessionTracker.h"
+#include "zorbException.h"
+#include "zorbRuntimeException.h"
+#include "zorbXnatAuthenticationException.h"
+#include "zorbXnatDataModel.h"
+#include "zorbXnatExperiment.h"
+#include "zorbXnatFile.h"
+#include "zorbXnatProject.h"
+#include "zorbXnatResource.h"
+#include "zorbXnatResourceFolder.h"
+#include "zorbXnatScan.h"
+#include "zorbXnatSession.h"
+#include "zorbXnatSubject.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QMenu>
+#include <QTimer>
+
+const QString QorvaXnatTreeBrowserView::ViewId = QStringLiteral("org.orva.views.xnat.treebrowser");
+
+namespace
+{
+const QString ConnectIcon = QStringLiteral(":/xnat-plugin/xnat-connect.png");
+const QString DisconnectIcon = QStringLiteral(":/xnat-plugin/xnat-disconnect.png");
+const QString PreferencePageId = QStringLiteral("org.orva.gui.qt.application.XnatConnectionPreferencePage");
+
+template <class T>
+bool Is(const zorbXnatObject * object)
+{
+  return dynamic_cast<const T *>(object) != nullptr;
+}
+} // namespace
+
+QorvaXnatTreeBrowserView::QorvaXnatTreeBrowserView()
+  : m_Controls(new Ui::QorvaXnatTreeBrowserViewControls)
+  , m_TreeModel(new QorvaXnatTreeModel)
+{
+}
+
+QorvaXnatTreeBrowserView::~QorvaXnatTreeBrowserView()
+{
+  if (m_SessionTracker)
+  {
+    // Ending the tracking announces the session's closing; the view no longer listens.
+    disconnect(m_SessionTracker, nullptr, this, nullptr);
+    delete m_SessionTracker;
+  }
+  if (m_Waiting > 0)
+  {
+    QApplication::restoreOverrideCursor();
+  }
+  delete m_TreeModel;
+}
+
+void QorvaXnatTreeBrowserView::SetFocus() {}
+
+void QorvaXnatTreeBrowserView::CreateViewControls(QWidget * parent)
+{
+  m_Controls->setupUi(parent);
+  m_Controls->treeView->setModel(m_TreeModel);
+  m_Controls->treeView->header()->hide();
+  m_Controls->treeView->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_Controls->treeView->setAcceptDrops(true);
+  m_Controls->treeView->setDropIndicatorShown(true);
+  m_Controls->treeView->setContextMenuPolicy(Qt::CustomContextMenu);
+
+  m_Controls->groupBox->hide();
+  m_Controls->wgtExperimentInfo->hide();
+  m_Controls->wgtSubjectInfo->hide();
+  m_Controls->wgtProjectInfo->hide();
+  // Downloads and uploads are not offered yet; their buttons stay out of sight.
+  m_Controls->btnXnatDownload->hide();
+  m_Controls->btnXnatUpload->hide();
+
+  m_SessionTracker = new orva::XnatSessionTracker(orva::org_orva_gui_qt_xnatinterface_Activator::GetXnatModuleContext());
+  m_ContextMenu = new QMenu(m_Controls->treeView);
+
+  connect(m_Controls->treeView, &QTreeView::clicked, this, &QorvaXnatTreeBrowserView::itemSelected);
+  connect(m_Controls->treeView, &QTreeView::customContextMenuRequested, this,
+          &QorvaXnatTreeBrowserView::OnContextMenuRequested);
+  connect(m_SessionTracker, &orva::XnatSessionTracker::AboutToBeClosed, this, &QorvaXnatTreeBrowserView::CleanTreeModel);
+  connect(m_SessionTracker, &orva::XnatSessionTracker::Opened, this, &QorvaXnatTreeBrowserView::UpdateSession);
+
+  m_SessionTracker->Open();
+
+  connect(m_Controls->treeView, &QTreeView::clicked, this, &QorvaXnatTreeBrowserView::OnXnatNodeSelected);
+  connect(m_Controls->btnXnatConnect, &QPushButton::clicked, this, &QorvaXnatTreeBrowserView::ToggleConnection);
+  connect(m_Controls->btnCreateXnatFolder, &QPushButton::clicked, this, &QorvaXnatTreeBrowserView::OnCreateResourceFolder);
+  connect(m_Controls->searchField, &QLineEdit::textChanged, this, &QorvaXnatTreeBrowserView::search);
+
+  // A fetch of the tree waits like the view's own calls.
+  connect(m_TreeModel, &QorvaXnatTreeModel::WaitingChanged, this,
+          [this](bool waiting) { waiting ? BeginWaiting() : EndWaiting(); });
+
+  // While a call waits the view must stay: its dock refuses to close.
+  for (QWidget * widget = parent; widget; widget = widget->parentWidget())
+  {
+    if (auto * dock = qobject_cast<QDockWidget *>(widget))
+    {
+      m_Dock = dock;
+      dock->installEventFilter(this);
+      break;
+    }
+  }
+}
+
+bool QorvaXnatTreeBrowserView::eventFilter(QObject * watched, QEvent * event)
+{
+  if (watched == m_Dock && event->type() == QEvent::Close && m_Waiting > 0)
+  {
+    event->ignore();
+    return true;
+  }
+  return QorvaAbstractView::eventFilter(watched, event);
+}
+
+// Waiting calls --------------------------------------------------------------------------------
+
+void QorvaXnatTreeBrowserView::BeginWaiting()
+{
+  if (m_Waiting++ > 0)
+  {
+    return;
+  }
+  m_FocusBeforeWaiting = QApplication::focusWidget();
+  m_DisabledWhileWaiting.clear();
+  const QList<QWidget *> controls = { m_Controls->btnXnatConnect,  m_Controls->btnXnatUpload,
+                                      m_Controls->btnXnatDownload, m_Controls->btnCreateXnatFolder,
+                                      m_Controls->searchField,     m_Controls->searchModeBox,
+                                      m_Controls->treeView };
+  for (QWidget * control : controls)
+  {
+    if (control->isEnabled())
+    {
+      control->setEnabled(false);
+      m_DisabledWhileWaiting << control;
+    }
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void QorvaXnatTreeBrowserView::EndWaiting()
+{
+  if (m_Waiting == 0 || --m_Waiting > 0)
+  {
+    return;
+  }
+  for (const QPointer<QWidget> & control : qAsConst(m_DisabledWhileWaiting))
+  {
+    if (control)
+    {
+      control->setEnabled(true);
+    }
+  }
+  m_DisabledWhileWaiting.clear();
+  if (m_FocusBeforeWaiting && m_FocusBeforeWaiting->isEnabled())
+  {
+    m_FocusBeforeWaiting->setFocus();
+  }
+  QApplication::restoreOverrideCursor();
+  // The progress box shows what a waiting call transfers.
+  m_Controls->groupBox->hide();
+  if (m_TimedOutWhileWaiting)
+  {
+    zorbXnatSession * session = m_TimedOutWhileWaiting;
+    m_TimedOutWhileWaiting = nullptr;
+    HandleTimeOut(session);
+  }
+}
+
+// Connecting -----------------------------------------------------------------------------------
+
+void QorvaXnatTreeBrowserView::ToggleConnection()
+{
+  if (m_Waiting > 0)
+  {
+    return;
+  }
+  QorvaXnatSessionRegistrar & registrar = QorvaXnatSessionRegistrar::Instance();
+  zorbXnatSession * session = QorvaXnatSessionRegistrar::FindRegisteredSession();
+  if (!session)
+  {
+    registrar.RegisterNewSession();
+    session = QorvaXnatSessionRegistrar::FindRegisteredSession();
+  }
+  if (!session)
+  {
+    return;
+  }
+
+  if (session->isOpen())
+  {
+    {
+      WaitingCall waiting(this);
+      registrar.DisposeSession();
+    }
+    ShowConnected(false);
+    ResetControls();
+    return;
+  }
+
+  try
+  {
+    WaitingCall waiting(this);
+    registrar.OpenRegisteredSession();
+  }
+  catch (const zorbException & exception)
+  {
+    // A rejected login and any other failure of the XNAT library: the session goes, and the next
+    // press builds one from the (corrected) preferences.
+    LUM_INFO << exception.message();
+    registrar.DisposeSession();
+    ShowConnectionPreferences();
+    return;
+  }
+  catch (const std::exception &)
+  {
+    ShowConnectionPreferences();
+    return;
+  }
+  ShowConnected(true);
+  m_Controls->searchField->setEnabled(true);
+  m_Controls->searchModeBox->setEnabled(true);
+}
+
+void QorvaXnatTreeBrowserView::ShowConnected(bool connected)
+{
+  m_Controls->btnXnatConnect->setToolTip(connected ? tr("Disconnect") : tr("Connect"));
+  m_Controls->btnXnatConnect->setIcon(QIcon(connected ? DisconnectIcon : ConnectIcon));
+}
+
+void QorvaXnatTreeBrowserView::ShowConnectionPreferences()
+{
+  QorvaPreferencesDialog dialog(QApplication::activeWindow());
+  dialog.SetSelectedPage(PreferencePageId);
+  dialog.exec();
+}
+
+void QorvaXnatTreeBrowserView::UpdateSession(zorbXnatSession * session)
+{
+  if (!session || !session->isOpen())
+  {
+    return;
+  }
+  m_TreeModel->addDataModel(session->dataModel());
+  m_Controls->treeView->reset();
+  connect(session, &zorbXnatSession::progress, this, &QorvaXnatTreeBrowserView::OnProgress, Qt::UniqueConnection);
+  connect(session, &zorbXnatSession::timedOut, this, &QorvaXnatTreeBrowserView::sessionTimedOutMsg, Qt::UniqueConnection);
+  connect(session, &zorbXnatSession::aboutToTimeOut, this, &QorvaXnatTreeBrowserView::sessionTimesOutSoonMsg,
+          Qt::UniqueConnection);
+}
+
+void QorvaXnatTreeBrowserView::CleanTreeModel(zorbXnatSession * session)
+{
+  if (!session)
+  {
+    return;
+  }
+  if (session->isOpen())
+  {
+    m_TreeModel->removeDataModel(session->dataModel());
+  }
+  else
+  {
+    // The second announcement of a disposal: the rows went with the first.
+    for (int row = m_TreeModel->rowCount() - 1; row >= 0; --row)
+    {
+      auto * dataModel = dynamic_cast<zorbXnatDataModel *>(m_TreeModel->xnatObject(m_TreeModel->index(row, 0)));
+      if (dataModel && dataModel->session() == session)
+      {
+        m_TreeModel->removeDataModel(dataModel);
+      }
+    }
+  }
+  m_Controls->treeView->reset();
+}
+
+void QorvaXnatTreeBrowserView::ResetControls()
+{
+  m_Controls->wgtExperimentInfo->hide();
+  m_Controls->wgtSubjectInfo->hide();
+  m_Controls->wgtProjectInfo->hide();
+  m_Controls->btnCreateXnatFolder->setEnabled(false);
+  m_Controls->btnXnatDownload->setEnabled(false);
+  m_Controls->btnXnatUpload->setEnabled(false);
+  m_Controls->searchField->setEnabled(false);
+  m_Controls->searchField->setText(QString());
+  m_Controls->searchModeBox->setEnabled(false);
+}
+
+void QorvaXnatTreeBrowserView::OnProgress(QUuid, double progress)
+{
+  if (progress <= 0)
+  {
+    return;
+  }
+  if (m_Controls->groupBox->isHidden())
+  {
+    m_Controls->groupBox->show();
+    m_Controls->progressBar->setValue(0);
+  }
+  m_Controls->progressBar->setValue(int(progress * 100));
+}
+
+// Time-outs ------------------------------------------------------------------------------------
+
+void QorvaXnatTreeBrowserView::sessionTimedOutMsg()
+{
+  auto * session = qobject_cast<zorbXnatSession *>(sender());
+  if (!session)
+  {
+    return;
+  }
+  if (m_Waiting > 0)
+  {
+    // Closing deletes the objects the waiting call uses: once it has ended.
+    m_TimedOutWhileWaiting = session;
+    return;
+  }
+  HandleTimeOut(session);
+}
+
+void QorvaXnatTreeBrowserView::HandleTimeOut(zorbXnatSession * session)
+{
+  if (session->isOpen())
+  {
+    m_TreeModel->removeDataModel(session->dataModel());
+  }
+  m_Controls->treeView->reset();
+  {
+    WaitingCall waiting(this);
+    session->close();
+  }
+  QorvaMessageBox box(QMessageBox::Warning, tr("Session Timeout"), tr("The session timed out."), QMessageBox::Ok,
+                      m_Controls->treeView);
+  box.exec();
+  ShowConnected(false);
+  ResetControls();
+}
+
+void QorvaXnatTreeBrowserView::sessionTimesOutSoonMsg()
+{
+  QPointer<zorbXnatSession> session = qobject_cast<zorbXnatSession *>(sender());
+  if (!session)
+  {
+    return;
+  }
+  QorvaMessageBox box(QMessageBox::Warning, tr("Session Timeout Soon"),
+                      tr("The session will time out in 1 minute.\nDo you want to renew the session?"),
+                      QMessageBox::Yes | QMessageBox::No);
+  box.setDefaultButton(QMessageBox::No);
+  QTimer timer;
+  timer.setSingleShot(true);
+  connect(&timer, &QTimer::timeout, &box, &QMessageBox::reject);
+  timer.start(m_RenewalQuestionDelayMs);
+  const int answer = box.exec();
+  timer.stop();
+  // The session may have timed out (and closed) while the question was open.
+  if (answer != QMessageBox::Yes || !session || !session->isOpen())
+  {
+    return;
+  }
+  try
+  {
+    WaitingCall waiting(this);
+    session->renew();
+  }
+  catch (const zorbRuntimeException & exception)
+  {
+    QorvaHttpStatusCodeHandler::HandleErrorMessage(exception.what());
+  }
+}
+
+// Selection ------------------------------------------------------------------------------------
+
+void QorvaXnatTreeBrowserView::OnXnatNodeSelected(const QModelIndex & index)
+{
+  if (!index.isValid())
+  {
+    return;
+  }
+  const zorbXnatObject * object = m_TreeModel->data(index, Qt::UserRole).value<zorbXnatObject *>();
+  m_Controls->btnXnatDownload->setEnabled(Is<zorbXnatFile>(object) || Is<zorbXnatScan>(object));
+  m_Controls->btnCreateXnatFolder->setEnabled(Is<zorbXnatProject>(object) || Is<zorbXnatSubject>(object) ||
+                                              Is<zorbXnatExperiment>(object) || Is<zorbXnatResourceFolder>(object));
+  m_Controls->btnXnatUpload->setEnabled(Is<zorbXnatResource>(object));
+}
+
+void QorvaXnatTreeBrowserView::itemSelected(const QModelIndex & index)
+{
+  zorbXnatObject * object = m_TreeModel->data(index, Qt::UserRole).value<zorbXnatObject *>();
+  if (auto * project = dynamic_cast<zorbXnatProject *>(object))
+  {
+    m_Controls->wgtExperimentInfo->hide();
+    m_Controls->wgtSubjectInfo->hide();
+    m_Controls->wgtProjectInfo->SetProject(project);
+    m_Controls->wgtProjectInfo->show();
+  }
+  else if (auto * subject = dynamic_cast<zorbXnatSubject *>(object))
+  {
+    const QPersistentModelIndex row(index);
+    RefreshDetails(subject, QStringLiteral("subjects"), QStringLiteral("dob,gender,handedness,weight,height"));
+    if (!row.isValid())
+    {
+      return; // the tree changed while the details were fetched
+    }
+    m_Controls->wgtExperimentInfo->hide();
+    m_Controls->wgtProjectInfo->hide();
+    m_Controls->wgtSubjectInfo->SetSubject(subject);
+    m_Controls->wgtSubjectInfo->show();
+  }
+  else if (auto * experiment = dynamic_cast<zorbXnatExperiment *>(object))
+  {
+    const QPersistentModelIndex row(index);
+    RefreshDetails(experiment, QStringLiteral("experiments"), QStringLiteral("date,time,scanner,modality"));
+    if (!row.isValid())
+    {
+      return;
+    }
+    m_Controls->wgtSubjectInfo->hide();
+    m_Controls->wgtProjectInfo->hide();
+    m_Controls->wgtExperimentInfo->SetExperiment(experiment);
+    m_Controls->wgtExperimentInfo->show();
+  }
+}
+
+void QorvaXnatTreeBrowserView::RefreshDetails(zorbXnatObject * object, const QString & listing, const QString & columns)
+{
+  zorbXnatSession * session = QorvaXnatSessionRegistrar::FindRegisteredSession();
+  if (!session || !object->parent())
+  {
+    return;
+  }
+  const QString path = QStringLiteral("%1/%2").arg(object->parent()->resourceUri(), listing);
+  // A row is the object's when it carries the object's id (or, without one, its address).
+  const QString id = object->property(QStringLiteral("ID"));
+  const QString uri = object->property(QStringLiteral("URI"));
+  try
+  {
+    QList<QVariantMap> rows;
+    {
+      WaitingCall waiting(this);
+      rows = session->httpSync(session->httpGet(path, { { QStringLiteral("columns"), columns } }));
+    }
+    for (const QVariantMap & row : qAsConst(rows))
+    {
+      const bool same = !id.isEmpty() ? row.value(QStringLiteral("ID")).toString() == id
+                                      : !uri.isEmpty() && row.value(QStringLiteral("URI")).toString() == uri;
+      if (!same)
+      {
+        continue;
+      }
+      for (auto entry = row.constBegin(); entry != row.constEnd(); ++entry)
+      {
+        object->setProperty(entry.key(), entry.value());
+      }
+    }
+  }
+  catch (const zorbRuntimeException & exception)
+  {
+    QorvaHttpStatusCodeHandler::HandleErrorMessage(exception.what());
+  }
+}
+
+// Search ---------------------------------------------------------------------------------------
+
+void QorvaXnatTreeBrowserView::search(const QString & toSearch)
+{
+  if (m_SearchBusy)
+  {
+    return;
+  }
+  m_SearchBusy = true;
+  QTreeView * tree = m_Controls->treeView;
+  const int mode = m_Controls->searchModeBox->currentIndex();
+  tree->collapseAll();
+  tree->expandToDepth(mode);
+  tree->clearSelection();
+
+  for (const QPersistentModelIndex & row : qAsConst(m_HiddenRows))
+  {
+    if (row.isValid()) // rows the model dropped meanwhile are gone
+    {
+      tree->setRowHidden(row.row(), row.parent(), false);
+    }
+  }
+  m_HiddenRows.clear();
+
+  if (toSearch.isEmpty())
+  {
+    tree->collapseAll();
+    tree->expandToDepth(0);
+    m_SearchBusy = false;
+    return;
+  }
+
+  const QModelIndexList misses = m_TreeModel->match(m_TreeModel->index(0, 0), Qt::DisplayRole, toSearch, -1,
+                                                    Qt::MatchContains | Qt::MatchRecursive);
+  for (const QModelIndex & index : misses)
+  {
+    int depth = 0;
+    for (QModelIndex ancestor = index.parent(); ancestor.isValid(); ancestor = ancestor.parent())
+    {
+      ++depth;
+    }
+    if ((depth == 1 && mode == 0) || (depth == 2 && mode == 1))
+    {
+      tree->setRowHidden(index.row(), index.parent(), true);
+      m_HiddenRows << QPersistentModelIndex(index);
+    }
+  }
+  m_SearchBusy = false;
+}

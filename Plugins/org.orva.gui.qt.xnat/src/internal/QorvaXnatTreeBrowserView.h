@@ -1,0 +1,131 @@
+#ifndef QorvaXnatTreeBrowserView_h
+#define QorvaXnatTreeBrowserView_h
+
+#include "QorvaAbstractView.h"
+
+#include <QList>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QUuid>
+
+#include <memory>
+
+class QDockWidget;
+class QModelIndex;
+class QMenu;
+class QorvaXnatTreeModel;
+class zorbXnatObject;
+class zorbXnatResource;
+class zorbXnatSession;
+
+namespace orva
+{
+class XnatSessionTracker;
+}
+namespace Ui
+{
+class QorvaXnatTreeBrowserViewControls;
+}
+
+/** The XNAT tree browser: connects to and disconnects from the workbench's XNAT session (through
+ *  the session manager), shows the server's objects as a tree, the clicked project, subject or
+ *  experiment in an info panel, filters projects or subjects by a search text, and offers a
+ *  context menu to refresh rows, copy an object's address and create resource folders, subjects
+ *  and experiments. A session that is about to time out asks whether to renew it (No by itself
+ *  after a minute); one that timed out is closed and said so.
+ *
+ *  Server calls wait in nested event loops. While one waits (the view's own or a fetch of its
+ *  tree), the controls that would start another call are disabled, the view cannot be closed,
+ *  a busy cursor shows, and a time-out of the session is handled only once the call has ended. */
+class QorvaXnatTreeBrowserView : public QorvaAbstractView
+{
+  Q_OBJECT
+
+public:
+  static const QString ViewId;
+
+  QorvaXnatTreeBrowserView();
+  ~QorvaXnatTreeBrowserView() override;
+
+  /** Does nothing. */
+  void SetFocus() override;
+
+  /** How long the renewal question waits for an answer before it counts as No (60000 ms). */
+  void SetRenewalQuestionDelay(int milliseconds) { m_RenewalQuestionDelayMs = milliseconds; }
+
+  /** Whether a server call of the view or of its tree is waiting. */
+  bool IsWaiting() const { return m_Waiting > 0; }
+
+protected:
+  void CreateViewControls(QWidget * parent) override;
+  bool eventFilter(QObject * watched, QEvent * event) override;
+
+protected slots:
+  void UpdateSession(zorbXnatSession * session);
+  void CleanTreeModel(zorbXnatSession * session);
+  void search(const QString & toSearch);
+  void OnContextMenuRequested(const QPoint & pos);
+  void OnContextMenuCreateResourceFolder();
+  void OnContextMenuCreateNewSubject();
+  void OnContextMenuCreateNewExperiment();
+  void OnContextMenuCopyXNATUrlToClipboard();
+  void OnContextMenuRefreshItem();
+  void OnProgress(QUuid queryId, double progress);
+  void itemSelected(const QModelIndex & index);
+  void sessionTimedOutMsg();
+  void sessionTimesOutSoonMsg();
+  void ToggleConnection();
+  void OnXnatNodeSelected(const QModelIndex & index);
+  void OnCreateResourceFolder();
+
+private:
+  /** Marks a server call of the view as waiting for as long as it lives. */
+  class WaitingCall;
+
+  /** Asks for a name and creates a resource folder under the object (under the owner of a
+   *  resource folder); the new resource, or null when cancelled or refused. */
+  zorbXnatResource * InternalAddResourceFolder(zorbXnatObject * object);
+  /** Runs the create dialog for a subject (under a project) or an experiment (under a subject),
+   *  saves the new object and rebuilds the tree. */
+  void CreateNewObject(int type);
+  /** Brings the subject's or experiment's details from the server into its properties. */
+  void RefreshDetails(zorbXnatObject * object, const QString & listing, const QString & columns);
+  void ResetControls();
+  void ShowConnected(bool connected);
+  void ShowConnectionPreferences();
+  void HandleTimeOut(zorbXnatSession * session);
+
+  void BeginWaiting();
+  void EndWaiting();
+
+  std::unique_ptr<Ui::QorvaXnatTreeBrowserViewControls> m_Controls;
+  QorvaXnatTreeModel * m_TreeModel;
+  orva::XnatSessionTracker * m_SessionTracker = nullptr;
+  QMenu * m_ContextMenu = nullptr;
+  QList<QPersistentModelIndex> m_HiddenRows;
+  bool m_SearchBusy = false;
+
+  int m_RenewalQuestionDelayMs = 60000;
+  int m_Waiting = 0;
+  QList<QPointer<QWidget>> m_DisabledWhileWaiting;
+  QPointer<QWidget> m_FocusBeforeWaiting;
+  QPointer<QDockWidget> m_Dock;
+  QPointer<zorbXnatSession> m_TimedOutWhileWaiting;
+};
+
+class QorvaXnatTreeBrowserView::WaitingCall
+{
+public:
+  explicit WaitingCall(QorvaXnatTreeBrowserView * view)
+    : m_View(view)
+  {
+    m_View->BeginWaiting();
+  }
+  ~WaitingCall() { m_View->EndWaiting(); }
+  WaitingCall(const WaitingCall &) = delete;
+
+private:
+  QorvaXnatTreeBrowserView * m_View;
+};
+
+#endif

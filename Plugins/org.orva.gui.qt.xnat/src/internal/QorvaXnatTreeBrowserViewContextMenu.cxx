@@ -1,0 +1,206 @@
+// The tree browser's context menu and the actions behind it that create or show objects: refresh,
+// copy an object's address, add a resource folder, create a subject or an experiment.
+#include "QorvaXnatTreeBrowserView.h"
+#include "ui_QorvaXnatTreeBrowserViewControls.h"
+
+#include "QorvaXnatSessionRegistrar.h"
+#include "QorvaXnatTreeGuard.h"
+
+#include "QorvaHttpStatusCodeHandler.h"
+#include "QorvaXnatCreateObjectDialog.h"
+#include "QorvaXnatTreeModel.h"
+#include "orvaModalDialogs.h"
+#include "qFolioAPI.h"
+#include "zorbRuntimeException.h"
+#include "zorbXnatExperiment.h"
+#include "zorbXnatProject.h"
+#include "zorbXnatResource.h"
+#include "zorbXnatResourceFolder.h"
+#include "zorbXnatSession.h"
+#include "zorbXnatSubject.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QInputDialog>
+#include <QMenu>
+
+#include <memory>
+
+void QorvaXnatTreeBrowserView::OnContextMenuRequested(const QPoint & pos)
+{
+  if (!m_TreeModel || m_Waiting > 0)
+  {
+    return;
+  }
+  const QModelIndex index = m_Controls->treeView->indexAt(pos);
+  if (!index.isValid())
+  {
+    return;
+  }
+  m_ContextMenu->clear();
+  m_ContextMenu->addAction(tr("Refresh"), this, &QorvaXnatTreeBrowserView::OnContextMenuRefreshItem);
+  m_ContextMenu->addAction(tr("Copy XNAT URL to clipboard"), this,
+                           &QorvaXnatTreeBrowserView::OnContextMenuCopyXNATUrlToClipboard);
+  m_ContextMenu->addSeparator();
+
+  const zorbXnatObject * object = m_TreeModel->xnatObject(index);
+  const bool project = dynamic_cast<const zorbXnatProject *>(object);
+  const bool subject = dynamic_cast<const zorbXnatSubject *>(object);
+  if (project || subject || dynamic_cast<const zorbXnatExperiment *>(object) ||
+      dynamic_cast<const zorbXnatResourceFolder *>(object))
+  {
+    m_ContextMenu->addAction(tr("Add resource folder"), this, &QorvaXnatTreeBrowserView::OnContextMenuCreateResourceFolder);
+  }
+  if (project)
+  {
+    m_ContextMenu->addAction(tr("Create new subject"), this, &QorvaXnatTreeBrowserView::OnContextMenuCreateNewSubject);
+  }
+  if (subject)
+  {
+    m_ContextMenu->addAction(tr("Create new experiment"), this, &QorvaXnatTreeBrowserView::OnContextMenuCreateNewExperiment);
+  }
+  m_ContextMenu->popup(QCursor::pos());
+}
+
+void QorvaXnatTreeBrowserView::OnContextMenuRefreshItem()
+{
+  const QModelIndex index = m_Controls->treeView->currentIndex();
+  if (!index.isValid() || m_Waiting > 0)
+  {
+    return;
+  }
+  try
+  {
+    WaitingCall waiting(this);
+    m_TreeModel->refresh(index);
+  }
+  catch (const zorbRuntimeException & exception)
+  {
+    QorvaHttpStatusCodeHandler::HandleErrorMessage(exception.what());
+  }
+}
+
+void QorvaXnatTreeBrowserView::OnContextMenuCopyXNATUrlToClipboard()
+{
+  const zorbXnatObject * object = m_TreeModel->xnatObject(m_Controls->treeView->currentIndex());
+  const zorbXnatSession * session = QorvaXnatSessionRegistrar::FindRegisteredSession();
+  if (!object || !session)
+  {
+    return;
+  }
+  // The address the session talks to (server and port), never with user info in it.
+  const QString server = qFolioAPI::withoutUserInfo(session->url().toString(QUrl::StripTrailingSlash));
+  QApplication::clipboard()->setText(server + object->resourceUri());
+}
+
+zorbXnatResource * QorvaXnatTreeBrowserView::InternalAddResourceFolder(zorbXnatObject * object)
+{
+  QInputDialog dialog(m_Controls->treeView);
+  dialog.setWindowTitle(tr("Create XNAT resource folder"));
+  dialog.setLabelText(tr("Folder name:"));
+  dialog.setTextEchoMode(QLineEdit::Normal);
+  dialog.setTextValue(tr("data"));
+  const QorvaXnatTreeGuard tree(object);
+  if (orva::ModalDialogs::Exec(dialog, [&dialog] { return dialog.exec(); }) != QDialog::Accepted || !tree.Holds())
+  {
+    return nullptr;
+  }
+  QString name = dialog.textValue();
+  if (name.isEmpty())
+  {
+    name = QStringLiteral("NO LABEL");
+  }
+  if (dynamic_cast<zorbXnatResourceFolder *>(object))
+  {
+    object = object->parent();
+  }
+  if (!object)
+  {
+    return nullptr;
+  }
+  try
+  {
+    WaitingCall waiting(this);
+    return object->addResourceFolder(name);
+  }
+  catch (const zorbRuntimeException & exception)
+  {
+    QorvaHttpStatusCodeHandler::HandleErrorMessage(exception.what());
+  }
+  return nullptr;
+}
+
+void QorvaXnatTreeBrowserView::OnContextMenuCreateResourceFolder()
+{
+  if (zorbXnatObject * object = m_TreeModel->xnatObject(m_Controls->treeView->currentIndex()); object && m_Waiting == 0)
+  {
+    InternalAddResourceFolder(object);
+  }
+}
+
+void QorvaXnatTreeBrowserView::OnCreateResourceFolder()
+{
+  const QPersistentModelIndex index = m_Controls->treeView->currentIndex();
+  if (!index.isValid() || m_Waiting > 0)
+  {
+    return;
+  }
+  InternalAddResourceFolder(m_TreeModel->xnatObject(index));
+  if (index.isValid())
+  {
+    OnContextMenuRefreshItem();
+  }
+}
+
+void QorvaXnatTreeBrowserView::OnContextMenuCreateNewSubject()
+{
+  CreateNewObject(QorvaXnatCreateObjectDialog::NEW_SUBJECT);
+}
+
+void QorvaXnatTreeBrowserView::OnContextMenuCreateNewExperiment()
+{
+  CreateNewObject(QorvaXnatCreateObjectDialog::NEW_EXPERIMENT);
+}
+
+void QorvaXnatTreeBrowserView::CreateNewObject(int type)
+{
+  zorbXnatObject * parent = m_TreeModel->data(m_Controls->treeView->currentIndex(), Qt::UserRole).value<zorbXnatObject *>();
+  const bool subject = type == QorvaXnatCreateObjectDialog::NEW_SUBJECT;
+  if (!parent || m_Waiting > 0 ||
+      (subject ? !dynamic_cast<zorbXnatProject *>(parent) : !dynamic_cast<zorbXnatSubject *>(parent)))
+  {
+    return;
+  }
+  std::unique_ptr<zorbXnatObject> created;
+  {
+    const QorvaXnatTreeGuard tree(parent);
+    QorvaXnatCreateObjectDialog dialog{ QorvaXnatCreateObjectDialog::SpecificType(type) };
+    created.reset(dialog.GetXnatObject()); // the dialog leaves it to its caller
+    if (dialog.exec() != QDialog::Accepted || !tree.Holds())
+    {
+      return;
+    }
+  }
+  zorbXnatObject * object = created.get();
+  object->setParent(parent);
+  try
+  {
+    WaitingCall waiting(this);
+    object->save(true);
+  }
+  catch (const zorbRuntimeException & exception)
+  {
+    QorvaHttpStatusCodeHandler::HandleErrorMessage(exception.what());
+    parent->remove(object);
+    return; // deleted with `created`
+  }
+  created.release(); // the parent owns it now
+
+  zorbXnatSession * session = QorvaXnatSessionRegistrar::FindRegisteredSession();
+  if (session && session->isOpen())
+  {
+    m_TreeModel->removeDataModel(session->dataModel());
+    UpdateSession(session);
+  }
+}

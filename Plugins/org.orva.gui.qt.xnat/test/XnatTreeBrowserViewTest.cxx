@@ -1,0 +1,472 @@
+// The XNAT tree browser in a running workbench against the stand-in server: connecting and
+// disconnecting (and what a waiting call holds back), a refused login, clicks on each kind of
+// object, the search, the renewal question and the time-out, the context menu by kind, resource
+// folders, new subjects and experiments on the server, the copied address and a failing fetch.
+#include "XnatTreeBrowserViewTesting.h"
+
+#include "QorvaPreferencesDialog.h"
+#include "QorvaXnatSessionRegistrar.h"
+#include "orvaDialogRecorder.h"
+#include "orvaScreenshotTesting.h"
+#include "tarvicWatchdog.h"
+#include "zorbXnatSession.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDockWidget>
+#include <QInputDialog>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using tarvic::testing::DialogRecorder;
+using tarvic::testing::FrameworkRun;
+using tarvic::testing::Watchdog;
+using tarvic::testing::XnatTestScope;
+using xnatplugintest::Browser;
+using xnatplugintest::RunBrowser;
+
+namespace
+{
+
+const QString Password = XnatTestScope::Password();
+
+int CountRequests(const XnatTestScope & scope, const QString & method, const QString & path)
+{
+  int count = 0;
+  for (const tarvic::testing::XnatLoggedRequest & request : scope.RequestLog())
+  {
+    count += request.method == method && request.path == path ? 1 : 0;
+  }
+  return count;
+}
+
+/** The query of the last request of that method and path. */
+QList<QPair<QString, QString>> QueryOf(const XnatTestScope & scope, const QString & method, const QString & path)
+{
+  QList<QPair<QString, QString>> query;
+  for (const tarvic::testing::XnatLoggedRequest & request : scope.RequestLog())
+  {
+    if (request.method == method && request.path == path)
+    {
+      query = request.query;
+    }
+  }
+  return query;
+}
+
+bool IsShown(const Browser & browser, const char * name)
+{
+  const QWidget * widget = browser.window->findChild<QWidget *>(name);
+  return widget && widget->isVisible();
+}
+
+void Connect(const Browser & browser)
+{
+  browser.connect->click();
+  ASSERT_EQ(browser.Model()->rowCount(), 1);
+}
+
+TEST(XnatTreeBrowserView, ConnectShowsOneServerRowAndDisconnectEmptiesIt)
+{
+  Watchdog watchdog;
+  XnatTestScope scope;
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    EXPECT_EQ(browser.connect->toolTip(), "Connect");
+    EXPECT_FALSE(browser.searchField->isEnabled());
+    EXPECT_EQ(browser.Model()->rowCount(), 0);
+
+    // While the login waits, nothing starts a second call and the view stays open.
+    scope.SetRules({ QJsonObject{ { "path", "JSESSION$" }, { "delayMs", 400 } } });
+    bool checked = false;
+    QTimer::singleShot(150, [&] {
+      checked = true;
+      EXPECT_TRUE(browser.view->IsWaiting());
+      EXPECT_FALSE(browser.connect->isEnabled());
+      EXPECT_FALSE(browser.tree->isEnabled());
+      ASSERT_TRUE(QApplication::overrideCursor());
+      EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+      browser.connect->click(); // refused: the button is disabled
+      QDockWidget * dock = nullptr;
+      for (QWidget * widget = browser.tree; widget && !dock; widget = widget->parentWidget())
+      {
+        dock = qobject_cast<QDockWidget *>(widget);
+      }
+      ASSERT_TRUE(dock);
+      EXPECT_FALSE(dock->close());
+    });
+    Connect(browser);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(CountRequests(scope, "POST", "/data/JSESSION") + CountRequests(scope, "GET", "/data/JSESSION"), 1);
+    EXPECT_FALSE(QApplication::overrideCursor());
+    scope.SetRules({});
+
+    const QModelIndex server = browser.Model()->index(0, 0);
+    EXPECT_EQ(server.data().toString(), scope.Url());
+    EXPECT_EQ(browser.connect->toolTip(), "Disconnect");
+    EXPECT_TRUE(browser.connect->isEnabled());
+    EXPECT_TRUE(browser.searchField->isEnabled() && browser.searchMode->isEnabled());
+    EXPECT_FALSE(browser.upload->isEnabled() || browser.download->isEnabled() || browser.createFolder->isEnabled());
+
+    const QModelIndex project = browser.Path({ "Kidney study" });
+    EXPECT_EQ(browser.Rows(project), (QStringList{ "S01", "S02", "S03", "Resources" }));
+    tarvic::testing::SaveScreenshot(browser.window, "xnat-tree-browser-connected");
+
+    browser.Click(project);
+    EXPECT_TRUE(IsShown(browser, "wgtProjectInfo"));
+    browser.searchField->setText("S0");
+    browser.connect->click();
+    EXPECT_EQ(browser.Model()->rowCount(), 0);
+    EXPECT_EQ(browser.connect->toolTip(), "Connect");
+    EXPECT_FALSE(IsShown(browser, "wgtProjectInfo"));
+    EXPECT_EQ(browser.searchField->text(), "");
+    EXPECT_FALSE(browser.searchField->isEnabled() || browser.searchMode->isEnabled() || browser.createFolder->isEnabled());
+    EXPECT_EQ(QorvaXnatSessionRegistrar::FindRegisteredSession(), nullptr);
+    EXPECT_EQ(scope.SessionCount(), 0);
+  });
+}
+
+TEST(XnatTreeBrowserView, AWrongPasswordOpensTheConnectionPageAndLeavesNoSession)
+{
+  Watchdog watchdog;
+  XnatTestScope scope;
+  RunBrowser(scope, "Wr0ng-S3cret", [&](Browser & browser, FrameworkRun & run) {
+    const size_t infoLines = run.Log().Find("", lumlog::Info).size();
+    DialogRecorder dialogs;
+    QString page;
+    dialogs.Answer([&](QDialog & dialog) {
+      page = static_cast<QorvaPreferencesDialog &>(dialog).GetSelectedPageId();
+      return int(QDialog::Rejected);
+    });
+    browser.connect->click();
+    ASSERT_EQ(dialogs.Dialogs().size(), 1);
+    EXPECT_EQ(dialogs.Dialogs()[0].className, "QorvaPreferencesDialog");
+    EXPECT_EQ(page, xnatplugintest::PageId);
+    EXPECT_EQ(QorvaXnatSessionRegistrar::FindRegisteredSession(), nullptr);
+    EXPECT_EQ(browser.connect->toolTip(), "Connect");
+    EXPECT_FALSE(browser.searchField->isEnabled());
+    EXPECT_EQ(browser.Model()->rowCount(), 0);
+    EXPECT_EQ(run.Log().Find("", lumlog::Info).size(), infoLines + 1); // the failure, said once
+    EXPECT_EQ(run.Log().Count("Wr0ng-S3cret"), 0);
+
+    // Corrected in the preferences, the next press connects.
+    xnatplugintest::StoreConnection(scope, Password);
+    Connect(browser);
+  });
+}
+
+TEST(XnatTreeBrowserView, ClicksSetTheButtonsAndShowTheInfoPanel)
+{
+  Watchdog watchdog;
+  XnatTestScope scope;
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    Connect(browser);
+    const QModelIndex mr1 = browser.Path({ "Kidney study", "S01", "S01_MR1" });
+    const QModelIndex scans = browser.Row(mr1, "Scans");
+    const QModelIndex scan = browser.Model()->index(0, 0, scans);
+    browser.Expand(scan);
+    const QModelIndex resource = browser.Model()->index(0, 0, scan);
+    browser.Expand(resource);
+    const struct
+    {
+      QModelIndex index;
+      bool download, createFolder, upload;
+      const char * info; // the info widget shown afterwards
+    } table[] = {
+      { browser.Model()->index(0, 0), false, false, false, nullptr },
+      { mr1.parent().parent(), false, true, false, "wgtProjectInfo" },
+      { mr1.parent(), false, true, false, "wgtSubjectInfo" },
+      { mr1, false, true, false, "wgtExperimentInfo" },
+      { browser.Row(mr1, "Resources"), false, true, false, "wgtExperimentInfo" }, // the last one stays
+      { scans, false, false, false, "wgtExperimentInfo" },
+      { scan, true, false, false, "wgtExperimentInfo" },
+      { resource, false, false, true, "wgtExperimentInfo" },
+      { browser.Model()->index(0, 0, resource), true, false, false, "wgtExperimentInfo" },
+      { browser.Model()->index(0, 0, browser.Row(mr1, "Assessments")), false, false, false, "wgtExperimentInfo" },
+    };
+    for (const auto & row : table)
+    {
+      const std::string name = row.index.data().toString().toStdString();
+      browser.Click(row.index);
+      EXPECT_EQ(browser.tree->currentIndex(), row.index) << name;
+      EXPECT_EQ(browser.download->isEnabled(), row.download) << name;
+      EXPECT_EQ(browser.createFolder->isEnabled(), row.createFolder) << name;
+      EXPECT_EQ(browser.upload->isEnabled(), row.upload) << name;
+      for (const char * info : { "wgtProjectInfo", "wgtSubjectInfo", "wgtExperimentInfo" })
+      {
+        EXPECT_EQ(IsShown(browser, info), row.info && QByteArray(info) == row.info) << name << " " << info;
+      }
+    }
+
+    // The subject's details come from the server.
+    scope.ClearRequestLog();
+    browser.Click(mr1.parent());
+    EXPECT_EQ(QueryOf(scope, "GET", "/data/archive/projects/P1/subjects"),
+              (QList<QPair<QString, QString>>{ { "columns", "dob,gender,handedness,weight,height" },
+                                               { "format", "json" } }));
+    auto * info = browser.window->findChild<QWidget *>("wgtSubjectInfo");
+    EXPECT_EQ(info->findChild<QLineEdit *>("handednessLineEdit")->text(), "right");
+    EXPECT_EQ(info->findChild<QLabel *>("breadcrumbLabel")->text(), "Project:Kidney study");
+    tarvic::testing::SaveScreenshot(browser.window, "xnat-tree-browser-subject");
+    browser.Click(mr1);
+    EXPECT_EQ(CountRequests(scope, "GET", "/data/archive/projects/P1/subjects/S01/experiments"), 1);
+    EXPECT_EQ(browser.window->findChild<QWidget *>("wgtExperimentInfo")->findChild<QLineEdit *>("modalityLineEdit")->text(),
+              "MR");
+  });
+}
+
+TEST(XnatTreeBrowserView, SearchHidesTheProjectsOrSubjectsThatDoNotMatch)
+{
+  Watchdog watchdog;
+  XnatTestScope scope;
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    Connect(browser);
+    const QModelIndex server = browser.Model()->index(0, 0);
+    const QModelIndex kidney = browser.Row(server, "Kidney study");
+    const QModelIndex empty = browser.Row(server, "Empty project");
+    auto subject = [&](int row) { return browser.Model()->index(row, 0, kidney); };
+
+    browser.searchMode->setCurrentIndex(0); // Projects
+    browser.searchField->setText("KIDNEY");
+    EXPECT_FALSE(browser.IsHidden(kidney));
+    EXPECT_TRUE(browser.IsHidden(empty));
+    EXPECT_FALSE(browser.IsHidden(subject(0)));
+
+    browser.searchMode->setCurrentIndex(1); // Patients
+    browser.searchField->setText("s02");
+    EXPECT_FALSE(browser.IsHidden(empty));
+    EXPECT_EQ((QList<bool>{ browser.IsHidden(subject(0)), browser.IsHidden(subject(1)), browser.IsHidden(subject(2)) }),
+              (QList<bool>{ true, false, true }));
+    EXPECT_TRUE(browser.tree->isExpanded(kidney));
+
+    browser.searchField->setText("");
+    for (int row = 0; row < 3; ++row)
+    {
+      EXPECT_FALSE(browser.IsHidden(subject(row)));
+    }
+    EXPECT_TRUE(browser.tree->isExpanded(server));
+    EXPECT_FALSE(browser.tree->isExpanded(kidney));
+  });
+}
+
+TEST(XnatTreeBrowserView, TheRenewalQuestionRenewsOnYesAndLapsesAsNo)
+{
+  Watchdog watchdog;
+  XnatTestScope scope;
+  scope.SetKnobs(QJsonObject{ { "sessionValidityMs", 2000 } });
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    DialogRecorder dialogs;
+    dialogs.Answer(QMessageBox::Yes);
+    Connect(browser);
+    QTRY_VERIFY_WITH_TIMEOUT(dialogs.Titles().contains("Session Timeout Soon"), 5000);
+    const DialogRecorder::Seen question = dialogs.Dialogs().first();
+    EXPECT_EQ(question.text, "The session will time out in 1 minute.\nDo you want to renew the session?");
+    EXPECT_EQ(question.icon, QMessageBox::Warning);
+    EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(question.defaultButton, QMessageBox::No);
+    EXPECT_EQ(question.parent, nullptr);
+    EXPECT_EQ(CountRequests(scope, "GET", "/data/auth"), 1);
+
+    // Unanswered, the question closes by itself as No; then the session times out.
+    browser.view->SetRenewalQuestionDelay(200);
+    bool lapsed = false;
+    dialogs.Answer([&](QDialog & box) {
+      const int answer = box.exec(); // shown for real, closed by the view's timer
+      lapsed = true;
+      return answer;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(lapsed, 5000);
+    EXPECT_EQ(CountRequests(scope, "GET", "/data/auth"), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(dialogs.Titles().contains("Session Timeout"), 5000);
+  });
+}
+
+TEST(XnatTreeBrowserView, ATimedOutSessionIsClosedAndTheNextPressOpensItAgain)
+{
+  Watchdog watchdog;
+  XnatTestScope scope;
+  scope.SetKnobs(QJsonObject{ { "sessionValidityMs", 1500 } });
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    DialogRecorder dialogs; // the renewal question gets No
+    Connect(browser);
+    zorbXnatSession * session = QorvaXnatSessionRegistrar::FindRegisteredSession();
+    QTRY_VERIFY_WITH_TIMEOUT(dialogs.Titles().contains("Session Timeout"), 5000);
+    EXPECT_EQ(dialogs.Titles(), (QStringList{ "Session Timeout Soon", "Session Timeout" }));
+    EXPECT_EQ(dialogs.Dialogs().last().text, "The session timed out.");
+    EXPECT_EQ(dialogs.Dialogs().last().parent, browser.tree);
+    EXPECT_EQ(browser.Model()->rowCount(), 0);
+    EXPECT_EQ(browser.connect->toolTip(), "Connect");
+    EXPECT_FALSE(browser.searchField->isEnabled());
+    EXPECT_FALSE(session->isOpen());
+
+    scope.SetKnobs(QJsonObject{});
+    Connect(browser);
+    EXPECT_EQ(QorvaXnatSessionRegistrar::FindRegisteredSession(), session);
+    EXPECT_TRUE(session->isOpen());
+  });
+}
+
+TEST(XnatTreeBrowserView, TheContextMenuOffersWhatSuitsTheObject)
+{
+  Watchdog watchdog;
+  XnatTestScope scope;
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    Connect(browser);
+    const QModelIndex mr1 = browser.Path({ "Kidney study", "S01", "S01_MR1" });
+    const QModelIndex scan = browser.Model()->index(0, 0, browser.Row(mr1, "Scans"));
+    browser.Expand(scan);
+    const QStringList always = { "Refresh", "Copy XNAT URL to clipboard", "---" };
+    const struct
+    {
+      QModelIndex index;
+      QStringList entries; // after the common ones
+    } table[] = {
+      { mr1.parent().parent(), { "Add resource folder", "Create new subject" } },
+      { mr1.parent(), { "Add resource folder", "Create new experiment" } },
+      { mr1, { "Add resource folder" } },
+      { browser.Row(mr1, "Resources"), { "Add resource folder" } },
+      { scan, {} },
+      { browser.Model()->index(0, 0, scan), {} },
+      { browser.Model()->index(0, 0), {} },
+    };
+    for (const auto & row : table)
+    {
+      EXPECT_EQ(browser.ContextMenu(row.index), always + row.entries) << row.index.data().toString().toStdString();
+    }
+    browser.tree->collapseAll();
+    EXPECT_EQ(browser.ContextMenu(QModelIndex()), QStringList{}); // empty space: no menu
+
+    // The copied address: the server the session talks to and the object's path, nothing between.
+    browser.TriggerContextMenuEntry(mr1.parent().parent(), "Copy XNAT URL to clipboard");
+    EXPECT_EQ(QApplication::clipboard()->text(), scope.Url() + "/data/archive/projects/P1");
+  });
+}
+
+/** Answers the next resource-folder question with `name`, keeping what it proposed. */
+void AnswerFolderName(DialogRecorder & dialogs, const QString & name, QStringList & seen)
+{
+  dialogs.Answer([name, &seen](QDialog & dialog) {
+    auto & input = static_cast<QInputDialog &>(dialog);
+    seen << input.windowTitle() << input.labelText() << input.textValue();
+    input.setTextValue(name);
+    return int(QDialog::Accepted);
+  });
+}
+
+TEST(XnatTreeBrowserView, ResourceFoldersAreCreatedUnderTheObject)
+{
+  Watchdog watchdog;
+  XnatTestScope scope;
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    Connect(browser);
+    const QModelIndex s01 = browser.Path({ "Kidney study", "S01" });
+    const QModelIndex s02 = browser.Path({ "Kidney study", "S02" });
+    DialogRecorder dialogs;
+    QStringList seen;
+
+    AnswerFolderName(dialogs, "", seen);
+    browser.TriggerContextMenuEntry(s01, "Add resource folder");
+    EXPECT_EQ(seen, (QStringList{ "Create XNAT resource folder", "Folder name:", "data" }));
+    EXPECT_EQ(CountRequests(scope, "PUT", "/data/archive/projects/P1/subjects/S01/resources/NO LABEL"), 1);
+
+    // Asked on a "Resources" folder, the folder goes to its owner.
+    AnswerFolderName(dialogs, "data", seen);
+    browser.TriggerContextMenuEntry(browser.Row(s02, "Resources"), "Add resource folder");
+    EXPECT_EQ(CountRequests(scope, "PUT", "/data/archive/projects/P1/subjects/S02/resources/data"), 1);
+
+    // The button refreshes the row afterwards, so the new folder shows.
+    const QModelIndex resources = browser.Row(s01, "Resources");
+    const QStringList before = browser.Rows(resources);
+    browser.Click(s01);
+    AnswerFolderName(dialogs, "segmentation", seen);
+    browser.createFolder->click();
+    EXPECT_EQ(browser.Rows(browser.Row(s01, "Resources")), before + QStringList{ "segmentation" });
+
+    // Cancelled: nothing is created.
+    scope.ClearRequestLog();
+    dialogs.Answer([](QDialog &) { return int(QDialog::Rejected); });
+    browser.TriggerContextMenuEntry(s01, "Add resource folder");
+    EXPECT_EQ(scope.RequestLog().size(), 0);
+  });
+}
+
+/** Answers the next create dialog with an id and, for an experiment, a session type. */
+void AnswerCreateDialog(DialogRecorder & dialogs, const QString & label, const QString & type = QString())
+{
+  dialogs.Answer([label, type](QDialog & dialog) {
+    dialog.findChild<QLineEdit *>("labelLineEdit")->setText(label);
+    if (auto * typeEdit = dialog.findChild<QLineEdit *>("modalityLineEdit"))
+    {
+      typeEdit->setText(type);
+    }
+    for (QPushButton * button : dialog.findChildren<QPushButton *>())
+    {
+      if (button->text() == "Create")
+      {
+        button->click();
+      }
+    }
+    return dialog.result();
+  });
+}
+
+TEST(XnatTreeBrowserView, NewSubjectsAndExperimentsGoToTheServerAndTheTreeIsRebuilt)
+{
+  Watchdog watchdog;
+  XnatTestScope scope;
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    Connect(browser);
+    DialogRecorder dialogs;
+
+    // Refused by the server: the status box, and the project keeps its children.
+    scope.SetRules({ QJsonObject{ { "path", "subjects/S09$" }, { "method", "PUT" }, { "status", 403 } } });
+    AnswerCreateDialog(dialogs, "S09");
+    browser.TriggerContextMenuEntry(browser.Path({ "Kidney study" }), "Create new subject");
+    EXPECT_EQ(dialogs.Titles().size(), 2); // the create dialog, then the status box
+    EXPECT_EQ(browser.Rows(browser.Path({ "Kidney study" })), (QStringList{ "S01", "S02", "S03", "Resources" }));
+
+    AnswerCreateDialog(dialogs, "S04");
+    browser.TriggerContextMenuEntry(browser.Path({ "Kidney study" }), "Create new subject");
+    EXPECT_EQ(CountRequests(scope, "PUT", "/data/archive/projects/P1/subjects/S04"), 1);
+    // Rebuilt: only the collapsed server row, and the subject below its project.
+    EXPECT_EQ(browser.Model()->rowCount(), 1);
+    EXPECT_FALSE(browser.tree->isExpanded(browser.Model()->index(0, 0)));
+    EXPECT_TRUE(browser.Rows(browser.Path({ "Kidney study" })).contains("S04"));
+
+    AnswerCreateDialog(dialogs, "S04_MR1", "xnat:mrSessionData");
+    browser.TriggerContextMenuEntry(browser.Path({ "Kidney study", "S04" }), "Create new experiment");
+    const QString experiment = "/data/archive/projects/P1/subjects/S04/experiments/S04_MR1";
+    ASSERT_EQ(CountRequests(scope, "PUT", experiment), 1);
+    EXPECT_TRUE(QueryOf(scope, "PUT", experiment).contains({ "xsiType", "xnat:mrSessionData" }));
+    EXPECT_EQ(browser.Rows(browser.Path({ "Kidney study", "S04" })).first(), "S04_MR1");
+
+    // A cancelled dialog creates nothing.
+    scope.ClearRequestLog();
+    dialogs.Answer([](QDialog &) { return int(QDialog::Rejected); });
+    browser.TriggerContextMenuEntry(browser.Path({ "Kidney study" }), "Create new subject");
+    EXPECT_EQ(scope.RequestLog().size(), 0);
+  });
+}
+
+TEST(XnatTreeBrowserView, AFailingFetchShowsTheStatusCodeBox)
+{
+  Watchdog watchdog;
+  XnatTestScope scope;
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    Connect(browser);
+    const QModelIndex server = browser.Model()->index(0, 0);
+    browser.Expand(server);
+    scope.SetRules({ QJsonObject{ { "path", "P1/subjects$" }, { "status", 500 }, { "times", 1 } } });
+    DialogRecorder dialogs;
+    const QModelIndex kidney = browser.Model()->index(0, 0, server);
+    browser.Model()->fetchMore(kidney); // what expanding the row asks for
+    EXPECT_EQ(dialogs.Titles(), QStringList{ "InternalServerError - 401" });
+    EXPECT_EQ(browser.Model()->rowCount(kidney), 0);
+    EXPECT_FALSE(browser.view->IsWaiting());
+    EXPECT_TRUE(browser.connect->isEnabled() && browser.tree->isEnabled());
+  });
+}
+
+} // namespace
