@@ -26,7 +26,8 @@ public:
   QorvaXnatTreeModel();
   ~QorvaXnatTreeModel() override;
 
-  /** The icon of the object's kind in Qt::DecorationRole; the base's data for other roles. */
+  /** The icon of the object's kind in Qt::DecorationRole; the base's data for other roles, a
+   *  tool tip that looks like markup escaped so that it shows as the text it is. */
   QVariant data(const QModelIndex & index, int role = Qt::DisplayRole) const override;
   /** Emits ResourceDropped with the nodes and the object of `parent` (row and column are not
    *  used); true for the ignore action (nothing happens), false for data without nodes. */

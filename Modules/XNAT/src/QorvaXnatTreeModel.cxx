@@ -17,6 +17,7 @@
 #include <QIcon>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QTextDocument>
 
 #include <functional>
 
@@ -148,7 +149,14 @@ QVariant QorvaXnatTreeModel::data(const QModelIndex & index, int role) const
     const QString icon = IconOf(xnatObject(index));
     return icon.isEmpty() ? QIcon() : QIcon(icon);
   }
-  return zorbXnatTreeModel::data(index, role);
+  const QVariant value = zorbXnatTreeModel::data(index, role);
+  if (role == Qt::ToolTipRole && Qt::mightBeRichText(value.toString()))
+  {
+    // Tool tips take text that looks like markup as markup: a server's text stays text.
+    return QString(QStringLiteral("<p style='white-space:pre'>") + value.toString().toHtmlEscaped() +
+                   QStringLiteral("</p>"));
+  }
+  return value;
 }
 
 bool QorvaXnatTreeModel::dropMimeData(const QMimeData * data, Qt::DropAction action, int, int, const QModelIndex & parent)

@@ -146,8 +146,13 @@ TEST_F(XnatTreeModel, IconsAndDropTargetsByKind)
     EXPECT_FALSE(flags.testFlag(Qt::ItemIsDragEnabled));
   }
   EXPECT_FALSE(model.data(QModelIndex(), Qt::DecorationRole).isValid());
-  // The base's roles stay.
+  // The base's roles stay; a server's text that looks like markup shows as text in the tool tip.
   EXPECT_EQ(model.data(mr1, Qt::UserRole).value<zorbXnatObject *>(), model.xnatObject(mr1));
+  model.xnatObject(mr1)->setDescription("T1 & T2");
+  EXPECT_EQ(model.data(mr1, Qt::ToolTipRole).toString(), "T1 & T2");
+  model.xnatObject(mr1)->setDescription("<img src='http://example.org/x.png'>");
+  EXPECT_EQ(model.data(mr1, Qt::ToolTipRole).toString(),
+            "<p style='white-space:pre'>&lt;img src='http://example.org/x.png'&gt;</p>");
 }
 
 TEST_F(XnatTreeModel, DropsOfDataNodesGoToTheRowDroppedOn)
