@@ -70,9 +70,7 @@ DirectedDistances Directed(std::size_t voxels, const unsigned char * from, const
 
 } // namespace
 
-RegionType MeasuringRegion(const RegionType & labelRegion1,
-                                           const RegionType & labelRegion2,
-                                           const RegionType & whole)
+RegionType MeasuringRegion(const RegionType & labelRegion1, const RegionType & labelRegion2, const RegionType & whole)
 {
   RegionType region;
   for (unsigned d = 0; d < 3; ++d)

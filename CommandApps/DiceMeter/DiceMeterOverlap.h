@@ -22,9 +22,7 @@ constexpr itk::SizeValueType MeasuringMargin = 2;
 
 /** The region that holds both label regions, widened by `MeasuringMargin` voxels on every side and
  *  kept inside `whole`. Distances and contours of masks cut to it equal those on the whole grid. */
-RegionType MeasuringRegion(const RegionType & labelRegion1,
-                                           const RegionType & labelRegion2,
-                                           const RegionType & whole);
+RegionType MeasuringRegion(const RegionType & labelRegion1, const RegionType & labelRegion2, const RegionType & whole);
 
 /** Dice coefficient, volumes, mean contour distance and Hausdorff distance of two masks on one
  *  region of one grid, each holding at least one voxel and some background. Distances run between
