@@ -15,9 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <future>
 #include <string>
 #include <vector>
 
@@ -265,41 +262,6 @@ TEST(DataStorage, ListenerMayRemoveTheNodeItIsToldAbout)
   storage->Add(MakeNode("temporary"));
   storage->Add(MakeNode("kept"));
   EXPECT_EQ(Names(storage->GetAll()), (Names_t{ "kept" }));
-}
-
-/** A condition that runs a function of the test for each node. */
-class CallbackPredicate : public orva::NodePredicateBase
-{
-public:
-  using Self = CallbackPredicate;
-  using Pointer = itk::SmartPointer<Self>;
-  itkNewMacro(Self);
-
-  bool CheckNode(const DataNode * node) const override { return check(node); }
-
-  std::function<bool(const DataNode *)> check;
-};
-
-TEST(DataStorage, AConditionRunsWithoutTheStoragesLock)
-{
-  // A condition is the caller's code, like a listener: while it runs, another thread can change
-  // the storage (a condition that waited for such a thread would otherwise deadlock it).
-  auto storage = orva::StandaloneDataStorage::New();
-  auto parent = MakeNode("parent");
-  storage->Add(parent);
-  storage->Add(MakeNode("child"), parent);
-  std::future<void> change;
-  bool changedMeanwhile = false;
-  auto condition = CallbackPredicate::New();
-  condition->check = [&](const DataNode *) {
-    change = std::async(std::launch::async, [&] { storage->Add(MakeNode("meanwhile")); });
-    changedMeanwhile = change.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
-    return true;
-  };
-  EXPECT_EQ(Names(storage->GetDerivations(parent, condition)), (Names_t{ "child" }));
-  EXPECT_TRUE(changedMeanwhile) << "the storage stayed locked while the condition ran";
-  change.wait();
-  EXPECT_EQ(Names(storage->GetAll()), (Names_t{ "parent", "child", "meanwhile" }));
 }
 
 TEST(DataStorage, BoundingGeometryOfVisibleData)

@@ -2,15 +2,14 @@
 // ships, starts the job plug-in before the imaging platform's one that requires it, and lists both
 // as active in a started workbench. The program does not link either library, so each is loaded
 // by the plug-in framework alone.
+#include "orvaPluginTesting.h"
 #include "tarvicWorkbenchTesting.h"
 
 #include "sylvExtensionType.h"
 #include "sylvPlatform.h"
 #include "zorbPlugin.h"
-#include "zorbPluginActivator.h"
 
 #include <QDir>
-#include <QPluginLoader>
 
 #include <gtest/gtest.h>
 
@@ -74,30 +73,15 @@ TEST(JobPluginsInWorkbench, BothStartInRequireOrderAndAppearAmongTheWorkbenchsPl
 
 TEST(JobPluginsInWorkbench, TheImagingPlatformsJobPluginAsTheFrameworkReadsIt)
 {
+  // No plugin.xml, no class registered, beside the job plug-in it requires.
   const QString built = BuiltPluginFolder();
-  FrameworkRun run({PluginLibrary(built, JobsName), PluginLibrary(built, OrvaJobsName)});
-  const QSharedPointer<zorbPlugin> plugin = run.Framework().getPlugin(OrvaJobsName);
-  ASSERT_TRUE(plugin);
-  EXPECT_EQ(plugin->getState(), zorbPlugin::ACTIVE);
-  EXPECT_EQ(plugin->getHeaders(), (QHash<QString, QString>{{"Plugin-SymbolicName", "org.orva.core.jobs"},
-                                                           {"Plugin-ContactAddress", "https://www.orva-platform.org"},
-                                                           {"Plugin-Name", "ORVA Job Plug-in"},
-                                                           {"Require-Plugin", "org.sylvar.core.jobs"},
-                                                           {"Plugin-Vendor", "Brantel, Lumarch"},
-                                                           {"Plugin-Version", "0.1"}}));
-  EXPECT_EQ(plugin->getResource(QStringLiteral("META-INF/MANIFEST.MF")),
-            QByteArray("Plugin-SymbolicName: org.orva.core.jobs\r\nPlugin-ContactAddress: https://www.orva-platform.org\r\n"
-                       "Plugin-Name: ORVA Job Plug-in\r\nRequire-Plugin: org.sylvar.core.jobs\r\n"
-                       "Plugin-Vendor: Brantel, Lumarch\r\nPlugin-Version: 0.1\r\n\r\n"));
-  EXPECT_TRUE(plugin->getResource(QStringLiteral("plugin.xml")).isEmpty());
-  EXPECT_EQ(plugin->getMetaData().value(QStringLiteral("IID")).toString(), QStringLiteral("org_orva_core_jobs"));
-  EXPECT_EQ(plugin->getMetaData().value(QStringLiteral("className")).toString(), QStringLiteral("PluginActivator"));
-
-  QPluginLoader loader(plugin->getLocation());
-  QObject * activator = loader.instance();
-  ASSERT_NE(activator, nullptr);
-  EXPECT_EQ(loader.instance(), activator);
-  EXPECT_NE(qobject_cast<zorbPluginActivator *>(activator), nullptr);
-  EXPECT_NE(activator->qt_metacast("org.plexara.pluginfw.pluginactivator"), nullptr);
-  EXPECT_STREQ(activator->metaObject()->className(), "orva::PluginActivator");
+  ExpectPluginSkeleton({OrvaJobsName, QStringLiteral("orva::PluginActivator"),
+                        "Plugin-SymbolicName: org.orva.core.jobs\r\n"
+                        "Plugin-ContactAddress: https://www.orva-platform.org\r\n"
+                        "Plugin-Name: ORVA Job Plug-in\r\n"
+                        "Require-Plugin: org.sylvar.core.jobs\r\n"
+                        "Plugin-Vendor: Brantel, Lumarch\r\n"
+                        "Plugin-Version: 0.1\r\n\r\n",
+                        QByteArray(), QStringList(), QStringList()},
+                       {PluginLibrary(built, JobsName), PluginLibrary(built, OrvaJobsName)});
 }
