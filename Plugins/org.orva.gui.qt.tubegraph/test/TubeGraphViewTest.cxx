@@ -617,6 +617,15 @@ TEST_F(TubeGraphView, SeparatingAddsAChildSubGraphWithItsOwnInteractor)
     EXPECT_EQ(tree->GetNumberOfEdges(), 5u) << "the source graph stays";
     EXPECT_EQ(controls.graphs->GetSelectedNode(), node);
     EXPECT_EQ(controls.graphs->count(), 2);
+
+    // Closed, the view leaves the interactors on their nodes; the graphs change on without it.
+    scene.page->HideView(scene.view);
+    scene.view = nullptr;
+    ProcessEvents();
+    EXPECT_EQ(InteractorOf(child), interactor);
+    EXPECT_TRUE(InteractorOf(node));
+    PropertyOf(tree)->DeactivateAllTubes();
+    tree->SetRootTube(Tube(12, 13));
   });
 }
 

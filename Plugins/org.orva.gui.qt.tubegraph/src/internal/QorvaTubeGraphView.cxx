@@ -551,6 +551,10 @@ void QorvaTubeGraphView::ShowGraphInformation()
 
 void QorvaTubeGraphView::ShowShortInformation()
 {
+  if (!m_Parent)
+  {
+    return; // the widgets are gone before the view
+  }
   QString text;
   if (m_ActiveGraph && m_ActiveProperty && m_ActiveProperty->GetNumberOfActiveTubes() > 0)
   {
