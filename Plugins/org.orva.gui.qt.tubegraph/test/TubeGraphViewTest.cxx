@@ -656,11 +656,23 @@ TEST_F(TubeGraphView, TheLastTubeGraphSelectedInTheDataManagerBecomesActive)
     ProcessEvents();
     EXPECT_EQ(controls.graphs->GetSelectedNode(), secondNode);
 
-    // Removing the chosen graph chooses the other; removing that leaves the tabs disabled.
-    scene.storage->Remove(secondNode);
+    // Opened anew, the view works on the graph its chooser shows.
+    scene.page->HideView(scene.view);
+    scene.view = scene.page->ShowView(ViewId);
     ProcessEvents();
-    EXPECT_EQ(controls.graphs->GetSelectedNode(), firstNode);
+    Controls reopened(scene.window);
+    ASSERT_TRUE(reopened.Complete());
+    EXPECT_EQ(reopened.graphs->GetSelectedNode(), firstNode);
+    EXPECT_EQ(reopened.graphs->count(), 2);
+    EXPECT_EQ(reopened.TabsEnabled(), (QList<bool>{ true, true, true, true }));
+    EXPECT_TRUE(reopened.information->text().startsWith("Number of Vertices: 6\n"));
+    controls = reopened;
+
+    // Removing the chosen graph chooses the other; removing that leaves the tabs disabled.
     scene.storage->Remove(firstNode);
+    ProcessEvents();
+    EXPECT_EQ(controls.graphs->GetSelectedNode(), secondNode);
+    scene.storage->Remove(secondNode);
     ProcessEvents();
     EXPECT_EQ(controls.TabsEnabled(), (QList<bool>{ false, false, false, false }));
     EXPECT_EQ(controls.toolBox->count(), 0);

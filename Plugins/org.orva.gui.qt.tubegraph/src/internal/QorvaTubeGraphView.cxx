@@ -81,8 +81,8 @@ void QorvaTubeGraphView::CreateViewControls(QWidget * parent)
 
 void QorvaTubeGraphView::ConnectWidgets()
 {
-  m_Controls.activeGraphComboBox->SetDataStorage(this->GetDataStorage());
   m_Controls.activeGraphComboBox->SetPredicate(TubeGraphPredicate());
+  m_Controls.activeGraphComboBox->SetDataStorage(this->GetDataStorage());
 
   connect(m_Controls.activeGraphComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &QorvaTubeGraphView::OnActiveGraphChanged);
@@ -106,6 +106,11 @@ void QorvaTubeGraphView::ConnectWidgets()
   connect(m_Controls.editSelectionDeleteButton, &QPushButton::clicked, this, &QorvaTubeGraphView::OnDeleteSelection);
 
   this->EnableTabs(false);
+  // A graph already in the storage is chosen by the box before the connections exist: work on it.
+  if (m_Controls.activeGraphComboBox->GetSelectedNode())
+  {
+    this->OnActiveGraphChanged(m_Controls.activeGraphComboBox->currentIndex());
+  }
 }
 
 void QorvaTubeGraphView::SetFocus()

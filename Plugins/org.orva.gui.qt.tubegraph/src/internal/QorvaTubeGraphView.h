@@ -61,7 +61,8 @@ protected:
   void CreateViewControls(QWidget * parent) override;
   void OnSelectionChanged(sylv::IWorkbenchPart::Pointer part, const QList<orva::DataNode::Pointer> & nodes) override;
   void NodeRemoved(const orva::DataNode * node) override;
-  /** Gives the graph chooser the storage and connects the widgets; all tabs start disabled. */
+  /** Gives the graph chooser the storage and connects the widgets; all tabs start disabled, unless
+   *  the storage holds a tube graph already: the chooser shows the first, and the view works on it. */
   virtual void ConnectWidgets();
 
 private:
