@@ -253,6 +253,7 @@ protected:
       node->SetName(name);
       node->SetData(graph);
       storage->Add(node);
+      orva::RenderingManager::GetInstance()->InitializeViewsByBoundingObjects(storage);
       ProcessEvents();
       return node;
     }
@@ -410,7 +411,6 @@ TEST_F(TubeGraphView, ShiftClicksInTheThreeDWindowSelectTubesAndTheSummaryFollow
     scene.AddGraph("tree", tree);
     QorvaRenderWindow * window = scene.Window("3d");
     ASSERT_TRUE(window);
-    orva::RenderingManager::GetInstance()->InitializeViewsByBoundingObjects(scene.storage);
     vtkCamera * camera = window->GetRenderer()->GetVtkRenderer()->GetActiveCamera();
     camera->SetFocalPoint(15.0, -5.0, 0.0);
     camera->SetPosition(15.0, -5.0, 150.0);
@@ -423,6 +423,7 @@ TEST_F(TubeGraphView, ShiftClicksInTheThreeDWindowSelectTubesAndTheSummaryFollow
     EXPECT_EQ(Sorted(PropertyOf(tree)->GetActiveTubes()),
               (std::set<Tube>{ Tube(10, 11), Tube(11, 12), Tube(12, 15), Tube(14, 15) }));
     EXPECT_EQ(controls.shortInformation->text(), "Number of Selected Tubes: 4\nRoot Id: [10,11]");
+    tarvic::testing::SaveScreenshot(scene.window, "TubeGraphView-picked-to-root");
 
     controls.deselectAll->click();
     EXPECT_EQ(PropertyOf(tree)->GetNumberOfActiveTubes(), 0u);
@@ -547,6 +548,7 @@ TEST_F(TubeGraphView, AnnotationsShowTheirTubeAndGoWithDeletedTubes)
     EXPECT_EQ(controls.AnnotationRow(0), (QStringList{ "Stenosis", "narrowed by a third", "[12,15]" }));
     EXPECT_EQ(controls.AnnotationRow(1), (QStringList{ "Inlet", "", "[10,11]" }));
     EXPECT_EQ(controls.annotations->horizontalHeaderItem(2)->text(), "Tube");
+    tarvic::testing::SaveScreenshot(scene.window, "TubeGraphView-annotations");
 
     // "--" removes the current row's annotation, and nothing without one.
     controls.annotations->setCurrentCell(-1, -1);
@@ -686,7 +688,6 @@ TEST_F(TubeGraphView, AGeneratedVesselTreeLabelledAndSelectedAsAUserSeesIt)
     ASSERT_TRUE(controls.Complete());
     orva::TubeGraph::Pointer tree = tarvic::testing::MakeVesselTree();
     scene.AddGraph("vessel tree", tree);
-    orva::RenderingManager::GetInstance()->InitializeViewsByBoundingObjects(scene.storage);
     controls.tabs->setCurrentIndex(0);
     TubeGraphProperty * property = PropertyOf(tree);
 
