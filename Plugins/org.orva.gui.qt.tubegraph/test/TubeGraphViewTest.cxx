@@ -579,7 +579,15 @@ TEST_F(TubeGraphView, AnnotationsShowTheirTubeAndGoWithDeletedTubes)
     EXPECT_EQ(controls.annotations->rowCount(), 0);
     EXPECT_EQ(property->GetLabelOfTube(Tube(12, 15), property->GetLabelGroupByName("Status")), nullptr);
     controls.tabs->setCurrentIndex(3);
-    EXPECT_TRUE(controls.information->text().startsWith("Number of Vertices: 4\nNumber of Edges: 3\n"));
+    EXPECT_TRUE(controls.information->text().startsWith("Number of Vertices: 4\nNumber of Edges: 3\nRoot Id: [10,11]\n"));
+
+    // Without its root tube the graph has no root.
+    controls.tabs->setCurrentIndex(2);
+    property->SetTubeActive(Tube(11, 10), true);
+    controls.remove->click();
+    controls.tabs->setCurrentIndex(3);
+    EXPECT_TRUE(controls.information->text().startsWith("Number of Vertices: 3\nNumber of Edges: 2\nRoot Id: none\n"))
+      << controls.information->text().toStdString();
   });
 }
 

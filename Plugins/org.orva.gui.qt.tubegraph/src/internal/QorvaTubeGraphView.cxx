@@ -49,6 +49,13 @@ QString TubeText(const orva::TubeGraph::TubeDescriptorType & tube)
   return QStringLiteral("[%1,%2]").arg(tube.first).arg(tube.second);
 }
 
+/** The root tube as "[first,second]"; "none" when the graph has no root (its root tube deleted). */
+QString RootText(const orva::TubeGraph & graph)
+{
+  const orva::TubeGraph::TubeDescriptorType root = graph.GetRootTube();
+  return root == orva::TubeGraph::ErrorTube() ? QStringLiteral("none") : TubeText(root);
+}
+
 QString TripleText(double a, double b, double c)
 {
   return QStringLiteral("[%1,%2,%3]").arg(a).arg(b).arg(c);
@@ -549,7 +556,7 @@ void QorvaTubeGraphView::ShowGraphInformation()
   m_Controls.informationLabel->setText(
     QStringLiteral("Number of Vertices: %1\n").arg(m_ActiveGraph->GetNumberOfVertices()) +
     QStringLiteral("Number of Edges: %1\n").arg(m_ActiveGraph->GetNumberOfEdges()) +
-    QStringLiteral("Root Id: %1\n\n").arg(TubeText(m_ActiveGraph->GetRootTube())) +
+    QStringLiteral("Root Id: %1\n\n").arg(RootText(*m_ActiveGraph)) +
     QStringLiteral("Origin: %1\n").arg(TripleText(origin[0], origin[1], origin[2])) +
     QStringLiteral("Spacing: %1").arg(TripleText(spacing[0], spacing[1], spacing[2])));
 }
@@ -564,7 +571,7 @@ void QorvaTubeGraphView::ShowShortInformation()
   if (m_ActiveGraph && m_ActiveProperty && m_ActiveProperty->GetNumberOfActiveTubes() > 0)
   {
     text = QStringLiteral("Number of Selected Tubes: %1\n").arg(m_ActiveProperty->GetNumberOfActiveTubes()) +
-           QStringLiteral("Root Id: %1").arg(TubeText(m_ActiveGraph->GetRootTube()));
+           QStringLiteral("Root Id: %1").arg(RootText(*m_ActiveGraph));
   }
   m_Controls.shortInformationLabel->setText(text);
 }
