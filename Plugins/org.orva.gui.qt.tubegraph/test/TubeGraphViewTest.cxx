@@ -486,6 +486,24 @@ TEST_F(TubeGraphView, LabelGroupsAndLabelsEditedInTheViewChangeTheProperty)
     portalShown->click();
     EXPECT_FALSE(portal->isVisible);
     EXPECT_FALSE(property->IsTubeVisible(Tube(12, 13)));
+    // Pages made anew (here for a new group) show the hidden label unchecked; checking it shows
+    // the label again.
+    dialogs.Answer([](QDialog & dialog) {
+      Child<QPushButton>(&dialog, "createNewLabelGroupButton")->click();
+      Child<QLineEdit>(&dialog, "groupNameEdit")->setText("Later");
+      Child<QPushButton>(&dialog, "okButton")->click();
+      return dialog.result();
+    });
+    controls.addGroup->click();
+    ASSERT_EQ(controls.PageTitles(), (QStringList{ "Vessel Type", "Checked", "Later" }));
+    portalShown = Controls::LabelButton(controls.Page(0), "Portal Vein")->parentWidget()->findChild<QCheckBox *>();
+    EXPECT_FALSE(portalShown->isChecked());
+    EXPECT_TRUE(Controls::LabelButton(controls.Page(0), "Artery")->parentWidget()->findChild<QCheckBox *>()->isChecked());
+    EXPECT_FALSE(portal->isVisible) << "drawing the page changes no label";
+    portalShown->click();
+    EXPECT_TRUE(portal->isVisible);
+    portalShown->click();
+
     emit controls.Page(0)->SignalLabelColorInGroupChanged(TubeGraphProperty::MakeColor(1, 2, 3), "Portal Vein", "Vessel Type");
     EXPECT_EQ(portal->color, TubeGraphProperty::MakeColor(1, 2, 3));
     EXPECT_TRUE(ViewLog(run, lumlog::Error).isEmpty());
@@ -507,8 +525,8 @@ TEST_F(TubeGraphView, LabelGroupsAndLabelsEditedInTheViewChangeTheProperty)
       return dialog.result();
     });
     controls.removeGroup->click();
-    EXPECT_EQ(offered, (QStringList{ "Vessel Type", "Checked" }));
-    EXPECT_EQ(controls.PageTitles(), QStringList{ "Checked" });
+    EXPECT_EQ(offered, (QStringList{ "Vessel Type", "Checked", "Later" }));
+    EXPECT_EQ(controls.PageTitles(), (QStringList{ "Checked", "Later" }));
     EXPECT_EQ(property->GetLabelGroupByName("Vessel Type"), nullptr);
     EXPECT_TRUE(property->IsTubeVisible(Tube(12, 13)));
   });

@@ -14,6 +14,8 @@
 
 #include <itkCommand.h>
 
+#include <QCheckBox>
+
 #include <memory>
 
 const QString QorvaTubeGraphView::ViewId = QStringLiteral("org.orva.views.tubegraph");
@@ -515,6 +517,12 @@ void QorvaTubeGraphView::AddLabelGroupPage(const TubeGraphProperty::LabelGroup &
   for (const std::unique_ptr<TubeGraphProperty::Label> & label : group.labels)
   {
     page->AddLabel(QString::fromStdString(label->name), label->color);
+  }
+  // A row starts checked; a hidden label's row shows it hidden (before the page is connected).
+  const QList<QCheckBox *> shown = page->findChildren<QCheckBox *>(QStringLiteral("visibilityCheckBox"));
+  for (std::size_t index = 0; index < group.labels.size() && index < static_cast<std::size_t>(shown.size()); ++index)
+  {
+    shown[static_cast<int>(index)]->setChecked(group.labels[index]->isVisible);
   }
   m_Controls.toolBox->addItem(page, QString::fromStdString(group.name));
   connect(page, &QorvaTubeGraphLabelGroupWidget::SignalLabelVisibilityInGroupToggled, this,
