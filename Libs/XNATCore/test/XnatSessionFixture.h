@@ -4,6 +4,7 @@
 #include "tarvicXnatTestServer.h"
 #include "zorbException.h"
 #include "zorbXnatLoginProfile.h"
+#include "zorbXnatObject.h"
 #include "zorbXnatSession.h"
 
 #include <QStringList>
@@ -149,15 +150,36 @@ protected:
     scope.ClearRequestLog();
   }
 
+  /** The methods and decoded paths of the requests logged since the log was cleared. */
+  QStringList Requests() const
+  {
+    QStringList requests;
+    for (const tarvic::testing::XnatLoggedRequest & request : scope.RequestLog())
+    {
+      requests << request.method + QLatin1Char(' ') + request.path;
+    }
+    return requests;
+  }
+
   Watchdog watchdog;
   tarvic::testing::XnatTestScope scope;
   zorbXnatSession session;
 };
 
+/** A new object of class T under `parent`, with the id `id`, as a fetch would put it in the tree. */
+template <class T>
+T * Child(zorbXnatObject * parent, const QString & id)
+{
+  auto object = new T(parent);
+  object->setId(id);
+  return object;
+}
+
 // Paths of the default archive.
 inline const QString P1 = QStringLiteral("/data/archive/projects/P1");
 inline const QString S01 = P1 + QStringLiteral("/subjects/S01");
-inline const QString DICOM = S01 + QStringLiteral("/experiments/S01_MR1/scans/1/resources/DICOM");
+inline const QString MR1 = S01 + QStringLiteral("/experiments/S01_MR1");
+inline const QString DICOM = MR1 + QStringLiteral("/scans/1/resources/DICOM");
 
 } // namespace xnattest
 
