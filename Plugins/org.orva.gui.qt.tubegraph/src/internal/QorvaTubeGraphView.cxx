@@ -15,6 +15,7 @@
 #include <itkCommand.h>
 
 #include <QCheckBox>
+#include <QHeaderView>
 
 #include <memory>
 
@@ -90,6 +91,8 @@ void QorvaTubeGraphView::CreateViewControls(QWidget * parent)
 
 void QorvaTubeGraphView::ConnectWidgets()
 {
+  // Descriptions get the room the table has.
+  m_Controls.annotationsTableWidget->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
   m_Controls.activeGraphComboBox->SetPredicate(TubeGraphPredicate());
   m_Controls.activeGraphComboBox->SetDataStorage(this->GetDataStorage());
 
