@@ -1,7 +1,8 @@
 // The anisotropic ICP registration view in a running workbench with the render windows: a real
 // femur moved by a known transform under anisotropic noise registered back with its landmarks as
 // targets (and registered again from there), the identity report, the inputs refused before a
-// start, runs that fail, targets that cannot be moved or measured, and closing the view mid-run.
+// start, runs that fail, targets that cannot be moved or measured, inputs changed during a run, and
+// closing the view mid-run.
 #include "orvaDialogRecorder.h"
 #include "orvaScreenshotTesting.h"
 #include "orvaViewTesting.h"
@@ -36,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace
@@ -537,6 +539,44 @@ TEST_F(AICPRegistrationView, TargetsThatMustNotMoveOrCannotBeMeasured)
     ASSERT_TRUE(ParseTransform(controls.report->toPlainText(), found));
     EXPECT_EQ(gapped->GetSize(), 3);
     EXPECT_LT(LargestDeviation(gappedBefore, PointsOf(gapped), found.rotation, found.translation), 1e-3);
+  });
+}
+
+TEST_F(AICPRegistrationView, ChangesToTheInputsDuringARunDoNotReachIt)
+{
+  // The run registers the surfaces as they were when the button was pressed: what happens to the
+  // nodes' data meanwhile (another tool moving them, the render windows reading them) is not its
+  // input.
+  const RegistrationScenario scenario = orva::testing::MakeRegistrationScenario(FemurSettings(3000, 2000));
+  const orva::Point3D centroid = orva::testing::SurfaceCentroid(scenario.movingSurface);
+  Run([&](sylv::IWorkbenchPage *, QorvaAbstractView * view, QWidget *, const Controls & controls) {
+    orva::DataNode::Pointer fixed = AddNode("fixed", scenario.fixedSurface);
+    orva::DataNode::Pointer moving = AddNode("moving", scenario.movingSurface);
+    controls.Choose(moving, fixed);
+    QSignalSpy ended(view, SIGNAL(RegistrationEnded()));
+    controls.registerButton->click();
+    ASSERT_FALSE(controls.registerButton->isEnabled());
+    // Both surfaces pushed 500 mm apart at once, far beyond the search radius.
+    for (const auto & [surface, shift] : { std::pair{ scenario.movingSurface.GetPointer(), 500.0 },
+                                           std::pair{ scenario.fixedSurface.GetPointer(), -500.0 } })
+    {
+      vtkPoints * points = surface->GetVtkPolyData(0)->GetPoints();
+      for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i)
+      {
+        double point[3];
+        points->GetPoint(i, point);
+        point[0] += shift;
+        points->SetPoint(i, point);
+      }
+      points->Modified();
+    }
+    ASSERT_TRUE(ended.count() == 1 || ended.wait(60000));
+    ReportedTransform found;
+    ASSERT_TRUE(ParseTransform(controls.report->toPlainText(), found));
+    EXPECT_LT(orva::testing::RotationErrorDegrees(found.rotation, scenario.rotation), 0.5);
+    EXPECT_LT(orva::testing::DisplacementError(found.rotation, found.translation, scenario.rotation,
+                                               scenario.translation, centroid),
+              0.5);
   });
 }
 

@@ -170,14 +170,10 @@ void QorvaAICPRegistrationView::OnStartRegistration()
     return;
   }
 
-  // The previous run's thread may still be leaving its event loop; a start on a running thread
-  // would start nothing.
-  context.thread->wait();
   context.movingInput = CopyOf(context.movingSurface);
   context.fixedInput = CopyOf(context.fixedSurface);
-  context.worker->SetContext(&context);
   m_Running = true;
-  context.thread->start();
+  context.Start();
   m_Controls.m_RegisterSurfaceButton->setEnabled(false);
   RequestUpdateOfAllRenderWindows();
 }

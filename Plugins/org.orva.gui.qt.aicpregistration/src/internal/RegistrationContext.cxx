@@ -26,6 +26,13 @@ RegistrationContext::~RegistrationContext()
   thread.reset();
 }
 
+void RegistrationContext::Start()
+{
+  thread->wait();
+  worker->SetContext(this);
+  thread->start();
+}
+
 void RegistrationContext::Publish(const RegistrationOutcome & outcome)
 {
   std::lock_guard<std::mutex> lock(m_OutcomeMutex);

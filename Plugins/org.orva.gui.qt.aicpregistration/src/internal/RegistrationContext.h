@@ -41,6 +41,11 @@ struct RegistrationContext
   RegistrationContext(const RegistrationContext &) = delete;
   RegistrationContext & operator=(const RegistrationContext &) = delete;
 
+  /** Starts a run of the worker on the inputs and parameters set: waits first for the thread of
+   *  the previous run, which may still be leaving its event loop (a start on a running thread
+   *  would start nothing), then points the worker at this context and starts the thread. */
+  void Start();
+
   /** Called by the worker at the end of a run. */
   void Publish(const RegistrationOutcome & outcome);
   /** The outcome of the last run, taken by the GUI thread once the run has finished. */
