@@ -26,6 +26,10 @@ add_library(Tarvic_CHOLMOD INTERFACE)
 target_include_directories(Tarvic_CHOLMOD SYSTEM INTERFACE ${CHOLMOD_INCLUDE_DIR})
 target_link_libraries(Tarvic_CHOLMOD INTERFACE ${CHOLMOD_LIBRARY})
 
+# Poco's Foundation: threads, mutexes, time stamps and exceptions of the job framework.
+find_package(Poco REQUIRED COMPONENTS Foundation)
+find_package(Threads REQUIRED)
+
 # Qt 5 for the workbench and its platform layer.
 find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Test)
 # QtKeychain: the credential store on the desktop's Secret Service (target qt5keychain).

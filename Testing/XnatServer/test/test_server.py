@@ -58,7 +58,7 @@ class Sessions(ServerTest):
     def test_unknown_user_expired_and_ended_sessions_get_401(self):
         reply, _ = self.request("GET", "/data/JSESSION", headers={"Authorization": "Basic dGFydmljOm5v"})
         self.assertEqual(reply.status, 401)
-        self.assertEqual(reply.headers["WWW-Authenticate"], 'Basic realm="XNAT"')
+        self.assertEqual(reply.headers["WWW-Authenticate"], 'Basic realm="XNAT", charset="UTF-8"')
         self.scope.set_knobs(sessionValidityMs=200)
         _, session = self.request("GET", "/data/JSESSION")
         cookie = {"Cookie": "JSESSIONID=" + session.decode()}
@@ -69,6 +69,24 @@ class Sessions(ServerTest):
         cookie = {"Cookie": "JSESSIONID=" + session.decode()}
         self.request("DELETE", "/data/JSESSION", headers=cookie, auth=False)
         self.assertEqual(self.request("GET", "/data/version", headers=cookie, auth=False)[0].status, 401)
+
+    def test_credentials_are_utf8(self):
+        utf8 = base64.b64encode("zo\u00eb:Gr\u00fc\u00dfe:\u20ac1".encode("utf-8")).decode("ascii")
+        self.assertEqual(self.request("GET", "/data/JSESSION", headers={"Authorization": "Basic " + utf8})[0].status, 200)
+        latin1 = base64.b64encode("zo\u00eb:Gr\u00fc\u00dfe:".encode("latin-1")).decode("ascii")
+        self.assertEqual(self.request("GET", "/data/JSESSION", headers={"Authorization": "Basic " + latin1})[0].status, 401)
+
+    def test_expiration_cookie_forms(self):
+        for mode, pattern in (("unquoted", r'^SESSION_EXPIRATION_TIME=\d{13},900000; Path=/$'), ("none", None)):
+            self.scope.set_knobs(expirationCookie=mode)
+            for path in ("/data/JSESSION", "/data/version"):
+                reply, _ = self.request("GET", path)
+                expiration = [cookie for cookie in reply.headers.get_all("Set-Cookie")
+                              if cookie.startswith("SESSION_EXPIRATION_TIME=")]
+                if pattern is None:
+                    self.assertEqual(expiration, [], path)
+                else:
+                    self.assertRegex(expiration[0], pattern)
 
     def test_version_is_bare_text(self):
         self.assertEqual(self.request("GET", "/data/version")[1], b"1.8.10")
@@ -116,6 +134,23 @@ class Objects(ServerTest):
         self.assertEqual(self.request("GET", "/data/archive/projects/P2/subjects/NEW1")[0].status, 404)
 
 
+class EncodedNames(ServerTest):
+    def setUp(self):
+        self.scope = Scope("names")
+        self.connection = self.scope.connection()
+
+    def test_an_encoded_step_names_exactly_its_own_object(self):
+        project = "/data/archive/projects/NAMES/subjects/"
+        for step, label in (("a%2Fb", "a/b"), ("q%3Fx", "q?x"), ("h%231", "h#1"), ("%2541", "%41"), ("A", "A")):
+            reply, body = self.request("GET", project + step + "?format=json")
+            self.assertEqual(reply.status, 200, step)
+            self.assertEqual(json.loads(body)["items"][0]["data_fields"]["label"], label)
+        self.assertEqual(self.request("GET", project + "a%2Fb/resources/r%3F1/files/f%231.txt")[1], b"slash subject\n")
+        reply, _ = self.request("PUT", project + "new%2Fone?xsiType=xnat:subjectData")
+        self.assertEqual(reply.status, 201)
+        self.assertIn("new/one", [row["label"] for row in self.rows(project[:-1])])
+
+
 class Files(ServerTest):
     def test_upload_conflict_overwrite_and_catalogue_digests(self):
         target = DICOM + "/files/new.txt?inbody=true"
@@ -157,6 +192,24 @@ class Files(ServerTest):
             self.assertEqual(reply.headers["Content-Type"], "application/zip")
             entries = zipfile.ZipFile(io.BytesIO(body)).namelist()
             self.assertEqual([entry.rsplit("/", 1)[-1] for entry in entries], names, path)
+
+
+class Midas(ServerTest):
+    def midas(self, query):
+        reply, body = self.request("GET", "/api/json?" + query, auth=False)
+        self.assertEqual(reply.status, 200)
+        return json.loads(body)
+
+    def test_methods_answer_status_code_message_and_data(self):
+        self.assertEqual(self.midas("method=midas.version"),
+                         {"stat": "ok", "code": "0", "message": "", "data": {"version": "3.4.2"}})
+        self.assertEqual(len(self.midas("method=midas.community.list")["data"]), 2)
+        self.assertEqual(self.midas("method=midas.community.search&search=femur")["data"][0]["name"], "Femur study")
+        self.assertEqual(self.midas("method=midas.community.search&search=none")["data"], [])
+        self.assertEqual(self.midas("b=2&a=1&method=midas.echo")["data"], {"b": "2", "a": "1"})
+        unknown = self.midas("method=midas.nothing")
+        self.assertEqual((unknown["stat"], unknown["code"], unknown["data"]), ("fail", "-1", ""))
+        self.assertEqual(self.midas("")["message"], "No method given")
 
 
 class Knobs(ServerTest):

@@ -4,7 +4,7 @@ catalogues, file downloads and zip downloads, creation, upload and deletion."""
 import mimetypes
 from urllib.parse import unquote
 
-from . import addressing, listings, xsitypes
+from . import addressing, listings, midas, xsitypes
 from .archive import Node, DEFAULT_TYPES, now_text
 from .catalog import catalog_xml
 from .content import SpooledContent, BytesContent
@@ -25,6 +25,8 @@ def handle(request):
         path = "/data/" + path[len("/REST/"):]
     if path.rstrip("/") == "/data/JSESSION":
         return _session_request(request)
+    if path.rstrip("/") == "/api/json":
+        return midas.handle(request)
     if not (path == "/data" or path.startswith("/data/")):
         return error_page(404, "No such service")
     scope = request.scope
@@ -32,9 +34,10 @@ def handle(request):
         session, new_session = _authenticate(request)
         if session is None:
             return _unauthorized()
-        expiration = session.expiration_cookie()
+        expiration = session.expiration_cookie(scope.knobs.expiration_cookie)
     response = _data_request(request, path)
-    response.add_header("Set-Cookie", "SESSION_EXPIRATION_TIME=%s; Path=/" % expiration)
+    if expiration:
+        response.add_header("Set-Cookie", expiration)
     if new_session:
         response.add_header("Set-Cookie", "JSESSIONID=%s; Path=/; HttpOnly" % session.id)
     return response
@@ -56,7 +59,7 @@ def _authenticate(request):
 
 
 def _unauthorized():
-    return error_page(401, "Login required").add_header("WWW-Authenticate", 'Basic realm="XNAT"')
+    return error_page(401, "Login required").add_header("WWW-Authenticate", 'Basic realm="XNAT", charset="UTF-8"')
 
 
 def _session_request(request):
@@ -80,7 +83,9 @@ def _session_request(request):
                 return _unauthorized()
         response = text(session.id)
         response.add_header("Set-Cookie", "JSESSIONID=%s; Path=/; HttpOnly" % session.id)
-        response.add_header("Set-Cookie", "SESSION_EXPIRATION_TIME=%s; Path=/" % session.expiration_cookie())
+        expiration = session.expiration_cookie(scope.knobs.expiration_cookie)
+        if expiration:
+            response.add_header("Set-Cookie", expiration)
         return response
 
 
