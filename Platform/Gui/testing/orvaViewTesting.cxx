@@ -1,20 +1,92 @@
 #include "orvaViewTesting.h"
 
+#include "QorvaAbstractView.h"
 #include "QorvaDataStorageTreeModel.h"
 #include "QorvaExtWorkbenchWindowAdvisor.h"
+#include "orvaWorkbenchUtil.h"
+#include "sylvIWorkbenchPage.h"
+#include "sylvIWorkbenchWindow.h"
+#include "sylvShell.h"
 #include "tarvicWorkbenchTesting.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSet>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
 
 namespace tarvic::testing
 {
+namespace
+{
+
+QWidget * WindowOf(sylv::IWorkbench * workbench)
+{
+  sylv::IWorkbenchWindow::Pointer window = workbench ? workbench->GetActiveWorkbenchWindow() : sylv::IWorkbenchWindow::Pointer();
+  return window ? window->GetShell()->GetControl() : nullptr;
+}
+
+QTreeView * DataManagerTree(QWidget * window)
+{
+  return window ? window->findChild<QTreeView *>("QorvaDataManagerTree") : nullptr;
+}
+
+/** Watches the application for modal dialogs while it lives and posts the answer to the first. */
+class ModalDialogWatcher : public QObject
+{
+public:
+  explicit ModalDialogWatcher(const std::function<void(QDialog *)> & answer)
+    : m_Answer(answer)
+  {
+    qApp->installEventFilter(this);
+  }
+  ~ModalDialogWatcher() override { qApp->removeEventFilter(this); }
+
+  QString Seen() const { return m_Seen; }
+
+protected:
+  bool eventFilter(QObject * watched, QEvent * event) override
+  {
+    if (event->type() != QEvent::Show)
+    {
+      return false;
+    }
+    auto * dialog = qobject_cast<QDialog *>(watched);
+    if (!dialog || !dialog->isWindow() || dialog->windowModality() == Qt::NonModal)
+    {
+      return false;
+    }
+    auto * box = qobject_cast<QMessageBox *>(dialog);
+    const QString seen = box ? box->text() : dialog->windowTitle();
+    QPointer<QDialog> shown(dialog);
+    if (m_Answered)
+    {
+      ADD_FAILURE() << "an unexpected dialog: " << seen.toStdString();
+      QMetaObject::invokeMethod(dialog, [shown]() { if (shown) shown->reject(); }, Qt::QueuedConnection);
+      return false;
+    }
+    m_Answered = true;
+    m_Seen = seen;
+    // Posted, not called: QDialog::exec shows the dialog before it starts the loop that ends it.
+    const std::function<void(QDialog *)> answer = m_Answer;
+    QMetaObject::invokeMethod(dialog, [shown, answer]() { if (shown) answer(shown); }, Qt::QueuedConnection);
+    return false;
+  }
+
+private:
+  std::function<void(QDialog *)> m_Answer;
+  bool m_Answered = false;
+  QString m_Seen;
+};
+
+} // namespace
 
 QStringList ViewPlugins(const QStringList & symbolicNames)
 {
@@ -40,58 +112,111 @@ QString DataManagerAdvisor::InitialPerspectiveId()
   return "org.orva.extapp.defaultperspective";
 }
 
+bool RunWithView(FrameworkRun &, const QString & viewId, const std::function<void(sylv::IWorkbench *, QWidget *)> & body)
+{
+  bool shown = false;
+  DataManagerAdvisor advisor;
+  RunWorkbench(advisor, [&](sylv::IWorkbench * workbench) {
+    sylv::IWorkbenchPage::Pointer page = workbench->GetActiveWorkbenchWindow()->GetActivePage();
+    auto * view = dynamic_cast<QorvaAbstractView *>(page->ShowView(viewId).GetPointer());
+    if (view == nullptr || view->GetRenderWindowPart() != nullptr || DataManagerTree(WindowOf(workbench)) == nullptr)
+    {
+      ADD_FAILURE() << "the view " << viewId.toStdString() << " is not shown beside the data manager alone";
+      return;
+    }
+    shown = true;
+    body(workbench, WindowOf(workbench));
+  });
+  return shown;
+}
+
 void SelectInDataManager(QWidget * window, const QList<orva::DataNode::Pointer> & nodes)
 {
-  auto * tree = window ? window->findChild<QTreeView *>("QorvaDataManagerTree") : nullptr;
+  QTreeView * tree = DataManagerTree(window);
   ASSERT_TRUE(tree) << "no data manager";
   auto * model = qobject_cast<QorvaDataStorageTreeModel *>(tree->model());
   ASSERT_TRUE(model);
   // One change of the selection, its ranges in the order of the nodes.
   QItemSelection selection;
+  QSet<QModelIndex> rows;
   for (const orva::DataNode::Pointer & node : nodes)
   {
     selection.select(model->GetIndex(node), model->GetIndex(node));
+    rows << model->GetIndex(node);
+  }
+  const QModelIndexList current = tree->selectionModel()->selectedRows();
+  if (!nodes.isEmpty() && QSet<QModelIndex>(current.begin(), current.end()) == rows)
+  {
+    // The same rows in another order change nothing in the model: start afresh, as a user does.
+    tree->selectionModel()->clearSelection();
   }
   tree->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void AnswerNextFileDialog(const QString & path, const std::function<void(QFileDialog *)> & inspect)
+void SelectInDataManager(sylv::IWorkbench * workbench, const QList<orva::DataNode::Pointer> & nodes)
 {
-  auto * timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, path, inspect] {
-    auto * dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-    if (!dialog)
+  SelectInDataManager(WindowOf(workbench), nodes);
+}
+
+orva::DataNode::Pointer AddNode(const char * name, orva::BaseData * data, orva::DataNode * parent,
+                                orva::DataStorage * storage)
+{
+  orva::DataNode::Pointer node = orva::DataNode::New();
+  if (name != nullptr)
+  {
+    node->SetName(name);
+  }
+  node->SetData(data);
+  (storage != nullptr ? storage : orva::WorkbenchUtil::GetActiveDataStorage().GetPointer())->Add(node, parent);
+  return node;
+}
+
+QString AnswerModalDialog(const std::function<void()> & action, const std::function<void(QDialog *)> & answer)
+{
+  ModalDialogWatcher watcher(answer);
+  action();
+  return watcher.Seen();
+}
+
+std::function<void(QDialog *)> FileDialogAnswer(const QString & path, const std::function<void(QFileDialog *)> & inspect)
+{
+  return [path, inspect](QDialog * dialog) {
+    auto * files = qobject_cast<QFileDialog *>(dialog);
+    if (!files)
     {
-      return;
-    }
-    timer->stop();
-    timer->deleteLater();
-    if (inspect)
-    {
-      inspect(dialog);
-    }
-    if (path.isEmpty())
-    {
+      ADD_FAILURE() << "not a file dialog: " << dialog->windowTitle().toStdString();
       dialog->reject();
       return;
     }
-    if (QFileInfo(path).isDir())
+    if (inspect)
     {
-      // A folder dialog answers the folder it shows when no name is typed.
-      dialog->setDirectory(path);
-      if (auto * name = dialog->findChild<QLineEdit *>("fileNameEdit"))
-      {
-        name->clear();
-      }
+      inspect(files);
     }
-    else
+    if (path.isEmpty())
     {
-      dialog->selectFile(path);
+      files->reject();
+      return;
     }
-    static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept (protected there) checks the choice
-  });
-  timer->start();
+    // QFileDialog::selectFile leaves the name field alone while it has the focus, and the dialog
+    // takes the focus as soon as its window is activated: type the name instead.
+    const QFileInfo chosen(path);
+    auto * name = files->findChild<QLineEdit *>("fileNameEdit");
+    files->setDirectory(chosen.isDir() ? chosen.absoluteFilePath() : chosen.absolutePath());
+    if (name)
+    {
+      name->setText(chosen.isDir() ? QString() : chosen.fileName());
+    }
+    else if (!chosen.isDir())
+    {
+      files->selectFile(path);
+    }
+    static_cast<QDialog *>(files)->accept(); // QFileDialog::accept (protected there) checks the choice
+    if (files->isVisible())
+    {
+      ADD_FAILURE() << "the file dialog did not take " << path.toStdString();
+      files->reject();
+    }
+  };
 }
 
 } // namespace tarvic::testing

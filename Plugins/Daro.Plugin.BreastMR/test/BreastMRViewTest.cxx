@@ -19,9 +19,9 @@
 
 #include <gtest/gtest.h>
 
-using daro::testing::AddNode;
-using daro::testing::RunWithView;
-using daro::testing::SelectInDataManager;
+using tarvic::testing::AddNode;
+using tarvic::testing::RunWithView;
+using tarvic::testing::SelectInDataManager;
 
 namespace
 {
@@ -61,7 +61,7 @@ QString Measure(sylv::IWorkbench * workbench, QWidget * window, const orva::Data
 
 TEST(BreastMRView, AppendsTheVolumeOfLabelOneAtTheEndOfTheBox)
 {
-  tarvic::testing::FrameworkRun run(daro::testing::ViewPlugins("Daro.Plugin.BreastMR"));
+  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({"Daro.Plugin.BreastMR"}));
   RunWithView(run, "org.orva.views.darobreastmr", [&run](sylv::IWorkbench * workbench, QWidget * window) {
     auto * label = window->findChild<QLabel *>("labelWarning");
     auto * button = window->findChild<QPushButton *>("m_MeasurementBtn");
@@ -152,7 +152,7 @@ TEST(BreastMRView, RealLesionGivesItsVoxelCountTimesTheVoxelVolume)
   const ImageType::SpacingType spacing = reader->GetOutput()->GetSpacing();
   const double volume = static_cast<double>(count) * (spacing[0] * spacing[1] * spacing[2]);
 
-  tarvic::testing::FrameworkRun run(daro::testing::ViewPlugins("Daro.Plugin.BreastMR"));
+  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({"Daro.Plugin.BreastMR"}));
   RunWithView(run, "org.orva.views.darobreastmr", [&](sylv::IWorkbench * workbench, QWidget * window) {
     orva::DataStorage::SetOfObjects::Pointer loaded =
       orva::IOUtil::Load(file.string(), orva::WorkbenchUtil::GetActiveDataStorage().GetPointer());

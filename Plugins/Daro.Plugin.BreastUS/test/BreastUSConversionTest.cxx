@@ -15,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
-using daro::testing::AddNode;
-using daro::testing::RunWithView;
-using daro::testing::SelectInDataManager;
+using tarvic::testing::AddNode;
+using tarvic::testing::RunWithView;
+using tarvic::testing::SelectInDataManager;
 
 namespace
 {
@@ -89,7 +89,7 @@ Click ConvertSelected(sylv::IWorkbench * workbench, QWidget * window, const orva
 
 TEST(BreastUSView, ConvertsToLuminanceAndCropsToTheScannersImageArea)
 {
-  tarvic::testing::FrameworkRun run(daro::testing::ViewPlugins("Daro.Plugin.BreastUS"));
+  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({"Daro.Plugin.BreastUS"}));
   RunWithView(run, "org.orva.views.darobreastus", [&run](sylv::IWorkbench * workbench, QWidget * window) {
     auto * label = window->findChild<QLabel *>("m_LabelWarning");
     auto * button = window->findChild<QPushButton *>("m_RGBToGray");
@@ -147,7 +147,7 @@ TEST(BreastUSView, ConvertsToLuminanceAndCropsToTheScannersImageArea)
 
 TEST(BreastUSView, AnImageWithoutTheScannersAreaIsLeftUnchanged)
 {
-  tarvic::testing::FrameworkRun run(daro::testing::ViewPlugins("Daro.Plugin.BreastUS"));
+  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({"Daro.Plugin.BreastUS"}));
   RunWithView(run, "org.orva.views.darobreastus", [&run](sylv::IWorkbench * workbench, QWidget * window) {
     struct Case
     {
@@ -187,8 +187,8 @@ TEST(BreastUSView, AnImageWithoutTheScannersAreaIsLeftUnchanged)
     orva::QtSafeApplication::SetMessageBoxesEnabled(true);
     orva::DataNode::Pointer small = AddNode("tiny", ScannerImage(100, 100));
     SelectInDataManager(workbench, {small});
-    const QString box = daro::testing::AnswerModalDialog([window] { window->findChild<QPushButton *>("m_RGBToGray")->click(); },
-                                                         [](QWidget * dialog) { qobject_cast<QDialog *>(dialog)->accept(); });
+    const QString box = tarvic::testing::AnswerModalDialog([window] { window->findChild<QPushButton *>("m_RGBToGray")->click(); },
+                                                           [](QDialog * box) { box->accept(); });
     orva::QtSafeApplication::SetMessageBoxesEnabled(false);
     EXPECT_EQ(box, "The image 'tiny' does not hold the image area of the device 'Hitachi_Aloka'; it is left unchanged.");
   });
@@ -196,7 +196,7 @@ TEST(BreastUSView, AnImageWithoutTheScannersAreaIsLeftUnchanged)
 
 TEST(BreastUSView, OnlyTheFirstSelectedNodeIsConverted)
 {
-  tarvic::testing::FrameworkRun run(daro::testing::ViewPlugins("Daro.Plugin.BreastUS"));
+  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({"Daro.Plugin.BreastUS"}));
   RunWithView(run, "org.orva.views.darobreastus", [&run](sylv::IWorkbench * workbench, QWidget * window) {
     auto * button = window->findChild<QPushButton *>("m_RGBToGray");
     orva::DataNode::Pointer empty = AddNode("empty", nullptr);

@@ -47,8 +47,8 @@ QList<orva::DataNode::Pointer> NodesNamed(const orva::DataStorage * storage, con
 /** Adds a CT and a label image (a box inside), fills the boxes and chooses the working directory. */
 void PrepareCase(const FemurView & femur, const QString & work, const char * ctName, const char * labelName)
 {
-  AddNode(femur.Storage(), ctName, BoxImage(12, 0, 11));
-  AddNode(femur.Storage(), labelName, BoxImage(12, 3, 8));
+  AddNode(ctName, BoxImage(12, 0, 11), nullptr, femur.Storage());
+  AddNode(labelName, BoxImage(12, 3, 8), nullptr, femur.Storage());
   femur.view->SetFocus();
   femur.ChooseDirectory(work);
 }
@@ -64,7 +64,7 @@ TEST_F(FemurPostprocessing, RefusesPairsThatAreNotOneCaseBeforeWritingOrRunningA
     for (const char * name : { "Zero_case_07", "Zero_case_07.nii.gz_Left0", "Zero_case_08.nii.gz_Left0", "Zero_ct",
                                "Zero_ct.nii.gz_Left0", "ct", "Left", "Zero_a:b_c", "Zero_a:b_c.nii.gz_Left0" })
     {
-      AddNode(storage, name, BoxImage(4, 1, 2));
+      AddNode(name, BoxImage(4, 1, 2), nullptr, storage);
     }
     femur.view->SetFocus();
 

@@ -84,10 +84,10 @@ TEST_F(FemurSegmentation, SelectionEnablesTheButtonsAndOtherwiseRefillsTheImageB
 {
   Run([&](FemurView & femur) {
     orva::DataStorage * storage = femur.Storage();
-    const orva::DataNode::Pointer ct = AddNode(storage, "ct", BoxImage(4, 1, 2));
-    const orva::DataNode::Pointer surface = AddNode(storage, "surface", orva::Surface::New());
-    const orva::DataNode::Pointer label = AddNode(storage, "label", BoxImage(4, 1, 2));
-    AddNode(storage, "nothing", nullptr);
+    const orva::DataNode::Pointer ct = AddNode("ct", BoxImage(4, 1, 2), nullptr, storage);
+    const orva::DataNode::Pointer surface = AddNode("surface", orva::Surface::New(), nullptr, storage);
+    const orva::DataNode::Pointer label = AddNode("label", BoxImage(4, 1, 2), nullptr, storage);
+    AddNode("nothing", nullptr, nullptr, storage);
 
     testing::internal::CaptureStdout();
     femur.view->SetFocus();
@@ -97,7 +97,7 @@ TEST_F(FemurSegmentation, SelectionEnablesTheButtonsAndOtherwiseRefillsTheImageB
 
     // Any selected image enables both buttons and leaves the boxes as they were ...
     femur.label->setCurrentIndex(1);
-    AddNode(storage, "late", BoxImage(4, 1, 2));
+    AddNode("late", BoxImage(4, 1, 2), nullptr, storage);
     femur.Select({ surface, label });
     EXPECT_TRUE(femur.warning->isHidden());
     EXPECT_TRUE(femur.setDirectory->isEnabled());

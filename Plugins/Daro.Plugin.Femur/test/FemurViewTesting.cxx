@@ -77,16 +77,14 @@ void FemurView::Select(const QList<orva::DataNode::Pointer> & nodes) const
 
 void FemurView::ChooseDirectory(const QString & folder) const
 {
-  auto answered = std::make_shared<bool>(false);
-  tarvic::testing::AnswerNextFileDialog(folder, [answered](QFileDialog * dialog) {
-    *answered = true;
-    EXPECT_EQ(dialog->windowTitle(), "Open Directory");
-    EXPECT_EQ(QDir(dialog->directory()).absolutePath(), QDir("/home").absolutePath());
-    EXPECT_TRUE(dialog->testOption(QFileDialog::ShowDirsOnly));
-    EXPECT_TRUE(dialog->testOption(QFileDialog::DontResolveSymlinks));
-  });
-  Click(setDirectory);
-  EXPECT_TRUE(*answered);
+  const QString title =
+    tarvic::testing::AnswerModalDialog([this] { Click(setDirectory); },
+                                       tarvic::testing::FileDialogAnswer(folder, [](QFileDialog * dialog) {
+                                         EXPECT_EQ(QDir(dialog->directory()).absolutePath(), QDir("/home").absolutePath());
+                                         EXPECT_TRUE(dialog->testOption(QFileDialog::ShowDirsOnly));
+                                         EXPECT_TRUE(dialog->testOption(QFileDialog::DontResolveSymlinks));
+                                       }));
+  EXPECT_EQ(title, "Open Directory");
 }
 
 void FemurView::Click(QPushButton * button)
@@ -120,7 +118,7 @@ void FemurView::ChoosePair(const QString & ctName, const QString & labelName) co
 
 orva::DataNode::Pointer FemurView::SelectNewImage(const char * name) const
 {
-  const orva::DataNode::Pointer node = AddNode(Storage(), name, BoxImage(8, 2, 5));
+  const orva::DataNode::Pointer node = AddNode(name, BoxImage(8, 2, 5), nullptr, Storage());
   Select({ node });
   return node;
 }
@@ -247,18 +245,6 @@ orva::Image::Pointer BoxImage(unsigned size, unsigned low, unsigned high)
     it.Set(inside ? 1 : 0);
   }
   return orva::ImportItkImage(image.GetPointer());
-}
-
-orva::DataNode::Pointer AddNode(orva::DataStorage * storage, const char * name, orva::BaseData * data)
-{
-  orva::DataNode::Pointer node = orva::DataNode::New();
-  if (name)
-  {
-    node->SetName(name);
-  }
-  node->SetData(data);
-  storage->Add(node, static_cast<orva::DataNode *>(nullptr));
-  return node;
 }
 
 QStringList NodeNames(const orva::DataStorage * storage)

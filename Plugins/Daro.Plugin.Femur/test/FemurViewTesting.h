@@ -30,6 +30,8 @@ class QPushButton;
 namespace femurtesting
 {
 
+using tarvic::testing::AddNode;
+
 /** The platform's plug-ins with the data manager and its perspective, and the femur plug-in. */
 QStringList FemurPlugins();
 
@@ -125,9 +127,6 @@ QString ScriptsFolder();
 /** A 3-D image of unsigned char of `size`^3 voxels of 1 mm, with the value 1 inside the box of
  *  voxels [low, high] on every axis and 0 elsewhere. */
 orva::Image::Pointer BoxImage(unsigned size, unsigned low, unsigned high);
-
-/** Adds a top-level node of that name holding `data` (no name property when `name` is null). */
-orva::DataNode::Pointer AddNode(orva::DataStorage * storage, const char * name, orva::BaseData * data);
 
 /** The names of the storage's nodes, in storage order. */
 QStringList NodeNames(const orva::DataStorage * storage);

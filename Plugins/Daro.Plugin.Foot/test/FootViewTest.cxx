@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
-using daro::testing::AddNode;
-using daro::testing::RunWithView;
-using daro::testing::SelectInDataManager;
+using tarvic::testing::AddNode;
+using tarvic::testing::RunWithView;
+using tarvic::testing::SelectInDataManager;
 
 namespace
 {
@@ -29,7 +29,7 @@ std::vector<lumlog::Message> ProcessingLines(const tarvic::testing::FrameworkRun
 
 TEST(FootView, TheButtonFollowsTheSelectionAndLogsTheFirstSelectedImage)
 {
-  tarvic::testing::FrameworkRun run(daro::testing::ViewPlugins("Daro.Plugin.Foot"));
+  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({"Daro.Plugin.Foot"}));
   RunWithView(run, "org.orva.views.daromedicalfoot", [&run](sylv::IWorkbench * workbench, QWidget * window) {
     auto * label = window->findChild<QLabel *>("labelWarning");
     auto * button = window->findChild<QPushButton *>("buttonPerformImageProcessing");

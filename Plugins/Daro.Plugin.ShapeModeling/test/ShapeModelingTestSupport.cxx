@@ -53,12 +53,14 @@ void ShapeModelingUnderTest::ClickAndAnswer(const char * button, const QString &
 {
   std::shared_ptr<QStringList> seen = m_LastDialog;
   seen->clear();
-  tarvic::testing::AnswerNextFileDialog(path, [seen](QFileDialog * dialog) {
-    *seen << dialog->windowTitle() << dialog->nameFilters().join(";;")
-          << (dialog->testOption(QFileDialog::ShowDirsOnly) ? "folders only" : "files")
-          << (dialog->testOption(QFileDialog::DontResolveSymlinks) ? "links kept" : "links resolved");
-  });
-  this->Click(button);
+  const QString title = tarvic::testing::AnswerModalDialog([this, button] { this->Click(button); },
+                                                           tarvic::testing::FileDialogAnswer(path, [seen](QFileDialog * dialog) {
+                                                             *seen << dialog->windowTitle() << dialog->nameFilters().join(";;")
+                                                                   << (dialog->testOption(QFileDialog::ShowDirsOnly) ? "folders only" : "files")
+                                                                   << (dialog->testOption(QFileDialog::DontResolveSymlinks) ? "links kept"
+                                                                                                                            : "links resolved");
+                                                           }));
+  EXPECT_FALSE(title.isEmpty()) << button << " opened no dialog";
 }
 
 void ShapeModelingUnderTest::Type(const char * field, const QString & text) const
