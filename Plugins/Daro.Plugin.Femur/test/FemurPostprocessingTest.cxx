@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -92,13 +93,21 @@ TEST_F(FemurPostprocessing, RefusesPairsThatAreNotOneCaseBeforeWritingOrRunningA
     EXPECT_EQ(femur.LogLines(),
               QStringList{ "Cannot make a case folder of this name: the name \"a:b_c\" holds the separator \":\"" });
 
-    // Nodes gone since the boxes were filled (the boxes still show their names).
+    // The boxes follow the storage: a removed node leaves them and the other choices stay; with no
+    // image left there is nothing to post-process.
+    femur.ChoosePair("Zero_case_07", "Zero_ct");
     storage->Remove(storage->GetNamedNode(sameCase.toStdString()));
-    femur.PostProcess("Zero_case_07", sameCase);
-    EXPECT_EQ(femur.LogLines(), QStringList{ "Failed to get data node with name: " + sameCase });
-    storage->Remove(storage->GetNamedNode("Zero_case_07"));
-    femur.PostProcess("Zero_case_07", sameCase);
-    EXPECT_EQ(femur.LogLines(), QStringList{ "Failed to get data node with name: Zero_case_07" });
+    EXPECT_FALSE(FemurView::Items(femur.label).contains(sameCase));
+    EXPECT_EQ(femur.ct->currentText(), "Zero_case_07");
+    EXPECT_EQ(femur.label->currentText(), "Zero_ct");
+    for (const QString & name : FemurView::Items(femur.ct))
+    {
+      storage->Remove(storage->GetNamedNode(name.toStdString()));
+    }
+    EXPECT_EQ(femur.ct->count(), 0);
+    femur.output->clear();
+    FemurView::Click(femur.post);
+    EXPECT_EQ(femur.LogLines(), QStringList{ "Failed to get data node with name: " });
 
     EXPECT_TRUE(python.Calls().isEmpty());
     EXPECT_TRUE(FilesBelow(work).isEmpty());
@@ -176,10 +185,12 @@ TEST_F(FemurPostprocessing, AFailedScriptIsReportedAndNothingIsLoaded)
     femur.PostProcess("Zero_case_07", "Zero_case_07_right");
     const QString postCT = segmentation + "PostCT_case_07_Right.nii.gz";
     const QString postLabel = segmentation + "PostLabel_case_07_Right.nii.gz";
-    EXPECT_EQ(femur.LogLines(), (QStringList{ "Start Post-processing for ID: case_07",
+    // The script's error line as it came, and again under the failure.
+    EXPECT_EQ(femur.LogLines(), (QStringList{ "Start Post-processing for ID: case_07", "  src/Ambrith.py: no femur found",
                                               "Post-processing for ID: case_07 --> Failed: python src/Ambrith.py " +
                                                 postCT + " " + postLabel + " " + postLabel +
-                                                ": python ended with status 1" }));
+                                                ": python ended with status 1",
+                                              "  src/Ambrith.py: no femur found" }));
     EXPECT_FALSE(QFileInfo::exists(postCT));
     EXPECT_EQ(NodeNames(femur.Storage()), (QStringList{ "Zero_case_07", "Zero_case_07_right" }));
     EXPECT_FALSE(QFileInfo::exists(segmentation + "PostLabel_case_07_Right.obj"));

@@ -168,7 +168,7 @@ void PythonStub::Write() const
   out << "#!/bin/sh\n"
       << "{ printf '%s\\n' \"$(pwd -P)\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; printf '%s\\n' '---'; } >> '"
       << m_Folder << "/calls.txt'\n"
-      << "if [ \"$1\" = '" << m_Failing << "' ]; then exit 1; fi\n"
+      << "if [ \"$1\" = '" << m_Failing << "' ]; then echo \"$1: no femur found\" >&2; exit 1; fi\n"
       << touch << "exit 0\n";
   out.flush();
   file.close();

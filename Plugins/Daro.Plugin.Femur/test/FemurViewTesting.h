@@ -74,7 +74,8 @@ struct FemurView
 };
 
 /** A stand-in "python" that records its working folder and arguments, one call per entry, and
- *  exits 0 (or 1 for the script given to FailOn); before exiting 0 it brings the existing files
+ *  exits 0 (or, for the script given to FailOn, writes "<script>: no femur found" to its standard
+ *  error and exits 1); before exiting 0 it brings the existing files
  *  given to Writes up to date, as if it had written them. Active while it exists. */
 class PythonStub
 {

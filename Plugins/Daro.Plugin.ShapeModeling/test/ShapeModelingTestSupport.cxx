@@ -88,6 +88,12 @@ int ShapeModelingUnderTest::Progress() const
   return bar ? bar->value() : -1;
 }
 
+QString ShapeModelingUnderTest::ProgressText() const
+{
+  auto * bar = this->Widget<QProgressBar>("m_ProgressBar");
+  return bar ? bar->text() : QString();
+}
+
 orva::DataNode::Pointer LoadNode(const QString & path, const std::string & name)
 {
   orva::DataStorage::SetOfObjects::Pointer nodes =
@@ -169,7 +175,7 @@ void RecordingPrograms::WriteProgram(const QString & name, const QString & actio
   const QString script = "#!/bin/sh\n"
                          "{ printf '== %s\\n' " + name + "; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } >> '" +
                          m_Folder + "/record.txt'\n"
-                         "case \" $SHAPEMODELING_STUB_FAIL \" in *\" " + name + " \"*) exit 2;; esac\n"
+                         "case \" $SHAPEMODELING_STUB_FAIL \" in *\" " + name + " \"*) echo '" + name + ": told to fail' >&2; exit 2;; esac\n"
                          "if [ -n \"$SHAPEMODELING_STUB_SILENT\" ]; then case \"$*\" in *\"$SHAPEMODELING_STUB_SILENT\"*) exit 0;; esac; fi\n" +
                          action + "\n";
   file.write(script.toUtf8());

@@ -52,6 +52,8 @@ public:
   void Select(const QList<orva::DataNode::Pointer> & nodes) const;
   QStringList LogLines() const;
   int Progress() const;
+  /** The text the progress bar shows ("80% (failed)"). */
+  QString ProgressText() const;
 
 private:
   QPointer<QObject> m_View;
@@ -85,8 +87,9 @@ public:
  *  name and its arguments to a record, then writes the files the view expects from it (copies of
  *  small fixture surfaces): ShapeFitter only when its mask exists (status 5 otherwise), WarpMapper
  *  for each model whose aligned surface exists (status 1 when one has none, and then no result
- *  file). The environment steers them: a program named in SHAPEMODELING_STUB_FAIL exits with
- *  status 2 without writing; a program whose arguments contain the text of
+ *  file). The environment steers them: a program named in SHAPEMODELING_STUB_FAIL writes
+ *  "<name>: told to fail" to its standard error and exits with status 2 without writing; a
+ *  program whose arguments contain the text of
  *  SHAPEMODELING_STUB_SILENT exits with 0 without writing. */
 class RecordingPrograms
 {
