@@ -59,3 +59,29 @@ TEST(AbstractView, AViewOpenedByIdReceivesEveryChangeOfTheDataManagersSelection)
     EXPECT_TRUE(view->GetDataManagerSelection().isEmpty());
   });
 }
+
+TEST(AbstractView, AViewOpenedWhileNodesAreSelectedStartsFromThatSelection)
+{
+  FrameworkRun run(GuiPlugins());
+  ExtAdvisor advisor;
+  RunWorkbench(advisor, [&run](sylv::IWorkbench * workbench) {
+    sylv::IWorkbenchPage::Pointer page = PageOf(workbench);
+    page->HideView(page->FindView("org.tarvic.views.selection"));
+    orva::DataNode::Pointer a = AddNode("a");
+    orva::DataNode::Pointer b = AddNode("b");
+    QorvaDataStorageTreeModel * model = DataManagerModel(workbench);
+    QItemSelectionModel * selection = DataManagerTree(workbench)->selectionModel();
+    selection->select(model->GetIndex(b), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selection->select(model->GetIndex(a), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+
+    ASSERT_TRUE(page->ShowView("org.tarvic.views.selection"));
+    EXPECT_EQ(run.Log().Count("fixture selection from org.orva.views.datamanager: [b,a]"), 1);
+
+    // Opened with nothing selected, it hears nothing until the selection changes.
+    page->HideView(page->FindView("org.tarvic.views.selection"));
+    selection->clearSelection();
+    const int heard = run.Log().Count("fixture selection from");
+    ASSERT_TRUE(page->ShowView("org.tarvic.views.selection"));
+    EXPECT_EQ(run.Log().Count("fixture selection from"), heard);
+  });
+}

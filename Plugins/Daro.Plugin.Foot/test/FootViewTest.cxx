@@ -87,3 +87,24 @@ TEST(FootView, TheButtonFollowsTheSelectionAndLogsTheFirstSelectedImage)
     EXPECT_EQ(QApplication::focusWidget(), button);
   });
 }
+
+TEST(FootView, OpenedWithAnImageSelectedItStartsFromThatSelection)
+{
+  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({"Daro.Plugin.Foot"}));
+  RunWithView(run, "org.orva.views.daromedicalfoot", [&run](sylv::IWorkbench * workbench, QWidget * window) {
+    sylv::IWorkbenchPage::Pointer page = workbench->GetActiveWorkbenchWindow()->GetActivePage();
+    page->HideView(page->FindView("org.orva.views.daromedicalfoot"));
+    tarvic::testing::ProcessEvents(); // the closed view's widgets go
+    orva::DataNode::Pointer foot = AddNode("left foot", daro::testing::SmallImage());
+    SelectInDataManager(workbench, {foot});
+    ASSERT_TRUE(page->ShowView("org.orva.views.daromedicalfoot"));
+
+    auto * label = window->findChild<QLabel *>("labelWarning");
+    auto * button = window->findChild<QPushButton *>("buttonPerformImageProcessing");
+    ASSERT_TRUE(label && button);
+    EXPECT_TRUE(label->isHidden());
+    EXPECT_TRUE(button->isEnabled());
+    button->click();
+    EXPECT_EQ(ProcessingLines(run).size(), 1u);
+  });
+}
