@@ -222,6 +222,37 @@ ProgramRun RunProgram(const fs::path & program, const std::vector<std::string> &
   return run;
 }
 
+std::vector<std::string> ChildProcesses()
+{
+  std::vector<std::string> children;
+  const std::string self = std::to_string(getpid());
+  std::error_code ec;
+  for (const auto & entry : fs::directory_iterator("/proc", ec))
+  {
+    // "<pid> (<command>) <state> <parent> ...": the command may hold blanks and brackets.
+    const std::string stat = ReadText(entry.path() / "stat");
+    const std::size_t open = stat.find('(');
+    const std::size_t close = stat.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open)
+    {
+      continue;
+    }
+    std::istringstream rest(stat.substr(close + 1));
+    std::string state;
+    std::string parent;
+    if (rest >> state >> parent && parent == self)
+    {
+      children.push_back(entry.path().filename().string() + " " + stat.substr(open + 1, close - open - 1));
+    }
+  }
+  return children;
+}
+
+bool ProcessExists(int pid)
+{
+  return pid > 0 && (kill(pid, 0) == 0 || errno != ESRCH);
+}
+
 BackgroundProgram::BackgroundProgram(const fs::path & program, const std::vector<std::string> & arguments,
                                      const fs::path & workingFolder)
 {

@@ -67,6 +67,11 @@ private:
   std::string m_ErrorText;
 };
 
+/** The processes whose parent is this process, each as "<pid> <command name>". */
+std::vector<std::string> ChildProcesses();
+/** Whether a process of that id is still there. */
+bool ProcessExists(int pid);
+
 /** Whole file as text; empty when it cannot be read. */
 std::string ReadText(const std::filesystem::path & path);
 

@@ -59,15 +59,6 @@ void ExpectTemplateForm(QWidget * form, const QList<QWidget *> & widgets, const 
   EXPECT_EQ(button->toolTip(), "Do image processing");
 }
 
-void SaveScreenshot(QWidget * widget, const QString & name)
-{
-  const QString folder = qEnvironmentVariable("TARVIC_SCREENSHOT_DIR");
-  if (!folder.isEmpty())
-  {
-    widget->grab().save(folder + "/" + name + ".png");
-  }
-}
-
 void ExpectPluginSkeleton(const PluginSkeleton & expected)
 {
   const QString library = tarvic::testing::PluginLibrary(tarvic::testing::BuiltPluginFolder(), expected.symbolicName);

@@ -25,10 +25,6 @@ namespace daro::testing
 /** A grey image of 2 x 2 x 1 voxels. */
 orva::Image::Pointer SmallImage();
 
-/** Saves a picture of `widget` as <name>.png in the folder named by the environment variable
- *  TARVIC_SCREENSHOT_DIR, when it is set (to look at the views as a user sees them). */
-void SaveScreenshot(QWidget * widget, const QString & name);
-
 /** What a form of the view template must be: the form's widget (object name, size, title) with a
  *  vertical layout "verticalLayout" of `widgets` and the spacer below them; the first widget is
  *  the red warning label "labelWarning", the second the action button (text `action`, tool tip

@@ -16,8 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -51,11 +49,6 @@ void Release(const QString & pipe)
   ASSERT_GE(fd, 0) << "nothing waits on " << pipe.toStdString();
   ASSERT_EQ(::write(fd, "go\n", 3), 3);
   ::close(fd);
-}
-
-bool Alive(pid_t pid)
-{
-  return ::kill(pid, 0) == 0 || errno != ESRCH;
 }
 
 class OutsideProgram : public ::testing::Test
@@ -199,7 +192,7 @@ TEST_F(OutsideProgram, AStoppedRunEndsItsProgramAndEveryLaterRun)
     EXPECT_EQ(run.error, QString(name) + " was stopped");
     const std::string pid = ReadText(folder / "pids" / name);
     ASSERT_FALSE(pid.empty());
-    EXPECT_FALSE(Alive(std::stoi(pid)));
+    EXPECT_FALSE(ProcessExists(std::stoi(pid)));
     EXPECT_EQ(log.Count(QString("Stopped ") + name + " and the steps after it: the view was closed."), 1);
 
     const orva::OutsideProgramRun next = runner.Run("Next", {}, Folder("next"));

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QSet>
 #include <QTreeView>
 
@@ -217,6 +218,23 @@ std::function<void(QDialog *)> FileDialogAnswer(const QString & path, const std:
       files->reject();
     }
   };
+}
+
+QImage ShownOnDisplay(QWidget * widget)
+{
+  QWidget * window = widget->window();
+  const QPoint at = widget->mapTo(window, QPoint(0, 0));
+  return window->screen()->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height()).toImage();
+}
+
+void SaveScreenshot(QWidget * widget, const QString & name)
+{
+  const QString folder = qEnvironmentVariable("TARVIC_SCREENSHOT_DIR");
+  if (!folder.isEmpty())
+  {
+    widget->window()->repaint(); // what changed since the last turn of the event loop shows too
+    ShownOnDisplay(widget).save(folder + "/" + name + ".png");
+  }
 }
 
 } // namespace tarvic::testing

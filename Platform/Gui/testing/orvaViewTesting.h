@@ -8,6 +8,7 @@
 #include "sylvIWorkbench.h"
 #include "sylvQtWorkbenchAdvisor.h"
 
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -69,6 +70,15 @@ QString AnswerModalDialog(const std::function<void()> & action, const std::funct
  *  test and is cancelled. */
 std::function<void(QDialog *)> FileDialogAnswer(const QString & path,
                                                 const std::function<void(QFileDialog *)> & inspect = {});
+
+/** What the display shows of `widget` now: under Xvfb the X server's pixels (what was really
+ *  painted), not a fresh drawing of the widget. */
+QImage ShownOnDisplay(QWidget * widget);
+
+/** Saves what the display shows of `widget`, once its window has been painted anew, as <name>.png
+ *  in the folder named by the environment variable TARVIC_SCREENSHOT_DIR, when it is set (to look
+ *  at the views as a user sees them). */
+void SaveScreenshot(QWidget * widget, const QString & name);
 
 } // namespace tarvic::testing
 

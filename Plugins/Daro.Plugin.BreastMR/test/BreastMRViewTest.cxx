@@ -111,7 +111,7 @@ TEST(BreastMRView, AppendsTheVolumeOfLabelOneAtTheEndOfTheBox)
     }));
     EXPECT_EQ(Measure(workbench, window, large), "Volume of large: 1.23457e+06 (mm^3) \n");
 
-    daro::testing::SaveScreenshot(window, "DaroBreastMR");
+    tarvic::testing::SaveScreenshot(window, "DaroBreastMR");
 
     // A colour image cannot be measured: said, and nothing appended.
     orva::DataNode::Pointer colour = AddNode("colour", MakeImage<itk::RGBPixel<unsigned char>>({{2, 2, 1}}, millimetre, [](const itk::Index<3> &) {

@@ -141,7 +141,7 @@ TEST(BreastUSView, ConvertsToLuminanceAndCropsToTheScannersImageArea)
     EXPECT_EQ(ConvertSelected(workbench, window, supersonic).out, "[205, 164, 0]\n[623, 456, 1]\n");
     const GreyImageType::Pointer cropped = orva::CastToItkImage<GreyImageType>(dynamic_cast<orva::Image *>(supersonic->GetData()));
     EXPECT_EQ(cropped->GetLargestPossibleRegion().GetSize(), (GreyImageType::SizeType{{623, 456, 1}}));
-    daro::testing::SaveScreenshot(window, "DaroBreastUS");
+    tarvic::testing::SaveScreenshot(window, "DaroBreastUS");
   });
 }
 

@@ -4,6 +4,8 @@
 
 #include "orvaIOUtil.h"
 #include "orvaSurface.h"
+#include "sylvIWorkbenchPage.h"
+#include "sylvIWorkbenchWindow.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -259,5 +262,33 @@ TEST_F(FemurSegmentation, ACancelledDialogEmptiesTheWorkingDirectoryAndTheLabel)
     EXPECT_EQ(femur.LogLines(), (QStringList{ "Set a default directory: " + work, "Set a default directory: ",
                                               NoDirectory }));
     EXPECT_FALSE(QFileInfo::exists(work + "/case_07"));
+  });
+}
+
+TEST_F(FemurSegmentation, ClosingTheViewStopsTheRunningScriptAndTheStepsAfterIt)
+{
+  python.WaitOn("src/Kestrum.py");
+  lumlog::Recorder log;
+  Run([&](FemurView & femur) {
+    femur.SelectNewImage("case_07");
+    femur.ChooseDirectory(work);
+    // When the script's line is in the box, the buttons wait; then the user closes the view.
+    bool buttonsOff = false;
+    QObject::connect(femur.output, &QPlainTextEdit::textChanged, femur.output, [&femur, &buttonsOff]() {
+      if (femur.output->toPlainText().endsWith("  src/Kestrum.py started"))
+      {
+        buttonsOff = !femur.segmentation->isEnabled() && !femur.post->isEnabled() && !femur.setDirectory->isEnabled();
+        sylv::IWorkbenchPage::Pointer page = femur.workbench->GetActiveWorkbenchWindow()->GetActivePage();
+        QMetaObject::invokeMethod(femur.output, [page]() { page->HideView(page->FindView("org.orva.views.darofemurplugin")); },
+                                  Qt::QueuedConnection);
+      }
+    });
+    orva::DataStorage::Pointer storage = femur.Storage();
+    FemurView::Click(femur.segmentation);
+    EXPECT_TRUE(buttonsOff);
+    EXPECT_EQ(python.Calls().size(), 1);
+    EXPECT_EQ(NodeNames(storage), QStringList{ "case_07" });
+    EXPECT_EQ(tarvic::testing::ChildProcesses(), std::vector<std::string>());
+    EXPECT_EQ(log.Count("Stopped python and the steps after it: the view was closed."), 1);
   });
 }

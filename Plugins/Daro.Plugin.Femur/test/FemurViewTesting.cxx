@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace femurtesting
 {
 
@@ -134,6 +136,7 @@ PythonStub::PythonStub(const QString & folder)
   : m_Folder(folder)
 {
   QDir().mkpath(m_Folder);
+  ::mkfifo(QFile::encodeName(m_Folder + "/never").constData(), 0600);
   Write();
   orva::OverrideOutsideProgramFolders({ m_Folder });
 }
@@ -146,6 +149,12 @@ PythonStub::~PythonStub()
 void PythonStub::FailOn(const QString & script)
 {
   m_Failing = script;
+  Write();
+}
+
+void PythonStub::WaitOn(const QString & script)
+{
+  m_Waiting = script;
   Write();
 }
 
@@ -169,6 +178,7 @@ void PythonStub::Write() const
       << "{ printf '%s\\n' \"$(pwd -P)\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; printf '%s\\n' '---'; } >> '"
       << m_Folder << "/calls.txt'\n"
       << "if [ \"$1\" = '" << m_Failing << "' ]; then echo \"$1: no femur found\" >&2; exit 1; fi\n"
+      << "if [ \"$1\" = '" << m_Waiting << "' ]; then echo \"$1 started\"; read answer < '" << m_Folder << "/never'; fi\n"
       << touch << "exit 0\n";
   out.flush();
   file.close();

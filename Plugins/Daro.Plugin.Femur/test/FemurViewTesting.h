@@ -86,6 +86,9 @@ public:
   PythonStub & operator=(const PythonStub &) = delete;
 
   void FailOn(const QString & script);
+  /** The script that, once it has recorded its call, prints "<script> started" and waits until
+   *  it is stopped. */
+  void WaitOn(const QString & script);
   void Writes(const QStringList & files);
   /** Each call: its working folder, then its arguments. */
   QList<QStringList> Calls() const;
@@ -95,6 +98,7 @@ private:
 
   QString m_Folder;
   QString m_Failing;
+  QString m_Waiting;
   QStringList m_Writes;
 };
 

@@ -76,7 +76,7 @@ TEST(FootView, TheButtonFollowsTheSelectionAndLogsTheFirstSelectedImage)
     QMetaObject::invokeMethod(button, "clicked");
     EXPECT_EQ(ProcessingLines(run).size(), 2u);
 
-    daro::testing::SaveScreenshot(window, "DaroMedicalFoot");
+    tarvic::testing::SaveScreenshot(window, "DaroMedicalFoot");
 
     // The focus goes to the button.
     window->show();

@@ -28,6 +28,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 QStringList ShapeModelingPlugins()
 {
   return tarvic::testing::ViewPlugins({"Daro.Plugin.ShapeModeling"});
@@ -160,12 +164,27 @@ RecordingPrograms::RecordingPrograms(const QString & folder)
                                    "done < \"$1\"\n"
                                    "[ $status = 0 ] && : > \"$3\"\n"
                                    "exit $status");
+  ::mkfifo(QFile::encodeName(folder + "/go").constData(), 0600);
   orva::OverrideOutsideProgramFolders({folder});
 }
 
 RecordingPrograms::~RecordingPrograms()
 {
   orva::OverrideOutsideProgramFolders({});
+}
+
+void RecordingPrograms::Release() const
+{
+  const int fd = ::open(QFile::encodeName(m_Folder + "/go").constData(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(fd, 0) << "no program waits";
+  ASSERT_EQ(::write(fd, "go\n", 3), 3);
+  ::close(fd);
+}
+
+int RecordingPrograms::Pid(const QString & name) const
+{
+  const QStringList lines = FileLines(m_Folder + "/" + name + ".pid");
+  return lines.isEmpty() ? 0 : lines.first().toInt();
 }
 
 void RecordingPrograms::WriteProgram(const QString & name, const QString & action) const
@@ -176,7 +195,9 @@ void RecordingPrograms::WriteProgram(const QString & name, const QString & actio
                          "{ printf '== %s\\n' " + name + "; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } >> '" +
                          m_Folder + "/record.txt'\n"
                          "case \" $SHAPEMODELING_STUB_FAIL \" in *\" " + name + " \"*) echo '" + name + ": told to fail' >&2; exit 2;; esac\n"
-                         "if [ -n \"$SHAPEMODELING_STUB_SILENT\" ]; then case \"$*\" in *\"$SHAPEMODELING_STUB_SILENT\"*) exit 0;; esac; fi\n" +
+                         "if [ -n \"$SHAPEMODELING_STUB_SILENT\" ]; then case \"$*\" in *\"$SHAPEMODELING_STUB_SILENT\"*) exit 0;; esac; fi\n"
+                         "if [ \"$SHAPEMODELING_STUB_WAIT\" = " + name + " ]; then echo $$ > '" + m_Folder + "/" + name + ".pid'; "
+                         "echo '" + name + " started'; read answer < '" + m_Folder + "/go'; fi\n" +
                          action + "\n";
   file.write(script.toUtf8());
   file.close();
@@ -254,4 +275,23 @@ void RecordedSession::ChooseWorkingDirectoryAndTemplate() const
 {
   view.ClickAndAnswer("m_WorkingDirBtn", wd);
   view.ClickAndAnswer("m_Ind_SelectTemplateBtn", templatePath);
+}
+
+PaintCounter::PaintCounter(QWidget * widget)
+{
+  widget->installEventFilter(this);
+}
+
+bool PaintCounter::eventFilter(QObject *, QEvent * event)
+{
+  if (event->type() == QEvent::Paint)
+  {
+    ++paints;
+    if (m_React)
+    {
+      QMetaObject::invokeMethod(this, m_React, Qt::QueuedConnection);
+      m_React = nullptr;
+    }
+  }
+  return false;
 }
