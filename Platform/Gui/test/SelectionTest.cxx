@@ -21,15 +21,23 @@ QStringList NamesOf(const QList<orva::DataNode::Pointer> & nodes)
   return names;
 }
 
+/** Runs `body` in a workbench opening in the fixture's perspective, with its selection view closed. */
+void RunWithoutSelectionView(const std::function<void(sylv::IWorkbench *, sylv::IWorkbenchPage::Pointer)> & body)
+{
+  ExtAdvisor advisor;
+  RunWorkbench(advisor, [&body](sylv::IWorkbench * workbench) {
+    sylv::IWorkbenchPage::Pointer page = PageOf(workbench);
+    page->HideView(page->FindView("org.tarvic.views.selection"));
+    body(workbench, page);
+  });
+}
+
 } // namespace
 
 TEST(AbstractView, AViewOpenedByIdReceivesEveryChangeOfTheDataManagersSelection)
 {
   FrameworkRun run(GuiPlugins());
-  ExtAdvisor advisor;
-  RunWorkbench(advisor, [&run](sylv::IWorkbench * workbench) {
-    sylv::IWorkbenchPage::Pointer page = PageOf(workbench);
-    page->HideView(page->FindView("org.tarvic.views.selection"));
+  RunWithoutSelectionView([&run](sylv::IWorkbench * workbench, sylv::IWorkbenchPage::Pointer page) {
     auto * view = dynamic_cast<QorvaAbstractView *>(page->ShowView("org.tarvic.views.selection").GetPointer());
     ASSERT_TRUE(view);
     ASSERT_TRUE(view->GetDataStorage());
@@ -63,10 +71,7 @@ TEST(AbstractView, AViewOpenedByIdReceivesEveryChangeOfTheDataManagersSelection)
 TEST(AbstractView, AViewOpenedWhileNodesAreSelectedStartsFromThatSelection)
 {
   FrameworkRun run(GuiPlugins());
-  ExtAdvisor advisor;
-  RunWorkbench(advisor, [&run](sylv::IWorkbench * workbench) {
-    sylv::IWorkbenchPage::Pointer page = PageOf(workbench);
-    page->HideView(page->FindView("org.tarvic.views.selection"));
+  RunWithoutSelectionView([&run](sylv::IWorkbench * workbench, sylv::IWorkbenchPage::Pointer page) {
     orva::DataNode::Pointer a = AddNode("a");
     orva::DataNode::Pointer b = AddNode("b");
     QorvaDataStorageTreeModel * model = DataManagerModel(workbench);
