@@ -27,3 +27,5 @@ target_link_libraries(Tarvic_CHOLMOD INTERFACE ${CHOLMOD_LIBRARY})
 
 # Qt 5 for the workbench and its platform layer.
 find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Test)
+# QtKeychain: the credential store on the desktop's Secret Service (target qt5keychain).
+find_package(Qt5Keychain REQUIRED)

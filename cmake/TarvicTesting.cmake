@@ -1,19 +1,31 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# tarvic_add_gtest(<name> SOURCES ... [LIBRARIES ...] [ENVIRONMENT VAR=value ...] [LABELS ...])
+# tarvic_add_gtest(<name> SOURCES ... [LIBRARIES ...] [ENVIRONMENT VAR=value ...] [LABELS ...]
+#                  [SECRET_SERVICE])
 # One GoogleTest executable, its cases registered with CTest when the tests run. The environment
 # reaches both the listing of the cases and every case (the program is started through env), so
 # several values work and a GUI test lists its cases without a display.
+# SECRET_SERVICE starts the listing and every case through
+# Testing/SecretService/with-secret-service.sh: each case gets a D-Bus session bus of its own with
+# an unlocked gnome-keyring, so the credential store of its frameworks is a real Secret Service
+# that no other case and no user's keyring shares.
 function(tarvic_add_gtest name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SECRET_SERVICE" "TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${ARG_LIBRARIES})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)
   endif()
+  set(launcher "")
+  if(ARG_SECRET_SERVICE)
+    list(APPEND launcher "${PROJECT_SOURCE_DIR}/Testing/SecretService/with-secret-service.sh")
+  endif()
   if(ARG_ENVIRONMENT)
-    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "/usr/bin/env;${ARG_ENVIRONMENT}")
+    list(APPEND launcher /usr/bin/env ${ARG_ENVIRONMENT})
+  endif()
+  if(launcher)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

@@ -17,6 +17,9 @@ packages=(
   libopenblas0-pthread
   libboost-log-dev libboost-thread-dev libboost-system-dev libboost-filesystem-dev
   libboost-date-time-dev libboost-dev
+  # the credential store (QtKeychain) and, for its tests, a real Secret Service on a private
+  # D-Bus session (Testing/SecretService/with-secret-service.sh)
+  qtkeychain-qt5-dev gnome-keyring dbus-daemon libglib2.0-bin libsecret-tools
   # screenshots of the workbench under Xvfb (import; xdotool clicks)
   imagemagick xdotool
   # silences CMake's warnings about ITK's gdcm tools

@@ -18,6 +18,12 @@ IPreferencesService * Platform::GetPreferencesService()
   return framework ? framework->getPreferencesService() : nullptr;
 }
 
+ICredentialStore * Platform::GetCredentialStore()
+{
+  zorbPluginFramework * framework = s_Framework.load();
+  return framework ? framework->getCredentialStore() : nullptr;
+}
+
 ExtensionRegistry * Platform::GetExtensionRegistry()
 {
   zorbPluginFramework * framework = s_Framework.load();

@@ -8,6 +8,7 @@ namespace sylv
 {
 
 class ExtensionRegistry;
+class ICredentialStore;
 class IPreferencesService;
 
 /** The running platform, for code that has no context at hand: each operation answers for the
@@ -16,6 +17,8 @@ class Platform
 {
 public:
   static IPreferencesService * GetPreferencesService();
+  /** Where passwords are kept (see sylv::ICredentialStore, sylv::PreferenceSecrets). */
+  static ICredentialStore * GetCredentialStore();
   static ExtensionRegistry * GetExtensionRegistry();
   static zorbPluginFramework * GetPluginFramework();
   /** The framework's own plug-in context. */

@@ -20,6 +20,14 @@ inline const QString FRAMEWORK_DEFAULT_PLUGIN_PATHS = QStringLiteral("org.plexar
 /** The preferences file. Default: sylv::PreferencesService::DefaultFile(). */
 inline const QString FRAMEWORK_PREFERENCES_FILE = QStringLiteral("org.plexara.pluginfw.preferences.file");
 
+/** Where the credential store keeps secrets: "secretservice" (default: the desktop's Secret
+ *  Service, with memory as the fallback while it is not reachable) or "memory" (this process only;
+ *  for tests and runs that must not touch the user's keyring). */
+inline const QString FRAMEWORK_CREDENTIAL_STORE = QStringLiteral("org.plexara.pluginfw.credentials.store");
+/** The service name under which the credential store's secrets are found in the Secret Service.
+ *  Default: the application's name ("Tarvic" when it has none). */
+inline const QString FRAMEWORK_CREDENTIAL_SERVICE = QStringLiteral("org.plexara.pluginfw.credentials.service");
+
 /** Environment variable with plug-in folders, separated as in PATH. */
 inline const char * const PLUGIN_PATH_ENVIRONMENT = "TARVIC_PLUGIN_PATH";
 
@@ -31,8 +39,8 @@ inline const QString REQUIRE_PLUGIN = QStringLiteral("Require-Plugin");
 inline const QString PLUGIN_VENDOR = QStringLiteral("Plugin-Vendor");
 inline const QString PLUGIN_VERSION = QStringLiteral("Plugin-Version");
 
-/** The framework itself, as a plug-in others may require: it brings the preferences and the
- *  configuration services. */
+/** The framework itself, as a plug-in others may require: it brings the preferences, the
+ *  configuration and the credential store services. */
 inline const QString SYSTEM_PLUGIN_SYMBOLICNAME = QStringLiteral("org.sylvar.core.runtime");
 
 /** The configuration service's interface id. */

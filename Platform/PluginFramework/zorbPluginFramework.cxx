@@ -7,9 +7,11 @@
 
 #include "lumlog.h"
 #include "sylvExtensionType.h"
+#include "sylvMemoryCredentialStore.h"
 #include "sylvPlatform.h"
 #include "sylvPluginXmlReader.h"
 #include "sylvPreferencesService.h"
+#include "sylvSecretServiceCredentialStore.h"
 #include "zorbConfigurationAdminService.h"
 #include "zorbRuntimeException.h"
 
@@ -136,6 +138,11 @@ sylv::IPreferencesService * zorbPluginFramework::getPreferencesService() const
   return m_Preferences.get();
 }
 
+sylv::ICredentialStore * zorbPluginFramework::getCredentialStore() const
+{
+  return qobject_cast<sylv::ICredentialStore *>(m_CredentialStore.get());
+}
+
 void zorbPluginFramework::start()
 {
   if (m_Running)
@@ -213,12 +220,37 @@ void zorbPluginFramework::startServices()
   m_ConfigurationAdmin.reset(new zorbConfigurationAdminService(m_Preferences.get()));
   m_SystemContext->registerService<sylv::IPreferencesService>(m_Preferences.get());
   m_SystemContext->registerService(QStringList(zorbPluginConstants::CONFIGURATION_ADMIN), m_ConfigurationAdmin.get());
+
+  const QString store = m_Properties.value(zorbPluginConstants::FRAMEWORK_CREDENTIAL_STORE).toString();
+  if (store == QLatin1String("memory"))
+  {
+    m_CredentialStore.reset(new sylv::MemoryCredentialStore);
+  }
+  else
+  {
+    if (!store.isEmpty() && store != QLatin1String("secretservice"))
+    {
+      LUM_WARN << "Unknown credential store \"" << store << "\"; the Secret Service is used.";
+    }
+    QString service = m_Properties.value(zorbPluginConstants::FRAMEWORK_CREDENTIAL_SERVICE).toString();
+    if (service.isEmpty())
+    {
+      service = QCoreApplication::applicationName();
+    }
+    if (service.isEmpty())
+    {
+      service = QStringLiteral("Tarvic");
+    }
+    m_CredentialStore.reset(new sylv::SecretServiceCredentialStore(service));
+  }
+  m_SystemContext->registerService<sylv::ICredentialStore>(m_CredentialStore.get());
 }
 
 void zorbPluginFramework::stopServices()
 {
   m_SystemContext.reset(); // unregisters the services
   m_ConfigurationAdmin.reset();
+  m_CredentialStore.reset();
   m_Preferences.reset(); // writes what was not flushed
 }
 

@@ -17,6 +17,7 @@ class zorbPluginContext;
 
 namespace sylv
 {
+class ICredentialStore;
 class IPreferencesService;
 class PreferencesService;
 } // namespace sylv
@@ -25,8 +26,9 @@ class PreferencesService;
  *
  *  `start`:
  *  1. registers the framework's own services through its context (the system plug-in
- *     "org.sylvar.core.runtime"): the preferences service (sylv::IPreferencesService) and the
- *     configuration service "org.plexara.service.cm.ConfigurationAdmin";
+ *     "org.sylvar.core.runtime"): the preferences service (sylv::IPreferencesService), the
+ *     configuration service "org.plexara.service.cm.ConfigurationAdmin" and the credential store
+ *     (sylv::ICredentialStore, see FRAMEWORK_CREDENTIAL_STORE);
  *  2. finds the plug-in libraries ("lib*" shared libraries) in the search folders (getSearchPaths),
  *     and for each one reads its Qt plug-in metadata, loads it, reads the manifest
  *     ":/<symbolic name>/META-INF/MANIFEST.MF" (the symbolic name is the resource folder whose name,
@@ -71,6 +73,8 @@ public:
   sylv::ExtensionRegistry * getExtensionRegistry() const { return m_Registry.GetPointer(); }
   /** Null while stopped. */
   sylv::IPreferencesService * getPreferencesService() const;
+  /** Null while stopped. Secrets kept in memory go when the framework stops. */
+  sylv::ICredentialStore * getCredentialStore() const;
 
 private:
   void startServices();
@@ -89,6 +93,7 @@ private:
   std::unique_ptr<zorbPluginContext> m_SystemContext;
   std::unique_ptr<sylv::PreferencesService> m_Preferences;
   std::unique_ptr<zorbConfigurationAdminService> m_ConfigurationAdmin;
+  std::unique_ptr<QObject> m_CredentialStore;
 };
 
 #endif

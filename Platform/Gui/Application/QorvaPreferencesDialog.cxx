@@ -1,5 +1,7 @@
 #include "QorvaPreferencesDialog.h"
 
+#include "orvaModalDialogs.h"
+
 #include "sylvIPreferencesService.h"
 #include "sylvPlatform.h"
 #include "sylvPlatformUI.h"
@@ -258,6 +260,11 @@ void QorvaPreferencesDialog::SetFilter(const QString & text)
   {
     filter(m_Tree->topLevelItem(i));
   }
+}
+
+int QorvaPreferencesDialog::exec()
+{
+  return orva::ModalDialogs::Exec(*this, [this] { return QDialog::exec(); });
 }
 
 void QorvaPreferencesDialog::accept()

@@ -18,7 +18,9 @@ class QLabel;
  *  search field that keeps the pages whose name or keywords contain the text, and the page shown
  *  at the right. Pages are made when first shown. OK calls PerformOk of every page made (a page
  *  that answers false keeps the dialog open) and flushes the preferences, so that views see the
- *  change; Cancel calls PerformCancel. */
+ *  change; Cancel calls PerformCancel. To open it at a page: construct it (with the active window
+ *  as parent), SetSelectedPage(id), exec(); exec runs through orva::ModalDialogs, so tests can
+ *  answer it. */
 class QorvaPreferencesDialog : public QDialog
 {
   Q_OBJECT
@@ -36,6 +38,8 @@ public:
   QStringList GetVisiblePageIds() const;
   void SetFilter(const QString & text);
 
+  /** Runs the dialog modally through orva::ModalDialogs. */
+  int exec() override;
   void accept() override;
   void reject() override;
 

@@ -2,7 +2,9 @@
 #include "sylvExtensionPointIds.h"
 #include "sylvExtensionType.h"
 #include "sylvIPreferencesService.h"
+#include "sylvMemoryCredentialStore.h"
 #include "sylvPlatform.h"
+#include "sylvSecretServiceCredentialStore.h"
 #include "zorbConfigurationAdmin.h"
 #include "zorbPluginConstants.h"
 #include "zorbPluginContext.h"
@@ -292,6 +294,39 @@ TEST(PluginFramework, PreferencesAndConfigurationsSurviveARestart)
   auto * admin = context->getService<zorbConfigurationAdmin>(context->getServiceReference<zorbConfigurationAdmin>());
   ASSERT_NE(admin, nullptr);
   EXPECT_EQ(admin->getConfiguration(helpPid)->getProperties(), (zorbDictionary{{QStringLiteral("homePage"), homePage}}));
+}
+
+TEST(PluginFramework, KeepsOneCredentialStoreAsAServiceWhileItRuns)
+{
+  QTemporaryDir home;
+  const zorbDictionary properties{{zorbPluginConstants::FRAMEWORK_DEFAULT_PLUGIN_PATHS, false},
+                                  {zorbPluginConstants::FRAMEWORK_STORAGE, home.filePath(QStringLiteral("storage"))},
+                                  {zorbPluginConstants::FRAMEWORK_PREFERENCES_FILE, home.filePath(QStringLiteral("p.xml"))}};
+  {
+    zorbPluginFramework framework(properties); // the desktop's store by default (not used here)
+    framework.start();
+    auto * store = dynamic_cast<sylv::SecretServiceCredentialStore *>(sylv::Platform::GetCredentialStore());
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->GetService().isEmpty());
+    zorbPluginContext * context = framework.getPluginContext();
+    EXPECT_EQ(context->getService<sylv::ICredentialStore>(context->getServiceReference<sylv::ICredentialStore>()),
+              static_cast<sylv::ICredentialStore *>(store));
+    framework.stop();
+    EXPECT_EQ(sylv::Platform::GetCredentialStore(), nullptr);
+  }
+  zorbDictionary inMemory = properties;
+  inMemory.insert(zorbPluginConstants::FRAMEWORK_CREDENTIAL_STORE, QStringLiteral("memory"));
+  inMemory.insert(zorbPluginConstants::FRAMEWORK_CREDENTIAL_SERVICE, QStringLiteral("Unused"));
+  zorbPluginFramework framework(inMemory);
+  framework.start();
+  sylv::ICredentialStore * store = sylv::Platform::GetCredentialStore();
+  ASSERT_NE(dynamic_cast<sylv::MemoryCredentialStore *>(store), nullptr);
+  EXPECT_FALSE(store->IsPersistent());
+  EXPECT_EQ(store->WriteSecret(QStringLiteral("/node/Password"), QStringLiteral("s")), sylv::ICredentialStore::Keeping::InMemoryOnly);
+  EXPECT_EQ(store->ReadSecret(QStringLiteral("/node/Password")), QStringLiteral("s"));
+  framework.stop();
+  framework.start(); // secrets kept in memory went with the stop
+  EXPECT_TRUE(sylv::Platform::GetCredentialStore()->ReadSecret(QStringLiteral("/node/Password")).isNull());
 }
 
 TEST(PluginFramework, SearchesTheGivenFoldersThenTheEnvironmentsAbsoluteOnesThenTheApplications)

@@ -26,6 +26,8 @@ public:
   virtual QStringList GetCategoryPath() const = 0;
   /** The ids of the `keywordReference` children. */
   virtual QStringList GetKeywordReferences() const = 0;
+  /** The labels of those keywords (sylv::KeywordRegistry), for searching views. */
+  virtual QStringList GetKeywords() const = 0;
   virtual QString GetPluginId() const = 0;
   /** A new instance of the view (null when its class cannot be created). */
   virtual IViewPart::Pointer CreateView() = 0;

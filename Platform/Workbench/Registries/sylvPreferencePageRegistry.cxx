@@ -2,8 +2,7 @@
 
 #include "sylvExtensionObjects.h"
 #include "sylvExtensionPointIds.h"
-
-#include <QMultiHash>
+#include "sylvKeywordRegistry.h"
 
 namespace sylv
 {
@@ -14,11 +13,7 @@ PreferencePageRegistry::PreferencePageRegistry(const ExtensionRegistry * extensi
   {
     return;
   }
-  QMultiHash<QString, QString> keywordLabels;
-  for (const ConfigurationElement::Pointer & keyword : extensions->GetConfigurationElementsFor(ExtensionPointIds::KEYWORDS))
-  {
-    keywordLabels.insert(keyword->GetAttribute(QStringLiteral("id")), keyword->GetAttribute(QStringLiteral("label")));
-  }
+  const KeywordRegistry keywords(extensions);
   for (const ConfigurationElement::Pointer & element :
        extensions->GetConfigurationElementsFor(ExtensionPointIds::PREFERENCE_PAGES))
   {
@@ -35,7 +30,7 @@ PreferencePageRegistry::PreferencePageRegistry(const ExtensionRegistry * extensi
     {
       if (child->GetName().compare(QLatin1String("keywordreference"), Qt::CaseInsensitive) == 0)
       {
-        page.keywords << keywordLabels.values(child->GetAttribute(QStringLiteral("id")));
+        page.keywords << keywords.GetLabels({child->GetAttribute(QStringLiteral("id"))});
       }
     }
     m_Pages << page;

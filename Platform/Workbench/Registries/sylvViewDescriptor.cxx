@@ -6,7 +6,7 @@
 namespace sylv
 {
 
-ViewDescriptor::ViewDescriptor(const ConfigurationElement::Pointer & element)
+ViewDescriptor::ViewDescriptor(const ConfigurationElement::Pointer & element, const KeywordRegistry & keywords)
   : m_Element(element)
   , m_Id(element->GetAttribute(QStringLiteral("id")))
   , m_Label(element->GetAttribute(QStringLiteral("name")))
@@ -29,6 +29,7 @@ ViewDescriptor::ViewDescriptor(const ConfigurationElement::Pointer & element)
       m_Keywords << child->GetAttribute(QStringLiteral("id"));
     }
   }
+  m_KeywordLabels = keywords.GetLabels(m_Keywords);
 }
 
 ViewDescriptor::ViewDescriptor(const QString & id, const QString & label, std::function<IViewPart::Pointer()> factory)

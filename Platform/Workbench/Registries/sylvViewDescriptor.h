@@ -3,6 +3,7 @@
 
 #include "sylvConfigurationElement.h"
 #include "sylvIViewDescriptor.h"
+#include "sylvKeywordRegistry.h"
 
 #include <functional>
 
@@ -15,7 +16,7 @@ class ViewDescriptor : public IViewDescriptor
 public:
   sylvObjectMacro(sylv::ViewDescriptor)
 
-  explicit ViewDescriptor(const ConfigurationElement::Pointer & element);
+  ViewDescriptor(const ConfigurationElement::Pointer & element, const KeywordRegistry & keywords);
   ViewDescriptor(const QString & id, const QString & label, std::function<IViewPart::Pointer()> factory);
 
   QString GetId() const override { return m_Id; }
@@ -24,6 +25,7 @@ public:
   QIcon GetImageDescriptor() const override { return m_Icon; }
   QStringList GetCategoryPath() const override { return m_CategoryPath; }
   QStringList GetKeywordReferences() const override { return m_Keywords; }
+  QStringList GetKeywords() const override { return m_KeywordLabels; }
   QString GetPluginId() const override { return m_PluginId; }
   IViewPart::Pointer CreateView() override;
 
@@ -38,6 +40,7 @@ private:
   QIcon m_Icon;
   QStringList m_CategoryPath;
   QStringList m_Keywords;
+  QStringList m_KeywordLabels;
   QString m_PluginId;
 };
 

@@ -12,6 +12,7 @@ ViewRegistry::ViewRegistry(const ExtensionRegistry * extensions, std::function<I
 {
   if (extensions)
   {
+    const KeywordRegistry keywords(extensions);
     for (const ConfigurationElement::Pointer & element : extensions->GetConfigurationElementsFor(ExtensionPointIds::VIEWS))
     {
       if (element->GetName() != QLatin1String("view"))
@@ -25,7 +26,7 @@ ViewRegistry::ViewRegistry(const ExtensionRegistry * extensions, std::function<I
                  << (id.isEmpty() ? "it has no id." : "a view of that id exists already.");
         continue;
       }
-      m_Views << IViewDescriptor::Pointer(new ViewDescriptor(element));
+      m_Views << IViewDescriptor::Pointer(new ViewDescriptor(element, keywords));
     }
   }
   m_Views << IViewDescriptor::Pointer(

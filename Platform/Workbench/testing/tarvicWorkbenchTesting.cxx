@@ -45,7 +45,10 @@ FrameworkRun::FrameworkRun(const QStringList & pluginLibraries)
     {{zorbPluginConstants::FRAMEWORK_PLUGIN_PATHS, QStringList(PluginFolder())},
      {zorbPluginConstants::FRAMEWORK_DEFAULT_PLUGIN_PATHS, false},
      {zorbPluginConstants::FRAMEWORK_STORAGE, m_Home.filePath(QStringLiteral("storage"))},
-     {zorbPluginConstants::FRAMEWORK_PREFERENCES_FILE, m_Home.filePath(QStringLiteral("preferences.xml"))}}));
+     {zorbPluginConstants::FRAMEWORK_PREFERENCES_FILE, m_Home.filePath(QStringLiteral("preferences.xml"))},
+     // The user's own keyring is never touched: the Secret Service only under its test fixture.
+     {zorbPluginConstants::FRAMEWORK_CREDENTIAL_STORE,
+      qEnvironmentVariableIsSet("TARVIC_SECRET_SERVICE_FIXTURE") ? QStringLiteral("secretservice") : QStringLiteral("memory")}}));
   m_Framework->start();
 }
 

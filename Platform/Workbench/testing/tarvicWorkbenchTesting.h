@@ -27,7 +27,9 @@ QString PluginLibrary(const QString & folder, const QString & symbolicName);
 
 /** A plug-in framework over exactly the given plug-in libraries (linked into a folder of its own),
  *  with its own preferences file and data folders in a temporary home; the log is recorded and
- *  not printed. Started by the constructor, stopped by the destructor. */
+ *  not printed. Its credential store keeps secrets in memory, or in the Secret Service of
+ *  Testing/SecretService/with-secret-service.sh when the test runs through it (tarvic_add_gtest's
+ *  SECRET_SERVICE). Started by the constructor, stopped by the destructor. */
 class FrameworkRun
 {
 public:
