@@ -3,8 +3,8 @@
 
 // Tests of the research group's view plug-ins: each runs a real workbench with the platform's
 // data manager and one view plug-in (the platform's view testing: RunWithView, AddNode,
-// SelectInDataManager, AnswerModalDialog), and checks the view template's form and the plug-in's
-// skeleton.
+// SelectInDataManager; DialogRecorder for their dialogs), and checks the view template's form and
+// the plug-in's skeleton.
 
 #include "orvaDataNode.h"
 #include "orvaImage.h"

@@ -9,14 +9,10 @@
 #include "sylvShell.h"
 #include "tarvicWorkbenchTesting.h"
 
-#include <QApplication>
 #include <QDialog>
-#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPointer>
 #include <QScreen>
 #include <QSet>
 #include <QTreeView>
@@ -38,54 +34,6 @@ QTreeView * DataManagerTree(QWidget * window)
 {
   return window ? window->findChild<QTreeView *>("QorvaDataManagerTree") : nullptr;
 }
-
-/** Watches the application for modal dialogs while it lives and posts the answer to the first. */
-class ModalDialogWatcher : public QObject
-{
-public:
-  explicit ModalDialogWatcher(const std::function<void(QDialog *)> & answer)
-    : m_Answer(answer)
-  {
-    qApp->installEventFilter(this);
-  }
-  ~ModalDialogWatcher() override { qApp->removeEventFilter(this); }
-
-  QString Seen() const { return m_Seen; }
-
-protected:
-  bool eventFilter(QObject * watched, QEvent * event) override
-  {
-    if (event->type() != QEvent::Show)
-    {
-      return false;
-    }
-    auto * dialog = qobject_cast<QDialog *>(watched);
-    if (!dialog || !dialog->isWindow() || dialog->windowModality() == Qt::NonModal)
-    {
-      return false;
-    }
-    auto * box = qobject_cast<QMessageBox *>(dialog);
-    const QString seen = box ? box->text() : dialog->windowTitle();
-    QPointer<QDialog> shown(dialog);
-    if (m_Answered)
-    {
-      ADD_FAILURE() << "an unexpected dialog: " << seen.toStdString();
-      QMetaObject::invokeMethod(dialog, [shown]() { if (shown) shown->reject(); }, Qt::QueuedConnection);
-      return false;
-    }
-    m_Answered = true;
-    m_Seen = seen;
-    // Posted, not called: QDialog::exec shows the dialog before it starts the loop that ends it.
-    const std::function<void(QDialog *)> answer = m_Answer;
-    QMetaObject::invokeMethod(dialog, [shown, answer]() { if (shown) answer(shown); }, Qt::QueuedConnection);
-    return false;
-  }
-
-private:
-  std::function<void(QDialog *)> m_Answer;
-  bool m_Answered = false;
-  QString m_Seen;
-};
 
 } // namespace
 
@@ -172,38 +120,33 @@ orva::DataNode::Pointer AddNode(const char * name, orva::BaseData * data, orva::
   return node;
 }
 
-QString AnswerModalDialog(const std::function<void()> & action, const std::function<void(QDialog *)> & answer)
+std::function<int(QDialog &)> FileDialogAnswer(const QString & path, const std::function<void(QFileDialog &)> & inspect)
 {
-  ModalDialogWatcher watcher(answer);
-  action();
-  return watcher.Seen();
-}
-
-std::function<void(QDialog *)> FileDialogAnswer(const QString & path, const std::function<void(QFileDialog *)> & inspect)
-{
-  return [path, inspect](QDialog * dialog) {
-    auto * files = qobject_cast<QFileDialog *>(dialog);
+  return [path, inspect](QDialog & dialog) {
+    auto * files = qobject_cast<QFileDialog *>(&dialog);
     if (!files)
     {
-      ADD_FAILURE() << "not a file dialog: " << dialog->windowTitle().toStdString();
-      dialog->reject();
-      return;
+      ADD_FAILURE() << "not a file dialog: " << dialog.windowTitle().toStdString();
+      dialog.reject();
+      return dialog.result();
     }
     if (inspect)
     {
-      inspect(files);
+      inspect(*files);
     }
-    if (path.isEmpty())
-    {
-      files->reject();
-      return;
-    }
-    // QFileDialog::selectFile leaves the name field alone while it has the focus, and the dialog
-    // takes the focus as soon as its window is activated: type the name instead.
     const QFileInfo chosen(path);
-    auto * name = files->findChild<QLineEdit *>("fileNameEdit");
+    if (path.isEmpty() || !chosen.exists())
+    {
+      if (!path.isEmpty())
+      {
+        ADD_FAILURE() << "no such file or folder to choose: " << path.toStdString();
+      }
+      files->reject();
+      return files->result();
+    }
+    // The name typed as a user types it: the dialog resolves it against the folder it shows.
     files->setDirectory(chosen.isDir() ? chosen.absoluteFilePath() : chosen.absolutePath());
-    if (name)
+    if (auto * name = files->findChild<QLineEdit *>("fileNameEdit"))
     {
       name->setText(chosen.isDir() ? QString() : chosen.fileName());
     }
@@ -212,11 +155,12 @@ std::function<void(QDialog *)> FileDialogAnswer(const QString & path, const std:
       files->selectFile(path);
     }
     static_cast<QDialog *>(files)->accept(); // QFileDialog::accept (protected there) checks the choice
-    if (files->isVisible())
+    if (files->result() != QDialog::Accepted)
     {
       ADD_FAILURE() << "the file dialog did not take " << path.toStdString();
       files->reject();
     }
+    return files->result();
   };
 }
 

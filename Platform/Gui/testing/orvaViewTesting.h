@@ -56,20 +56,11 @@ void SelectInDataManager(sylv::IWorkbench * workbench, const QList<orva::DataNod
 orva::DataNode::Pointer AddNode(const char * name, orva::BaseData * data, orva::DataNode * parent = nullptr,
                                 orva::DataStorage * storage = nullptr);
 
-/** Runs `action` and answers the first modal dialog it opens with `answer`. No timer is involved:
- *  the answer is posted when the dialog's show event arrives, so it runs inside the dialog's own
- *  event loop. A second modal dialog while `action` runs fails the test and is rejected (so that
- *  a wrong answer cannot leave the test waiting). Returns the dialog's text (a message box) or its
- *  window title (other dialogs); empty when none opened. */
-QString AnswerModalDialog(const std::function<void()> & action, const std::function<void(QDialog *)> & answer);
-
-/** The answer to a file dialog for AnswerModalDialog: `inspect` sees the dialog first (when
- *  given); then a folder is chosen by showing it with no name typed, a file by showing its folder
- *  and typing its name, and an empty path cancels. It does not depend on where the keyboard focus
- *  is: the name is typed into the name field directly. A dialog that refuses the choice fails the
- *  test and is cancelled. */
-std::function<void(QDialog *)> FileDialogAnswer(const QString & path,
-                                                const std::function<void(QFileDialog *)> & inspect = {});
+/** An answer to a file dialog, for DialogRecorder::Answer (orvaDialogRecorder.h): `inspect` sees
+ *  the dialog first (when given); then a folder is chosen by showing it with no name typed, a file
+ *  by showing its folder and typing its name, and an empty path cancels. A path that does not
+ *  exist, or a choice the dialog refuses, fails the test and cancels. */
+std::function<int(QDialog &)> FileDialogAnswer(const QString & path, const std::function<void(QFileDialog &)> & inspect = {});
 
 /** What the display shows of `widget` now: under Xvfb the X server's pixels (what was really
  *  painted), not a fresh drawing of the widget. */

@@ -1,6 +1,7 @@
 // "RGB To Gray" in a running workbench: colour to luminance, the crop to the scanner's image area
 // with its printed region, and the node left unchanged (with a message) when it cannot be done.
 #include "DaroViewTesting.h"
+#include "orvaDialogRecorder.h"
 
 #include "orvaImageCast.h"
 #include "orvaQtSafeApplication.h"
@@ -187,10 +188,12 @@ TEST(BreastUSView, AnImageWithoutTheScannersAreaIsLeftUnchanged)
     orva::QtSafeApplication::SetMessageBoxesEnabled(true);
     orva::DataNode::Pointer small = AddNode("tiny", ScannerImage(100, 100));
     SelectInDataManager(workbench, {small});
-    const QString box = tarvic::testing::AnswerModalDialog([window] { window->findChild<QPushButton *>("m_RGBToGray")->click(); },
-                                                           [](QDialog * box) { box->accept(); });
+    tarvic::testing::DialogRecorder dialogs;
+    window->findChild<QPushButton *>("m_RGBToGray")->click();
     orva::QtSafeApplication::SetMessageBoxesEnabled(false);
-    EXPECT_EQ(box, "The image 'tiny' does not hold the image area of the device 'Hitachi_Aloka'; it is left unchanged.");
+    ASSERT_EQ(dialogs.Dialogs().size(), 1);
+    EXPECT_EQ(dialogs.Dialogs()[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(dialogs.Dialogs()[0].text, "The image 'tiny' does not hold the image area of the device 'Hitachi_Aloka'; it is left unchanged.");
   });
 }
 

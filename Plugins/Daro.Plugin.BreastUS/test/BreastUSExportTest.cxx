@@ -2,6 +2,7 @@
 // the "Export" button with its folder dialog in a running workbench.
 #include "DaroCaseExport.h"
 #include "DaroViewTesting.h"
+#include "orvaDialogRecorder.h"
 
 #include "orvaImage.h"
 #include "orvaStandaloneDataStorage.h"
@@ -152,18 +153,19 @@ TEST(BreastUSView, ExportWritesIntoTheFolderChosenInTheDialog)
     AddNode("other", SmallImage());
 
     // Cancelled: nothing is written.
-    QString dialog = tarvic::testing::AnswerModalDialog([&] { button->click(); }, [](QDialog * chooser) { chooser->reject(); });
-    EXPECT_EQ(dialog, "Select Output Folder");
+    tarvic::testing::DialogRecorder dialogs; // a folder dialog without an answer is cancelled
+    button->click();
+    EXPECT_EQ(dialogs.Titles(), QStringList{"Select Output Folder"});
     EXPECT_EQ(run.Log().Count("No output folder chosen: nothing is exported."), 1);
     EXPECT_TRUE(FilesBelow(out.path()).isEmpty());
 
     ::testing::internal::CaptureStdout();
-    dialog = tarvic::testing::AnswerModalDialog([&] { button->click(); },
-                                                tarvic::testing::FileDialogAnswer(out.path(), [](QFileDialog * chooser) {
-                                                  EXPECT_TRUE(chooser->testOption(QFileDialog::ShowDirsOnly));
-                                                }));
+    dialogs.Answer(tarvic::testing::FileDialogAnswer(out.path(), [](QFileDialog & chooser) {
+      EXPECT_TRUE(chooser.testOption(QFileDialog::ShowDirsOnly));
+    }));
+    button->click();
     const std::string printed = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(dialog, "Select Output Folder");
+    EXPECT_EQ(dialogs.Titles(), (QStringList{"Select Output Folder", "Select Output Folder"}));
     EXPECT_EQ(FilesBelow(out.path()), (QStringList{"P012/P012-CT.nii.gz", "P012/P012-lesion.nii.gz", "Temp-CT.nii.gz"}));
     EXPECT_EQ(printed, "Name: scan\nChild Name: P012-lesion\nID: P012\nName: other\n");
     EXPECT_EQ(run.Log().Count("not exported"), 0);

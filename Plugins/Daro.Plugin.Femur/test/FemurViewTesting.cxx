@@ -1,5 +1,6 @@
 #include "FemurViewTesting.h"
 
+#include "orvaDialogRecorder.h"
 #include "orvaImageCast.h"
 #include "orvaOutsideProgram.h"
 #include "sylvIWorkbenchPage.h"
@@ -79,14 +80,14 @@ void FemurView::Select(const QList<orva::DataNode::Pointer> & nodes) const
 
 void FemurView::ChooseDirectory(const QString & folder) const
 {
-  const QString title =
-    tarvic::testing::AnswerModalDialog([this] { Click(setDirectory); },
-                                       tarvic::testing::FileDialogAnswer(folder, [](QFileDialog * dialog) {
-                                         EXPECT_EQ(QDir(dialog->directory()).absolutePath(), QDir("/home").absolutePath());
-                                         EXPECT_TRUE(dialog->testOption(QFileDialog::ShowDirsOnly));
-                                         EXPECT_TRUE(dialog->testOption(QFileDialog::DontResolveSymlinks));
-                                       }));
-  EXPECT_EQ(title, "Open Directory");
+  tarvic::testing::DialogRecorder dialogs;
+  dialogs.Answer(tarvic::testing::FileDialogAnswer(folder, [](QFileDialog & dialog) {
+    EXPECT_EQ(QDir(dialog.directory()).absolutePath(), QDir("/home").absolutePath());
+    EXPECT_TRUE(dialog.testOption(QFileDialog::ShowDirsOnly));
+    EXPECT_TRUE(dialog.testOption(QFileDialog::DontResolveSymlinks));
+  }));
+  Click(setDirectory);
+  EXPECT_EQ(dialogs.Titles(), QStringList{ "Open Directory" });
 }
 
 void FemurView::Click(QPushButton * button)

@@ -1,5 +1,6 @@
 #include "ShapeModelingTestSupport.h"
 
+#include "orvaDialogRecorder.h"
 #include "orvaIOUtil.h"
 #include "orvaOutsideProgram.h"
 #include "orvaRenderingManager.h"
@@ -57,14 +58,14 @@ void ShapeModelingUnderTest::ClickAndAnswer(const char * button, const QString &
 {
   std::shared_ptr<QStringList> seen = m_LastDialog;
   seen->clear();
-  const QString title = tarvic::testing::AnswerModalDialog([this, button] { this->Click(button); },
-                                                           tarvic::testing::FileDialogAnswer(path, [seen](QFileDialog * dialog) {
-                                                             *seen << dialog->windowTitle() << dialog->nameFilters().join(";;")
-                                                                   << (dialog->testOption(QFileDialog::ShowDirsOnly) ? "folders only" : "files")
-                                                                   << (dialog->testOption(QFileDialog::DontResolveSymlinks) ? "links kept"
-                                                                                                                            : "links resolved");
-                                                           }));
-  EXPECT_FALSE(title.isEmpty()) << button << " opened no dialog";
+  tarvic::testing::DialogRecorder dialogs;
+  dialogs.Answer(tarvic::testing::FileDialogAnswer(path, [seen](QFileDialog & dialog) {
+    *seen << dialog.windowTitle() << dialog.nameFilters().join(";;")
+          << (dialog.testOption(QFileDialog::ShowDirsOnly) ? "folders only" : "files")
+          << (dialog.testOption(QFileDialog::DontResolveSymlinks) ? "links kept" : "links resolved");
+  }));
+  this->Click(button);
+  EXPECT_EQ(dialogs.Dialogs().size(), 1) << button << " opened no dialog";
 }
 
 void ShapeModelingUnderTest::Type(const char * field, const QString & text) const

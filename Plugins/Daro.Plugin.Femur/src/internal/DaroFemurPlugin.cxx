@@ -3,6 +3,8 @@
 #include "daroFemurCasePaths.h"
 #include "daroOBJWriter.h"
 
+#include "QorvaFileDialog.h"
+#include "QorvaMessageBox.h"
 #include "lumlog.h"
 #include "orvaBoolProperty.h"
 #include "orvaIOUtil.h"
@@ -19,9 +21,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 
 #include <vtkPolyData.h>
 #include <vtkSTLWriter.h>
@@ -166,7 +166,7 @@ QList<QWidget *> DaroFemurPlugin::StepControls() const
 
 void DaroFemurPlugin::SetDirectory()
 {
-  m_WorkingDir = QFileDialog::getExistingDirectory(nullptr, tr("Open Directory"), "/home",
+  m_WorkingDir = QorvaFileDialog::getExistingDirectory(nullptr, tr("Open Directory"), "/home",
                                                    QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
   Log("Set a default directory: " + m_WorkingDir);
   m_Controls.m_WorkingDirLabel->setText(m_WorkingDir);
@@ -184,7 +184,7 @@ void DaroFemurPlugin::Segmentation()
   orva::DataNode * node = selection.first();
   if (!node)
   {
-    QMessageBox::information(nullptr, tr("Template"),
+    QorvaMessageBox::information(nullptr, tr("Template"),
                              tr("Please load and select an image before starting image processing."), QMessageBox::Ok);
     return;
   }

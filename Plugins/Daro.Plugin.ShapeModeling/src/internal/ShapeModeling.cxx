@@ -1,16 +1,16 @@
 #include "ShapeModeling.h"
 
+#include "QorvaFileDialog.h"
 #include "ShapeModelingListFile.h"
 #include "ShapeModelingProgramRunner.h"
 #include "orvaIOUtil.h"
-#include "orvaLogBox.h"
 #include "orvaImage.h"
+#include "orvaLogBox.h"
 #include "orvaPathNames.h"
 #include "orvaSurface.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 
 const QString ShapeModeling::ViewId = QStringLiteral("org.orva.views.shapemodeling");
@@ -34,7 +34,7 @@ void ShapeModeling::CreateViewControls(QWidget * parent)
 
 void ShapeModeling::SetWorkingDirectory()
 {
-  m_WorkingDir = QFileDialog::getExistingDirectory(nullptr, tr("Open Directory"), QString(),
+  m_WorkingDir = QorvaFileDialog::getExistingDirectory(nullptr, tr("Open Directory"), QString(),
                                                    QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
   this->Log("Working Directory: " + m_WorkingDir);
 }

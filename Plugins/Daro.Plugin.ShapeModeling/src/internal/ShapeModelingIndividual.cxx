@@ -2,16 +2,16 @@
 // surfaces loaded into the storage.
 #include "ShapeModeling.h"
 
-#include "ShapeModelingProgramRunner.h"
 #include "orvaIOUtil.h"
+#include "QorvaFileDialog.h"
+#include "ShapeModelingProgramRunner.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 
 void ShapeModeling::Ind_SelectTemplate()
 {
-  m_TemplateModel = QFileDialog::getOpenFileName(nullptr, tr("Open Template Model"), QString(),
+  m_TemplateModel = QorvaFileDialog::getOpenFileName(nullptr, tr("Open Template Model"), QString(),
                                                  tr("3D Model Files (*.stl *.obj *.vtk)"));
   this->Log("Template model: " + m_TemplateModel);
 }

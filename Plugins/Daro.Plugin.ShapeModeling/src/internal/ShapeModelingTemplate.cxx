@@ -2,17 +2,17 @@
 // remeshing (ACVD) and conversion to STL (Polvane), and the template loaded into the storage.
 #include "ShapeModeling.h"
 
+#include "QorvaFileDialog.h"
 #include "ShapeModelingListFile.h"
 #include "ShapeModelingProgramRunner.h"
 
 #include <QDir>
-#include <QFileDialog>
 
 #include <iostream>
 
 void ShapeModeling::Tem_OpenDirectory()
 {
-  m_ImageDir = QFileDialog::getExistingDirectory(nullptr, tr("Open Directory"), QString(),
+  m_ImageDir = QorvaFileDialog::getExistingDirectory(nullptr, tr("Open Directory"), QString(),
                                                  QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
   this->Log("Image directory for template: " + m_ImageDir);
   if (m_ImageDir.isEmpty())
