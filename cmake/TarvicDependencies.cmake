@@ -26,6 +26,6 @@ target_include_directories(Tarvic_CHOLMOD SYSTEM INTERFACE ${CHOLMOD_INCLUDE_DIR
 target_link_libraries(Tarvic_CHOLMOD INTERFACE ${CHOLMOD_LIBRARY})
 
 # Qt 5 for the workbench and its platform layer.
-find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Test)
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Test)
 # QtKeychain: the credential store on the desktop's Secret Service (target qt5keychain).
 find_package(Qt5Keychain REQUIRED)

@@ -2,7 +2,7 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 # tarvic_add_gtest(<name> SOURCES ... [LIBRARIES ...] [ENVIRONMENT VAR=value ...] [LABELS ...]
-#                  [SECRET_SERVICE])
+#                  [SECRET_SERVICE] [FIXTURES fixture])
 # One GoogleTest executable, its cases registered with CTest when the tests run. The environment
 # reaches both the listing of the cases and every case (the program is started through env), so
 # several values work and a GUI test lists its cases without a display.
@@ -10,8 +10,10 @@ include(GoogleTest)
 # Testing/SecretService/with-secret-service.sh: each case gets a D-Bus session bus of its own with
 # an unlocked gnome-keyring, so the credential store of its frameworks is a real Secret Service
 # that no other case and no user's keyring shares.
+# FIXTURES: every case requires that CTest fixture (for example ${TARVIC_XNAT_SERVER_FIXTURE}, the
+# stand-in XNAT server).
 function(tarvic_add_gtest name)
-  cmake_parse_arguments(ARG "SECRET_SERVICE" "TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SECRET_SERVICE" "TIMEOUT;FIXTURES" "SOURCES;LIBRARIES;ENVIRONMENT;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${ARG_LIBRARIES})
   if(NOT ARG_TIMEOUT)
@@ -27,10 +29,14 @@ function(tarvic_add_gtest name)
   if(launcher)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   endif()
+  set(fixture_properties)
+  if(ARG_FIXTURES)
+    set(fixture_properties FIXTURES_REQUIRED ${ARG_FIXTURES})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}")
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}" ${fixture_properties})
 endfunction()
 
 # tarvic_add_display_test(<target> [TIMEOUT seconds])

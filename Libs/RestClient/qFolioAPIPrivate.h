@@ -1,0 +1,60 @@
+#ifndef qFolioAPIPrivate_h
+#define qFolioAPIPrivate_h
+
+#include "qFolioAPI.h"
+
+#include <QHash>
+#include <QList>
+#include <QNetworkReply>
+#include <QObject>
+#include <QSslConfiguration>
+#include <QSslError>
+
+class qFolioResult;
+
+/** The state of a qFolioAPI: settings, the network access manager and the table of results not
+ *  yet taken, with the handlers of replies, time-outs, progress and certificate errors. */
+class qFolioAPIPrivate : public QObject
+{
+  Q_OBJECT
+  Q_DECLARE_PUBLIC(qFolioAPI)
+
+public:
+  explicit qFolioAPIPrivate(qFolioAPI * q);
+  ~qFolioAPIPrivate() override;
+
+  /** Makes the network access manager and connects its signals; called once by the client. */
+  virtual void init();
+
+  /** The id a reply carries in its "uuid" property. */
+  static QUuid queryIdOf(const QObject * reply);
+  /** "<id>: <text>", the form of every error text of a query. */
+  static QString errorText(const QUuid & queryId, const QString & text);
+
+  /** Gives a sent reply its time-out timer, its id and its entry in the result table. */
+  void registerQuery(QNetworkReply * reply);
+
+  QString ServerUrl;
+  QNetworkAccessManager * NetworkManager = nullptr;
+  int TimeOut = 0;
+  qFolioAPI::RawHeaders DefaultRawHeaders;
+  bool SuppressSslErrors = false;
+  qFolioAPI::ErrorType Error = qFolioAPI::ErrorNone;
+  QString ErrorString = QStringLiteral("Unknown error");
+  QHash<QUuid, qFolioResult *> Results;
+  QString CaBundle;
+  QSslConfiguration SslConfiguration; // used for https requests while a CA bundle is set
+
+public slots:
+  void processReply(QNetworkReply * reply);
+  void queryTimeOut();
+  void queryProgress(qint64 bytesReceived, qint64 bytesTotal);
+  void downloadProgress(qint64 bytesReceived, qint64 bytesTotal);
+  void uploadProgress(qint64 bytesSent, qint64 bytesTotal);
+  void onSslErrors(QNetworkReply * reply, QList<QSslError> errors);
+
+private:
+  qFolioAPI * q_ptr;
+};
+
+#endif

@@ -1,0 +1,132 @@
+#include "qFolioResult.h"
+
+#include <QEventLoop>
+#include <QFileDevice>
+#include <QNetworkReply>
+
+qFolioResult::qFolioResult(const QUuid & queryId, QObject * parent)
+  : QObject(parent)
+  , m_QueryId(queryId)
+{
+}
+
+qFolioResult::~qFolioResult() = default;
+
+QUuid qFolioResult::queryId() const
+{
+  return m_QueryId;
+}
+
+QList<QVariantMap> qFolioResult::results() const
+{
+  return m_Results;
+}
+
+QVariantMap qFolioResult::result() const
+{
+  return m_Results.isEmpty() ? QVariantMap() : m_Results.first();
+}
+
+QByteArray qFolioResult::rawHeader(const QByteArray & name) const
+{
+  return m_RawHeaders.value(name);
+}
+
+qFolioAPI::RawHeaders qFolioResult::rawHeaders() const
+{
+  return m_RawHeaders;
+}
+
+QString qFolioResult::error() const
+{
+  return m_Error;
+}
+
+qFolioAPI::ErrorType qFolioResult::errorType() const
+{
+  return m_ErrorType;
+}
+
+bool qFolioResult::waitForDone()
+{
+  if (!m_Done)
+  {
+    QEventLoop loop;
+    connect(this, &qFolioResult::ready, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return m_ErrorType == qFolioAPI::ErrorNone;
+}
+
+void qFolioResult::setResult()
+{
+  m_Done = true;
+  emit ready();
+}
+
+void qFolioResult::setResult(const QList<QVariantMap> & result)
+{
+  m_Results = result;
+  m_Done = true;
+  emit ready();
+}
+
+void qFolioResult::setError(const QString & error, qFolioAPI::ErrorType errorType)
+{
+  m_Error = error;
+  m_ErrorType = errorType;
+  m_Done = true;
+  emit ready();
+}
+
+void qFolioResult::downloadReadyRead()
+{
+  auto reply = qobject_cast<QNetworkReply *>(sender() ? sender() : parent());
+  if (!reply || !m_Device || m_DeviceFailed)
+  {
+    return;
+  }
+  const QByteArray data = reply->readAll();
+  if (!data.isEmpty() && m_Device->write(data) != data.size())
+  {
+    m_DeviceFailed = true;
+  }
+}
+
+void qFolioResult::downloadFinished()
+{
+  if (!m_Device || !m_Device->isOpen())
+  {
+    return;
+  }
+  // A file keeps written data in its buffer: a full disk shows only when it is flushed.
+  auto file = qobject_cast<QFileDevice *>(m_Device.data());
+  if (file && !file->flush())
+  {
+    m_DeviceFailed = true;
+  }
+  m_Device->close();
+}
+
+void qFolioResult::uploadFinished()
+{
+  if (m_Device && m_Device->isOpen())
+  {
+    m_Device->close();
+  }
+}
+
+void qFolioResult::setRawHeader(const QByteArray & name, const QByteArray & value)
+{
+  m_RawHeaders.insert(name, value);
+}
+
+void qFolioResult::setDevice(QIODevice * device)
+{
+  m_Device = device;
+}
+
+QIODevice * qFolioResult::device() const
+{
+  return m_Device;
+}

@@ -1,0 +1,61 @@
+#ifndef qFolioResult_h
+#define qFolioResult_h
+
+#include "qFolioAPI.h"
+
+#include <QObject>
+#include <QPointer>
+
+/** The outcome of one query of a qFolioAPI: result maps, raw reply headers, error text and kind.
+ *  Maps and error are set independently; every setter marks the result done and emits `ready`. */
+class qFolioResult : public QObject
+{
+  Q_OBJECT
+
+public:
+  explicit qFolioResult(const QUuid & queryId, QObject * parent = nullptr);
+  ~qFolioResult() override;
+
+  QUuid queryId() const;
+  QList<QVariantMap> results() const;
+  /** The first map, or an empty one. */
+  QVariantMap result() const;
+  /** The value of a reply header, names matched exactly (case included); empty when absent. */
+  QByteArray rawHeader(const QByteArray & name) const;
+  qFolioAPI::RawHeaders rawHeaders() const;
+  QString error() const;
+  qFolioAPI::ErrorType errorType() const;
+
+  /** Waits in a nested event loop until the result is done; true when it holds no error. */
+  bool waitForDone();
+
+signals:
+  void ready();
+
+public slots:
+  void setResult();
+  void setResult(const QList<QVariantMap> & result);
+  void setError(const QString & error, qFolioAPI::ErrorType errorType = qFolioAPI::ErrorNone);
+  /** Writes everything the sending reply holds into the device. */
+  void downloadReadyRead();
+  void downloadFinished();
+  void uploadFinished();
+
+private:
+  friend class qFolioAPI;
+  friend class qFolioAPIPrivate;
+  void setRawHeader(const QByteArray & name, const QByteArray & value);
+  void setDevice(QIODevice * device);
+  QIODevice * device() const;
+
+  QUuid m_QueryId;
+  QList<QVariantMap> m_Results;
+  QString m_Error;
+  qFolioAPI::ErrorType m_ErrorType = qFolioAPI::ErrorNone;
+  qFolioAPI::RawHeaders m_RawHeaders;
+  bool m_Done = false;
+  QPointer<QIODevice> m_Device; // not owned
+  bool m_DeviceFailed = false;
+};
+
+#endif

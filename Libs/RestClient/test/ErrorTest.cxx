@@ -1,0 +1,133 @@
+// Failures: HTTP error statuses mapped to Qt's codes and the client's kinds, time-outs, refused
+// connections, TLS with and without trust, and URLs in error texts without their user info.
+#include "qFolioTestClient.h"
+
+#include <QElapsedTimer>
+#include <QNetworkReply>
+#include <QTemporaryFile>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+QString CodeText(QNetworkReply::NetworkError code)
+{
+  return QStringLiteral(": %1: ").arg(int(code));
+}
+} // namespace
+
+TEST(qFolioAPIError, HttpStatusesMapToQtCodesAndKindsWithoutParsingTheBody)
+{
+  struct Case
+  {
+    int status;
+    QNetworkReply::NetworkError code;
+    qFolioAPI::ErrorType kind;
+  };
+  const QList<Case> cases = {
+    { 404, QNetworkReply::ContentNotFoundError, qFolioAPI::ErrorNetwork },
+    { 401, QNetworkReply::AuthenticationRequiredError, qFolioAPI::ErrorAuthentication },
+    { 403, QNetworkReply::ContentAccessDenied, qFolioAPI::ErrorNetwork },
+    { 409, QNetworkReply::ContentConflictError, qFolioAPI::ErrorNetwork },
+    { 500, QNetworkReply::InternalServerError, qFolioAPI::ErrorNetwork },
+  };
+  // The numbers the rest of the system shows to users, as this Qt defines them.
+  EXPECT_EQ(int(QNetworkReply::ContentNotFoundError), 203);
+  EXPECT_EQ(int(QNetworkReply::AuthenticationRequiredError), 204);
+  EXPECT_EQ(int(QNetworkReply::ContentAccessDenied), 201);
+  EXPECT_EQ(int(QNetworkReply::ContentConflictError), 206);
+  EXPECT_EQ(int(QNetworkReply::InternalServerError), 401);
+  for (const Case & c : cases)
+  {
+    qFolioTestClient client;
+    client.scope.SetRules({ QJsonObject{ { "path", "/data/version" }, { "status", c.status } } });
+    const QUuid id = client.get(QStringLiteral("/data/version"));
+    qFolioResult * result = client.takeResult(id);
+    EXPECT_EQ(result, nullptr) << c.status;
+    EXPECT_EQ(client.error(), c.kind) << c.status;
+    EXPECT_TRUE(client.errorString().startsWith(id.toString() + CodeText(c.code))) << client.errorString().toStdString();
+    EXPECT_TRUE(client.parsedBodies.isEmpty()) << c.status;
+  }
+}
+
+TEST(qFolioAPIError, TheTimeOutAbortsAHungRequestAtAboutItsTime)
+{
+  qFolioTestClient client;
+  client.scope.SetRules({ QJsonObject{ { "path", "/data/version" }, { "hang", true } } });
+  client.setTimeOut(300);
+  QElapsedTimer clock;
+  clock.start();
+  const QUuid id = client.get(QStringLiteral("/data/version"));
+  EXPECT_FALSE(client.sync(id));
+  const qint64 elapsed = clock.elapsed();
+  EXPECT_GE(elapsed, 250); // Qt's timers may fire up to 5 % early
+  EXPECT_LT(elapsed, 5000);
+  EXPECT_EQ(client.error(), qFolioAPI::ErrorNetwork);
+  EXPECT_TRUE(client.errorString().startsWith(id.toString() + CodeText(QNetworkReply::OperationCanceledError)));
+
+  // No time-out: a slow reply is waited for.
+  client.scope.SetRules({ QJsonObject{ { "path", "/data/version" }, { "delayMs", 400 } } });
+  client.setTimeOut(0);
+  EXPECT_TRUE(client.sync(client.get(QStringLiteral("/data/version"))));
+}
+
+TEST(qFolioAPIError, ARefusedConnectionIsANetworkError)
+{
+  auto server = tarvic::testing::XnatTestServer::StartPrivate();
+  const QString url = server->HttpUrl();
+  server->Stop();
+  qFolioAPI client;
+  client.setServerUrl(url);
+  const QUuid id = client.get(QStringLiteral("/data/version"));
+  EXPECT_FALSE(client.sync(id));
+  EXPECT_EQ(client.error(), qFolioAPI::ErrorNetwork);
+  EXPECT_TRUE(client.errorString().startsWith(id.toString() + CodeText(QNetworkReply::ConnectionRefusedError)));
+}
+
+TEST(qFolioAPIError, CertificateErrorsFailUnlessTheCaBundleIsTrusted)
+{
+  qFolioTestClient client;
+  EXPECT_FALSE(client.suppressSslErrors()) << "certificate checks are on by default";
+  client.setServerUrl(client.scope.TlsUrl());
+  EXPECT_FALSE(client.sync(client.get(QStringLiteral("/data/version"))));
+  EXPECT_EQ(client.error(), qFolioAPI::ErrorSsl);
+  EXPECT_TRUE(client.errorString().startsWith(QStringLiteral("SSL errors have occurred: ")))
+    << client.errorString().toStdString();
+
+  QTemporaryFile notPem;
+  ASSERT_TRUE(notPem.open());
+  notPem.write("no certificate here\n");
+  notPem.close();
+  EXPECT_FALSE(client.setCaBundle(notPem.fileName()));
+  EXPECT_TRUE(client.caBundle().isEmpty());
+
+  ASSERT_TRUE(client.setCaBundle(client.scope.CaBundle()));
+  EXPECT_EQ(client.caBundle(), client.scope.CaBundle());
+  ASSERT_TRUE(client.sync(client.get(QStringLiteral("/data/version")))) << client.errorString().toStdString();
+  EXPECT_TRUE(client.scope.RequestLog().last().tls);
+
+  ASSERT_TRUE(client.setCaBundle(QString()));
+  EXPECT_FALSE(client.sync(client.get(QStringLiteral("/data/version"))));
+  EXPECT_EQ(client.error(), qFolioAPI::ErrorSsl);
+}
+
+TEST(qFolioAPIError, SuppressingCertificateErrorsStaysAvailableToCode)
+{
+  qFolioTestClient client;
+  client.setServerUrl(client.scope.TlsUrl());
+  client.setSuppressSslErrors(true);
+  EXPECT_TRUE(client.sync(client.get(QStringLiteral("/data/version")))) << client.errorString().toStdString();
+}
+
+TEST(qFolioAPIError, ErrorTextsCarryNoUserInfoOfTheServerUrl)
+{
+  qFolioTestClient client;
+  QUrl url(client.scope.Url());
+  url.setUserName(QStringLiteral("someone"));
+  url.setPassword(QStringLiteral("t0p-secret"));
+  client.setServerUrl(url.toString());
+  EXPECT_FALSE(client.sync(client.get(QStringLiteral("/data/archive/projects/NOPE"))));
+  EXPECT_FALSE(client.errorString().contains(QStringLiteral("t0p-secret"))) << client.errorString().toStdString();
+  EXPECT_FALSE(client.errorString().contains(QStringLiteral("someone")));
+  EXPECT_TRUE(client.errorString().contains(QStringLiteral("http://127.0.0.1:"))) << client.errorString().toStdString();
+}

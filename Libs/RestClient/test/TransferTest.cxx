@@ -1,0 +1,149 @@
+// Downloads and uploads through devices: bodies stream to and from files, progress, and the
+// failures of local files (missing, unwritable folder, full disk).
+#include "qFolioTestClient.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using tarvic::testing::XnatLoggedRequest;
+
+namespace
+{
+/** The digest the server lists for a file of a resource. */
+QString ListedDigest(qFolioTestClient & client, const QString & resource, const QString & name)
+{
+  for (const QJsonValue & row : client.Listing(resource + QStringLiteral("/files")))
+  {
+    if (row.toObject().value(QStringLiteral("Name")).toString() == name)
+    {
+      return row.toObject().value(QStringLiteral("digest")).toString();
+    }
+  }
+  return QString();
+}
+
+/** Collects the progress fractions the client reports for one query. */
+void CollectProgress(qFolioAPI & client, const QUuid & id, QList<double> & values)
+{
+  QObject::connect(&client, &qFolioAPI::progress, [&values, id](const QUuid & queryId, double fraction) {
+    if (queryId == id)
+    {
+      values << fraction;
+    }
+  });
+}
+} // namespace
+
+TEST(qFolioAPITransfer, DownloadWritesTheWholeBodyIntoTheFile)
+{
+  qFolioTestClient client;
+  QTemporaryDir folder;
+  const QString fileName = folder.filePath(QStringLiteral("1-001.dcm"));
+  QList<double> progress;
+  const QUuid id = client.download(fileName, DICOM + QStringLiteral("/files/1-001.dcm"));
+  CollectProgress(client, id, progress);
+  ASSERT_TRUE(client.sync(id)) << client.errorString().toStdString();
+  QFile file(fileName);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray content = file.readAll();
+  EXPECT_EQ(content.size(), 2048);
+  EXPECT_EQ(QString::fromLatin1(Md5Hex(content)), ListedDigest(client, DICOM, QStringLiteral("1-001.dcm")));
+  ASSERT_FALSE(progress.isEmpty());
+  EXPECT_DOUBLE_EQ(progress.last(), 1.0);
+  EXPECT_TRUE(client.parsedBodies.first().isEmpty()) << "the body went to the file, not to the parser";
+}
+
+TEST(qFolioAPITransfer, ADownloadOfUnknownSizeReportsNegativeProgress)
+{
+  qFolioTestClient client;
+  client.scope.SetRules({ QJsonObject{ { "path", "files/1-001.dcm$" }, { "chunked", true },
+                                       { "trickle", QJsonObject{ { "bytes", 512 }, { "intervalMs", 120 } } } } });
+  QTemporaryDir folder;
+  QList<double> progress;
+  const QUuid id = client.download(folder.filePath(QStringLiteral("x.dcm")), DICOM + QStringLiteral("/files/1-001.dcm"));
+  CollectProgress(client, id, progress);
+  ASSERT_TRUE(client.sync(id));
+  // Until the body has ended its size is unknown (-1): the fractions are negative. (Qt reports
+  // progress at most ten times a second, hence the slow trickle.)
+  ASSERT_GE(progress.size(), 2);
+  EXPECT_LT(progress.first(), 0.0);
+  EXPECT_EQ(QFileInfo(folder.filePath(QStringLiteral("x.dcm"))).size(), 2048);
+}
+
+TEST(qFolioAPITransfer, ADownloadIntoAMissingFolderSendsNothing)
+{
+  qFolioTestClient client;
+  QTemporaryDir folder;
+  const QUuid id = client.download(folder.filePath(QStringLiteral("missing/1-001.dcm")), DICOM + QStringLiteral("/files/1-001.dcm"));
+  EXPECT_TRUE(id.isNull());
+  EXPECT_EQ(client.error(), qFolioAPI::ErrorNone) << "no error is recorded";
+  EXPECT_TRUE(client.scope.RequestLog().isEmpty());
+}
+
+TEST(qFolioAPITransfer, ADownloadThatCannotBeWrittenFails)
+{
+  if (!QFile::exists(QStringLiteral("/dev/full")))
+  {
+    GTEST_SKIP() << "no /dev/full here";
+  }
+  qFolioTestClient client;
+  const QUuid id = client.download(QStringLiteral("/dev/full"), DICOM + QStringLiteral("/files/1-001.dcm"));
+  ASSERT_FALSE(id.isNull());
+  EXPECT_FALSE(client.sync(id));
+  EXPECT_EQ(client.error(), qFolioAPI::ErrorFile);
+  EXPECT_EQ(client.errorString(), id.toString() + QStringLiteral(": Could not write the downloaded data!"));
+}
+
+TEST(qFolioAPITransfer, UploadStreamsTheFileWithItsLength)
+{
+  qFolioTestClient client;
+  QTemporaryDir folder;
+  QFile local(folder.filePath(QStringLiteral("upload.bin")));
+  ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+  QByteArray content;
+  for (int i = 0; i < 3 * 1024 * 1024 / 16; ++i)
+  {
+    content += QByteArray::number(i).rightJustified(15, '0') + '\n';
+  }
+  local.write(content);
+  local.close();
+  QList<double> progress;
+  const QUuid id = client.upload(local.fileName(), DICOM + QStringLiteral("/files/upload.bin"),
+                                 { { QStringLiteral("inbody"), QStringLiteral("true") } });
+  CollectProgress(client, id, progress);
+  ASSERT_TRUE(client.sync(id)) << client.errorString().toStdString();
+  const XnatLoggedRequest request = client.scope.RequestLog().last();
+  EXPECT_EQ(request.method, QStringLiteral("PUT"));
+  EXPECT_EQ(request.Header("Content-Length"), QList<QByteArray>{ QByteArray::number(content.size()) });
+  EXPECT_TRUE(request.Header("Transfer-Encoding").isEmpty());
+  EXPECT_EQ(ListedDigest(client, DICOM, QStringLiteral("upload.bin")), QString::fromLatin1(Md5Hex(content)));
+  EXPECT_TRUE(progress.contains(1.0));
+}
+
+TEST(qFolioAPITransfer, PutSendsADeviceFromItsPosition)
+{
+  qFolioTestClient client;
+  QBuffer buffer;
+  buffer.setData("HEADERbody");
+  ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+  buffer.seek(6);
+  ASSERT_TRUE(client.sync(client.put(&buffer, DICOM + QStringLiteral("/files/part.txt"),
+                                     { { QStringLiteral("inbody"), QStringLiteral("true") } })));
+  EXPECT_FALSE(buffer.isOpen()) << "the device is closed when the upload ends";
+  EXPECT_EQ(ListedDigest(client, DICOM, QStringLiteral("part.txt")), QString::fromLatin1(Md5Hex("body")));
+}
+
+TEST(qFolioAPITransfer, UploadOfAMissingFileFailsAtOnceWithoutARequest)
+{
+  qFolioTestClient client;
+  const QUuid id = client.upload(QStringLiteral("/no/such/file.bin"), DICOM + QStringLiteral("/files/x.bin"));
+  ASSERT_FALSE(id.isNull());
+  EXPECT_FALSE(client.sync(id));
+  EXPECT_EQ(client.error(), qFolioAPI::ErrorFile);
+  EXPECT_EQ(client.errorString(), id.toString() + QStringLiteral(": Could not open file for upload!"));
+  EXPECT_TRUE(client.scope.RequestLog().isEmpty());
+}

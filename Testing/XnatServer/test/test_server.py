@@ -1,0 +1,205 @@
+#!/usr/bin/python3
+"""The stand-in server's own behaviour: sessions, listings, objects, uploads, catalogues, zips and
+the knobs, each in a scope of its own."""
+
+import base64
+import hashlib
+import http.client
+import io
+import json
+import os
+import sys
+import time
+import unittest
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from support import Scope, USER, PASSWORD  # noqa: E402
+
+BASIC = "Basic " + base64.b64encode(("%s:%s" % (USER, PASSWORD)).encode("latin-1")).decode("ascii")
+S01 = "/data/archive/projects/P1/subjects/S01"
+MR1 = S01 + "/experiments/S01_MR1"
+DICOM = MR1 + "/scans/1/resources/DICOM"
+
+
+class ServerTest(unittest.TestCase):
+    def setUp(self):
+        self.scope = Scope()
+        self.connection = self.scope.connection()
+
+    def tearDown(self):
+        self.connection.close()
+        self.scope.close()
+
+    def request(self, method, path, body=None, headers=None, auth=True):
+        headers = dict(headers or {})
+        if auth:
+            headers.setdefault("Authorization", BASIC)
+        self.connection.request(method, self.scope.prefix + path, body=body, headers=headers)
+        reply = self.connection.getresponse()
+        return reply, reply.read()
+
+    def rows(self, path):
+        reply, body = self.request("GET", path)
+        self.assertEqual(reply.status, 200, body)
+        return json.loads(body)["ResultSet"]["Result"]
+
+
+class Sessions(ServerTest):
+    def test_login_answers_the_session_id_with_both_cookies(self):
+        reply, body = self.request("GET", "/data/JSESSION")
+        self.assertEqual(reply.status, 200)
+        cookies = reply.headers.get_all("Set-Cookie")
+        self.assertIn("JSESSIONID=%s; Path=/; HttpOnly" % body.decode(), cookies)
+        expiration = [cookie for cookie in cookies if cookie.startswith("SESSION_EXPIRATION_TIME=")]
+        self.assertRegex(expiration[0], r'^SESSION_EXPIRATION_TIME="\d{13},900000"; Path=/$')
+
+    def test_unknown_user_expired_and_ended_sessions_get_401(self):
+        reply, _ = self.request("GET", "/data/JSESSION", headers={"Authorization": "Basic dGFydmljOm5v"})
+        self.assertEqual(reply.status, 401)
+        self.assertEqual(reply.headers["WWW-Authenticate"], 'Basic realm="XNAT"')
+        self.scope.set_knobs(sessionValidityMs=200)
+        _, session = self.request("GET", "/data/JSESSION")
+        cookie = {"Cookie": "JSESSIONID=" + session.decode()}
+        self.assertEqual(self.request("GET", "/data/version", headers=cookie, auth=False)[0].status, 200)
+        time.sleep(0.3)
+        self.assertEqual(self.request("GET", "/data/version", headers=cookie, auth=False)[0].status, 401)
+        _, session = self.request("GET", "/data/JSESSION")
+        cookie = {"Cookie": "JSESSIONID=" + session.decode()}
+        self.request("DELETE", "/data/JSESSION", headers=cookie, auth=False)
+        self.assertEqual(self.request("GET", "/data/version", headers=cookie, auth=False)[0].status, 401)
+
+    def test_version_is_bare_text(self):
+        self.assertEqual(self.request("GET", "/data/version")[1], b"1.8.10")
+
+
+class Listings(ServerTest):
+    def test_image_session_filter_takes_concrete_session_types_only(self):
+        rows = self.rows(S01 + "/experiments?format=json&xsiType=xnat:imageSessionData")
+        self.assertEqual([row["xsiType"] for row in rows], ["xnat:mrSessionData", "xnat:ctSessionData"])
+        rows = self.rows(S01 + "/experiments?xsiType=xnat:subjectVariablesData")
+        self.assertEqual([row["label"] for row in rows], ["S01_VARS"])
+
+    def test_columns_keep_the_id_and_uri(self):
+        rows = self.rows("/data/archive/projects/P1/subjects?columns=dob,gender")
+        self.assertEqual(list(rows[0]), ["ID", "dob", "gender", "URI"])
+        self.assertEqual(rows[0]["URI"][-11:], rows[0]["ID"])
+
+    def test_every_level_lists(self):
+        self.assertEqual(len(self.rows("/data/archive/projects")), 2)
+        self.assertEqual(len(self.rows(MR1 + "/scans")), 2)
+        self.assertEqual(len(self.rows(MR1 + "/reconstructions")), 1)
+        self.assertEqual(len(self.rows(MR1 + "/assessors")), 1)
+        self.assertEqual([row["label"] for row in self.rows(MR1 + "/scans/1/resources")], ["DICOM", "NIFTI"])
+        self.assertEqual([row["Name"] for row in self.rows(DICOM + "/files")], ["1-001.dcm", "1-002.dcm"])
+        self.assertEqual(len(self.rows(MR1 + "/reconstructions/recon1/files")), 1)
+
+
+class Objects(ServerTest):
+    def test_existence_head_and_missing_objects(self):
+        self.assertEqual(self.request("GET", S01 + "?format=json")[0].status, 200)
+        self.assertEqual(self.request("GET", "/data/archive/projects/P1/subjects/NOPE")[0].status, 404)
+        reply, body = self.request("HEAD", DICOM + "/files/1-001.dcm")
+        self.assertEqual((reply.status, body, reply.headers["Content-Length"]), (200, b"", "2048"))
+        self.assertRegex(reply.headers["Last-Modified"], r"^\w{3}, \d\d \w{3} \d{4} \d\d:\d\d:\d\d GMT$")
+
+    def test_put_creates_with_a_new_accession_id_and_delete_removes(self):
+        reply, body = self.request("PUT", "/data/archive/projects/P2/subjects/NEW1?xsiType=xnat:subjectData")
+        self.assertEqual((reply.status, body), (201, b"XNAT_S00004"))
+        reply, body = self.request("PUT", "/data/archive/projects/P2/subjects/NEW1/experiments/E1")
+        self.assertEqual(reply.status, 400, "an experiment needs its session type")
+        reply, body = self.request("PUT", "/data/archive/projects/P2/subjects/NEW1/experiments/E1"
+                                          "?xsiType=xnat:mrSessionData")
+        self.assertEqual((reply.status, body), (201, b"XNAT_E00006"))
+        self.assertEqual(self.request("DELETE", "/data/archive/projects/P2/subjects/NEW1")[0].status, 200)
+        self.assertEqual(self.request("GET", "/data/archive/projects/P2/subjects/NEW1")[0].status, 404)
+
+
+class Files(ServerTest):
+    def test_upload_conflict_overwrite_and_catalogue_digests(self):
+        target = DICOM + "/files/new.txt?inbody=true"
+        self.assertEqual(self.request("PUT", target, body=b"first")[0].status, 200)
+        self.assertEqual(self.request("PUT", target, body=b"second")[0].status, 409)
+        self.assertEqual(self.request("PUT", target + "&overwrite=true", body=b"third")[0].status, 200)
+        self.assertEqual(self.request("GET", DICOM + "/files/new.txt")[1], b"third")
+        digest = hashlib.md5(b"third").hexdigest()
+        expected = {"lower": 'digest="%s"' % digest, "upper": 'digest="%s"' % digest.upper(),
+                    "wrong": 'digest="%032x"' % (int(digest, 16) ^ 1), "missing": None}
+        for mode, attribute in expected.items():
+            self.scope.set_knobs(digest=mode)
+            catalogue = self.request("GET", DICOM + "?format=json")[1].decode()
+            self.assertTrue(catalogue.startswith("<?xml ") and "<cat:Catalog" in catalogue)
+            entry = [line for line in catalogue.splitlines() if 'name="new.txt"' in line][0]
+            if attribute is None:
+                self.assertNotIn("digest=", entry)
+            else:
+                self.assertIn(attribute, entry)
+
+    def test_chunked_upload_into_a_new_resource(self):
+        self.connection.putrequest("PUT", self.scope.prefix + S01 + "/resources/fresh/files/c.bin?inbody=true")
+        self.connection.putheader("Authorization", BASIC)
+        self.connection.putheader("Transfer-Encoding", "chunked")
+        self.connection.endheaders()
+        for piece in (b"abc", b"defgh"):
+            self.connection.send(b"%x\r\n%s\r\n" % (len(piece), piece))
+        self.connection.send(b"0\r\n\r\n")
+        self.assertEqual(self.connection.getresponse().read(), b"")
+        self.assertEqual(self.request("GET", S01 + "/resources/fresh/files/c.bin")[1], b"abcdefgh")
+
+    def test_zip_downloads(self):
+        cases = {DICOM + "/files": ["1-001.dcm", "1-002.dcm"],
+                 MR1 + "/scans/ALL/files": ["1-001.dcm", "1-002.dcm", "t1.nii.gz", "2-001.dcm"],
+                 MR1 + "/reconstructions/ALL/resources/files": ["recon.nii"],
+                 S01 + "/resources/ALL/files": ["notes.txt"]}
+        for path, names in cases.items():
+            reply, body = self.request("GET", path + "?format=zip")
+            self.assertEqual(reply.headers["Content-Type"], "application/zip")
+            entries = zipfile.ZipFile(io.BytesIO(body)).namelist()
+            self.assertEqual([entry.rsplit("/", 1)[-1] for entry in entries], names, path)
+
+
+class Knobs(ServerTest):
+    def test_knobs_stay_in_their_scope(self):
+        other = Scope()
+        try:
+            other.set_knobs(rules=[{"path": "/data/version", "status": 503}])
+            self.assertEqual(self.request("GET", "/data/version")[0].status, 200)
+            connection = other.connection()
+            connection.request("GET", other.prefix + "/data/version", headers={"Authorization": BASIC})
+            self.assertEqual(connection.getresponse().status, 503)
+            connection.close()
+        finally:
+            other.close()
+
+    def test_rules_override_status_a_limited_number_of_times_and_chunk_replies(self):
+        self.scope.set_knobs(rules=[{"path": "^/data/version$", "method": "GET", "status": 500, "times": 1},
+                                    {"path": "files/1-001", "chunked": True, "trickle": {"bytes": 512, "intervalMs": 1}}])
+        self.assertEqual(self.request("GET", "/data/version")[0].status, 500)
+        self.assertEqual(self.request("GET", "/data/version")[0].status, 200)
+        reply, body = self.request("GET", DICOM + "/files/1-001.dcm")
+        self.assertEqual((reply.headers["Transfer-Encoding"], reply.headers["Content-Length"], len(body)),
+                         ("chunked", None, 2048))
+
+    def test_hang_and_drop_leave_the_client_without_a_reply(self):
+        self.scope.set_knobs(rules=[{"path": "/data/version", "hang": True}, {"path": "/data/auth", "drop": True}])
+        self.connection.timeout = 0.3
+        with self.assertRaises(OSError):
+            self.request("GET", "/data/version")
+        self.connection.close()
+        with self.assertRaises((http.client.RemoteDisconnected, ConnectionError)):
+            self.request("GET", "/data/auth")
+        self.assertEqual([entry["status"] for entry in self.scope.log()], ["hung", "dropped"])
+
+    def test_bad_knobs_are_refused_and_the_log_records_requests(self):
+        with self.assertRaises(RuntimeError):
+            self.scope.set_knobs(rules=[{"pth": "typo"}])
+        self.request("GET", "/data/archive/projects?columns=ID&format=json", headers={"X-Test": "1"})
+        entry = self.scope.log()[-1]
+        self.assertEqual((entry["method"], entry["path"], entry["status"]), ("GET", "/data/archive/projects", 200))
+        self.assertEqual(entry["query"], [["columns", "ID"], ["format", "json"]])
+        self.assertIn(["X-Test", "1"], entry["headers"])
+
+
+if __name__ == "__main__":
+    unittest.main()

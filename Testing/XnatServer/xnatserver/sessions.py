@@ -1,0 +1,78 @@
+"""Login sessions: JSESSIONID values, who owns them, and when they run out."""
+
+import base64
+import binascii
+import secrets
+import time
+
+
+class Session:
+    def __init__(self, user, validity_ms):
+        self.id = secrets.token_hex(16).upper()
+        self.user = user
+        self.validity_ms = validity_ms
+        self.last_access = time.time()
+
+    def expired(self, now=None):
+        now = time.time() if now is None else now
+        return (now - self.last_access) * 1000.0 > self.validity_ms
+
+    def expiration_cookie(self):
+        """The quoted value XNAT sends as SESSION_EXPIRATION_TIME: "<last access ms>,<validity ms>"."""
+        return '"%d,%d"' % (int(self.last_access * 1000), self.validity_ms)
+
+
+class SessionStore:
+    """The sessions of one scope. Callers hold the scope's lock."""
+
+    def __init__(self):
+        self._sessions = {}
+
+    def open(self, user, validity_ms):
+        session = Session(user, validity_ms)
+        self._sessions[session.id] = session
+        return session
+
+    def find(self, session_id):
+        """The live session of that id, renewed; None when unknown or run out."""
+        session = self._sessions.get(session_id)
+        if session is None:
+            return None
+        if session.expired():
+            del self._sessions[session_id]
+            return None
+        session.last_access = time.time()
+        return session
+
+    def close(self, session_id):
+        self._sessions.pop(session_id, None)
+
+    def expire_all(self):
+        self._sessions.clear()
+
+    def count(self):
+        return len(self._sessions)
+
+
+def basic_credentials(header_value):
+    """(user, password) of a Basic Authorization header, or None."""
+    if not header_value:
+        return None
+    scheme, _, encoded = header_value.partition(" ")
+    if scheme.lower() != "basic":
+        return None
+    try:
+        text = base64.b64decode(encoded.strip(), validate=True).decode("latin-1")
+    except (binascii.Error, ValueError):
+        return None
+    user, separator, password = text.partition(":")
+    return (user, password) if separator else None
+
+
+def cookie_value(cookie_header, name):
+    """The value of one cookie in a Cookie request header."""
+    for part in (cookie_header or "").split(";"):
+        key, _, value = part.strip().partition("=")
+        if key == name:
+            return value
+    return None
