@@ -20,7 +20,7 @@ void WriteTyped(const MaskSpec & spec, const std::filesystem::path & path)
   auto writer = itk::ImageFileWriter<ImageType>::New();
   writer->SetFileName(path.string());
   writer->SetInput(image);
-  writer->UseCompressionOn();
+  writer->SetUseCompression(spec.compressed);
   writer->Update();
 }
 

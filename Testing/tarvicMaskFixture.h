@@ -27,6 +27,7 @@ struct MaskSpec
   std::array<double, 9> axes{ 1, 0, 0, 0, 1, 0, 0, 0, 1 };  // row-major rotation: rows are the object's axes
   double value = 1;
   MaskPixel pixel = MaskPixel::UnsignedChar;
+  bool compressed = true; // compressed where the format allows it (.nrrd gzip, .mha zlib; .nii.gz always)
 
   /** Physical centre of the object. */
   std::array<double, 3> Center() const;

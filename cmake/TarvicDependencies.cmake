@@ -10,6 +10,7 @@ find_package(VTK 9 REQUIRED COMPONENTS
   FiltersCore FiltersGeneral FiltersSources FiltersModeling FiltersGeometry FiltersExtraction
   IOGeometry IOLegacy IOXML IOImport IOExport ImagingCore ImagingStencil
   RenderingCore RenderingOpenGL2 RenderingImage RenderingAnnotation RenderingFreeType
+  RenderingVolume RenderingVolumeOpenGL2
   InteractionStyle GUISupportQt)
 
 find_package(Boost 1.74 REQUIRED COMPONENTS log log_setup thread system filesystem date_time)
@@ -24,6 +25,10 @@ find_library(CHOLMOD_LIBRARY cholmod REQUIRED)
 add_library(Tarvic_CHOLMOD INTERFACE)
 target_include_directories(Tarvic_CHOLMOD SYSTEM INTERFACE ${CHOLMOD_INCLUDE_DIR})
 target_link_libraries(Tarvic_CHOLMOD INTERFACE ${CHOLMOD_LIBRARY})
+
+# Poco's Foundation: threads, mutexes, time stamps and exceptions of the job framework.
+find_package(Poco REQUIRED COMPONENTS Foundation)
+find_package(Threads REQUIRED)
 
 # Qt 5 for the workbench and its platform layer.
 find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Test)

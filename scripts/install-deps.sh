@@ -12,7 +12,7 @@ packages=(
   # the XNAT tests: a peer client that checks the stand-in server, and curl for the REST benchmark
   python3-pyxnat curl
   # libraries
-  libinsighttoolkit5-dev libvtk9-dev libvtk9-qt-dev
+  libinsighttoolkit5-dev libvtk9-dev libvtk9-qt-dev zlib1g-dev
   qtbase5-dev qtbase5-dev-tools qttools5-dev libqt5svg5-dev qtwebengine5-dev libqwt-qt5-dev
   libpoco-dev libsuitesparse-dev libtclap-dev
   # an optimised BLAS for CHOLMOD's supernodal factorisation (the reference BLAS is ~6x slower)

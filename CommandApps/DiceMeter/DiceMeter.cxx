@@ -78,12 +78,12 @@ int Run(const std::string & image1Path, const std::string & image2Path, const st
     return Fail(message);
   }
   LabelImageType::Pointer image;
-  if (ReadImage(image1Path, image, message) != 0 || !masks.SetFirstImage(image, image1Path, message))
+  if (ReadImage(image1Path, masks.Label(), image, message) != 0 || !masks.SetFirstImage(image, image1Path, message))
   {
     return Fail(message);
   }
   image = nullptr;
-  if (ReadImage(image2Path, image, message) != 0 || !masks.SetSecondImage(image, image2Path, message))
+  if (ReadImage(image2Path, masks.Label(), image, message) != 0 || !masks.SetSecondImage(image, image2Path, message))
   {
     return Fail(message);
   }

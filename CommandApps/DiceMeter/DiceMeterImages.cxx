@@ -1,10 +1,9 @@
 #include "DiceMeterImages.h"
-#include "tolvInputFileProblem.h"
 #include "tolvOneLine.h"
+#include "tolvImageFiles.h"
 
 #include <itkBinaryThresholdImageFilter.h>
 #include <itkImageAlgorithm.h>
-#include <itkImageFileReader.h>
 #include <itkRegionOfInterestImageFilter.h>
 
 #include <algorithm>
@@ -38,27 +37,15 @@ std::string OneLineDescription(const itk::ExceptionObject & exception)
   return tolv::OneLine(exception.GetDescription());
 }
 
-int ReadImage(const std::string & fileName, LabelImageType::Pointer & image, std::string & message)
+int ReadImage(const std::string & fileName, unsigned short label, LabelImageType::Pointer & image,
+              std::string & message)
 {
-  const std::string problem = tolv::InputFileProblem(fileName);
-  if (!problem.empty())
+  std::string reason;
+  if (!tolv::ReadValueMask<LabelImageType>(fileName, tolv::ImageGridNeed::Volume, label, image, reason))
   {
-    message = "cannot read image " + fileName + ": " + problem;
+    message = "cannot read image " + tolv::Quoted(fileName) + ": " + reason;
     return 1;
   }
-  auto reader = itk::ImageFileReader<LabelImageType>::New();
-  reader->SetFileName(fileName);
-  try
-  {
-    reader->Update();
-  }
-  catch (const itk::ExceptionObject & e)
-  {
-    message = "cannot read image " + fileName + ": " + OneLineDescription(e);
-    return 1;
-  }
-  image = reader->GetOutput();
-  image->DisconnectPipeline();
   return 0;
 }
 

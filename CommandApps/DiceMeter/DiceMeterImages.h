@@ -18,8 +18,12 @@ constexpr int LargestLabel = 65535;
 /** The description of an ITK exception on one line, for a message on standard error. */
 std::string OneLineDescription(const itk::ExceptionObject & exception);
 
-/** Reads `fileName` into `image`. Returns 0 on success, 1 on failure with `message` saying why. */
-int ReadImage(const std::string & fileName, LabelImageType::Pointer & image, std::string & message);
+/** Reads the label image `fileName` (a 3-D image of any scalar pixel type) into `image`, keeping
+ *  the voxels of `label` as the file stores them (1.5 and 65537 are not label 1) and turning every
+ *  other voxel into another label. Returns 0 on success, 1 on failure with `message` saying why
+ *  (a file cut short, damaged or of the wrong shape included). */
+int ReadImage(const std::string & fileName, unsigned short label, LabelImageType::Pointer & image,
+              std::string & message);
 
 /** Empty when the two images lie on one voxel grid (size, spacing, origin and direction within
  *  the tolerances ITK's filters apply); otherwise which of these differs. */

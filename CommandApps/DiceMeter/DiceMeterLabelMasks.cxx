@@ -1,14 +1,26 @@
 #include "DiceMeterLabelMasks.h"
 #include "DiceMeterOverlap.h"
 
+#include "tolvOneLine.h"
+
+#include <algorithm>
+#include <utility>
+
 namespace dicemeter
 {
 namespace
 {
 
+bool HasBackground(const MaskImageType * mask)
+{
+  const unsigned char * begin = mask->GetBufferPointer();
+  const unsigned char * end = begin + mask->GetBufferedRegion().GetNumberOfPixels();
+  return std::find(begin, end, 0) != end;
+}
+
 std::string Absent(unsigned short label, const std::string & name)
 {
-  return "label " + std::to_string(label) + " is absent from " + name;
+  return "label " + std::to_string(label) + " is absent from " + tolv::Quoted(name);
 }
 
 } // namespace
@@ -33,7 +45,7 @@ bool LabelMasks::SetSecondImage(const LabelImageType * image, const std::string 
   const std::string mismatch = DescribeGridMismatch(m_Grid, image);
   if (!mismatch.empty())
   {
-    message = m_FirstName + " and " + name + " are not on one voxel grid: " + mismatch;
+    message = tolv::Quoted(m_FirstName) + " and " + tolv::Quoted(name) + " are not on one voxel grid: " + mismatch;
     return false;
   }
   const auto labelRegion2 = FindLabelRegion(image, m_Label);
@@ -45,6 +57,18 @@ bool LabelMasks::SetSecondImage(const LabelImageType * image, const std::string 
   m_Region = MeasuringRegion(m_LabelRegion1, labelRegion2, m_Grid->GetLargestPossibleRegion());
   m_Mask2 = ExtractLabel(image, m_Label, m_Region);
   m_Mask1 = WidenMask(m_Mask1, m_LabelRegion1, m_Region, m_Grid);
+  // The region keeps background around the labels wherever the grid has room, so a mask without
+  // background here is a label that fills the whole image: it has no contour to measure from.
+  const std::pair<const MaskImageType *, std::string> masks[] = { { m_Mask1, m_FirstName }, { m_Mask2, name } };
+  for (const auto & [mask, imageName] : masks)
+  {
+    if (!HasBackground(mask))
+    {
+      message = "label " + std::to_string(m_Label) + " fills the whole of " + tolv::Quoted(imageName) +
+                ": with no background it has no contour, so its contour distances are not defined";
+      return false;
+    }
+  }
   return true;
 }
 

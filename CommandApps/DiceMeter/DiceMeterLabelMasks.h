@@ -16,11 +16,14 @@ class LabelMasks
 public:
   explicit LabelMasks(unsigned short label) : m_Label(label) {}
 
+  unsigned short Label() const { return m_Label; }
+
   /** Returns false, with `message` saying why, when the label is absent from the image. */
   bool SetFirstImage(const LabelImageType * image, const std::string & name, std::string & message);
 
-  /** Returns false, with `message` saying why, when the image lies on another grid than the first
-   *  or the label is absent from it. */
+  /** Returns false, with `message` saying why, when the image lies on another grid than the first,
+   *  the label is absent from it, or the label fills the whole of either image (no background, no
+   *  contour to measure distances from). */
   bool SetSecondImage(const LabelImageType * image, const std::string & name, std::string & message);
 
   /** Both masks, on one region of one grid, once both images were taken. */

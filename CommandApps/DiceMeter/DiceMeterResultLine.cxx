@@ -1,5 +1,7 @@
 #include "DiceMeterResultLine.h"
 
+#include "tolvCsvField.h"
+
 #include <sstream>
 
 namespace dicemeter
@@ -9,7 +11,7 @@ std::string FormatResultLine(int label, const std::string & image1, const std::s
                              const OverlapMeasures & measures)
 {
   std::ostringstream line;
-  line << label << ',' << image1 << ',' << image2 << ',' << measures.volume1 << ',' << measures.volume2 << ','
+  line << label << ',' << tolv::CsvField(image1) << ',' << tolv::CsvField(image2) << ',' << measures.volume1 << ',' << measures.volume2 << ','
        << measures.dice << ',' << measures.meanContourDistance << ',' << measures.hausdorffDistance << '\n';
   return line.str();
 }

@@ -96,11 +96,16 @@ bool Average(const std::vector<std::string> & masks, const std::vector<std::stri
 
   BOOST_LOG_TRIVIAL(info) << "Compute average volume across subjects";
   std::vector<double> volumes;
-  if (!maskaverager::MeasureVolumes<TImage>(masks, binaryValue, volumes))
+  std::vector<itk::Size<3>> croppedSizes;
+  if (!maskaverager::MeasureVolumes<TImage>(masks, binaryValue, volumes, croppedSizes))
   {
     return false;
   }
   const double meanVolume = std::accumulate(volumes.begin(), volumes.end(), 0.0) / static_cast<double>(volumes.size());
+  if (!maskaverager::CheckScaledSizes(masks, volumes, croppedSizes, meanVolume))
+  {
+    return false;
+  }
 
   BOOST_LOG_TRIVIAL(info) << "Scale and crop individual binary masks";
   maskaverager::AlignmentTemplate<TImage> alignmentTemplate;

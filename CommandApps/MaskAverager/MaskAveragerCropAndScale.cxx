@@ -144,6 +144,21 @@ double VolumeScaleFactor(double volume, double targetVolume)
   return std::pow(targetVolume / volume, 1.0 / 3.0);
 }
 
+itk::Size<3> ScaledGridSize(const itk::Size<3> & size, double factor)
+{
+  // The resampler reads, for each output point x, the input at x / factor: output voxel j then
+  // lies at input position j / factor, so the grid must reach (n - 0.5) * factor voxels.
+  itk::Size<3> scaled = size;
+  if (factor > 1)
+  {
+    for (unsigned d = 0; d < 3; ++d)
+    {
+      scaled[d] = static_cast<itk::SizeValueType>(std::ceil((static_cast<double>(size[d]) - 0.5) * factor));
+    }
+  }
+  return scaled;
+}
+
 template <typename TImage>
 typename TImage::Pointer ScaleToVolume(const TImage * mask, double factor, std::size_t voxelCount,
                                        typename TImage::PixelType insideValue)
@@ -159,16 +174,7 @@ typename TImage::Pointer ScaleToVolume(const TImage * mask, double factor, std::
   distance->SquaredDistanceOff();
   distance->UseImageSpacingOn();
 
-  // The resampler reads, for each output point x, the input at x / factor: output voxel j then
-  // lies at input position j / factor, so the grid must reach (n - 0.5) * factor voxels.
-  typename TImage::SizeType size = mask->GetLargestPossibleRegion().GetSize();
-  if (factor > 1)
-  {
-    for (unsigned d = 0; d < 3; ++d)
-    {
-      size[d] = static_cast<itk::SizeValueType>(std::ceil((static_cast<double>(size[d]) - 0.5) * factor));
-    }
-  }
+  const typename TImage::SizeType size = ScaledGridSize(mask->GetLargestPossibleRegion().GetSize(), factor);
   auto transform = itk::AffineTransform<double, 3>::New();
   transform->SetCenter(mask->GetOrigin());
   itk::AffineTransform<double, 3>::MatrixType shrink;

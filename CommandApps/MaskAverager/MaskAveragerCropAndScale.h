@@ -27,6 +27,16 @@ typename TImage::Pointer CropImage(const TImage * mask, const itk::ImageRegion<3
 /** The growth factor along each axis that turns a mask of `volume` into one of `targetVolume`. */
 double VolumeScaleFactor(double volume, double targetVolume);
 
+/** The grid ScaleToVolume scales a mask of `size` voxels onto with `factor`: grown with the
+ *  factor, kept for a factor of at most 1. */
+itk::Size<3> ScaledGridSize(const itk::Size<3> & size, double factor);
+
+/** The most voxels a scaled mask's grid may have: the scaling keeps two float images and the mask
+ *  on that grid, some 1.2 GB at this size. A mask far smaller than the others of its population
+ *  (the mask of another structure, or a stray voxel) would otherwise be scaled onto a grid of
+ *  gigabytes. */
+constexpr std::size_t LargestScaledGrid = std::size_t(1) << 27;
+
 /** `mask` (0 outside, other values inside) scaled by `factor` about its first voxel, holding
  *  exactly `voxelCount` voxels of `insideValue` (or every voxel of its grid, if fewer): the mask's
  *  signed distance map is scaled with linear interpolation, and the voxels deepest inside it are

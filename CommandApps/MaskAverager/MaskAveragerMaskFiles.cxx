@@ -1,7 +1,7 @@
 #include "MaskAveragerMaskFiles.h"
 
 #include "tolvOneLine.h"
-#include "tolvReadScalarImage.h"
+#include "tolvImageFiles.h"
 #include "tolvWriteThroughTemporary.h"
 
 #include <itkImageFileWriter.h>
@@ -14,12 +14,9 @@ bool ReadObjectMask(const std::string & fileName, unsigned objectValue, typename
                     std::string & message)
 {
   using MaskPixel = typename TImage::PixelType;
-  const MaskPixel object = static_cast<MaskPixel>(objectValue);
-  const double wanted = static_cast<double>(objectValue);
-  // Comparing as double is exact for every pixel type read here.
-  const auto keepObject = [object, wanted](double value) { return value == wanted ? object : MaskPixel(0); };
   std::string reason;
-  if (!tolv::ReadScalarImage<TImage>(fileName, keepObject, mask, reason))
+  if (!tolv::ReadValueMask<TImage>(fileName, tolv::ImageGridNeed::SolidVolume, static_cast<MaskPixel>(objectValue),
+                                   mask, reason))
   {
     message = "cannot read the mask " + Quoted(fileName) + ": " + reason;
     return false;

@@ -12,11 +12,13 @@ namespace maskaverager
 {
 
 template <typename TImage>
-bool MeasureVolumes(const std::vector<std::string> & masks, unsigned binaryValue, std::vector<double> & volumes)
+bool MeasureVolumes(const std::vector<std::string> & masks, unsigned binaryValue, std::vector<double> & volumes,
+                    std::vector<itk::Size<3>> & croppedSizes)
 {
   using PixelType = typename TImage::PixelType;
   const auto value = static_cast<PixelType>(binaryValue);
   volumes.clear();
+  croppedSizes.clear();
   for (const auto & path : masks)
   {
     typename TImage::Pointer mask;
@@ -35,6 +37,28 @@ bool MeasureVolumes(const std::vector<std::string> & masks, unsigned binaryValue
       return false;
     }
     volumes.push_back(volume);
+    croppedSizes.push_back(BoundingBoxOfValue(mask.GetPointer(), value, CropMargin).GetSize());
+  }
+  return true;
+}
+
+bool CheckScaledSizes(const std::vector<std::string> & masks, const std::vector<double> & volumes,
+                      const std::vector<itk::Size<3>> & croppedSizes, double meanVolume)
+{
+  for (std::size_t subject = 0; subject < masks.size(); ++subject)
+  {
+    const double factor = VolumeScaleFactor(volumes[subject], meanVolume);
+    const itk::Size<3> grid = ScaledGridSize(croppedSizes[subject], factor);
+    const double voxels = static_cast<double>(grid[0]) * static_cast<double>(grid[1]) * static_cast<double>(grid[2]);
+    if (voxels > static_cast<double>(LargestScaledGrid))
+    {
+      BOOST_LOG_TRIVIAL(error) << "the mask " << Quoted(masks[subject]) << " (volume " << volumes[subject]
+                               << ") would be scaled by " << factor << " along each axis to the population's mean volume ("
+                               << meanVolume << "), onto a grid of " << grid[0] << " x " << grid[1] << " x " << grid[2]
+                               << " voxels, more than the " << LargestScaledGrid
+                               << " a mask is scaled onto; is it the mask of the same structure as the others?";
+      return false;
+    }
   }
   return true;
 }
@@ -81,7 +105,8 @@ bool ScaleAndCropMasks(const std::vector<std::string> & masks, const std::vector
   return true;
 }
 
-template bool MeasureVolumes<MaskImageType>(const std::vector<std::string> &, unsigned, std::vector<double> &);
+template bool MeasureVolumes<MaskImageType>(const std::vector<std::string> &, unsigned, std::vector<double> &,
+                                            std::vector<itk::Size<3>> &);
 template bool ScaleAndCropMasks<MaskImageType>(const std::vector<std::string> &, const std::vector<double> &, double,
                                                unsigned, unsigned, const OutputNames &,
                                                const std::vector<std::string> &, std::vector<std::string> &,

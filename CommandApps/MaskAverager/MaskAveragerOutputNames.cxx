@@ -80,12 +80,40 @@ std::vector<std::string> OutputNames::All() const
   return all;
 }
 
+std::string IdentifierProblem(const std::string & id)
+{
+  if (id.empty() || id == "." || id == "..")
+  {
+    return id.empty() ? "is empty" : "is \"" + id + "\"";
+  }
+  for (const char c : id)
+  {
+    if (c == '/' || c == '\\' || c == ':')
+    {
+      return std::string("holds \"") + c + "\"";
+    }
+    if (static_cast<unsigned char>(c) < 32 || c == 127)
+    {
+      return "holds a control character";
+    }
+  }
+  return std::string();
+}
+
 bool CheckOutputs(const OutputNames & names, const std::vector<std::string> & ids,
                   const std::vector<std::string> & masks, std::string & reason)
 {
   std::map<std::string, std::size_t> firstSubject;
   for (std::size_t subject = 0; subject < ids.size(); ++subject)
   {
+    // An identifier is part of file names in the prefix's folder: "../x" would write elsewhere.
+    const std::string problem = IdentifierProblem(ids[subject]);
+    if (!problem.empty())
+    {
+      reason = "the identifier " + Quoted(ids[subject]) + " of subject " + std::to_string(subject + 1) + " " + problem +
+               "; an identifier names the subject's output files and must be a plain file name part";
+      return false;
+    }
     const auto [earlier, isNew] = firstSubject.emplace(ids[subject], subject);
     if (!isNew)
     {
@@ -111,6 +139,20 @@ bool CheckOutputs(const OutputNames & names, const std::vector<std::string> & id
       reason = "the folder " + Quoted(folder.string()) + " of the output " + Quoted(output) + " does not exist";
       return false;
     }
+    if (!guard.AddOutput(output, reason))
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CheckListIsNoOutput(const std::string & listFile, const OutputNames & names, std::string & reason)
+{
+  for (const auto & output : names.All())
+  {
+    tolv::OutputGuard guard;
+    guard.AddInput(listFile);
     if (!guard.AddOutput(output, reason))
     {
       return false;

@@ -35,11 +35,21 @@ private:
   int m_Rounds;
 };
 
-/** Refuses a run before anything is read or written: two subjects with one identifier, an output
- *  whose folder does not exist, an output that would be one of the masks, or two outputs that
- *  would be one file. Returns false with `reason` naming the files. */
+/** Why a subject's identifier cannot be part of its output file names ("is empty", "holds \"/\""):
+ *  it must not be empty, "." or "..", nor hold "/", "\\", ":" or control characters. Empty when it
+ *  can. */
+std::string IdentifierProblem(const std::string & id);
+
+/** Refuses a run before anything is read or written: an identifier that is no plain file name
+ *  part, two subjects with one identifier, an output whose folder does not exist, an output that
+ *  would be one of the masks, or two outputs that would be one file. Returns false with `reason`
+ *  naming the files. */
 bool CheckOutputs(const OutputNames & names, const std::vector<std::string> & ids,
                   const std::vector<std::string> & masks, std::string & reason);
+
+/** Refuses a run one of whose outputs would be the image list `listFile` itself. Returns false
+ *  with `reason` naming both. */
+bool CheckListIsNoOutput(const std::string & listFile, const OutputNames & names, std::string & reason);
 
 } // namespace maskaverager
 

@@ -2,6 +2,7 @@
 #include "AverageBinaryMasks.h"
 #include "MaskAveragerImageList.h"
 #include "MaskAveragerMaskFiles.h"
+#include "MaskAveragerOutputNames.h"
 
 #include "tolvInitLogger.h"
 
@@ -36,6 +37,11 @@ int Run(const RunArguments & arguments)
 
   tolv::AverageMaskParams params;
   params.NumberOfRounds = 10;
+  if (!CheckListIsNoOutput(arguments.imageListFile, OutputNames(arguments.outputDir, ids, params.NumberOfRounds),
+                           reason))
+  {
+    return Fail(reason);
+  }
   std::vector<std::string> outputs;
   if (!tolv::PerformAverageBinaryMasks<MaskImageType>(paths, ids, arguments.binaryValue, arguments.outputDir, params,
                                                       outputs, arguments.outAverageModel))
@@ -69,14 +75,16 @@ int RunMaskAverager(const RunArguments & arguments)
   {
     return 1;
   }
+  int status = 1;
   try
   {
-    return Run(arguments);
+    status = Run(arguments);
   }
   catch (const std::exception & e)
   {
-    return Fail(std::string("building the average failed: ") + e.what());
+    status = Fail(std::string("building the average failed: ") + e.what());
   }
+  return tolv::FinishLog(status);
 }
 
 } // namespace maskaverager

@@ -220,10 +220,11 @@ int main(int argc, char * argv[])
   }
   try
   {
-    return Run(arguments);
+    status = Run(arguments);
   }
   catch (const std::exception & e)
   {
-    return Fail(std::string("normalisation failed: ") + e.what());
+    status = Fail(std::string("normalisation failed: ") + e.what());
   }
+  return tolv::FinishLog(status);
 }

@@ -15,6 +15,28 @@ namespace
 
 using tolv::Quoted;
 
+bool IsDigits(const std::string & text)
+{
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+bool IsBlank(const std::string & line)
+{
+  return line.find_first_not_of(" \t") == std::string::npos;
+}
+
+/** "1,5" split at its comma: a whole number followed by a field of digits alone. */
+bool LooksLikeDecimalComma(const std::vector<std::string> & fields)
+{
+  if (fields.size() < 3)
+  {
+    return false;
+  }
+  std::string scale = fields[1];
+  scale.erase(0, scale.find_first_not_of(" \t+-"));
+  return IsDigits(scale) && IsDigits(fields[2]);
+}
+
 } // namespace
 
 std::string ModelID(const std::string & path)
@@ -62,16 +84,28 @@ bool ReadModelList(const std::string & listPath, ModelList & list, std::ostream 
   {
     const std::string & line = lines[n];
     out << line << "\n";
-    const auto fields = tolv::SplitListFields(line);
-    if (fields.size() < 2)
+    if (IsBlank(line))
     {
       continue;
     }
+    const auto fields = tolv::SplitListFields(line);
     const std::string where = "line " + std::to_string(n + 1) + " of the model list " + Quoted(listPath) + ": ";
+    if (fields.size() < 2)
+    {
+      error = where + Quoted(line) + " has no scale: a model line is \"path,scale\"";
+      return false;
+    }
     double scale = 0.0;
     if (!ParseScale(fields[1], scale))
     {
       error = where + "the scale " + Quoted(fields[1]) + " is not a number above 0";
+      return false;
+    }
+    if (LooksLikeDecimalComma(fields))
+    {
+      error = where + "the scale reads as " + Quoted(fields[1] + "," + fields[2]) +
+              ", a number with a decimal comma, which the list cannot hold (the comma ends the field); "
+              "write it with a decimal point";
       return false;
     }
     const std::string id = ModelID(fields[0]);
@@ -85,6 +119,7 @@ bool ReadModelList(const std::string & listPath, ModelList & list, std::ostream 
     list.paths.push_back(fields[0]);
     list.ids.push_back(id);
     list.scales.push_back(scale);
+    list.lines.push_back(n + 1);
   }
   out.flush();
   return true;

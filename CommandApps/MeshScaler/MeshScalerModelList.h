@@ -15,6 +15,7 @@ struct ModelList
   std::vector<std::string> paths;
   std::vector<std::string> ids;
   std::vector<double> scales;
+  std::vector<std::size_t> lines; ///< the line of the list each model stands on, counted from 1
 
   std::size_t Size() const { return paths.size(); }
 };
@@ -27,11 +28,12 @@ std::string ModelID(const std::string & path);
  *  else, and for a value that is not finite or not above zero. */
 bool ParseScale(const std::string & field, double & scale);
 
-/** Reads a model list: one model per line, "path,scale", further fields ignored; lines with fewer
- *  than two fields are skipped. Every line read is printed to `out` (a list that ends with a line
- *  end prints one more, empty line). Returns false with a one-line `error` when the list cannot
- *  be read, a scale is not a positive number, or two entries have the same ID (they would write
- *  the same Aligned files). */
+/** Reads a model list: one model per line, "path,scale", further fields ignored; empty and blank
+ *  lines are skipped. Every line read is printed to `out` (a list that ends with a line end prints
+ *  one more, empty line). Returns false with a one-line `error` naming the line when the list
+ *  cannot be read, a line has no scale field, a scale is not a positive number, a scale reads as a
+ *  number written with a decimal comma ("1,5": the comma ends the field), or two entries have the
+ *  same ID (they would write the same Aligned files). */
 bool ReadModelList(const std::string & listPath, ModelList & list, std::ostream & out, std::string & error);
 
 } // namespace meshscaler

@@ -104,6 +104,14 @@ bool ReadPopulation(const std::string & templatePath, const ModelList & list, Po
               "; every model must correspond to the template vertex for vertex";
       return false;
     }
+    const vtkIdType templateTriangles = population.templateSurface->GetNumberOfPolys();
+    if (models[i]->GetNumberOfPolys() != templateTriangles)
+    {
+      error = "the model " + Quoted(list.paths[i]) + " has " + std::to_string(models[i]->GetNumberOfPolys()) +
+              " triangles and the template " + Quoted(templatePath) + " has " + std::to_string(templateTriangles) +
+              "; every model must have the template's triangles";
+      return false;
+    }
   }
   population.models = std::move(models);
   return true;

@@ -31,9 +31,9 @@ vtkSmartPointer<vtkPolyData> WithDoublePoints(vtkPolyData * surface);
 double * Coordinates(vtkPolyData * surface);
 
 /** Reads the template and every model of the list, before anything is fitted. Returns false with
- *  a one-line `error` naming the file when one cannot be read, when a model's vertex count differs
- *  from the template's, when a coordinate is not a finite number, or when all points of a surface
- *  coincide (no size to fit). */
+ *  a one-line `error` naming the file when one cannot be read, when a model's vertex or triangle
+ *  count differs from the template's, when a coordinate is not a finite number, or when all
+ *  points of a surface coincide (no size to fit). */
 bool ReadPopulation(const std::string & templatePath, const ModelList & list, Population & population,
                     std::string & error);
 

@@ -3,6 +3,7 @@
 #include "MeshScalerLandmarkFit.h"
 #include "MeshScalerModelFiles.h"
 #include "MeshScalerOutputNames.h"
+#include "tolvOneLine.h"
 #include "tolvParallelFor.h"
 
 #include <vtkCellArray.h>
@@ -13,6 +14,9 @@
 #include <boost/log/trivial.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <sstream>
 #include <ostream>
 #include <vector>
 
@@ -55,6 +59,21 @@ vtkSmartPointer<vtkPolyData> SurfaceWithCellsOf(vtkPolyData * cellsFrom, std::si
   return surface;
 }
 
+/** The largest coordinate of the points, in magnitude (not a number when one is not). */
+double LargestCoordinate(const double * xyz, std::size_t count)
+{
+  double largest = 0.0;
+  for (std::size_t k = 0; k < 3 * count; ++k)
+  {
+    if (!std::isfinite(xyz[k]))
+    {
+      return std::numeric_limits<double>::infinity();
+    }
+    largest = std::max(largest, std::abs(xyz[k]));
+  }
+  return largest;
+}
+
 /** Writes every model to its current path (its Aligned file); each model has cells of its own. */
 bool WriteAlignedModels(const Population & population, const ModelList & list, std::string & error)
 {
@@ -85,6 +104,17 @@ bool InitialAlignment(Population & population, ModelList & list, const std::stri
     out << "numPoints " << model->GetNumberOfPoints() << "\n";
     toTemplate.ApplyInPlace(points, count);
     model->GetPoints()->Modified();
+    const double farthest = LargestCoordinate(points, count);
+    if (!(farthest <= std::numeric_limits<float>::max()))
+    {
+      std::ostringstream text;
+      text << "line " << list.lines[i] << " of the model list: the scale " << list.scales[i] << " puts the points of "
+           << tolv::Quoted(list.paths[i]) << " up to " << farthest
+           << " from the origin, beyond the coordinates a surface file holds (" << std::numeric_limits<float>::max()
+           << ")";
+      error = text.str();
+      return false;
+    }
     list.paths[i] = AlignedModelPath(outputDir, list.ids[i]);
     out << list.paths[i] << "\n";
 

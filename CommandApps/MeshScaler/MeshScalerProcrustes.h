@@ -18,8 +18,9 @@ namespace meshscaler
  *  its path and "numPoints n"; rewrites path i to the model's Aligned file and writes the template
  *  fitted onto the aligned model to its Aligned_Template file. The Aligned files themselves are
  *  written only when `writeAlignedModels` is set (when no Procrustes iteration follows); otherwise
- *  their names are printed at the same place. Returns false with `error` when a file cannot be
- *  written. */
+ *  their names are printed at the same place. Returns false with `error`, before anything is
+ *  written, when a scale puts a model's points beyond the coordinates a surface file holds, and
+ *  when a file cannot be written. */
 bool InitialAlignment(Population & population, ModelList & list, const std::string & outputDir,
                       bool writeAlignedModels, std::ostream & out, std::string & error);
 

@@ -60,6 +60,21 @@ bool CheckArguments(const RunArguments & arguments, std::string & message)
     message = Refusal("--iter", "at least 1", arguments.iterations);
     return false;
   }
+  if (!(arguments.edge >= 0.0) || !std::isfinite(arguments.edge))
+  {
+    message = Refusal("--edge", "0 or more", arguments.edge);
+    return false;
+  }
+  if (arguments.direction < 0 || arguments.direction > 2)
+  {
+    message = Refusal("--direction", "0 (along the normal), 1 (against it) or 2 (both)", arguments.direction);
+    return false;
+  }
+  if (arguments.initialization < 0 || arguments.initialization > 3)
+  {
+    message = Refusal("--init", "0 (none), 1 (rigid), 2 (similarity) or 3 (affine)", arguments.initialization);
+    return false;
+  }
 
   const OutputNames names(arguments.prefix);
   tolv::OutputGuard guard;

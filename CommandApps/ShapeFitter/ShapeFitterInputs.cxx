@@ -1,9 +1,12 @@
 #include "ShapeFitterInputs.h"
+#include "ShapeFitterTemplateShape.h"
 
 #include "tolvCMSGNode.h"
 #include "tolvMeshFiles.h"
 #include "tolvOneLine.h"
-#include "tolvReadScalarImage.h"
+#include "tolvImageFiles.h"
+
+#include <boost/log/trivial.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -31,32 +34,46 @@ int TemplateTypeCode(const std::string & fileName)
   return tolv::MeshFileSTL;
 }
 
-bool CheckTemplate(const tolv::CMSGNode & node, const std::string & fileName, std::string & message)
+bool PrepareTemplate(tolv::CMSGNode & node, const std::string & fileName, std::string & message)
 {
   if (!node.HasMesh())
   {
     message = node.GetReadError();
     return false;
   }
-  const tolv::MeshType::Pointer mesh = node.GetMesh();
-  if (mesh->GetNumberOfCells() == 0)
+  const TemplateShape shape = DescribeTemplateShape(node.GetMesh());
+  if (shape.triangles == 0)
   {
     message = "the template " + Quoted(fileName) + " holds no triangles";
     return false;
   }
-  if (!AllPointsFinite(mesh))
+  if (!shape.sharedEdges)
   {
-    message = "the template " + Quoted(fileName) + " has a point whose coordinates are not finite";
+    message = "the triangles of the template " + Quoted(fileName) +
+              " share no edge (each has vertices of its own), so its surface has no Laplacian to keep its shape; "
+              "merge its coincident vertices first";
     return false;
+  }
+  if (shape.lonelyVertex != TemplateShape::None)
+  {
+    message = "vertex " + std::to_string(shape.lonelyVertex) + " of the template " + Quoted(fileName) +
+              " belongs to no triangle, so the Laplacian cannot place it";
+    return false;
+  }
+  if (shape.closed && shape.consistent && shape.signedVolume < 0)
+  {
+    BOOST_LOG_TRIVIAL(warning) << "the triangles of the template " << Quoted(fileName)
+                               << " face inward; they are turned to face outward";
+    node.ReverseTriangles();
   }
   return true;
 }
 
-bool ReadImage(const std::string & fileName, MaskImageType::Pointer & image, std::string & message)
+bool ReadImage(const std::string & fileName, unsigned short objectValue, MaskImageType::Pointer & image,
+               std::string & message)
 {
   std::string reason;
-  if (!tolv::ReadScalarImage<MaskImageType>(fileName, tolv::ConvertToPixel<MaskImageType::PixelType>, image,
-                                             reason))
+  if (!tolv::ReadValueMask<MaskImageType>(fileName, tolv::ImageGridNeed::SolidVolume, objectValue, image, reason))
   {
     message = "cannot read the mask " + Quoted(fileName) + ": " + reason;
     return false;

@@ -24,13 +24,18 @@ using tolv::Quoted;
 int TemplateTypeCode(const std::string & fileName);
 
 /** Whether the template node holds a surface the fit can start from: it was read, it has
- *  triangles and every point is finite. Otherwise fills `message`, naming the file. */
-bool CheckTemplate(const tolv::CMSGNode & node, const std::string & fileName, std::string & message);
+ *  triangles, its triangles are joined at shared vertices and every vertex belongs to one of
+ *  them (otherwise its Laplacian is of no use). Otherwise fills `message`, naming the file. A
+ *  closed template whose triangles face inward is turned to face outward, and the log says so. */
+bool PrepareTemplate(tolv::CMSGNode & node, const std::string & fileName, std::string & message);
 
-/** Reads a mask of any scalar pixel type in any format ITK reads into the mask type: every value
- *  converted as a cast converts it (reals truncated toward zero), values beyond 0 to 65535 (and
- *  NaN) becoming 0. Returns false and fills `message` (naming the file) when it cannot be read. */
-bool ReadImage(const std::string & fileName, MaskImageType::Pointer & image, std::string & message);
+/** Reads a mask of any scalar pixel type in any format ITK reads into the mask type: the voxels
+ *  that hold exactly `objectValue` (as the file stores them: 1.5 and 65537 are not 1) keep it, every
+ *  other voxel becomes a value that is not the object's. Returns false and fills `message` (naming
+ *  the file) when it cannot be read, is cut short, or is no 3-D image with at least two voxels
+ *  along every axis. */
+bool ReadImage(const std::string & fileName, unsigned short objectValue, MaskImageType::Pointer & image,
+               std::string & message);
 
 /** Whether some voxel of the mask holds `value`. */
 bool HasObjectVoxel(const MaskImageType * mask, unsigned short value);

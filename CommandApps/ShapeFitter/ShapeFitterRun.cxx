@@ -1,6 +1,7 @@
 #include "ShapeFitterRun.h"
 #include "ShapeFitterDeformation.h"
 #include "ShapeFitterInputs.h"
+#include "ShapeFitterObjectMask.h"
 #include "ShapeFitterOutputNames.h"
 #include "ShapeFitterTemplateInitialization.h"
 
@@ -40,17 +41,38 @@ std::unique_ptr<tolv::CMSGNode> ReadTemplateNode(const RunArguments & arguments)
   return node;
 }
 
+/** The mask with the one object that is fitted, and a warning for what was left out or added. */
+MaskImageType::Pointer FitOneObject(MaskImageType * mask, const RunArguments & arguments)
+{
+  ObjectPreparation what;
+  MaskImageType::Pointer prepared = PrepareObject(mask, static_cast<unsigned short>(arguments.density), what);
+  if (what.objects > 1)
+  {
+    BOOST_LOG_TRIVIAL(warning) << "the mask " << Quoted(arguments.inputFile) << " holds " << what.objects
+                               << " separate objects of the value " << arguments.density << "; the largest ("
+                               << what.keptVoxels << " voxels) is fitted, the other " << what.objects - 1 << " ("
+                               << what.leftOutVoxels << " voxels) are left out";
+  }
+  if (what.touchesBorder)
+  {
+    BOOST_LOG_TRIVIAL(warning) << "the object of the value " << arguments.density << " touches the border of the mask "
+                               << Quoted(arguments.inputFile)
+                               << "; it is taken to end there (the surface closes at the image border)";
+  }
+  return prepared;
+}
+
 int Run(const RunArguments & arguments)
 {
   BOOST_LOG_TRIVIAL(info) << "Read parameters & data";
   std::unique_ptr<tolv::CMSGNode> node = ReadTemplateNode(arguments);
   std::string message;
-  if (!CheckTemplate(*node, arguments.templateFile, message))
+  if (!PrepareTemplate(*node, arguments.templateFile, message))
   {
     return Fail(message);
   }
   MaskImageType::Pointer mask;
-  if (!ReadImage(arguments.inputFile, mask, message))
+  if (!ReadImage(arguments.inputFile, static_cast<unsigned short>(arguments.density), mask, message))
   {
     return Fail(message);
   }
@@ -59,6 +81,7 @@ int Run(const RunArguments & arguments)
     return Fail("the mask " + Quoted(arguments.inputFile) + " holds no voxel of the value " +
                 std::to_string(arguments.density) + " (--density), so there is no object to fit");
   }
+  mask = FitOneObject(mask, arguments);
   BOOST_LOG_TRIVIAL(info) << "Read parameters & data: done";
 
   const OutputNames names(arguments.prefix);
@@ -82,14 +105,16 @@ int RunShapeFitter(const RunArguments & arguments)
   {
     return 1;
   }
+  int status = 1;
   try
   {
-    return Run(arguments);
+    status = Run(arguments);
   }
   catch (const std::exception & e)
   {
-    return Fail("the fit failed: " + tolv::OneLine(e.what()));
+    status = Fail("the fit failed: " + tolv::OneLine(e.what()));
   }
+  return tolv::FinishLog(status);
 }
 
 } // namespace shapefitter

@@ -27,7 +27,7 @@ struct RunArguments
   double sample = 0.1;      ///< _Sample
   int iterations = 1000;    ///< _Iteraiton
   double gamma = 1.0;       ///< _Gamma
-  int initialization = 1;   ///< _Initialization: 0 (or below) none, 1 rigid, 2 similarity, 3 affine
+  int initialization = 1;   ///< _Initialization: 0 none, 1 rigid, 2 similarity, 3 affine
 };
 
 /** Refuses, before any file is read, option values outside their ranges and output files that

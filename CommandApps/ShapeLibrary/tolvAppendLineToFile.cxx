@@ -1,4 +1,5 @@
 #include "tolvAppendLineToFile.h"
+#include "tolvOneLine.h"
 
 #include <cerrno>
 #include <cstring>
@@ -7,6 +8,23 @@
 
 namespace tolv
 {
+namespace
+{
+
+/** Whether a file of `size` bytes ends with something other than a line feed. */
+bool EndsWithoutLineFeed(const std::string & fileName, std::uintmax_t size)
+{
+  if (size == 0)
+  {
+    return false;
+  }
+  std::ifstream in(fileName, std::ios::binary);
+  in.seekg(-1, std::ios::end);
+  const int last = in.get();
+  return in && last != '\n';
+}
+
+} // namespace
 
 bool AppendLineToFile(const std::string & fileName, const std::string & line, std::string & message)
 {
@@ -14,7 +32,7 @@ bool AppendLineToFile(const std::string & fileName, const std::string & line, st
   std::error_code ec;
   if (fs::is_directory(fileName, ec))
   {
-    message = "cannot open output file " + fileName + ": it is a folder";
+    message = "cannot open output file " + Quoted(fileName) + ": it is a folder";
     return false;
   }
   const bool existed = fs::exists(fileName, ec);
@@ -24,10 +42,10 @@ bool AppendLineToFile(const std::string & fileName, const std::string & line, st
   std::ofstream out(fileName, std::ios::out | std::ios::app | std::ios::binary);
   if (!out.is_open())
   {
-    message = "cannot open output file " + fileName + (errno ? std::string(": ") + std::strerror(errno) : "");
+    message = "cannot open output file " + Quoted(fileName) + (errno ? std::string(": ") + std::strerror(errno) : "");
     return false;
   }
-  out << line;
+  out << (EndsWithoutLineFeed(fileName, sizeBefore) ? "\n" : "") << line;
   out.close();
   if (out.fail())
   {
@@ -40,7 +58,7 @@ bool AppendLineToFile(const std::string & fileName, const std::string & line, st
     {
       fs::remove(fileName, ec);
     }
-    message = "cannot write to output file " + fileName;
+    message = "cannot write to output file " + Quoted(fileName);
     return false;
   }
   return true;

@@ -121,6 +121,28 @@ void CMSGNode::GetPolyData(vtkSmartPointer<vtkPolyData> & output, bool fromMesh)
   }
 }
 
+void CMSGNode::ReverseTriangles()
+{
+  if (!m_Mesh || !m_Mesh->GetCells())
+  {
+    return;
+  }
+  for (auto it = m_Mesh->GetCells()->Begin(); it != m_Mesh->GetCells()->End(); ++it)
+  {
+    auto * cell = it.Value();
+    if (cell->GetNumberOfPoints() == 3)
+    {
+      const auto * ids = cell->GetPointIds();
+      const MeshType::PointIdentifier second = ids[1];
+      const MeshType::PointIdentifier third = ids[2];
+      cell->SetPointId(1, third);
+      cell->SetPointId(2, second);
+    }
+  }
+  m_Mesh->BuildCellLinks();
+  MeshToPolyData(m_Mesh, m_PolyData);
+}
+
 void CMSGNode::AddObjectValue(double value)
 {
   m_ObjectValues.push_back(value);

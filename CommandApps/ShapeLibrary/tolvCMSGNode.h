@@ -149,6 +149,9 @@ public:
   bool SetPoint(VertexIdType id, const PointType & point);
   /** With `fromMesh`, a new polydata made from the current mesh; otherwise the stored copy. */
   void GetPolyData(vtkSmartPointer<vtkPolyData> & output, bool fromMesh) const;
+  /** Turns every triangle the other way round (its second and third vertices swapped), in the
+   *  mesh and in the polydata copy, so that its normal points the other way. */
+  void ReverseTriangles();
 
   // Object values: the image values that count as inside the object.
   void AddObjectValue(double value);

@@ -12,6 +12,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#ifdef __linux__
+#include <unistd.h>
+#endif
+
 namespace tolv
 {
 namespace
@@ -434,3 +438,53 @@ bool RunCommandLineFrame(int argc, const char * const * argv, const char * xmlDe
 }
 
 } // namespace tolv
+
+// Programs started many at a time by batch scripts must not spin their threads: the OpenMP runtime
+// that CHOLMOD's factorisation uses keeps its idle threads busy-waiting for the next parallel
+// region (CHOLMOD asks for four threads whatever OMP_NUM_THREADS says), and six ShapeFitter runs
+// side by side took 37 s each instead of 0.9 s. The runtime reads its wait policy from the
+// environment once, as it is loaded, before any code of the program runs. So a program started
+// without a policy starts itself again at once with OMP_WAIT_POLICY=passive: from the
+// pre-initialisation, which the loader runs before any library's initialisation, so the second
+// start costs the loading of the libraries (some 20 ms) and nothing else. A policy the user set is
+// kept. Every program runs the command-line frame, so every program links this.
+#ifdef __linux__
+namespace
+{
+
+constexpr char WaitPolicy[] = "OMP_WAIT_POLICY=";
+constexpr char PassiveWaitPolicy[] = "OMP_WAIT_POLICY=passive";
+
+void StartAgainWaitingPassively(int, char ** argv, char ** environment)
+{
+  std::size_t count = 0;
+  for (; environment && environment[count]; ++count)
+  {
+    if (std::strncmp(environment[count], WaitPolicy, sizeof(WaitPolicy) - 1) == 0)
+    {
+      return; // the user's policy, or ours after the second start
+    }
+  }
+  // The loader's environment cannot grow here (nothing may be allocated before the C library is
+  // set up): a copy with one more entry, when it fits.
+  static char * withPolicy[4096];
+  if (count + 2 > sizeof(withPolicy) / sizeof(withPolicy[0]))
+  {
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i)
+  {
+    withPolicy[i] = environment[i];
+  }
+  withPolicy[count] = const_cast<char *>(PassiveWaitPolicy);
+  withPolicy[count + 1] = nullptr;
+  execve("/proc/self/exe", argv, withPolicy);
+  // Only when the program cannot be started again (no /proc): it runs on, spinning.
+}
+
+} // namespace
+
+__attribute__((section(".preinit_array"), used)) static void (*const tolvStartAgainWaitingPassively)(int, char **,
+                                                                                                     char **) =
+  StartAgainWaitingPassively;
+#endif

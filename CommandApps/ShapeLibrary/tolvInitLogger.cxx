@@ -9,6 +9,9 @@
 #include <boost/log/utility/setup/common_attributes.hpp>
 #include <boost/log/utility/setup/console.hpp>
 #include <boost/log/utility/setup/file.hpp>
+#include <boost/log/sinks/sync_frontend.hpp>
+#include <boost/log/sinks/text_file_backend.hpp>
+#include <boost/smart_ptr/shared_ptr.hpp>
 
 #include <filesystem>
 #include <iostream>
@@ -23,9 +26,11 @@ namespace tolv
 
 std::string LogFileNamePattern(const std::string & logName)
 {
+  const bool quoted = logName.size() >= 2 && logName.front() == '"' && logName.back() == '"';
+  const std::string name = quoted ? logName.substr(1, logName.size() - 2) : logName;
   std::string literal;
-  literal.reserve(logName.size());
-  for (const char c : logName)
+  literal.reserve(name.size());
+  for (const char c : name)
   {
     if (c == '%')
     {
@@ -41,6 +46,15 @@ std::string LogFileNamePattern(const std::string & logName)
 
 namespace
 {
+
+using FileSink = boost::log::sinks::synchronous_sink<boost::log::sinks::text_file_backend>;
+
+/** The log file of the run and the stream it is written through, once it is open. The file is
+ *  opened once per run: the logging library opens it again (with the next counter) only after a
+ *  write to it failed, which clears the stream's failure. */
+boost::shared_ptr<FileSink> g_FileSink;
+std::ostream * g_FileStream = nullptr;
+int g_FileOpenings = 0;
 
 /** Makes the folder that the log file goes into, as the logging library would on its first record,
  *  where a failure could only surface as an exception out of some later record. */
@@ -99,10 +113,31 @@ bool InitLogger(const std::string & logName)
     << "] " << expr::smessage;
 
   logging::add_console_log(std::clog, keywords::format = format);
-  logging::add_file_log(keywords::file_name = LogFileNamePattern(logName),
-                        keywords::open_mode = std::ios_base::out | std::ios_base::app,
-                        keywords::auto_flush = true, keywords::format = format);
+  g_FileSink = logging::add_file_log(keywords::file_name = LogFileNamePattern(logName),
+                                     keywords::open_mode = std::ios_base::out | std::ios_base::app,
+                                     keywords::auto_flush = true, keywords::format = format);
+  g_FileSink->locked_backend()->set_open_handler([](std::ostream & stream) {
+    g_FileStream = &stream;
+    ++g_FileOpenings;
+  });
   return true;
+}
+
+int FinishLog(int status)
+{
+  if (!g_FileSink)
+  {
+    return status;
+  }
+  g_FileSink->flush();
+  if (g_FileOpenings > 1 || (g_FileStream && g_FileStream->fail()))
+  {
+    const std::string file = g_FileSink->locked_backend()->get_current_file_name().string();
+    std::cerr << "error: the log " << Quoted(file)
+              << " could not be written whole (is the disk full?); the run is not taken as done" << std::endl;
+    return 1;
+  }
+  return status;
 }
 
 } // namespace tolv

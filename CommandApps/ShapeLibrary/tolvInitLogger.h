@@ -15,8 +15,16 @@ namespace tolv
  *  failure status. */
 bool InitLogger(const std::string & logName);
 
+/** Ends a run that set up the tool log: returns `status` when every record reached the log file,
+ *  and otherwise (the disk is full, say) writes one line naming the log file to standard error and
+ *  returns 1, so that a run whose log is lost is no success. Programs end with
+ *  `return tolv::FinishLog(status);`. Returns `status` when no log was set up. */
+int FinishLog(int status);
+
 /** The file name pattern for a log name: the name taken literally, then the time stamp and
- *  counter placeholders. A '%' in the name cannot become a placeholder. */
+ *  counter placeholders. A '%' in the name cannot become a placeholder. One pair of double quotes
+ *  around the whole name is dropped: the programs' default log names are written with quotes
+ *  ("MeshScaler.log" with its quote characters), which belong in no file name. */
 std::string LogFileNamePattern(const std::string & logName);
 
 } // namespace tolv

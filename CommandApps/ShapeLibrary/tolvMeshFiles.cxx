@@ -1,6 +1,7 @@
 #include "tolvMeshFiles.h"
 
 #include "tolvInputFileProblem.h"
+#include "tolvMeshFileCheck.h"
 #include "tolvOneLine.h"
 #include "tolvWriteThroughTemporary.h"
 
@@ -18,6 +19,7 @@
 #include <vtkSTLReader.h>
 #include <vtkSTLWriter.h>
 
+#include <cmath>
 #include <functional>
 #include <fstream>
 #include <iostream>
@@ -115,6 +117,20 @@ bool CellsNameExistingPoints(vtkPolyData * polyData)
   return valid;
 }
 
+/** The first point with a coordinate that is not finite, or -1. */
+vtkIdType FirstPointNotFinite(vtkPolyData * polyData)
+{
+  for (vtkIdType i = 0; i < polyData->GetNumberOfPoints(); ++i)
+  {
+    const double * p = polyData->GetPoint(i);
+    if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
+    {
+      return i;
+    }
+  }
+  return -1;
+}
+
 template <typename TWriter>
 bool RunWriter(vtkPolyData * polyData, const std::string & fileName, bool binary, std::string & reason)
 {
@@ -187,7 +203,12 @@ vtkSmartPointer<vtkPolyData> ReadPolyDataFile(const std::string & fileName, int 
     return nullptr;
   }
 
-  std::string reason;
+  std::string reason = MeshFileProblem(fileName, typeCode);
+  if (!reason.empty())
+  {
+    error = "cannot read the mesh file " + Quoted(fileName) + ": " + reason;
+    return nullptr;
+  }
   vtkSmartPointer<vtkPolyData> polyData;
   switch (typeCode)
   {
@@ -214,6 +235,13 @@ vtkSmartPointer<vtkPolyData> ReadPolyDataFile(const std::string & fileName, int 
   if (!CellsNameExistingPoints(polyData))
   {
     error = "the mesh file " + Quoted(fileName) + " has a cell that names a point it does not hold";
+    return nullptr;
+  }
+  const vtkIdType notFinite = FirstPointNotFinite(polyData);
+  if (notFinite >= 0)
+  {
+    error = "the mesh file " + Quoted(fileName) + " has a point whose coordinates are not finite (point " +
+            std::to_string(notFinite) + ")";
     return nullptr;
   }
   return polyData;

@@ -71,5 +71,5 @@ int main(int argc, char * argv[])
   request.inputFile2 = values.GetString("_InputFile2");
   request.outputFile = values.GetString("_OutputFile");
   request.compare = values.GetString("_Type") == "compare";
-  return vertextagger::Run(request);
+  return tolv::FinishLog(vertextagger::Run(request));
 }

@@ -1,10 +1,9 @@
 #include "VertexTaggerLabelMap.h"
 
-#include "tolvInputFileProblem.h"
 #include "tolvOneLine.h"
+#include "tolvImageFiles.h"
 
 #include <itkImageFileReader.h>
-#include <itkImageIOFactory.h>
 #include <itkImageRegionConstIterator.h>
 #include <itkImageRegionIterator.h>
 
@@ -20,12 +19,15 @@ namespace
 using tolv::Quoted;
 
 template <typename TImage>
-typename TImage::Pointer ReadWith(itk::ImageIOBase * io, const std::string & fileName)
+typename TImage::Pointer ReadWith(itk::ImageIOBase * io, const std::string & fileName, std::string & reason)
 {
   auto reader = itk::ImageFileReader<TImage>::New();
   reader->SetImageIO(io);
   reader->SetFileName(fileName);
-  reader->Update();
+  if (!tolv::ReadImageVoxels(*io, [&reader] { reader->Update(); }, reason))
+  {
+    return nullptr;
+  }
   typename TImage::Pointer image = reader->GetOutput();
   image->DisconnectPipeline();
   return image;
@@ -82,50 +84,31 @@ bool ToLabels(const itk::Image<double, 3> * stored, const std::string & fileName
 
 bool ReadLabelMap(const std::string & fileName, LabelMapType::Pointer & labelMap, std::string & message)
 {
-  const std::string problem = tolv::InputFileProblem(fileName);
-  if (!problem.empty())
-  {
-    message = "cannot read the label map " + Quoted(fileName) + ": " + problem;
-    return false;
-  }
-  itk::ImageIOBase::Pointer io =
-    itk::ImageIOFactory::CreateImageIO(fileName.c_str(), itk::IOFileModeEnum::ReadMode);
+  std::string reason;
+  const itk::ImageIOBase::Pointer io = tolv::OpenImageFile(fileName, tolv::ImageGridNeed::Volume, reason);
   if (!io)
   {
-    message = "cannot read the label map " + Quoted(fileName) + ": no image reader recognises the file";
+    message = "cannot read the label map " + Quoted(fileName) + ": " + reason;
     return false;
   }
-  try
+  if (ConvertsExactly(io->GetComponentType()))
   {
-    io->SetFileName(fileName);
-    io->ReadImageInformation();
-    if (io->GetNumberOfComponents() != 1)
-    {
-      message = "the label map " + Quoted(fileName) + " holds " + std::to_string(io->GetNumberOfComponents()) +
-                " values per voxel; a label map holds one";
-      return false;
-    }
-    for (unsigned d = 3; d < io->GetNumberOfDimensions(); ++d)
-    {
-      if (io->GetDimensions(d) > 1)
-      {
-        message = "the label map " + Quoted(fileName) + " has more than three dimensions";
-        return false;
-      }
-    }
-    if (ConvertsExactly(io->GetComponentType()))
-    {
-      labelMap = ReadWith<LabelMapType>(io, fileName);
-      return true;
-    }
-    const auto stored = ReadWith<itk::Image<double, 3>>(io, fileName);
-    return ToLabels(stored, fileName, labelMap, message);
+    labelMap = ReadWith<LabelMapType>(io, fileName, reason);
   }
-  catch (const itk::ExceptionObject & e)
+  else
   {
-    message = "cannot read the label map " + Quoted(fileName) + ": " + tolv::OneLine(e.GetDescription());
+    const auto stored = ReadWith<itk::Image<double, 3>>(io, fileName, reason);
+    if (stored)
+    {
+      return ToLabels(stored, fileName, labelMap, message);
+    }
+  }
+  if (!reason.empty())
+  {
+    message = "cannot read the label map " + Quoted(fileName) + ": " + reason;
     return false;
   }
+  return true;
 }
 
 NearestVoxel::NearestVoxel(const LabelMapType * labelMap)

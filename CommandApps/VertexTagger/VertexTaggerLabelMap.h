@@ -14,8 +14,8 @@ using LabelMapType = itk::Image<int, 3>;
 /** Reads a label map of any integer pixel type in any format ITK reads. Maps stored as reals are
  *  read when every voxel holds a whole number within the range of int, so that every label is the
  *  value the file holds. Returns false and fills `message` (naming the file) when the file cannot
- *  be read, holds more than one value per voxel or more than three dimensions, or holds a value
- *  that is not such a label. */
+ *  be read or is cut short, holds more than one value per voxel, is not a 3-D image, or holds a
+ *  value that is not such a label. */
 bool ReadLabelMap(const std::string & fileName, LabelMapType::Pointer & labelMap, std::string & message);
 
 /** Finds the voxel nearest to a physical point: the point is mapped to a continuous index through

@@ -4,6 +4,8 @@
 #include "VertexTaggerLabels.h"
 #include "VertexTaggerSurfaceFiles.h"
 #include "tolvAppendLineToFile.h"
+#include "tolvCsvField.h"
+#include "tolvOneLine.h"
 #include "tolvWriteThroughTemporary.h"
 
 #include <boost/log/trivial.hpp>
@@ -31,7 +33,7 @@ bool OutputIsAnInput(const RunRequest & request, std::string & message)
   {
     if (tolv::IsSameFile(request.outputFile, *inputs[n]))
     {
-      message = "the output file \"" + request.outputFile + "\" is input file " + std::to_string(n + 1) +
+      message = "the output file " + tolv::Quoted(request.outputFile) + " is input file " + std::to_string(n + 1) +
                 "; choose another output file";
       return true;
     }
@@ -42,7 +44,7 @@ bool OutputIsAnInput(const RunRequest & request, std::string & message)
 std::string ResultLine(const RunRequest & request, double percentage)
 {
   std::ostringstream line;
-  line << request.inputFile1 << "," << request.inputFile2 << "," << percentage << "\n";
+  line << tolv::CsvField(request.inputFile1) << "," << tolv::CsvField(request.inputFile2) << "," << percentage << "\n";
   return line.str();
 }
 
@@ -73,14 +75,22 @@ public:
 /** Reads input 2: a surface when its extension names one, a label map otherwise. */
 bool ReadLabelSource(const std::string & path, LabelSource & source, std::string & message)
 {
-  const SurfaceReading reading = ReadSurface(path);
+  const SurfaceReading reading = ReadSurface(path, true);
   if (reading.isSurfacePath)
   {
     source.surface = reading.surface;
     message = reading.error;
     return reading.surface != nullptr;
   }
-  return ReadLabelMap(path, source.labelMap, message);
+  if (!ReadLabelMap(path, source.labelMap, message))
+  {
+    if (KindOfPath(path) == PathKind::Other)
+    {
+      BOOST_LOG_TRIVIAL(error) << "VTK or STL File only supported.";
+    }
+    return false;
+  }
+  return true;
 }
 
 int RunSteps(const RunRequest & request)

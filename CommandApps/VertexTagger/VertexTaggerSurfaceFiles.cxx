@@ -45,7 +45,7 @@ PathKind KindOfPath(const std::string & path)
   return PathKind::Other;
 }
 
-SurfaceReading ReadSurface(const std::string & path)
+SurfaceReading ReadSurface(const std::string & path, bool imageMayFollow)
 {
   BOOST_LOG_TRIVIAL(info) << "InputFile: " << path;
   SurfaceReading reading;
@@ -53,7 +53,7 @@ SurfaceReading ReadSurface(const std::string & path)
   reading.isSurfacePath = IsSurface(kind);
   if (!reading.isSurfacePath)
   {
-    if (kind == PathKind::NIfTIImage)
+    if (kind == PathKind::NIfTIImage || imageMayFollow)
     {
       BOOST_LOG_TRIVIAL(info) << "Image Input.";
     }

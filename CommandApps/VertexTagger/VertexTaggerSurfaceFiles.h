@@ -37,9 +37,10 @@ struct SurfaceReading
 };
 
 /** Reads the surface a path names, chosen by its extension, and logs what it does: "InputFile: "
- *  and the path; for a path that names no surface "Image Input." (NIfTI) or "VTK or STL File only
- *  supported.". A surface without points, or one that the reader rejects, is not read. */
-SurfaceReading ReadSurface(const std::string & path);
+ *  and the path; for a path that names no surface "Image Input." (info) when the path names a
+ *  NIfTI image or `imageMayFollow` says that an image is read next, else "VTK or STL File only
+ *  supported." (error). A surface without points, or one that the reader rejects, is not read. */
+SurfaceReading ReadSurface(const std::string & path, bool imageMayFollow = false);
 
 /** Writes a labelled surface as an ASCII legacy VTK file (4.2 format), all of it or nothing.
  *  Returns false and fills `error` on failure. */

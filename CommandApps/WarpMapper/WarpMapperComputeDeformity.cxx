@@ -1,6 +1,7 @@
 #include "WarpMapperComputeDeformity.h"
 #include "WarpMapperDeformity.h"
 #include "WarpMapperDeformitySurfaces.h"
+#include "WarpMapperMeshKinds.h"
 #include "WarpMapperText.h"
 
 #include "tolvCMSGNode.h"
@@ -18,7 +19,7 @@ namespace
 std::unique_ptr<tolv::CMSGNode> ReadModel(const std::string & role, const std::string & path, int meshKind,
                                           const Reference & reference, std::string & reason)
 {
-  auto node = std::make_unique<tolv::CMSGNode>(path, meshKind);
+  auto node = std::make_unique<tolv::CMSGNode>(path, ModelFileMeshKind(path, meshKind));
   if (!node->HasMesh())
   {
     reason = "the " + role + " model: " + node->GetReadError();

@@ -3,12 +3,35 @@
 
 #include "tolvMeshFiles.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace warpmapper
 {
 
 int ModelMeshKind(const std::string & meshType)
 {
-  return meshType == "OBJ" ? tolv::MeshFileOBJ : tolv::MeshFileSTL;
+  if (meshType == "OBJ")
+  {
+    return tolv::MeshFileOBJ;
+  }
+  return meshType == "VTK" ? tolv::MeshFileLegacyVTK : tolv::MeshFileSTL;
+}
+
+int ModelFileMeshKind(const std::string & path, int meshKind)
+{
+  std::string ending = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
+  std::transform(ending.begin(), ending.end(), ending.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (ending == ".stl")
+  {
+    return tolv::MeshFileSTL;
+  }
+  if (ending == ".obj")
+  {
+    return tolv::MeshFileOBJ;
+  }
+  return ending == ".vtk" ? tolv::MeshFileLegacyVTK : meshKind;
 }
 
 int ReferenceMeshKind(const std::string & path)
@@ -21,6 +44,10 @@ int ReferenceMeshKind(const std::string & path)
   if (EndsWith(path, ".obj"))
   {
     return tolv::MeshFileOBJ;
+  }
+  if (EndsWith(path, ".vtk"))
+  {
+    return tolv::MeshFileLegacyVTK;
   }
   if (path.find("stl") != std::string::npos)
   {

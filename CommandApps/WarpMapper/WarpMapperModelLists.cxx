@@ -28,26 +28,34 @@ std::string JoinLines(const std::vector<std::string> & lines)
   return text;
 }
 
-bool ParseEntry(std::size_t line, const std::vector<std::string> & alignedLines, const std::string & alignedListPath,
-                const std::vector<std::string> & fileLines, const std::string & fileListPath, ModelEntry & entry,
-                std::string & reason)
+/** The positions of the lines that are not blank. */
+std::vector<std::size_t> EntryLines(const std::vector<std::string> & lines)
 {
-  const auto aligned = tolv::SplitListFields(alignedLines[line]);
+  std::vector<std::size_t> entries;
+  for (std::size_t line = 0; line < lines.size(); ++line)
+  {
+    if (!IsBlank(lines[line]))
+    {
+      entries.push_back(line);
+    }
+  }
+  return entries;
+}
+
+bool ParseEntry(std::size_t line, const std::string & alignedLine, const std::string & alignedListPath,
+                std::size_t fileLine, const std::string & fileListLine, const std::string & fileListPath,
+                ModelEntry & entry, std::string & reason)
+{
+  const auto aligned = tolv::SplitListFields(alignedLine);
   if (aligned.size() < 2 || aligned[0].empty() || aligned[1].empty())
   {
     reason = LineOf(line, alignedListPath) + " is not \"aligned model path,identifier\"";
     return false;
   }
-  if (line >= fileLines.size() || IsBlank(fileLines[line]))
-  {
-    reason = Quoted(fileListPath) + " has no model on line " + std::to_string(line + 1) + " for " +
-             LineOf(line, alignedListPath);
-    return false;
-  }
-  const auto original = tolv::SplitListFields(fileLines[line]);
+  const auto original = tolv::SplitListFields(fileListLine);
   if (original[0].empty())
   {
-    reason = LineOf(line, fileListPath) + " names no model file";
+    reason = LineOf(fileLine, fileListPath) + " names no model file";
     return false;
   }
   entry.line = line;
@@ -78,14 +86,21 @@ bool ReadModelLists(const std::string & alignedListPath, const std::string & fil
   lists.lineCount = alignedLines.size();
   lists.fileListText = JoinLines(fileLines);
   lists.entries.clear();
-  for (std::size_t line = 0; line < alignedLines.size(); ++line)
+  // The n-th model of one list is the n-th of the other: blank lines count in neither.
+  const std::vector<std::size_t> alignedEntries = EntryLines(alignedLines);
+  const std::vector<std::size_t> fileEntries = EntryLines(fileLines);
+  if (alignedEntries.size() != fileEntries.size())
   {
-    if (IsBlank(alignedLines[line]))
-    {
-      continue;
-    }
+    reason = "the aligned-model list " + Quoted(alignedListPath) + " names " + std::to_string(alignedEntries.size()) +
+             " models and the file list " + Quoted(fileListPath) + " names " + std::to_string(fileEntries.size()) +
+             "; both must name the same models in the same order";
+    return false;
+  }
+  for (std::size_t n = 0; n < alignedEntries.size(); ++n)
+  {
     ModelEntry entry;
-    if (!ParseEntry(line, alignedLines, alignedListPath, fileLines, fileListPath, entry, reason))
+    if (!ParseEntry(alignedEntries[n], alignedLines[alignedEntries[n]], alignedListPath, fileEntries[n],
+                    fileLines[fileEntries[n]], fileListPath, entry, reason))
     {
       return false;
     }

@@ -9,8 +9,8 @@
 namespace warpmapper
 {
 
-/** One model of the run: a non-empty line of the aligned-model list with the line of the file list
- *  at the same position. */
+/** One model of the run: the n-th non-blank line of the aligned-model list with the n-th non-blank
+ *  line of the file list. */
 struct ModelEntry
 {
   std::size_t line = 0;     ///< position in the aligned-model list, counted from 0
@@ -30,11 +30,11 @@ struct ModelLists
 };
 
 /** Reads the aligned-model list ("aligned path,identifier" per line) and the file list ("path,scale"
- *  per line, line m belonging to line m of the aligned-model list). Lines end in LF or CR LF; empty
- *  and blank lines of the aligned-model list are skipped but keep their positions. Returns false,
- *  with `reason` naming the file and line, when a list cannot be read, a line lacks its fields, the
- *  file list has no matching line, an aligned path is not named "Aligned_<name>.stl" or ".obj", or
- *  the list names no model at all. */
+ *  per line): the n-th model of one is the n-th of the other, empty and blank lines counting in
+ *  neither (so that a blank line in one list never pairs a model with its neighbour's file). Lines
+ *  end in LF or CR LF. Returns false, with `reason` naming the file and line, when a list cannot be
+ *  read, the lists name different numbers of models, a line lacks its fields, an aligned path is
+ *  not named "Aligned_<name>.stl", ".obj" or ".vtk", or the list names no model at all. */
 bool ReadModelLists(const std::string & alignedListPath, const std::string & fileListPath, ModelLists & lists,
                     std::string & reason);
 

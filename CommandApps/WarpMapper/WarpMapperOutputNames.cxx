@@ -27,7 +27,7 @@ bool DeriveOutputNames(const std::string & alignedPath, DeformityOutputNames & n
   const std::string fileName = alignedPath.substr(start);
 
   std::size_t endingLength = 0;
-  for (const char * ending : { ".stl", ".obj" })
+  for (const char * ending : { ".stl", ".obj", ".vtk" })
   {
     if (EndsWith(fileName, ending))
     {
@@ -38,7 +38,7 @@ bool DeriveOutputNames(const std::string & alignedPath, DeformityOutputNames & n
       fileName.size() <= AlignedPrefix.size() + endingLength)
   {
     reason = "the aligned model " + Quoted(alignedPath) +
-             " is not named \"Aligned_<name>.stl\" or \"Aligned_<name>.obj\", so no output names can be derived "
+             " is not named \"Aligned_<name>.stl\", \".obj\" or \".vtk\", so no output names can be derived "
              "from it";
     return false;
   }

@@ -76,12 +76,17 @@ int Measure(const RunArguments & arguments)
   if (referenceKind == NoMeshKind)
   {
     return Fail("Failed to load the template: " + Quoted(arguments.avgFile) +
-                " names neither an STL (\"stl\") nor an OBJ (\"obj\") file");
+                " names neither an STL (\"stl\"), an OBJ (\"obj\") nor a legacy VTK (\".vtk\") file");
   }
   tolv::CMSGNode referenceNode(arguments.avgFile, referenceKind);
   if (!referenceNode.HasMesh())
   {
     return Fail("Failed to load the template: " + referenceNode.GetReadError());
+  }
+  if (referenceNode.GetMesh()->GetNumberOfCells() == 0)
+  {
+    return Fail("Failed to load the template: " + Quoted(arguments.avgFile) +
+                " holds no triangles, so its vertices have no normals to measure the deformity along");
   }
   referenceNode.ComputeVertexNormals();
   const Reference reference{ referenceNode, arguments.avgFile };
@@ -140,14 +145,16 @@ int RunWarpMapper(const RunArguments & arguments)
   {
     return 1;
   }
+  int status = 1;
   try
   {
-    return Measure(arguments);
+    status = Measure(arguments);
   }
   catch (const std::exception & e)
   {
-    return Fail(std::string("computing the local deformity failed: ") + e.what());
+    status = Fail(std::string("computing the local deformity failed: ") + e.what());
   }
+  return tolv::FinishLog(status);
 }
 
 } // namespace warpmapper

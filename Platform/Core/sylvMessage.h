@@ -168,8 +168,15 @@ public:
   /** Replaces the exception handler with a copy of `handler`. */
   void SetExceptionHandler(const AbstractExceptionHandler & handler)
   {
+    SetExceptionHandler(std::shared_ptr<const AbstractExceptionHandler>(handler.Clone()));
+  }
+
+  /** Replaces the exception handler with one that other messages may share (many small messages
+   *  with the same handler then cost no copy each). */
+  void SetExceptionHandler(std::shared_ptr<const AbstractExceptionHandler> handler)
+  {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Handler.reset(handler.Clone());
+    m_Handler = std::move(handler);
   }
 
   ListenerList GetListeners() const

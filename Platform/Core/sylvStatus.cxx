@@ -26,18 +26,23 @@ const char * SeverityName(IStatus::Severity severity)
   return "UNKNOWN";
 }
 
-const QString RuntimePluginId = QStringLiteral("org.sylvar.core.runtime");
+// A function, not a static object: statuses are also made while static objects are destroyed
+// (a job ending at the process's end).
+QString RuntimePluginId()
+{
+  return QStringLiteral("org.sylvar.core.runtime");
+}
 
 } // namespace
 
 IStatus::Pointer Status::OK_STATUS(const SourceLocation & location)
 {
-  return IStatus::Pointer(new Status(OK_TYPE, RuntimePluginId, 0, QStringLiteral("OK"), location));
+  return IStatus::Pointer(new Status(OK_TYPE, RuntimePluginId(), 0, QStringLiteral("OK"), location));
 }
 
 IStatus::Pointer Status::CANCEL_STATUS(const SourceLocation & location)
 {
-  return IStatus::Pointer(new Status(CANCEL_TYPE, RuntimePluginId, 1, QString(), location));
+  return IStatus::Pointer(new Status(CANCEL_TYPE, RuntimePluginId(), 1, QString(), location));
 }
 
 Status::Status(const Severity & severity, const QString & pluginId, const QString & message,

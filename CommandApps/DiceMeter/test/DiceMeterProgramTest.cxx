@@ -1,6 +1,10 @@
 #include "DiceMeterPairCases.h"
+#include "tarvicDamagedImageFiles.h"
+#include "tarvicImageOnGrid.h"
 #include "tarvicProgramRunner.h"
 #include "tolvCommandLineFrame.h"
+
+#include <itkImageFileWriter.h>
 
 #include <gtest/gtest.h>
 
@@ -202,6 +206,52 @@ public:
     other.direction = { 0, 1, 0, 1, 0, 0, 0, 0, 1 };
     LabelVolume(other).Paint(sphere, 1).Write(Input("direction.nrrd"));
     WriteText(Input("text.nii.gz"), "not an image\n");
+
+    // Label 1 as other pixel types store values beside it: never counted as label 1.
+    WriteSphereOf<int>(grid, sphere, 65537, Input("wide.nrrd"));
+    WriteSphereOf<float>(grid, sphere, 1.5f, Input("half.nii.gz"));
+    MaskSpec everywhere = grid;
+    everywhere.shape = MaskShape::Box;
+    everywhere.radii = { 100, 100, 100 };
+    LabelVolume(grid).Paint(everywhere, 1).Write(Input("full.nii.gz"));
+    // Images of other shapes and damaged headers.
+    itk::WriteImage(Flat(), Input("flat.nii.gz"));
+    itk::WriteImage(Series(), Input("series.nrrd"));
+    MaskSpec ball = sphere;
+    ball.size = grid.size;
+    WriteDamagedNifti(ball, NiftiDamage::NaNOrientation, Input("nan.nii"));
+    WriteDamagedNifti(ball, NiftiDamage::PromisesTooManyVoxels, Input("huge.nii"));
+  }
+
+  template <typename TPixel>
+  static void WriteSphereOf(const MaskSpec & grid, const MaskSpec & sphere, TPixel value, const std::string & path)
+  {
+    auto image = MakeImageOnGrid<itk::Image<TPixel, 3>>(grid);
+    itk::ImageRegionIteratorWithIndex<itk::Image<TPixel, 3>> it(image, image->GetLargestPossibleRegion());
+    for (; !it.IsAtEnd(); ++it)
+    {
+      const auto i = it.GetIndex();
+      it.Set(sphere.Inside(grid.VoxelCentre(i[0], i[1], i[2])) ? value : TPixel(0));
+    }
+    itk::WriteImage(image, path);
+  }
+
+  static itk::Image<unsigned char, 2>::Pointer Flat()
+  {
+    auto image = itk::Image<unsigned char, 2>::New();
+    image->SetRegions(itk::Image<unsigned char, 2>::SizeType{ { 24, 24 } });
+    image->Allocate();
+    image->FillBuffer(1);
+    return image;
+  }
+
+  static itk::Image<unsigned char, 4>::Pointer Series()
+  {
+    auto image = itk::Image<unsigned char, 4>::New();
+    image->SetRegions(itk::Image<unsigned char, 4>::SizeType{ { 24, 24, 24, 2 } });
+    image->Allocate();
+    image->FillBuffer(1);
+    return image;
   }
 
   static void TearDownTestSuite()
@@ -253,11 +303,11 @@ INSTANTIATE_TEST_SUITE_P(
              "--label -1 is outside the label range 0 to 65535" },
     Refusal{ "label above sixteen bits", { "@one.nii.gz", "@one.nii.gz", "table.txt", "--label", "65536" },
              "--label 65536 is outside the label range 0 to 65535" },
-    Refusal{ "missing first image", { "@none.nii.gz", "@one.nii.gz", "table.txt" }, "cannot read image @none.nii.gz" },
+    Refusal{ "missing first image", { "@none.nii.gz", "@one.nii.gz", "table.txt" }, "cannot read image \"@none.nii.gz" },
     Refusal{ "second image that is no image", { "@one.nii.gz", "@text.nii.gz", "table.txt" },
-             "cannot read image @text.nii.gz" },
+             "cannot read image \"@text.nii.gz" },
     Refusal{ "first image that is a folder", { "folder", "@one.nii.gz", "table.txt" },
-             "cannot read image folder: it is a folder" },
+             "cannot read image \"folder\": it is a folder" },
     Refusal{ "output that is an input image", { "@one.nii.gz", "@one.nii.gz", "@one.nii.gz" },
              "the output \"@one.nii.gz" },
     Refusal{ "grids of other sizes", { "@one.nii.gz", "@size.nii.gz", "table.txt" }, "sizes differ" },
@@ -265,11 +315,65 @@ INSTANTIATE_TEST_SUITE_P(
     Refusal{ "grids of other origins", { "@one.nii.gz", "@origin.nii.gz", "table.txt" }, "origins differ" },
     Refusal{ "grids of other directions", { "@one.nii.gz", "@direction.nrrd", "table.txt" }, "directions differ" },
     Refusal{ "label absent from the first image", { "@two.nii.gz", "@one.nii.gz", "table.txt" },
-             "label 1 is absent from @two.nii.gz" },
+             "label 1 is absent from \"@two.nii.gz" },
     Refusal{ "label absent from the second image", { "@two.nii.gz", "@one.nii.gz", "table.txt", "--label", "2" },
-             "label 2 is absent from @one.nii.gz" },
-    Refusal{ "output that is a folder", { "@one.nii.gz", "@one.nii.gz", "folder" }, "cannot open output file folder" },
+             "label 2 is absent from \"@one.nii.gz" },
+    Refusal{ "int32 value 65537 is not label 1", { "@one.nii.gz", "@wide.nrrd", "table.txt" },
+             "label 1 is absent from \"@wide.nrrd" },
+    Refusal{ "float value 1.5 is not label 1", { "@half.nii.gz", "@one.nii.gz", "table.txt" },
+             "label 1 is absent from \"@half.nii.gz" },
+    Refusal{ "label that fills the whole image", { "@full.nii.gz", "@one.nii.gz", "table.txt" },
+             "label 1 fills the whole of \"@full.nii.gz\": with no background it has no contour" },
+    Refusal{ "image of two dimensions", { "@one.nii.gz", "@flat.nii.gz", "table.txt" }, "it is a 2-D image (24 x 24)" },
+    Refusal{ "image of four dimensions", { "@series.nrrd", "@one.nii.gz", "table.txt" },
+             "it has more than three dimensions (24 x 24 x 24 x 2)" },
+    Refusal{ "orientation that is not a number", { "@nan.nii", "@one.nii.gz", "table.txt" },
+             "(the affine transform of its header) hold a value that is not finite" },
+    Refusal{ "header promising more voxels than the file holds", { "@one.nii.gz", "@huge.nii", "table.txt" },
+             "it ends before its voxel data does" },
+    Refusal{ "file name with control characters", { "no\nsuch\x1b[2J.nii.gz", "@one.nii.gz", "table.txt" },
+             "cannot read image \"no\\nsuch\\x1b[2J.nii.gz\": no such file" },
+    Refusal{ "output that is a folder", { "@one.nii.gz", "@one.nii.gz", "folder" }, "cannot open output file \"folder\"" },
     Refusal{ "output in a missing folder", { "@one.nii.gz", "@one.nii.gz", "missing/table.txt" },
-             "cannot open output file missing/table.txt" }));
+             "cannot open output file \"missing/table.txt\"" }));
+
+TEST(DiceMeterOnDamagedImages, RefusesEveryImageCutShortInEitherPlace)
+{
+  TemporaryFolder folder("dicemeter-cut");
+  const std::vector<ImageFileCase> cut = WriteTruncatedMasks(folder.Path());
+  const std::string whole = "mask.nii.gz";
+  WriteText(folder / "table.txt", "kept\n");
+  for (std::size_t n = 0; n < cut.size(); ++n)
+  {
+    // As the first image and as the second, by turns.
+    const std::string name = cut[n].path.filename().string();
+    const std::vector<std::string> arguments = n % 2 ? std::vector<std::string>{ whole, name, "table.txt" }
+                                                     : std::vector<std::string>{ name, whole, "table.txt" };
+    const ProgramRun run = RunProgram(BuiltProgram("DiceMeter"), arguments, folder.Path());
+    EXPECT_EQ(run.exitStatus, 1) << cut[n].name;
+    EXPECT_NE(run.err.find("cannot read image \"" + name + "\": "), std::string::npos) << cut[n].name << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+  EXPECT_EQ(ReadText(folder / "table.txt"), "kept\n");
+}
+
+TEST(DiceMeterResult, RecordsStartOnALineOfTheirOwnAndQuotePathsAsCsvDoes)
+{
+  TemporaryFolder folder("dicemeter");
+  BoxVolume({ 1, 1, 1 }).Write(folder / "plain.nii.gz");
+  fs::copy_file(folder / "plain.nii.gz", folder / "a,b.nii.gz");
+  fs::copy_file(folder / "plain.nii.gz", folder / "say \"box\".nii.gz");
+  // A table whose last line has no line feed (written by hand, or by another program).
+  WriteText(folder / "table.txt", "label,first,second");
+  for (const std::string & second : { "a,b.nii.gz", "say \"box\".nii.gz", "plain.nii.gz" })
+  {
+    const ProgramRun run = RunProgram(BuiltProgram("DiceMeter"), { "plain.nii.gz", second, "table.txt" }, folder.Path());
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+  }
+  EXPECT_EQ(ReadText(folder / "table.txt"), "label,first,second\n"
+                                            "1,plain.nii.gz,\"a,b.nii.gz\",1000,1000,1,0,0\n"
+                                            "1,plain.nii.gz,\"say \"\"box\"\".nii.gz\",1000,1000,1,0,0\n"
+                                            "1,plain.nii.gz,plain.nii.gz,1000,1000,1,0,0\n");
+}
 
 } // namespace

@@ -70,11 +70,11 @@ double PlastimatchFigure(const std::string & report, const std::string & key)
   return NAN;
 }
 
-LabelImageType::Pointer Read(const fs::path & path)
+LabelImageType::Pointer Read(const fs::path & path, unsigned short label)
 {
   LabelImageType::Pointer image;
   std::string message;
-  EXPECT_EQ(ReadImage(path.string(), image, message), 0) << message;
+  EXPECT_EQ(ReadImage(path.string(), label, image, message), 0) << message;
   return image;
 }
 
@@ -123,8 +123,8 @@ TEST_P(RealPair, AgreesWithPlastimatch)
 
 TEST_P(RealPair, MeasuresAroundTheLabelsEqualThoseOnTheWholeGrid)
 {
-  const auto image1 = Read(m_Reference);
-  const auto image2 = Read(m_Test);
+  const auto image1 = Read(m_Reference, 1);
+  const auto image2 = Read(m_Test, 1);
   ASSERT_TRUE(image1 && image2);
   LabelMasks masks(1);
   std::string message;
@@ -150,8 +150,8 @@ TEST(RealLabelMap, OneLabelOfAMultiLabelMapIsCompared)
     GTEST_SKIP() << "real data not found in " << folder;
   }
   // The liver (label 5), counted voxel by voxel.
-  const auto image1 = Read(normal);
-  const auto image2 = Read(fast);
+  const auto image1 = Read(normal, 5);
+  const auto image2 = Read(fast, 5);
   ASSERT_TRUE(image1 && image2);
   const std::size_t voxels = image1->GetLargestPossibleRegion().GetNumberOfPixels();
   std::size_t count1 = 0, count2 = 0, common = 0;
@@ -178,7 +178,7 @@ TEST(RealLabelMap, OneLabelOfAMultiLabelMapIsCompared)
   // Label 13 has one voxel in the normal model's map and none in the fast model's.
   const auto absent = RunProgram(BuiltProgram("DiceMeter"), { normal, fast, "out.txt", "--label", "13" }, work.Path());
   EXPECT_EQ(absent.exitStatus, 1);
-  EXPECT_NE(absent.err.find("label 13 is absent from " + fast.string()), std::string::npos) << absent.err;
+  EXPECT_NE(absent.err.find("label 13 is absent from \"" + fast.string() + "\""), std::string::npos) << absent.err;
   EXPECT_TRUE(absent.filesWritten.empty());
 }
 

@@ -1,6 +1,7 @@
 // Every run MaskAverager refuses or cannot finish: a non-zero exit status, a message on standard
 // error naming the file or value at fault, no average surface, and no half-written file.
 #include "MaskAveragerTestFiles.h"
+#include "tarvicDamagedImageFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,37 @@ std::vector<RefusalCase> RefusalCases()
         p.WriteList();
       },
       {}, { "the output \"out/S1_Cropped.nii.gz\" would overwrite the input" } },
+    { "IdentifierThatClimbsOutOfThePrefixFolder",
+      [](Population & p) {
+        p.AddMask("S1", Small, "S1.nii.gz");
+        p.AddMask("../../x", Small, "S2.nii.gz");
+        p.WriteList();
+      },
+      {}, { "the identifier \"../../x\" of subject 2 holds \"/\"; an identifier names the subject's output files" } },
+    { "EmptyIdentifier",
+      [](Population & p) {
+        p.AddMask("S1", Small, "S1.nii.gz");
+        p.AddMask("", Small, "S2.nii.gz");
+        p.WriteList();
+      },
+      {}, { "the identifier \"\" of subject 2 is empty" } },
+    { "ListThatAnOutputWouldOverwrite",
+      [](Population & p) {
+        TwoMasks(p);
+        fs::copy_file(p / "list.txt", p.Output("AntiAliasingImage.nii.gz"));
+      },
+      { "out/AntiAliasingImage.nii.gz", "out/", "out/log.txt" },
+      { "the output \"out/AntiAliasingImage.nii.gz\" would overwrite the input" } },
+    { "MaskFarSmallerThanTheOthers",
+      [](Population & p) {
+        const auto large = Ellipsoid({ 15, 15, 15 }, 0, { 0, 0, 0 }, 40);
+        const auto speck = Ellipsoid({ 0.4, 0.4, 0.4 }, 0, { 0.5, 0.5, 0.5 }, 40); // one voxel
+        p.AddMask("S1", large, "S1.nii.gz");
+        p.AddMask("S2", large, "S2.nii.gz");
+        p.AddMask("S3", speck, "S3.nii.gz");
+        p.WriteList();
+      },
+      {}, { "S3.nii.gz\" (volume 1) would be scaled by", "is it the mask of the same structure as the others?" } },
     { "MissingOutputFolder", TwoMasks, { "list.txt", "nowhere/", "out/log.txt" },
       { "the folder \"nowhere\" of the output \"nowhere/S1_Cropped.nii.gz\" does not exist" } },
     { "EmptyPrefix", TwoMasks, { "list.txt", "", "out/log.txt" },
@@ -158,6 +190,24 @@ TEST_P(MaskAveragerRefusal, FailsWithAMessageAndLeavesNoPartialFile)
 
 INSTANTIATE_TEST_SUITE_P(Cases, MaskAveragerRefusal, ::testing::ValuesIn(RefusalCases()),
                          [](const auto & info) { return std::string(info.param.name); });
+
+TEST(MaskAveragerMasks, ThatAreCutShortAreRefusedBeforeAnythingIsWritten)
+{
+  Population population;
+  const auto cut = tarvic::testing::WriteTruncatedMasks(population.Folder());
+  for (const auto & mask : cut)
+  {
+    std::ofstream(population / "list.txt") << "S1,mask.nii.gz\nS2," << mask.path.filename().string() << "\n";
+    const ProgramRun run = population.Run();
+    EXPECT_EQ(run.exitStatus, 1) << mask.name;
+    EXPECT_NE(run.err.find("cannot read the mask \"" + mask.path.filename().string() + "\": "), std::string::npos)
+      << mask.name << run.err;
+    for (const auto & name : run.filesWritten)
+    {
+      EXPECT_EQ(name.rfind("out/log.txt_", 0), 0u) << mask.name << ": " << name << " was written";
+    }
+  }
+}
 
 TEST(MaskAveragerArguments, ErrorsComeAfterTheEchoAndBeforeTheLog)
 {

@@ -318,6 +318,27 @@ std::vector<RefusedCase> RefusedCases()
     { "EmptyScale", "S01.vtk,\nS02.vtk,1\n", standard, "line 1 of the model list", {} },
     { "ZeroScale", "S01.vtk,0\nS02.vtk,1\n", standard, "is not a number above 0", {} },
     { "NegativeScale", "S01.vtk,1\nS02.vtk,-1\n", standard, "is not a number above 0", {} },
+    { "LineWithoutItsScale", "S01.vtk,1\nS02.vtk\n", standard, "line 2 of the model list \"modellist.txt\": \"S02.vtk\" has no scale", {} },
+    { "ScaleWithADecimalComma", "S01.vtk,1,5\nS02.vtk,1\n", standard, "a number with a decimal comma", {} },
+    { "ScaleBeyondWhatASurfaceFileHolds", "S01.vtk,1\nS02.vtk,1e300\n", standard,
+      "line 2 of the model list: the scale 1e+300 puts the points of \"S02.vtk\" up to", {} },
+    { "ModelWithTrianglesMissing", "S01.vtk,1\nfew.vtk,1\n", standard, "has 10 triangles and the template",
+      [](const fs::path & folder) {
+        auto shape = MakeLumpyShape();
+        auto polys = vtkSmartPointer<vtkCellArray>::New();
+        for (vtkIdType c = 0; c < 10; ++c)
+        {
+          polys->InsertNextCell(shape->GetCell(c)->GetPointIds());
+        }
+        shape->SetPolys(polys);
+        WriteMesh(shape, folder / "few.vtk");
+      } },
+    { "ModelCutShort", "S01.vtk,1\ncut.stl,1\n", standard, "\"cut.stl\": it holds",
+      [](const fs::path & folder) {
+        WriteMesh(MakeLumpyShape(), folder / "whole.stl");
+        const std::string bytes = ReadText(folder / "whole.stl");
+        WriteText(folder / "cut.stl", bytes.substr(0, bytes.size() / 2));
+      } },
     { "DuplicateID", "S01.vtk,1\nother/S01.vtk,1\n", standard, "has the ID \"S01\"",
       [](const fs::path & folder) {
         fs::create_directory(folder / "other");
@@ -395,13 +416,13 @@ TEST(MeshScaler, XmlDescriptionAndEcho)
                            0),
             0u)
     << echo.out;
-  // The default log name keeps its quotes.
-  bool quotedLog = false;
+  // The default log name's quotes belong to no file name.
+  bool defaultLog = false;
   for (const auto & entry : fs::directory_iterator(folder.Path()))
   {
-    quotedLog = quotedLog || entry.path().filename().string().rfind("\"MeshScaler.log\"_", 0) == 0;
+    defaultLog = defaultLog || entry.path().filename().string().rfind("MeshScaler.log_", 0) == 0;
   }
-  EXPECT_TRUE(quotedLog);
+  EXPECT_TRUE(defaultLog);
 }
 
 } // namespace

@@ -62,20 +62,21 @@ TEST(ParseScale, TakesPositiveDecimalNumbersOnly)
   }
 }
 
-TEST(ReadModelList, SkipsShortLinesAndEchoesEveryLine)
+TEST(ReadModelList, SkipsEmptyLinesAndEchoesEveryLine)
 {
   TemporaryFolder folder("modellist");
   const auto list = folder / "modellist.txt";
-  // CR LF and LF line ends, an empty line, a line without a comma and a third field.
-  WriteText(list, "a/S01.stl,1.0\r\n\nlonely line\nb/S02.vtk,0.5,ignored\r\nc/S03.obj, 2\n");
+  // CR LF and LF line ends, an empty and a blank line, and a third field.
+  WriteText(list, "a/S01.stl,1.0\r\n\n  \nb/S02.vtk,0.5,ignored\r\nc/S03.obj, 2\n");
   ModelList models;
   std::ostringstream out;
   std::string error;
   ASSERT_TRUE(ReadModelList(list.string(), models, out, error)) << error;
-  EXPECT_EQ(out.str(), "a/S01.stl,1.0\n\nlonely line\nb/S02.vtk,0.5,ignored\nc/S03.obj, 2\n\n");
+  EXPECT_EQ(out.str(), "a/S01.stl,1.0\n\n  \nb/S02.vtk,0.5,ignored\nc/S03.obj, 2\n\n");
   EXPECT_EQ(models.paths, (std::vector<std::string>{ "a/S01.stl", "b/S02.vtk", "c/S03.obj" }));
   EXPECT_EQ(models.ids, (std::vector<std::string>{ "S01", "S02", "S03" }));
   EXPECT_EQ(models.scales, (std::vector<double>{ 1.0, 0.5, 2.0 }));
+  EXPECT_EQ(models.lines, (std::vector<std::size_t>{ 1, 4, 5 }));
 
   // Without a final line end no empty line is echoed at the end.
   WriteText(list, "x.stl,1");
@@ -98,6 +99,13 @@ TEST(ReadModelList, RefusesWhatWouldGoWrong)
     { "a.stl,0\n", "is not a number above 0" },
     { "a.stl,-2\n", "is not a number above 0" },
     { "x/S01.stl,1\ny/S01.vtk,1\n", "has the ID \"S01\" of the model on line 1" },
+    // A line without its scale field is never dropped silently.
+    { "a.stl,1\nb.stl\n", "line 2 of the model list \"" },
+    { "a.stl,1\nb.stl\n", "\"b.stl\" has no scale" },
+    // "1,5" meant as one and a half is no scale of 1 with a note of 5.
+    { "a.stl,1,5\n", "the scale reads as \"1,5\", a number with a decimal comma" },
+    { "a.stl, 2,25\n", "the scale reads as \" 2,25\"" },
+    { "a.stl,1e300\nb.stl,inf\n", "line 2 of the model list" },
   };
   TemporaryFolder folder("modellist");
   for (const auto & c : cases)

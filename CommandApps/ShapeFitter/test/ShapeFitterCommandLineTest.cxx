@@ -179,6 +179,11 @@ TEST(ShapeFitterCommandLine, ArgumentErrorsEndTheRunBeforeAnythingIsRead)
     { { "--density", "65536" }, "--density must be from 0 to 65535 (it is 65536)" },
     { { "--density", "-1" }, "--density must be from 0 to 65535 (it is -1)" },
     { { "--iter", "0" }, "--iter must be at least 1 (it is 0)" },
+    { { "--edge", "-0.1" }, "--edge must be 0 or more (it is -0.1)" },
+    { { "--direction", "7" }, "--direction must be 0 (along the normal), 1 (against it) or 2 (both) (it is 7)" },
+    { { "--direction", "-1" }, "--direction must be 0 (along the normal), 1 (against it) or 2 (both) (it is -1)" },
+    { { "--init", "99" }, "--init must be 0 (none), 1 (rigid), 2 (similarity) or 3 (affine) (it is 99)" },
+    { { "--init", "-1" }, "--init must be 0 (none), 1 (rigid), 2 (similarity) or 3 (affine) (it is -1)" },
   };
   for (const auto & c : cases)
   {

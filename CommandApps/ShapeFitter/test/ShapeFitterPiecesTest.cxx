@@ -1,5 +1,5 @@
 // The pieces of ShapeFitter's input handling: the template's type by extension and the mask of any
-// pixel type converted to the mask type.
+// pixel type read as the voxels of its object value.
 #include "ShapeFitterInputs.h"
 #include "ShapeFitterTestFiles.h"
 
@@ -35,42 +35,46 @@ TEST(ShapeFitterInputs, TemplateTypeFollowsTheExtensionInAnyCase)
   }
 }
 
+/** Writes `values` as the rows of a grid of two by two rows (a mask needs two voxels along every
+ *  axis) and reads it back as a mask of `objectValue`; returns the first row read. */
 template <typename TPixel>
-shapefitter::MaskImageType::Pointer ReadBack(const std::vector<TPixel> & values, const fs::path & path)
+std::vector<unsigned short> ReadBack(const std::vector<TPixel> & values, unsigned short objectValue,
+                                     const fs::path & path)
 {
   MaskSpec grid;
-  grid.size = { static_cast<unsigned>(values.size()), 1, 1 };
+  grid.size = { static_cast<unsigned>(values.size()), 2, 2 };
   grid.spacing = { 0.5, 0.5, 2.0 };
   auto image = tarvic::testing::MakeImageOnGrid<itk::Image<TPixel, 3>>(grid);
-  std::copy(values.begin(), values.end(), image->GetBufferPointer());
+  for (std::size_t row = 0; row < 4; ++row)
+  {
+    std::copy(values.begin(), values.end(), image->GetBufferPointer() + row * values.size());
+  }
   itk::WriteImage(image, path.string());
   shapefitter::MaskImageType::Pointer mask;
   std::string message;
-  EXPECT_TRUE(shapefitter::ReadImage(path.string(), mask, message)) << message;
-  return mask;
+  EXPECT_TRUE(shapefitter::ReadImage(path.string(), objectValue, mask, message)) << message;
+  if (!mask)
+  {
+    return {};
+  }
+  EXPECT_DOUBLE_EQ(mask->GetSpacing()[2], 2.0);
+  return std::vector<unsigned short>(mask->GetBufferPointer(), mask->GetBufferPointer() + values.size());
 }
 
-TEST(ShapeFitterInputs, MasksOfAnyPixelTypeAreConvertedToTheMaskType)
+TEST(ShapeFitterInputs, OnlyVoxelsThatHoldTheObjectValueAsStoredAreTheObject)
 {
   TemporaryFolder folder("shapefitter-read");
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  // Reals are truncated like a cast; values outside 0 to 65535 and NaN become background.
-  const auto reals = ReadBack<double>({ 0, 1, 1.7, 0.999, -1, 65535, 65535.5, 65536, 1e12, nan }, folder / "d.nii.gz");
-  ASSERT_TRUE(reals);
-  const std::vector<unsigned short> expectedReals = { 0, 1, 1, 0, 0, 65535, 65535, 0, 0, 0 };
-  EXPECT_TRUE(std::equal(expectedReals.begin(), expectedReals.end(), reals->GetBufferPointer()));
-  EXPECT_DOUBLE_EQ(reals->GetSpacing()[2], 2.0);
-
-  // Wide integers never wrap onto a mask value: 65537 is not 1, -65535 is not 1.
-  const auto wide = ReadBack<int>({ 65537, -65535, 1, 7, -1 }, folder / "i.nrrd");
-  ASSERT_TRUE(wide);
-  const std::vector<unsigned short> expectedWide = { 0, 0, 1, 7, 0 };
-  EXPECT_TRUE(std::equal(expectedWide.begin(), expectedWide.end(), wide->GetBufferPointer()));
-
-  const auto bytes = ReadBack<signed char>({ -1, 1, 127 }, folder / "c.nrrd");
-  ASSERT_TRUE(bytes);
-  const std::vector<unsigned short> expectedBytes = { 0, 1, 127 };
-  EXPECT_TRUE(std::equal(expectedBytes.begin(), expectedBytes.end(), bytes->GetBufferPointer()));
+  using Row = std::vector<unsigned short>;
+  // Reals are not truncated onto the object value: 1.7 and 0.999 are not 1.
+  EXPECT_EQ(ReadBack<double>({ 0, 1, 1.7, 0.999, -1, 65535.5, 65537, 1e12, nan }, 1, folder / "d.nii.gz"),
+            Row({ 0, 1, 0, 0, 0, 0, 0, 0, 0 }));
+  // Wide integers never wrap onto the object value: 65537 is not 1, -65535 is not 1.
+  EXPECT_EQ(ReadBack<int>({ 65537, -65535, 1, 7, -1 }, 1, folder / "i.nrrd"), Row({ 0, 0, 1, 0, 0 }));
+  EXPECT_EQ(ReadBack<int>({ 65537, 7, 1 }, 7, folder / "i7.nrrd"), Row({ 0, 7, 0 }));
+  EXPECT_EQ(ReadBack<signed char>({ -1, 1, 127 }, 127, folder / "c.nrrd"), Row({ 0, 0, 127 }));
+  // An object value of 0: everything else becomes 1.
+  EXPECT_EQ(ReadBack<unsigned char>({ 0, 1, 2 }, 0, folder / "zero.nrrd"), Row({ 0, 1, 1 }));
 }
 
 } // namespace

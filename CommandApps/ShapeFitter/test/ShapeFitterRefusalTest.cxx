@@ -2,6 +2,7 @@
 // error line on standard error that names the file or value, before any output file is written.
 #include "ShapeFitterTestFiles.h"
 
+#include "tarvicDamagedImageFiles.h"
 #include "tarvicImageOnGrid.h"
 #include "tarvicMeshFixture.h"
 
@@ -12,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <limits>
 
@@ -65,6 +68,64 @@ void WriteNotANumber(const fs::path & folder)
   tarvic::testing::WriteMesh(sphere, folder / "nan.vtk");
 }
 
+/** The small case's template with every triangle given vertices of its own, as OBJ. */
+void WriteUnwelded(const fs::path & folder)
+{
+  const auto sphere = tarvic::testing::ReadMesh(folder / "template.stl");
+  std::ofstream obj(folder / "unwelded.obj");
+  for (vtkIdType c = 0; c < sphere->GetNumberOfCells(); ++c)
+  {
+    for (vtkIdType k = 0; k < 3; ++k)
+    {
+      const double * p = sphere->GetPoint(sphere->GetCell(c)->GetPointId(k));
+      obj << "v " << p[0] << " " << p[1] << " " << p[2] << "\n";
+    }
+  }
+  for (vtkIdType c = 0; c < sphere->GetNumberOfCells(); ++c)
+  {
+    obj << "f " << 3 * c + 1 << " " << 3 * c + 2 << " " << 3 * c + 3 << "\n";
+  }
+}
+
+/** The small case's template with a vertex of no triangle, as legacy VTK. */
+void WriteLonelyVertex(const fs::path & folder)
+{
+  auto sphere = tarvic::testing::ReadMesh(folder / "template.stl");
+  sphere->GetPoints()->InsertNextPoint(0, 0, 0);
+  tarvic::testing::WriteMesh(sphere, folder / "lonely.vtk");
+}
+
+/** The small case's template as binary legacy VTK cut inside its triangles. */
+void WriteCutTemplate(const fs::path & folder)
+{
+  tarvic::testing::WriteMesh(tarvic::testing::ReadMesh(folder / "template.stl"), folder / "whole.vtk");
+  std::ifstream in(folder / "whole.vtk", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ofstream(folder / "cut.vtk", std::ios::binary) << bytes.substr(0, bytes.size() * 3 / 4);
+}
+
+/** A mask of the small case's grid but with `size` voxels and `Dimension` axes. */
+template <unsigned Dimension>
+std::function<void(const fs::path &)> BoxMask(const std::array<unsigned, Dimension> & size, const std::string & name)
+{
+  return [size, name](const fs::path & folder) {
+    using ImageType = itk::Image<unsigned char, Dimension>;
+    typename ImageType::SizeType extent;
+    std::copy(size.begin(), size.end(), extent.begin());
+    auto image = ImageType::New();
+    image->SetRegions(extent);
+    image->Allocate();
+    image->FillBuffer(1);
+    WriteImage<ImageType>(image, folder / name);
+  };
+}
+
+/** The small case's mask as .nii with its header damaged. */
+std::function<void(const fs::path &)> DamagedNifti(tarvic::testing::NiftiDamage damage, const std::string & name)
+{
+  return [=](const fs::path & folder) { tarvic::testing::WriteDamagedNifti(SmallEllipsoid(), damage, folder / name); };
+}
+
 std::vector<RefusalCase> Cases()
 {
   const std::vector<std::string> options = { "out/x.stl", "out/fit", "out/log.txt" };
@@ -85,7 +146,24 @@ std::vector<RefusalCase> Cases()
     { "TemplateWithoutTriangles", WritePointsOnly, with("mask.nii.gz", "points.vtk"),
       { "the template \"points.vtk\" holds no triangles" } },
     { "TemplateWithANaN", WriteNotANumber, with("mask.nii.gz", "nan.vtk"),
-      { "the template \"nan.vtk\" has a point whose coordinates are not finite" } },
+      { "the mesh file \"nan.vtk\" has a point whose coordinates are not finite" } },
+    { "TemplateWhoseTrianglesShareNoEdge", WriteUnwelded, with("mask.nii.gz", "unwelded.obj"),
+      { "the triangles of the template \"unwelded.obj\" share no edge" } },
+    { "TemplateWithAVertexOfNoTriangle", WriteLonelyVertex, with("mask.nii.gz", "lonely.vtk"),
+      { "vertex 162 of the template \"lonely.vtk\" belongs to no triangle" } },
+    { "TemplateCutShort", WriteCutTemplate, with("mask.nii.gz", "cut.vtk"),
+      { "cannot read the mesh file \"cut.vtk\": it ends inside its POLYGONS" } },
+    { "TwoDimensionalMask", BoxMask<2>({ 32, 28 }, "flat.nii.gz"), with("flat.nii.gz", "template.stl"),
+      { "cannot read the mask \"flat.nii.gz\": it is a 2-D image (32 x 28)" } },
+    { "MaskOneSliceThick", BoxMask<3>({ 32, 28, 1 }, "slice.nrrd"), with("slice.nrrd", "template.stl"),
+      { "\"slice.nrrd\": it holds a single voxel along its z axis" } },
+    { "MaskOfFourDimensions", BoxMask<4>({ 8, 8, 8, 2 }, "series.nrrd"), with("series.nrrd", "template.stl"),
+      { "\"series.nrrd\": it has more than three dimensions (8 x 8 x 8 x 2)" } },
+    { "MaskWithANaNInItsOrientation",
+      DamagedNifti(tarvic::testing::NiftiDamage::NaNOrientation, "nan-sform.nii"),
+      with("nan-sform.nii", "template.stl"), { "\"nan-sform.nii\": its orientation and origin", "not finite" } },
+    { "MaskPromisingMoreVoxelsThanItHolds", DamagedNifti(tarvic::testing::NiftiDamage::PromisesTooManyVoxels, "huge.nii"),
+      with("huge.nii", "template.stl"), { "\"huge.nii\": it ends before its voxel data does" } },
     { "MissingMask", Nothing, with("missing.nii.gz", "template.stl"),
       { "cannot read the mask \"missing.nii.gz\": no such file" } },
     { "MaskThatIsAFolder", [](const fs::path & f) { fs::create_directory(f / "folder.nii.gz"); },
@@ -113,7 +191,8 @@ std::vector<RefusalCase> Cases()
       [](const fs::path & f) {
         auto image = tarvic::testing::MakeImageOnGrid<itk::Image<double, 3>>(SmallEllipsoid());
         image->FillBuffer(0.0);
-        image->GetBufferPointer()[100] = 0.5; // truncated to 0: no object
+        image->GetBufferPointer()[100] = 0.5;
+        image->GetBufferPointer()[101] = 1.5; // no whole 1 anywhere: no object
         WriteImage<itk::Image<double, 3>>(image, f / "empty.nii.gz");
       },
       with("empty.nii.gz", "template.stl"), { "the mask \"empty.nii.gz\" holds no voxel of the value 1" } },

@@ -1,5 +1,7 @@
 #include "tarvicProgramRunner.h"
+#include "tolvCsvField.h"
 #include "tolvListFile.h"
+#include "tolvOneLine.h"
 #include "tolvOutputGuard.h"
 #include "tolvWriteThroughTemporary.h"
 
@@ -45,6 +47,22 @@ TEST(ListFile, LineEndsAndEmptyLines)
   EXPECT_FALSE(tolv::ReadListFileLines((folder / "missing.txt").string(), lines));
   EXPECT_EQ(tolv::SplitListFields("x,,y"), (std::vector<std::string>{ "x", "", "y" }));
   EXPECT_EQ(tolv::SplitListFields(""), (std::vector<std::string>{ "" }));
+}
+
+TEST(TableText, FieldsAreQuotedAsCsvAndNamesAsOneSafeLine)
+{
+  const std::pair<std::string, std::string> fields[] = {
+    { "a/b.nii.gz", "a/b.nii.gz" },        { "a,b.nii.gz", "\"a,b.nii.gz\"" },
+    { "say \"x\"", "\"say \"\"x\"\"\"" }, { "two\nlines", "\"two\nlines\"" },
+    { "cr\r", "\"cr\r\"" },               { "", "" },
+  };
+  for (const auto & [text, field] : fields)
+  {
+    EXPECT_EQ(tolv::CsvField(text), field) << text;
+  }
+  EXPECT_EQ(tolv::Quoted("plain/name.stl"), "\"plain/name.stl\"");
+  EXPECT_EQ(tolv::Quoted("a\nb\tc\r\x1b[31md\x7f"), "\"a\\nb\\tc\\r\\x1b[31md\\x7f\"");
+  EXPECT_EQ(tolv::Quoted("caf\xc3\xa9"), "\"caf\xc3\xa9\""); // UTF-8 stays as it is
 }
 
 TEST(WriteThroughTemporary, OnlyACompleteFileReplacesTheTarget)

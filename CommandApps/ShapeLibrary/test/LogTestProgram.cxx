@@ -17,5 +17,5 @@ int main(int argc, char * argv[])
   {
     BOOST_LOG_TRIVIAL(info) << argv[i];
   }
-  return 0;
+  return tolv::FinishLog(0);
 }

@@ -87,6 +87,32 @@ TEST(ToolLog, PlaceholderCharactersInTheStemAreLiteral)
   EXPECT_EQ(files[0].filename().string().rfind("100%Y \"q\"_", 0), 0u) << files[0];
 }
 
+TEST(ToolLog, QuotesAroundTheWholeStemBelongToNoFileName)
+{
+  // The programs' default stems are written with quotes, such as "MeshScaler.log" with its quotes.
+  TemporaryFolder folder("log");
+  const ProgramRun run = RunProgram(BuiltProgram("LogTestProgram"), { "\"MeshScaler.log\"", "hello" }, folder.Path());
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const auto files = LogFiles(folder.Path());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].filename().string().rfind("MeshScaler.log_", 0), 0u) << files[0];
+}
+
+TEST(ToolLog, ALogThatCannotBeWrittenWholeFailsTheRun)
+{
+  // A file size limit stands in for a full disk: the writes beyond it fail.
+  TemporaryFolder folder("log");
+  const std::string record(4000, 'x');
+  const ProgramRun run =
+    RunProgram("/bin/sh", { "-c", "trap '' XFSZ; ulimit -f 2; exec \"$0\" \"$@\"", BuiltProgram("LogTestProgram").string(),
+                            "full", record, record },
+               folder.Path());
+  EXPECT_EQ(run.exitStatus, 1) << run.err;
+  const std::string last = run.err.substr(run.err.rfind("error: "));
+  EXPECT_EQ(last.rfind("error: the log \"" + (folder / "full_").string(), 0), 0u) << last;
+  EXPECT_NE(last.find("could not be written whole"), std::string::npos) << last;
+}
+
 TEST(ToolLog, StemWhoseFolderCannotBeMadeFailsWithOneLine)
 {
   TemporaryFolder folder("log");

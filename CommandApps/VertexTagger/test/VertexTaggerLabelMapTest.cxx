@@ -2,6 +2,7 @@
 // grids with negative, rotated and permuted directions.
 #include "VertexTaggerLabelMap.h"
 #include "VertexTaggerTestData.h"
+#include "tarvicDamagedImageFiles.h"
 
 #include <itkImageFileWriter.h>
 #include <itkRGBPixel.h>
@@ -16,6 +17,10 @@ using namespace vertextagger;
 using namespace vertextagger::testing;
 using tarvic::testing::MaskSpec;
 using tarvic::testing::TemporaryFolder;
+using tarvic::testing::ImageFileCase;
+using tarvic::testing::NiftiDamage;
+using tarvic::testing::WriteDamagedNifti;
+using tarvic::testing::WriteTruncatedMasks;
 
 namespace
 {
@@ -214,13 +219,19 @@ TEST(ReadLabelMap, RefusesMapsWhoseValuesAreNotLabels)
              folder / "colour.nrrd");
   WriteImage(SmallImage<itk::Image<unsigned char, 4>>(1).GetPointer(), folder / "series.nrrd");
   std::ofstream(folder / "garbage.nrrd") << "not an image\n";
+  WriteImage(SmallImage<itk::Image<unsigned char, 2>>(1).GetPointer(), folder / "flat.nrrd");
+  WriteDamagedNifti(grid, NiftiDamage::NaNOrientation, folder / "nan-orientation.nii");
+  WriteDamagedNifti(grid, NiftiDamage::PromisesTooManyVoxels, folder / "huge.nii");
 
   const Refused cases[] = {
+    { "flat.nrrd", "it is a 2-D image" },
+    { "nan-orientation.nii", "hold a value that is not finite" },
+    { "huge.nii", "it ends before its voxel data does" },
     { "fraction.nrrd", "holds the value 2.5, which is not a whole number" },
     { "nan.nrrd", "holds the value nan, which is not a whole number" },
     { "large.nrrd", "holds the value 3e+09, which is not a whole number from -2147483648 to 2147483647" },
     { "wide.nrrd", "holds the value -1.09951e+12" },
-    { "colour.nrrd", "holds 3 values per voxel; a label map holds one" },
+    { "colour.nrrd", "holds 3 values per voxel; one is needed" },
     { "series.nrrd", "has more than three dimensions" },
     { "garbage.nrrd", "cannot read the label map" },
     { "missing.nrrd", "no such file" },
@@ -236,6 +247,19 @@ TEST(ReadLabelMap, RefusesMapsWhoseValuesAreNotLabels)
     EXPECT_NE(message.find(c.reason), std::string::npos) << c.file << ": " << message;
     EXPECT_NE(message.find(path), std::string::npos) << c.file << ": " << message;
     EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+  }
+}
+
+TEST(ReadLabelMap, RefusesMapsCutShortInEveryFormat)
+{
+  TemporaryFolder folder("vertextagger-cut");
+  for (const ImageFileCase & map : WriteTruncatedMasks(folder.Path()))
+  {
+    LabelMapType::Pointer labels;
+    std::string message;
+    EXPECT_FALSE(ReadLabelMap(map.path.string(), labels, message)) << map.name;
+    EXPECT_NE(message.find("cannot read the label map \"" + map.path.string() + "\": "), std::string::npos)
+      << map.name << ": " << message;
   }
 }
 

@@ -1,6 +1,7 @@
 // VertexTagger as a program: transfer and comparison on generated surfaces and label maps, the
 // result lines, the output surface, the surface types and the parameter description.
 #include "VertexTaggerTestData.h"
+#include "tarvicDamagedImageFiles.h"
 #include "tarvicMeshFixture.h"
 #include "tolvCommandLineFrame.h"
 
@@ -162,6 +163,39 @@ TEST(VertexTaggerCompare, AppendsOneLinePerRunAndKeepsWhatWasThere)
   EXPECT_EQ(ReadText(folder / "table.txt"), "earlier line\na.vtk,b.vtk,87.5\na.vtk,b.vtk,87.5\n");
 }
 
+TEST(VertexTaggerCompare, RecordsStartOnALineOfTheirOwnAndQuotePathsAsCsvDoes)
+{
+  TemporaryFolder folder("vertextagger");
+  WritePoints(EightVertices, &EightLabels, folder / "a.vtk");
+  WritePoints(EightVertices, &EightLabels, folder / "b,c.vtk");
+  std::ofstream(folder / "table.txt") << "surface,labels,percentage"; // no line feed at its end
+  const auto result = RunVertexTagger(folder.Path(), { "a.vtk", "b,c.vtk", "table.txt", "--type", "compare" });
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(ReadText(folder / "table.txt"), "surface,labels,percentage\na.vtk,\"b,c.vtk\",100\n");
+}
+
+TEST(VertexTaggerLabelMaps, ThatAreCutShortAreRefusedAndNothingIsWritten)
+{
+  TemporaryFolder folder("vertextagger-cut");
+  WritePoints(EightVertices, nullptr, folder / "surface.vtk");
+  std::ofstream(folder / "table.txt") << "kept\n";
+  const auto maps = tarvic::testing::WriteTruncatedMasks(folder.Path());
+  for (std::size_t n = 0; n < maps.size(); ++n)
+  {
+    // A transfer and a comparison, by turns.
+    const std::string name = maps[n].path.filename().string();
+    const std::vector<std::string> arguments =
+      n % 2 ? std::vector<std::string>{ "surface.vtk", name, "table.txt", "--type", "compare" }
+            : std::vector<std::string>{ "surface.vtk", name, "labelled.vtk" };
+    const auto run = RunVertexTagger(folder.Path(), arguments);
+    EXPECT_EQ(run.exitStatus, 1) << maps[n].name;
+    EXPECT_NE(run.err.find("cannot read the label map \"" + name + "\": "), std::string::npos) << maps[n].name << run.err;
+    EXPECT_NE(run.err.find("Input File 2 cannot be loaded."), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(fs::exists(folder / "labelled.vtk"));
+  EXPECT_EQ(ReadText(folder / "table.txt"), "kept\n");
+}
+
 TEST(VertexTaggerSurfaces, AreChosenByExtensionInAnyCase)
 {
   TemporaryFolder folder("vertextagger");
@@ -181,7 +215,9 @@ TEST(VertexTaggerSurfaces, AreChosenByExtensionInAnyCase)
   {
     const auto run = RunVertexTagger(folder.Path(), { input, "vtk_stl_maps/box.nii.gz.nrrd", "out.vtk" });
     ASSERT_EQ(run.exitStatus, 0) << input << ": " << run.err;
-    EXPECT_NE(run.err.find("VTK or STL File only supported."), std::string::npos) << run.err;
+    // A label map of any format is an image input, not a failure to report.
+    EXPECT_NE(run.err.find("Image Input."), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
     const auto written = ReadMesh(folder / "out.vtk");
     const std::vector<int> labels = ReadLabels(folder / "out.vtk");
     ASSERT_EQ(labels.size(), static_cast<std::size_t>(written->GetNumberOfPoints())) << input;
@@ -215,12 +251,12 @@ TEST(VertexTaggerSurfaces, OutputIsAsciiLegacyVtkWithTheLabelsBesideTheOtherArra
   const auto written = ReadMesh(folder / "labelled.vtk");
   EXPECT_NE(written->GetPointData()->GetArray("Thickness"), nullptr);
   EXPECT_EQ(written->GetNumberOfPolys(), sphere->GetNumberOfPolys());
-  // The log went to the file named after --log's default, quotes and all.
+  // The log went to the file named after --log's default, without the quotes the default is written with.
   bool logged = false;
   for (const auto & entry : fs::directory_iterator(folder.Path()))
   {
     const std::string name = entry.path().filename().string();
-    if (name.rfind("\"VertexTagger.log\"_", 0) == 0)
+    if (name.rfind("VertexTagger.log_", 0) == 0)
     {
       logged = ReadText(entry.path()).find("[info] [] InputFile: sphere.vtk") != std::string::npos;
     }

@@ -38,7 +38,8 @@ TEST(WarpMapperOutputNames, FollowTheFileNameOnly)
     { "A/Model_S01.stl", "", "" },
     { "A/S01_Aligned_x.stl", "", "" },
     { "A/aligned_S01.stl", "", "" },
-    { "A/Aligned_S01.vtk", "", "" },
+    { "A/Aligned_S01.vtk", "A/Deformity_S01.vtk", "A/Ori_Deformity_S01.vtk" },
+    { "A/Aligned_S01.ply", "", "" },
     { "A/Aligned_S01.STL", "", "" },
     { "A/Aligned_S01.stl.bak", "", "" },
     { "A/Aligned_.stl", "", "" },
@@ -62,17 +63,23 @@ TEST(WarpMapperOutputNames, FollowTheFileNameOnly)
   }
 }
 
-TEST(WarpMapperMeshKinds, ModelsByOptionReferenceByPath)
+TEST(WarpMapperMeshKinds, ModelsByEndingOrOptionReferenceByPath)
 {
   EXPECT_EQ(ModelMeshKind("STL"), 0);
   EXPECT_EQ(ModelMeshKind("OBJ"), 1);
+  EXPECT_EQ(ModelMeshKind("VTK"), 2);
   EXPECT_EQ(ModelMeshKind("\"STL\""), 0);
   EXPECT_EQ(ModelMeshKind("obj"), 0);
+  // A model file's ending decides; the option only for files whose names do not say.
+  EXPECT_EQ(ModelFileMeshKind("A/Aligned_S01.stl", 2), 0);
+  EXPECT_EQ(ModelFileMeshKind("A/S01.VTK", 0), 2);
+  EXPECT_EQ(ModelFileMeshKind("A/S01.Obj", 0), 1);
+  EXPECT_EQ(ModelFileMeshKind("A/S01.surface", 2), 2);
 
   const std::vector<std::pair<std::string, int>> references = {
     { "template.stl", 0 },  { "template.obj", 1 },   { "/castle/template.obj", 1 }, { "/objects/template.stl", 0 },
-    { "stl_template", 0 },  { "obj/template", 1 },   { "objstl", 0 },               { "template.vtk", NoMeshKind },
-    { "template.STL", NoMeshKind },
+    { "stl_template", 0 },  { "obj/template", 1 },   { "objstl", 0 },               { "template.vtk", 2 },
+    { "template.ply", NoMeshKind },  { "template.STL", NoMeshKind },
   };
   for (const auto & [path, kind] : references)
   {
@@ -80,18 +87,19 @@ TEST(WarpMapperMeshKinds, ModelsByOptionReferenceByPath)
   }
 }
 
-TEST(WarpMapperModelLists, PairLinesByPositionWithCrLfAndEmptyLines)
+TEST(WarpMapperModelLists, PairEntriesWithCrLfAndEmptyLinesInEitherList)
 {
   tarvic::testing::TemporaryFolder folder("warpmapper-lists");
+  // A blank line in one list only: the n-th model of one list is still the n-th of the other.
   std::ofstream(folder / "aligned.txt", std::ios::binary) << "A/Aligned_S01.stl,S01\r\n\r\nA/Aligned_S03.stl,S03,extra\r\n";
-  std::ofstream(folder / "files.txt", std::ios::binary) << "A/S01.stl,1.0\r\nA/S02.stl,1.0\r\nA/S03.stl\r\n";
+  std::ofstream(folder / "files.txt", std::ios::binary) << "A/S01.stl,1.0\r\nA/S03.stl\r\n  \r\n";
 
   ModelLists lists;
   std::string reason;
   ASSERT_TRUE(ReadModelLists((folder / "aligned.txt").string(), (folder / "files.txt").string(), lists, reason))
     << reason;
   EXPECT_EQ(lists.lineCount, 4u);
-  EXPECT_EQ(lists.fileListText, "A/S01.stl,1.0\nA/S02.stl,1.0\nA/S03.stl\n");
+  EXPECT_EQ(lists.fileListText, "A/S01.stl,1.0\nA/S03.stl\n  \n");
   ASSERT_EQ(lists.entries.size(), 2u);
   EXPECT_EQ(lists.entries[0].line, 0u);
   EXPECT_EQ(lists.entries[0].identifier, "S01");

@@ -6,6 +6,8 @@
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
 
+#include <vtkCellArray.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -256,6 +258,30 @@ TEST(WarpMapperProgram, ObjModelsGiveVtkSurfaces)
   EXPECT_TRUE(fs::exists(run / "Deformity_S01.vtk"));
 }
 
+TEST(WarpMapperProgram, VtkModelsBesideMeshScalersStlFilesAreMeasured)
+{
+  // MeshScaler takes VTK models and writes its aligned models as STL: one run reads both, each by
+  // its ending, with --meshType VTK or without it.
+  RunFolder run;
+  run.AddModel("S01", [](long) { return 0.5; });
+  tarvic::testing::WriteMesh(tarvic::testing::ReadMesh(run / "S01.stl"), run / "S01.vtk");
+  fs::remove(run / "S01.stl");
+  run.fileLines = { "S01.vtk,1.0" };
+  run.WriteLists();
+  for (const std::vector<std::string> & extra : { std::vector<std::string>{ "--meshType", "VTK" },
+                                                  std::vector<std::string>{} })
+  {
+    const ProgramRun result = run.Run(extra);
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const auto values = PointScalars(run / "Ori_Deformity_S01.vtk");
+    ASSERT_EQ(values.size(), static_cast<std::size_t>(run.reference->GetNumberOfPoints()));
+    for (const double value : values)
+    {
+      EXPECT_NEAR(value, 0.5, 1e-5);
+    }
+  }
+}
+
 /** A run that is refused before anything is written. */
 struct RefusedCase
 {
@@ -286,11 +312,13 @@ std::vector<RefusedCase> RefusedCases()
       },
       "\"Aligned_run/S02.stl\" is not named" },
     { "AlignedNameWithAnotherEnding",
-      [](RunFolder & r, auto &) { r.alignedLines[1] = "Aligned_S02.vtk,S02"; }, "\"Aligned_S02.vtk\" is not named" },
+      [](RunFolder & r, auto &) { r.alignedLines[1] = "Aligned_S02.ply,S02"; }, "\"Aligned_S02.ply\" is not named" },
     { "LineWithoutIdentifier", [](RunFolder & r, auto &) { r.alignedLines[1] = "Aligned_S02.stl"; },
       "line 2 of \"alignedmodellist.txt\" is not \"aligned model path,identifier\"" },
     { "FileListTooShort", [](RunFolder & r, auto &) { r.fileLines.pop_back(); },
-      "\"modellist.txt\" has no model on line 2" },
+      "the aligned-model list \"alignedmodellist.txt\" names 2 models and the file list \"modellist.txt\" names 1" },
+    { "FileListWithAModelMore", [](RunFolder & r, auto &) { r.fileLines.push_back("S03.stl,1.0"); },
+      "names 2 models and the file list \"modellist.txt\" names 3" },
     { "UnalignedModelIsAnOutput", [](RunFolder & r, auto &) { r.fileLines[0] = "Ori_Deformity_S02.vtk,1.0"; },
       "the output \"Ori_Deformity_S02.vtk\" would overwrite the input \"Ori_Deformity_S02.vtk\"" },
     { "ResultFileIsTheAlignedList", [](RunFolder &, auto & arguments) { arguments[2] = "./alignedmodellist.txt"; },
@@ -305,10 +333,18 @@ std::vector<RefusedCase> RefusedCases()
       "the folder of the result file \"missing/deformity.txt\" does not exist" },
     { "ReferenceOfNoKnownKind",
       [](RunFolder & r, auto & arguments) {
-        fs::copy_file(r / "reference.stl", r / "reference.vtk");
-        arguments[1] = "reference.vtk";
+        fs::copy_file(r / "reference.stl", r / "reference.ply");
+        arguments[1] = "reference.ply";
       },
-      "Failed to load the template: \"reference.vtk\" names neither" },
+      "Failed to load the template: \"reference.ply\" names neither" },
+    { "ReferenceWithoutTriangles",
+      [](RunFolder & r, auto & arguments) {
+        auto reference = tarvic::testing::ReadMesh(r / "reference.stl");
+        reference->SetPolys(vtkSmartPointer<vtkCellArray>::New());
+        tarvic::testing::WriteMesh(reference, r / "points.vtk");
+        arguments[1] = "points.vtk";
+      },
+      "Failed to load the template: \"points.vtk\" holds no triangles" },
     { "ReferenceMissing", [](RunFolder &, auto & arguments) { arguments[1] = "missing.stl"; },
       "Failed to load the template: cannot read the mesh file \"missing.stl\"" },
     { "ReferenceNotAMesh",
@@ -467,11 +503,11 @@ TEST(WarpMapperProgram, DescribesAndEchoesItsArguments)
                            0),
             0u)
     << echo.out;
-  // The default log stem keeps its quotes.
+  // The default log stem's quotes belong to no file name.
   bool defaultLog = false;
   for (const auto & written : echo.filesWritten)
   {
-    defaultLog = defaultLog || written.rfind("\"MeshScaler.log\"_", 0) == 0;
+    defaultLog = defaultLog || written.rfind("MeshScaler.log_", 0) == 0;
   }
   EXPECT_TRUE(defaultLog);
 

@@ -1,15 +1,15 @@
 #include "DaroViewTesting.h"
 
+#include "orvaPluginTesting.h"
+
 #include "QorvaAbstractView.h"
 #include "sylvConfigurationElement.h"
 #include "sylvExtensionType.h"
 #include "zorbPlugin.h"
 
 #include <QImage>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLayout>
-#include <QPluginLoader>
 #include <QPushButton>
 #include <QSpacerItem>
 
@@ -61,26 +61,8 @@ void ExpectTemplateForm(QWidget * form, const QList<QWidget *> & widgets, const 
 
 void ExpectPluginSkeleton(const PluginSkeleton & expected)
 {
-  const QString library = tarvic::testing::PluginLibrary(tarvic::testing::BuiltPluginFolder(), expected.symbolicName);
-  QString iid = expected.symbolicName;
-  iid.replace('.', '_');
-  EXPECT_TRUE(library.endsWith("lib" + iid + ".so") || library.endsWith("lib" + iid + ".dylib") ||
-              library.endsWith(iid + ".dll"))
-    << library.toStdString();
-
   // Qt metadata and the one activator.
-  QPluginLoader loader(library);
-  const QJsonObject metaData = loader.metaData();
-  EXPECT_EQ(metaData.value("IID").toString(), iid);
-  EXPECT_EQ(metaData.value("className").toString(), expected.activatorClass.section("::", -1));
-  EXPECT_FALSE(metaData.value("debug").toBool());
-  EXPECT_TRUE(metaData.value("MetaData").toObject().isEmpty());
-  QObject * activator = loader.instance();
-  ASSERT_TRUE(activator) << loader.errorString().toStdString();
-  EXPECT_EQ(loader.instance(), activator);
-  EXPECT_EQ(QString(activator->metaObject()->className()), expected.activatorClass);
-  EXPECT_TRUE(activator->qt_metacast("zorbPluginActivator"));
-  EXPECT_TRUE(activator->qt_metacast("org.plexara.pluginfw.pluginactivator"));
+  tarvic::testing::ExpectPluginLibrary(expected.symbolicName, expected.activatorClass);
 
   // Manifest, plugin.xml and the registration, as the framework reads them.
   tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({expected.symbolicName}));

@@ -59,6 +59,18 @@ TEST(Messages, AHandlerReceivesWhatAListenerThrowsAndSendingGoesOn)
   message.Send(4);
   EXPECT_EQ(handler.handled, (std::vector<std::string>{"listener f failed"}));
   EXPECT_EQ(calls, (std::vector<std::string>{"after:4"}));
+
+  // Many messages may share one handler.
+  const std::shared_ptr<const sylv::AbstractExceptionHandler> shared(
+    new sylv::MessageExceptionHandler<Handler>(&handler, &Handler::Handle));
+  sylv::Message1<int> other;
+  other += sylv::MessageDelegate1<Listener, int>(&failing, &Listener::Fail);
+  message.SetExceptionHandler(shared);
+  other.SetExceptionHandler(shared);
+  message.Send(5);
+  other.Send(6);
+  EXPECT_EQ(handler.handled.size(), 3u);
+  EXPECT_EQ(shared.use_count(), 3);
 }
 
 TEST(Messages, FunctionDelegatesAreEqualByTheirKey)

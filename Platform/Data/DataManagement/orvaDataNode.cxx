@@ -2,6 +2,7 @@
 
 #include "orvaBoolProperty.h"
 #include "orvaColorProperty.h"
+#include "orvaDefaultProperties.h"
 #include "orvaDoubleProperty.h"
 #include "orvaFloatProperty.h"
 #include "orvaIntProperty.h"
@@ -38,6 +39,7 @@ void DataNode::SetData(BaseData * data)
   if (m_Data.GetPointer() != data)
   {
     m_Data = data;
+    DefaultProperties::ApplyTo(this);
     this->Modified();
   }
 }

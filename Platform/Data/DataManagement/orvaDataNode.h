@@ -41,6 +41,8 @@ public:
 
   /** The data, or null when the node holds none. */
   BaseData * GetData() const { return m_Data; }
+  /** Holds `data`; new data brings the default properties of its type that the node lacks
+   *  (DefaultProperties). */
   void SetData(BaseData * data);
 
   /** The renderer-independent list (null renderer) or the list of one renderer (made on demand). */

@@ -13,7 +13,8 @@ namespace orva
 {
 
 /** The platform's registry of file readers and writers (one per process). It starts with the
- *  readers and writers of images (ITK), surfaces (VTK) and point sets (".mps"); modules register
+ *  readers and writers of images (ITK), surfaces (VTK), point sets (".mps") and unstructured
+ *  grids (VTK); modules register
  *  their own. The reader or writer registered last is asked first, so a module can take over a
  *  format. */
 class CoreObjectFactory
@@ -32,7 +33,7 @@ public:
   std::shared_ptr<FileWriter> FindWriter(const BaseData * data, const std::string & path) const;
 
   /** The file-dialog filter of every readable format: "All supported files (*.nrrd ...);;Images
-   *  (...);;Surfaces (...);;Point sets (*.mps);;All files (*)". */
+   *  (...);;Surfaces (...);;Point sets (*.mps);;Unstructured grids (*.vtu *.vtk);;All files (*)". */
   std::string GetFileExtensions() const;
 
   CoreObjectFactory(const CoreObjectFactory &) = delete;

@@ -8,6 +8,8 @@
 #include "orvaFileNameUtil.h"
 #include "orvaImage.h"
 
+#include "tarvicImageFileCheck.h"
+
 #include <itkImageIOFactory.h>
 #include <itkImageIOFactoryRegisterManager.h>
 
@@ -53,6 +55,15 @@ std::vector<std::string> ItkExtensions(bool forReading)
   return extensions;
 }
 
+/** A file cut short, damaged or promising what it cannot hold is refused, the reason in the message. */
+void RefuseWhenBad(const std::string & path, const std::string & problem)
+{
+  if (!problem.empty())
+  {
+    orvaThrow("Could not read image \"" << path << "\": " << problem);
+  }
+}
+
 } // namespace
 
 std::vector<std::string> ItkImageReader::GetExtensions() const
@@ -76,7 +87,9 @@ std::vector<BaseData::Pointer> ItkImageReader::Read(const std::string & path) co
   try
   {
     io->SetFileName(path);
+    RefuseWhenBad(path, tarvic::CheckImageHeader(*io));
     io->ReadImageInformation();
+    RefuseWhenBad(path, tarvic::CheckImageGeometry(*io));
     const unsigned int dimension = io->GetNumberOfDimensions();
     if (dimension < 1 || dimension > 4)
     {
@@ -104,8 +117,8 @@ std::vector<BaseData::Pointer> ItkImageReader::Read(const std::string & path) co
     {
       origin[axis] = io->GetOrigin(axis);
       const double step = io->GetSpacing(axis);
-      // A file without a usable spacing gets 1, as ITK's own reader does.
-      spacing[axis] = (step > 0.0 && std::isfinite(step)) ? step : 1.0;
+      // A file without a usable spacing (0 or below) gets 1, as ITK's own reader does.
+      spacing[axis] = step > 0.0 ? step : 1.0;
       const std::vector<double> cosines = io->GetDirection(axis);
       for (unsigned int row = 0; row < spatial && row < cosines.size(); ++row)
       {
@@ -125,7 +138,7 @@ std::vector<BaseData::Pointer> ItkImageReader::Read(const std::string & path) co
     }
 
     io->SetIORegion(region);
-    io->Read(image->GetData());
+    RefuseWhenBad(path, tarvic::ReadVoxelsChecked(*io, [&] { io->Read(image->GetData()); }));
   }
   catch (const Exception &)
   {

@@ -6,6 +6,7 @@
 #include "orvaFileNameUtil.h"
 #include "orvaSurface.h"
 #include "orvaVtkErrorCatcher.h"
+#include "orvaVtkFileIO.h"
 
 #include <vtkCellArray.h>
 #include <vtkOBJReader.h>
@@ -25,44 +26,9 @@ namespace orva
 namespace
 {
 
-/** Runs a reader and hands back its output, detached from the reader. The legacy reader reports
- *  data that does not match its declared size only as a warning: there, warnings are failures. */
-template <typename TReader>
-vtkSmartPointer<vtkPolyData> RunReader(const std::string & path, bool warningsAreErrors = false)
-{
-  auto reader = vtkSmartPointer<TReader>::New();
-  VtkErrorCatcher errors(reader, warningsAreErrors);
-  reader->SetFileName(path.c_str());
-  reader->Update();
-  if (errors.HasError() || reader->GetOutput() == nullptr)
-  {
-    orvaThrow("Could not read surface \"" << path << "\": " << errors.GetMessages());
-  }
-  auto polyData = vtkSmartPointer<vtkPolyData>::New();
-  polyData->ShallowCopy(reader->GetOutput());
-  return polyData;
-}
-
 bool IsLegacyPolyData(const std::string & path)
 {
-  auto reader = vtkSmartPointer<vtkPolyDataReader>::New();
-  VtkErrorCatcher errors(reader);
-  reader->SetFileName(path.c_str());
-  return reader->IsFilePolyData() != 0;
-}
-
-/** Runs a writer on `polyData`; throws with the writer's messages on failure. */
-template <typename TWriter>
-void RunWriter(TWriter * writer, vtkPolyData * polyData, const std::string & path)
-{
-  VtkErrorCatcher errors(writer);
-  writer->SetInputData(polyData);
-  writer->SetFileName(path.c_str());
-  const int written = writer->Write();
-  if (written != 1 || errors.HasError() || writer->GetErrorCode() != 0)
-  {
-    orvaThrow("the surface writer failed" << (errors.HasError() ? ": " : "") << errors.GetMessages());
-  }
+  return IsLegacyVtkFileOf(path, "polydata");
 }
 
 } // namespace
@@ -80,18 +46,18 @@ std::vector<BaseData::Pointer> SurfaceReader::Read(const std::string & path) con
 {
   vtkSmartPointer<vtkPolyData> polyData;
   if (HasFileExtension(path, ".stl"))
-    polyData = RunReader<vtkSTLReader>(path);
+    polyData = RunVtkReader<vtkSTLReader, vtkPolyData>(path, "surface");
   else if (HasFileExtension(path, ".obj"))
-    polyData = RunReader<vtkOBJReader>(path);
+    polyData = RunVtkReader<vtkOBJReader, vtkPolyData>(path, "surface");
   else if (HasFileExtension(path, ".vtp"))
-    polyData = RunReader<vtkXMLPolyDataReader>(path);
+    polyData = RunVtkReader<vtkXMLPolyDataReader, vtkPolyData>(path, "surface");
   else if (HasFileExtension(path, ".vtk"))
   {
     if (!IsLegacyPolyData(path))
     {
       orvaThrow("Could not read surface \"" << path << "\": not a legacy VTK polydata file");
     }
-    polyData = RunReader<vtkPolyDataReader>(path, true);
+    polyData = RunVtkReader<vtkPolyDataReader, vtkPolyData>(path, "surface", true);
   }
   else
     orvaThrow("No surface reader for \"" << path << "\"");
@@ -139,25 +105,25 @@ void SurfaceWriter::DoWrite(const BaseData * data, const std::string & path) con
     }
     auto writer = vtkSmartPointer<vtkSTLWriter>::New();
     writer->SetFileTypeToBinary();
-    RunWriter(writer.GetPointer(), triangles->GetOutput(), path);
+    RunVtkWriter(writer.GetPointer(), triangles->GetOutput(), path, "surface");
   }
   else if (HasFileExtension(path, ".obj"))
   {
     auto writer = vtkSmartPointer<vtkOBJWriter>::New();
-    RunWriter(writer.GetPointer(), polyData, path);
+    RunVtkWriter(writer.GetPointer(), polyData, path, "surface");
   }
   else if (HasFileExtension(path, ".vtp"))
   {
     auto writer = vtkSmartPointer<vtkXMLPolyDataWriter>::New();
     writer->SetDataModeToAppended();
-    RunWriter(writer.GetPointer(), polyData, path);
+    RunVtkWriter(writer.GetPointer(), polyData, path, "surface");
   }
   else if (HasFileExtension(path, ".vtk"))
   {
     auto writer = vtkSmartPointer<vtkPolyDataWriter>::New();
     writer->SetFileTypeToBinary();
     writer->SetFileVersion(42);
-    RunWriter(writer.GetPointer(), polyData, path);
+    RunVtkWriter(writer.GetPointer(), polyData, path, "surface");
   }
   else
   {

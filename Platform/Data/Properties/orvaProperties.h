@@ -5,10 +5,16 @@
 #include "orvaBoolProperty.h"
 #include "orvaColorProperty.h"
 #include "orvaDoubleProperty.h"
+#include "orvaEnumerationProperty.h"
 #include "orvaFloatProperty.h"
+#include "orvaGridRepresentationProperty.h"
+#include "orvaGridVolumeMapperProperty.h"
 #include "orvaIntProperty.h"
 #include "orvaLookupTableProperty.h"
 #include "orvaPropertyList.h"
 #include "orvaStringProperty.h"
+#include "orvaVtkInterpolationProperty.h"
+#include "orvaVtkRepresentationProperty.h"
+#include "orvaVtkScalarModeProperty.h"
 
 #endif

@@ -8,6 +8,7 @@
 #include "orvaStandaloneDataStorage.h"
 #include "orvaSurface.h"
 
+#include "tarvicDamagedImageFiles.h"
 #include "tarvicMaskFixture.h"
 #include "tarvicMeshFixture.h"
 #include "tarvicProgramRunner.h"
@@ -256,6 +257,29 @@ TEST(IOUtil, FailuresNameThePathAndChangeNothing)
             (std::vector<std::string>{ "broken.nrrd", "broken.vtk", "kept.stl", "notes.xyz" }));
 }
 
+TEST(IOUtil, ImagesCutShortOrWithBadHeadersAreRefusedAndNothingIsLoaded)
+{
+  TemporaryFolder folder("orva-damaged");
+  auto storage = orva::StandaloneDataStorage::New();
+  std::vector<tarvic::testing::ImageFileCase> cases = tarvic::testing::WriteTruncatedMasks(folder.Path());
+  tarvic::testing::MaskSpec spec;
+  spec.size = { 12, 12, 12 };
+  spec.radii = { 4, 4, 4 };
+  tarvic::testing::WriteDamagedNifti(spec, tarvic::testing::NiftiDamage::NaNOrientation, folder / "nan.nii");
+  tarvic::testing::WriteDamagedNifti(spec, tarvic::testing::NiftiDamage::PromisesTooManyVoxels, folder / "huge.nii");
+  cases.push_back({ "NaN orientation", folder / "nan.nii" });
+  cases.push_back({ "1200^3 voxels promised", folder / "huge.nii" });
+  for (const auto & file : cases)
+  {
+    SCOPED_TRACE(file.name);
+    ExpectThrowMentioning([&] { orva::IOUtil::Load(file.path.string(), *storage); }, file.path.string());
+  }
+  EXPECT_TRUE(storage->GetAll()->empty());
+  // The masks they were cut from load whole.
+  EXPECT_EQ(orva::IOUtil::Load((folder / "mask.nii.gz").string(), *storage)->Size(), 1u);
+  EXPECT_EQ(orva::IOUtil::Load((folder / "mask-zlib.mha").string(), *storage)->Size(), 1u);
+}
+
 TEST(CoreObjectFactory, FileDialogFilterListsEveryReadableFormat)
 {
   const std::string filter = orva::CoreObjectFactory::GetInstance()->GetFileExtensions();
@@ -265,7 +289,7 @@ TEST(CoreObjectFactory, FileDialogFilterListsEveryReadableFormat)
     EXPECT_NE(filter.find(pattern), std::string::npos) << pattern;
   }
   EXPECT_NE(filter.find(";;Surfaces (*.stl *.obj *.vtk *.vtp)"), std::string::npos);
-  EXPECT_NE(filter.find(";;Point sets (*.mps);;All files (*)"), std::string::npos);
+  EXPECT_NE(filter.find(";;Point sets (*.mps);;Unstructured grids (*.vtu *.vtk);;All files (*)"), std::string::npos);
 }
 
 TEST(CoreObjectFactory, ALaterReaderTakesOverAFormat)

@@ -1,6 +1,7 @@
 #include "QorvaFileOpenAction.h"
 
 #include "QorvaIOUtil.h"
+#include "orvaModalDialogs.h"
 #include "orvaRenderingManager.h"
 #include "orvaWorkbenchUtil.h"
 
@@ -57,8 +58,11 @@ void QorvaFileOpenAction::Run()
   const QString folder = preferences ? preferences->Get(LAST_FOLDER, QString()) : QString();
   sylv::IWorkbenchWindow::Pointer window = m_Window.Lock();
   QWidget * parent = window && window->GetShell() ? window->GetShell()->GetControl() : nullptr;
-  const QStringList files =
-    QFileDialog::getOpenFileNames(parent, QStringLiteral("Open"), folder, QorvaIOUtil::GetFileOpenFilter());
+  QFileDialog dialog(parent, QStringLiteral("Open"), folder, QorvaIOUtil::GetFileOpenFilter());
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  const bool chosen = orva::ModalDialogs::Exec(dialog, [&dialog]() { return dialog.QDialog::exec(); }) == QDialog::Accepted;
+  const QStringList files = chosen ? dialog.selectedFiles() : QStringList();
   if (files.isEmpty())
   {
     return;

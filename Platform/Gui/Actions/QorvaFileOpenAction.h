@@ -5,9 +5,10 @@
 
 #include <QAction>
 
-/** "&Open File...": asks for files and loads them into the active data storage (QorvaIOUtil),
- *  then re-initialises the render windows to the loaded data. The folder of the last files opened
- *  is remembered in the preferences. */
+/** "&Open File...": asks for files (a file dialog titled "Open", run through orva::ModalDialogs)
+ *  and loads them into the active data storage (QorvaIOUtil), then re-initialises the render
+ *  windows to the loaded data. The folder of the last files opened is remembered in the
+ *  preferences. */
 class QorvaFileOpenAction : public QAction
 {
   Q_OBJECT

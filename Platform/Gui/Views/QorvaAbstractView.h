@@ -43,8 +43,8 @@ public:
   ~QorvaAbstractView() override;
 
   /** Calls CreateViewControls, then connects the view to the selection, the storage and its
-   *  preferences. */
-  void CreatePartControl(QWidget * parent) final;
+   *  preferences. (A base of views that overrides it calls it first.) */
+  void CreatePartControl(QWidget * parent) override;
 
   /** The active data storage of the workbench (null while none is registered). */
   orva::DataStorage::Pointer GetDataStorage() const;

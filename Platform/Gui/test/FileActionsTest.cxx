@@ -6,6 +6,7 @@
 #include "orvaImage.h"
 #include "orvaSurface.h"
 
+#include "tarvicDamagedImageFiles.h"
 #include "tarvicMaskFixture.h"
 #include "tarvicProgramRunner.h"
 
@@ -75,6 +76,37 @@ TEST(FileActions, OpenLoadsFilesAsNodesAndDropsDoTheSame)
     EXPECT_EQ(exit.text(), "&Exit");
     exit.trigger();
     EXPECT_TRUE(workbench->IsClosing());
+  });
+}
+
+TEST(FileActions, OpenRefusesImagesCutShortAndSaysWhy)
+{
+  FrameworkRun run(GuiPlugins());
+  tarvic::testing::TemporaryFolder folder("gui-cut");
+  const auto cut = tarvic::testing::WriteTruncatedMasks(folder.Path());
+  QStringList files;
+  for (const auto & file : cut)
+  {
+    files << QString::fromStdString(file.path.string());
+  }
+  ExtAdvisor advisor;
+  RunWorkbench(advisor, [&](sylv::IWorkbench * workbench) {
+    QorvaFileOpenAction open(workbench->GetActiveWorkbenchWindow());
+    EXPECT_EQ(open.OpenFiles(files), 0);
+    EXPECT_TRUE(orva::WorkbenchUtil::GetActiveDataStorage()->GetAll()->empty());
+    for (const QString & file : files)
+    {
+      EXPECT_EQ(run.Log().Find("Could not load " + file + ": ", lumlog::Warning).size(), 1u) << file.toStdString();
+    }
+    // The reason, where the reader would have gone on with half an image.
+    const QString nifti = QString::fromStdString((folder / "mask-cut60.nii").string());
+    EXPECT_EQ(run.Log().Find(nifti + ": Could not read image \"" + nifti + "\": it ends before its voxel data does",
+                             lumlog::Warning)
+                .size(),
+              1u);
+    EXPECT_TRUE(run.Log().Find("Loaded", lumlog::Info).empty());
+    // The file they were cut from opens.
+    EXPECT_EQ(open.OpenFiles({ QString::fromStdString((folder / "mask.nii.gz").string()) }), 1);
   });
 }
 

@@ -4,6 +4,7 @@
 #include "orvaDialogRecorder.h"
 #include "orvaViewTesting.h"
 #include "tarvicProgramRunner.h"
+#include "orvaFileDialogTesting.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,11 +9,6 @@
 #include "sylvShell.h"
 #include "tarvicWorkbenchTesting.h"
 
-#include <QDialog>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QLineEdit>
-#include <QScreen>
 #include <QSet>
 #include <QTreeView>
 
@@ -118,67 +113,6 @@ orva::DataNode::Pointer AddNode(const char * name, orva::BaseData * data, orva::
   node->SetData(data);
   (storage != nullptr ? storage : orva::WorkbenchUtil::GetActiveDataStorage().GetPointer())->Add(node, parent);
   return node;
-}
-
-std::function<int(QDialog &)> FileDialogAnswer(const QString & path, const std::function<void(QFileDialog &)> & inspect)
-{
-  return [path, inspect](QDialog & dialog) {
-    auto * files = qobject_cast<QFileDialog *>(&dialog);
-    if (!files)
-    {
-      ADD_FAILURE() << "not a file dialog: " << dialog.windowTitle().toStdString();
-      dialog.reject();
-      return dialog.result();
-    }
-    if (inspect)
-    {
-      inspect(*files);
-    }
-    const QFileInfo chosen(path);
-    if (path.isEmpty() || !chosen.exists())
-    {
-      if (!path.isEmpty())
-      {
-        ADD_FAILURE() << "no such file or folder to choose: " << path.toStdString();
-      }
-      files->reject();
-      return files->result();
-    }
-    // The name typed as a user types it: the dialog resolves it against the folder it shows.
-    files->setDirectory(chosen.isDir() ? chosen.absoluteFilePath() : chosen.absolutePath());
-    if (auto * name = files->findChild<QLineEdit *>("fileNameEdit"))
-    {
-      name->setText(chosen.isDir() ? QString() : chosen.fileName());
-    }
-    else if (!chosen.isDir())
-    {
-      files->selectFile(path);
-    }
-    static_cast<QDialog *>(files)->accept(); // QFileDialog::accept (protected there) checks the choice
-    if (files->result() != QDialog::Accepted)
-    {
-      ADD_FAILURE() << "the file dialog did not take " << path.toStdString();
-      files->reject();
-    }
-    return files->result();
-  };
-}
-
-QImage ShownOnDisplay(QWidget * widget)
-{
-  QWidget * window = widget->window();
-  const QPoint at = widget->mapTo(window, QPoint(0, 0));
-  return window->screen()->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height()).toImage();
-}
-
-void SaveScreenshot(QWidget * widget, const QString & name)
-{
-  const QString folder = qEnvironmentVariable("TARVIC_SCREENSHOT_DIR");
-  if (!folder.isEmpty())
-  {
-    widget->window()->repaint(); // what changed since the last turn of the event loop shows too
-    ShownOnDisplay(widget).save(folder + "/" + name + ".png");
-  }
 }
 
 } // namespace tarvic::testing

@@ -8,15 +8,12 @@
 #include "sylvIWorkbench.h"
 #include "sylvQtWorkbenchAdvisor.h"
 
-#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
-class QDialog;
-class QFileDialog;
 class QWidget;
 
 namespace tarvic::testing
@@ -55,21 +52,6 @@ void SelectInDataManager(sylv::IWorkbench * workbench, const QList<orva::DataNod
  *  `storage` (the workbench's active storage when null) below `parent` when given. */
 orva::DataNode::Pointer AddNode(const char * name, orva::BaseData * data, orva::DataNode * parent = nullptr,
                                 orva::DataStorage * storage = nullptr);
-
-/** An answer to a file dialog, for DialogRecorder::Answer (orvaDialogRecorder.h): `inspect` sees
- *  the dialog first (when given); then a folder is chosen by showing it with no name typed, a file
- *  by showing its folder and typing its name, and an empty path cancels. A path that does not
- *  exist, or a choice the dialog refuses, fails the test and cancels. */
-std::function<int(QDialog &)> FileDialogAnswer(const QString & path, const std::function<void(QFileDialog &)> & inspect = {});
-
-/** What the display shows of `widget` now: under Xvfb the X server's pixels (what was really
- *  painted), not a fresh drawing of the widget. */
-QImage ShownOnDisplay(QWidget * widget);
-
-/** Saves what the display shows of `widget`, once its window has been painted anew, as <name>.png
- *  in the folder named by the environment variable TARVIC_SCREENSHOT_DIR, when it is set (to look
- *  at the views as a user sees them). */
-void SaveScreenshot(QWidget * widget, const QString & name);
 
 } // namespace tarvic::testing
 

@@ -1,6 +1,7 @@
 #include "orvaMapper.h"
 
 #include "orvaBaseRenderer.h"
+#include "orvaEnumerationProperty.h"
 
 namespace orva
 {
@@ -45,6 +46,18 @@ bool Mapper::GetColor(double rgb[3]) const
     rgb[i] = color[i];
   }
   return true;
+}
+
+float Mapper::GetFloat(const char * key, float fallback) const
+{
+  m_Node->GetFloatProperty(key, fallback, m_Renderer);
+  return fallback;
+}
+
+int Mapper::GetEnumerationId(const char * key, int fallback) const
+{
+  const auto * property = dynamic_cast<const EnumerationProperty *>(m_Node->GetProperty(key, m_Renderer));
+  return property != nullptr ? static_cast<int>(property->GetValueAsId()) : fallback;
 }
 
 } // namespace orva

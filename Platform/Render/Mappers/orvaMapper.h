@@ -35,6 +35,10 @@ public:
   double GetOpacity(double fallback = 1.0) const;
   /** The node's "color" into rgb (0 to 1); false (rgb untouched) when missing. */
   bool GetColor(double rgb[3]) const;
+  /** The node's float property `key` for this renderer, or `fallback`. */
+  float GetFloat(const char * key, float fallback) const;
+  /** The id of the node's enumeration property `key` for this renderer, or `fallback`. */
+  int GetEnumerationId(const char * key, int fallback) const;
 
 private:
   DataNode::Pointer m_Node;

@@ -5,6 +5,8 @@
 #include "orvaPointSetVtkMapper.h"
 #include "orvaSurfaceVtkMapper2D.h"
 #include "orvaSurfaceVtkMapper3D.h"
+#include "orvaUnstructuredGridVtkMapper2D.h"
+#include "orvaUnstructuredGridVtkMapper3D.h"
 
 #include <map>
 #include <utility>
@@ -31,6 +33,8 @@ std::map<Key, MapperFactory::Creator> & Creators()
     { { "Surface", IRenderWindow::Standard3D }, &Make<SurfaceVtkMapper3D> },
     { { "PointSet", IRenderWindow::Standard2D }, &Make<PointSetVtkMapper> },
     { { "PointSet", IRenderWindow::Standard3D }, &Make<PointSetVtkMapper> },
+    { { "UnstructuredGrid", IRenderWindow::Standard2D }, &Make<UnstructuredGridVtkMapper2D> },
+    { { "UnstructuredGrid", IRenderWindow::Standard3D }, &Make<UnstructuredGridVtkMapper3D> },
   };
   return creators;
 }

@@ -12,7 +12,7 @@ namespace orva
 {
 
 /** Which mapper draws which data in which kind of renderer. The platform's own mappers (images,
- *  surfaces, point sets; 2-D and 3-D) are registered from the start; a module adds mappers for
+ *  surfaces, point sets, unstructured grids; 2-D and 3-D) are registered from the start; a module adds mappers for
  *  its own data types with Register. */
 class MapperFactory
 {

@@ -3,6 +3,7 @@
 #include "orvaBaseRenderer.h"
 #include "orvaSurface.h"
 #include "orvaSurfaceAppearance.h"
+#include "orvaSurfaceMaterial.h"
 
 #include <vtkActor.h>
 #include <vtkPolyData.h>
@@ -43,6 +44,7 @@ void SurfaceVtkMapper3D::Update()
   if (visible)
   {
     ApplySurfaceAppearance(*this, polyData, m_Mapper, m_Actor);
+    ApplySurfaceMaterial(*this, m_Actor);
   }
 }
 

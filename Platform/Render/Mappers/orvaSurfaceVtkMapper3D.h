@@ -11,8 +11,8 @@ class vtkPolyDataMapper;
 namespace orva
 {
 
-/** Draws a surface (time step 0) in a 3-D renderer, as ApplySurfaceAppearance describes;
- *  "visible" shows or hides it. */
+/** Draws a surface (time step 0) in a 3-D renderer, as ApplySurfaceAppearance describes, with
+ *  its material (ApplySurfaceMaterial); "visible" shows or hides it. */
 class SurfaceVtkMapper3D : public Mapper
 {
 public:

@@ -124,7 +124,23 @@ void QorvaRenderWindow::InitializeView(const orva::BaseGeometry * geometry, bool
     m_CameraMovedByUser = false;
   }
   m_Renderer->SetDisplaySize(m_Display->width(), m_Display->height());
+  orva::BaseGeometry::Pointer own;
+  if (m_FitToOwnData)
+  {
+    const orva::DataStorage * storage = m_Renderer->GetDataStorage();
+    own = storage != nullptr ? storage->ComputeBoundingGeometry3D("visible") : nullptr;
+    geometry = own;
+  }
   orva::RenderWindowBase::InitializeView(geometry, resetCamera);
+}
+
+void QorvaRenderWindow::SetFitToOwnData(bool on)
+{
+  m_FitToOwnData = on;
+  if (on)
+  {
+    this->InitializeView(nullptr, true);
+  }
 }
 
 void QorvaRenderWindow::Render()

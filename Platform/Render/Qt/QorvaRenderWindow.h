@@ -45,6 +45,13 @@ public:
   void ForceImmediateUpdate() override;
   void InitializeView(const orva::BaseGeometry * geometry, bool resetCamera) override;
 
+  /** For a window whose renderer shows a data storage of its own (a preview): with `on`, requests
+   *  to re-initialise (InitializeView, which the rendering manager sends to every registered
+   *  window) fit the window to the visible data of that storage instead of the geometry they
+   *  carry, and the window is fitted at once. Off by default. */
+  void SetFitToOwnData(bool on);
+  bool GetFitToOwnData() const { return m_FitToOwnData; }
+
   /** The VTK render window; null when the window draws nothing. */
   vtkRenderWindow * GetVtkRenderWindow() const;
   /** The widget the scene is shown in (it takes the mouse and keys). */
@@ -74,6 +81,7 @@ private:
   QWidget * m_Display = nullptr;
   QVTKOpenGLNativeWidget * m_OpenGL = nullptr;
   bool m_UpdatePending = false;
+  bool m_FitToOwnData = false;
   bool m_CameraMovedByUser = false;
   Qt::MouseButton m_DragButton = Qt::NoButton;
   QPoint m_LastPosition;

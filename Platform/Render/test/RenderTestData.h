@@ -4,6 +4,7 @@
 // Small scenes for the render window tests: images with a chosen geometry, a ball surface, and a
 // main function with a QApplication.
 
+#include "QorvaRenderWindow.h"
 #include "orvaDataNode.h"
 #include "orvaImage.h"
 #include "orvaStandaloneDataStorage.h"
@@ -12,6 +13,8 @@
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 #include <vtkSphereSource.h>
+
+#include <QCoreApplication>
 
 #include <cmath>
 #include <functional>
@@ -75,6 +78,20 @@ inline orva::Surface::Pointer MakeBall(double x, double y, double z, double radi
   auto surface = orva::Surface::New();
   surface->SetVtkPolyData(source->GetOutput());
   return surface;
+}
+
+/** Runs what is pending: the windows' queued redraws. */
+inline void ProcessEvents()
+{
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+}
+
+/** The mapper of a type that draws `node` in a window (null when there is none). */
+template <typename TMapper>
+TMapper * MapperOf(QorvaRenderWindow * window, const orva::DataNode * node)
+{
+  return dynamic_cast<TMapper *>(window->GetRenderer()->GetMapper(node));
 }
 
 inline orva::DataNode::Pointer AddNode(orva::DataStorage * storage, const std::string & name, orva::BaseData * data)

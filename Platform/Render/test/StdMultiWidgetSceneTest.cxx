@@ -36,18 +36,8 @@ namespace
 {
 
 using rendertest::AddNode;
-
-void ProcessEvents()
-{
-  QCoreApplication::processEvents();
-  QCoreApplication::processEvents();
-}
-
-template <typename TMapper>
-TMapper * MapperOf(QorvaRenderWindow * window, const orva::DataNode * node)
-{
-  return dynamic_cast<TMapper *>(window->GetRenderer()->GetMapper(node));
-}
+using rendertest::MapperOf;
+using rendertest::ProcessEvents;
 
 class StdMultiWidgetScene : public ::testing::Test
 {

@@ -5,6 +5,7 @@
 #include "orvaImageCast.h"
 #include "orvaWorkbenchUtil.h"
 #include "tarvicProgramRunner.h"
+#include "orvaScreenshotTesting.h"
 
 #include <itkImageFileReader.h>
 #include <itkImageRegionConstIterator.h>

@@ -6,6 +6,7 @@
 #include "orvaImageCast.h"
 #include "orvaQtSafeApplication.h"
 #include "orvaWorkbenchUtil.h"
+#include "orvaScreenshotTesting.h"
 
 #include <itkImageRegionIteratorWithIndex.h>
 

@@ -8,6 +8,7 @@
 #include "orvaStandaloneDataStorage.h"
 #include "orvaSurface.h"
 #include "orvaWorkbenchUtil.h"
+#include "orvaFileDialogTesting.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -6,6 +6,7 @@
 #include "sylvIWorkbenchPage.h"
 #include "sylvIWorkbenchWindow.h"
 #include "sylvShell.h"
+#include "orvaFileDialogTesting.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

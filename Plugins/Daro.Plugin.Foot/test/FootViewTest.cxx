@@ -6,6 +6,7 @@
 #include "orvaSurface.h"
 #include "sylvIWorkbenchPage.h"
 #include "sylvIWorkbenchWindow.h"
+#include "orvaScreenshotTesting.h"
 
 #include <QApplication>
 #include <QLabel>

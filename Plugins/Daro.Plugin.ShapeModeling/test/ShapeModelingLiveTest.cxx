@@ -10,6 +10,7 @@
 #include "tarvicMaskFixture.h"
 #include "tarvicMeshFixture.h"
 #include "tarvicProgramRunner.h"
+#include "orvaScreenshotTesting.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -11,6 +11,7 @@
 #include "tarvicMaskFixture.h"
 #include "tarvicMeshFixture.h"
 #include "tarvicProgramRunner.h"
+#include "orvaScreenshotTesting.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -11,6 +11,7 @@
 #include "sylvShell.h"
 #include "tarvicMaskFixture.h"
 #include "tarvicMeshFixture.h"
+#include "orvaFileDialogTesting.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,0 +1,169 @@
+// ShapeFitter on inputs a batch meets now and then: masks cut short in every format, masks with two
+// objects or with an object that fills the image, and a template whose triangles face inward.
+#include "ShapeFitterTestFiles.h"
+
+#include "tarvicDamagedImageFiles.h"
+#include "tarvicImageOnGrid.h"
+
+#include <itkImageFileWriter.h>
+#include <vtkCellArray.h>
+#include <vtkPolyData.h>
+
+#include <gtest/gtest.h>
+
+using namespace shapefittertest;
+
+namespace
+{
+
+using MaskImage = itk::Image<unsigned char, 3>;
+
+/** The small case's grid with the voxels of each object set to 1 (centres and radii in voxels). */
+void WriteObjects(const std::vector<std::array<double, 4>> & spheres, const fs::path & path, std::size_t * voxels = nullptr)
+{
+  const MaskSpec grid = SmallEllipsoid();
+  auto image = tarvic::testing::MakeImageOnGrid<MaskImage>(grid);
+  image->FillBuffer(0);
+  for (std::size_t n = 0; n < spheres.size(); ++n)
+  {
+    const auto & s = spheres[n];
+    std::size_t count = 0;
+    for (itk::ImageRegionIteratorWithIndex<MaskImage> it(image, image->GetLargestPossibleRegion()); !it.IsAtEnd(); ++it)
+    {
+      const auto i = it.GetIndex();
+      const double dx = i[0] - s[0], dy = i[1] - s[1], dz = i[2] - s[2];
+      if (dx * dx + dy * dy + dz * dz <= s[3] * s[3])
+      {
+        it.Set(1);
+        ++count;
+      }
+    }
+    if (voxels)
+    {
+      voxels[n] = count;
+    }
+  }
+  itk::WriteImage(image, path.string());
+}
+
+/** The volume a closed triangle surface encloses, negative when its triangles face inward. */
+double SignedVolume(vtkPolyData * surface)
+{
+  double volume = 0;
+  for (vtkIdType c = 0; c < surface->GetNumberOfCells(); ++c)
+  {
+    double p[3][3];
+    for (vtkIdType k = 0; k < 3; ++k)
+    {
+      surface->GetPoint(surface->GetCell(c)->GetPointId(k), p[k]);
+    }
+    volume += (p[0][0] * (p[1][1] * p[2][2] - p[1][2] * p[2][1]) - p[0][1] * (p[1][0] * p[2][2] - p[1][2] * p[2][0]) +
+               p[0][2] * (p[1][0] * p[2][1] - p[1][1] * p[2][0])) /
+              6.0;
+  }
+  return volume;
+}
+
+double PrintedVolume(const std::string & out)
+{
+  const auto at = out.find("Result: Volume = ");
+  return at == std::string::npos ? -1.0 : std::stod(out.substr(at + 17));
+}
+
+TEST(ShapeFitterOnDamagedMasks, RefusesEveryMaskCutShortAndWritesNothing)
+{
+  TemporaryFolder folder("shapefitter-cut");
+  WriteSmallCase(folder.Path());
+  for (const auto & mask : tarvic::testing::WriteTruncatedMasks(folder.Path()))
+  {
+    const std::string name = mask.path.filename().string();
+    const ProgramRun run = RunShapeFitter(folder.Path(), { name, "template.stl", "out/x.stl", "out/fit", "out/log" });
+    EXPECT_EQ(run.exitStatus, 1) << mask.name;
+    EXPECT_NE(run.err.find("cannot read the mask \"" + name + "\": "), std::string::npos) << mask.name << run.err;
+    for (const auto & file : run.filesWritten)
+    {
+      EXPECT_EQ(file.rfind("out/log_", 0), 0u) << mask.name << " wrote " << file;
+    }
+  }
+}
+
+TEST(ShapeFitterObjects, OfTwoObjectsTheLargestIsFittedAndItsVolumePrinted)
+{
+  TemporaryFolder folder("shapefitter-two");
+  WriteSmallCase(folder.Path());
+  std::size_t voxels[2] = { 0, 0 };
+  WriteObjects({ { 11, 14, 12, 6.5 }, { 25, 14, 12, 3.5 } }, folder / "two.nii.gz", voxels);
+  const ProgramRun run = RunShapeFitter(folder.Path(), { "two.nii.gz", "template.stl", "x.stl", "out/fit", "out/log" });
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_NE(run.err.find("holds 2 separate objects of the value 1; the largest (" + std::to_string(voxels[0]) +
+                         " voxels) is fitted, the other 1 (" + std::to_string(voxels[1]) + " voxels) are left out"),
+            std::string::npos)
+    << run.err;
+  EXPECT_EQ(PrintedVolume(run.out), static_cast<double>(voxels[0]));
+  // The model lies on the larger object alone.
+  const auto model = tarvic::testing::ReadMesh(folder / "out/fit_Model.stl");
+  EXPECT_NEAR(EnclosedVolume(model), static_cast<double>(voxels[0]), 0.15 * static_cast<double>(voxels[0]));
+  double centre[3] = { 0, 0, 0 };
+  for (vtkIdType i = 0; i < model->GetNumberOfPoints(); ++i)
+  {
+    for (int d = 0; d < 3; ++d)
+    {
+      centre[d] += model->GetPoint(i)[d] / static_cast<double>(model->GetNumberOfPoints());
+    }
+  }
+  EXPECT_NEAR(centre[0], 11.0, 1.0);
+  EXPECT_NEAR(centre[1], 14.0, 1.0);
+  EXPECT_NEAR(centre[2], 12.0, 1.0);
+}
+
+TEST(ShapeFitterObjects, AnObjectThatFillsTheImageIsClosedAtItsBorder)
+{
+  TemporaryFolder folder("shapefitter-full");
+  WriteSmallCase(folder.Path());
+  const MaskSpec grid = SmallEllipsoid();
+  auto image = tarvic::testing::MakeImageOnGrid<MaskImage>(grid);
+  image->FillBuffer(1);
+  itk::WriteImage(image, (folder / "full.nii.gz").string());
+  const ProgramRun run = RunShapeFitter(folder.Path(), { "full.nii.gz", "template.stl", "x.stl", "out/fit", "out/log" });
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_NE(run.err.find("touches the border of the mask \"full.nii.gz\"; it is taken to end there"), std::string::npos)
+    << run.err;
+  const double voxels = static_cast<double>(grid.size[0] * grid.size[1] * grid.size[2]);
+  EXPECT_EQ(PrintedVolume(run.out), voxels);
+  // A smooth surface rounds the box's edges and corners; it no longer grows far beyond the image.
+  const double fitted = EnclosedVolume(tarvic::testing::ReadMesh(folder / "out/fit_Model.stl"));
+  EXPECT_NEAR(fitted, voxels, 0.12 * voxels);
+}
+
+TEST(ShapeFitterTemplates, OneWoundInwardIsTurnedOutwardAndFitsAsTheOther)
+{
+  TemporaryFolder folder("shapefitter-inward");
+  WriteSmallCase(folder.Path());
+  auto inward = tarvic::testing::ReadMesh(folder / "template.stl");
+  auto turned = vtkSmartPointer<vtkCellArray>::New();
+  for (vtkIdType c = 0; c < inward->GetNumberOfCells(); ++c)
+  {
+    const vtkIdType ids[3] = { inward->GetCell(c)->GetPointId(0), inward->GetCell(c)->GetPointId(2),
+                               inward->GetCell(c)->GetPointId(1) };
+    turned->InsertNextCell(3, ids);
+  }
+  inward->SetPolys(turned);
+  tarvic::testing::WriteMesh(inward, folder / "inward.vtk");
+  ASSERT_LT(SignedVolume(inward), 0.0);
+
+  const ProgramRun outwardRun = RunShapeFitter(folder.Path(), SmallCaseArguments());
+  const ProgramRun inwardRun =
+    RunShapeFitter(folder.Path(), { "mask.nii.gz", "inward.vtk", "x.stl", "out/inward", "out/log" });
+  ASSERT_EQ(outwardRun.exitStatus, 0) << outwardRun.err;
+  ASSERT_EQ(inwardRun.exitStatus, 0) << inwardRun.err;
+  EXPECT_NE(inwardRun.err.find("[warning] [] the triangles of the template \"inward.vtk\" face inward; they are turned "
+                               "to face outward"),
+            std::string::npos)
+    << inwardRun.err;
+  const auto outward = tarvic::testing::ReadMesh(folder / "out/fit_Model.stl");
+  const auto fromInward = tarvic::testing::ReadMesh(folder / "out/inward_Model.stl");
+  EXPECT_GT(SignedVolume(fromInward), 0.0);
+  EXPECT_NEAR(EnclosedVolume(fromInward), EnclosedVolume(outward), 0.02 * EnclosedVolume(outward));
+}
+
+} // namespace

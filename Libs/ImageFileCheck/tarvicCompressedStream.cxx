@@ -1,0 +1,123 @@
+#include "tarvicCompressedStream.h"
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace tarvic
+{
+namespace
+{
+
+constexpr std::size_t ChunkBytes = 1 << 18;
+
+struct FileCloser
+{
+  void operator()(FILE * file) const { std::fclose(file); }
+};
+
+/** One zlib inflater, ended when it goes. */
+class Inflater
+{
+public:
+  Inflater()
+  {
+    m_Stream.zalloc = Z_NULL;
+    m_Stream.zfree = Z_NULL;
+    m_Stream.opaque = Z_NULL;
+    // 15 + 32: the largest window, and the gzip or zlib header recognised by itself.
+    m_Ready = inflateInit2(&m_Stream, 15 + 32) == Z_OK;
+  }
+  ~Inflater()
+  {
+    if (m_Ready)
+    {
+      inflateEnd(&m_Stream);
+    }
+  }
+  Inflater(const Inflater &) = delete;
+  Inflater & operator=(const Inflater &) = delete;
+
+  bool Ready() const { return m_Ready; }
+  z_stream & Stream() { return m_Stream; }
+
+private:
+  z_stream m_Stream{};
+  bool m_Ready = false;
+};
+
+} // namespace
+
+StreamReading ReadCompressedStream(const std::string & path, std::uint64_t start, std::uint64_t streamBytes)
+{
+  StreamReading reading;
+  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file || std::fseek(file.get(), static_cast<long>(start), SEEK_SET) != 0)
+  {
+    reading.damage = "the file cannot be read";
+    return reading;
+  }
+  Inflater inflater;
+  if (!inflater.Ready())
+  {
+    reading.damage = "no memory to decompress it";
+    return reading;
+  }
+  z_stream & z = inflater.Stream();
+  std::vector<unsigned char> input(ChunkBytes);
+  std::vector<unsigned char> output(ChunkBytes);
+  std::uint64_t left = streamBytes > 0 ? streamBytes : UINT64_MAX;
+  z.avail_in = 0;
+  while (true)
+  {
+    if (z.avail_in == 0)
+    {
+      const std::size_t wanted = left < ChunkBytes ? static_cast<std::size_t>(left) : ChunkBytes;
+      const std::size_t got = wanted > 0 ? std::fread(input.data(), 1, wanted, file.get()) : 0;
+      if (got == 0)
+      {
+        return reading; // the input ended inside the stream (or right after a member)
+      }
+      left -= got;
+      z.next_in = input.data();
+      z.avail_in = static_cast<uInt>(got);
+    }
+    z.next_out = output.data();
+    z.avail_out = static_cast<uInt>(output.size());
+    const int status = inflate(&z, Z_NO_FLUSH);
+    reading.decoded += output.size() - z.avail_out;
+    if (status == Z_STREAM_END)
+    {
+      reading.ended = true;
+      // Another gzip member may follow, as concatenated gzip files have.
+      if (z.avail_in == 0)
+      {
+        const int next = left > 0 ? std::fgetc(file.get()) : EOF;
+        if (next == EOF || next != 0x1f)
+        {
+          return reading; // the end, or bytes after the stream that are no gzip member
+        }
+        std::ungetc(next, file.get());
+      }
+      else if (z.next_in[0] != 0x1f)
+      {
+        return reading;
+      }
+      if (inflateReset(&z) != Z_OK)
+      {
+        return reading;
+      }
+      reading.ended = false;
+      continue;
+    }
+    if (status != Z_OK && status != Z_BUF_ERROR)
+    {
+      reading.damage = z.msg ? z.msg : "zlib status " + std::to_string(status);
+      return reading;
+    }
+  }
+}
+
+} // namespace tarvic

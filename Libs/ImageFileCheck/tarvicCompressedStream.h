@@ -1,0 +1,25 @@
+#ifndef tarvicCompressedStream_h
+#define tarvicCompressedStream_h
+
+#include <cstdint>
+#include <string>
+
+namespace tarvic
+{
+
+/** What decompressing a gzip or zlib stream through to its end found. */
+struct StreamReading
+{
+  std::uint64_t decoded = 0; ///< bytes the stream gave
+  bool ended = false;        ///< the stream came to its proper end (and its check sum agreed)
+  std::string damage;        ///< why the stream could not be decoded, when it could not
+};
+
+/** Decompresses the gzip or zlib stream that begins at byte `start` of `path` (taking at most
+ *  `streamBytes` bytes when that is above 0), and the gzip members that follow it, into a small
+ *  buffer that is reused: the cost is the time to decompress, never the memory of the data. */
+StreamReading ReadCompressedStream(const std::string & path, std::uint64_t start, std::uint64_t streamBytes);
+
+} // namespace tarvic
+
+#endif

@@ -1,0 +1,278 @@
+// The image file checks against files of every format they read: whole, cut short, damaged, with
+// headers that promise more than their files hold, and with geometry that is not finite.
+#include "tarvicImageFileCheck.h"
+
+#include "tarvicDamagedImageFiles.h"
+#include "tarvicMaskFixture.h"
+#include "tarvicProgramRunner.h"
+
+#include <itkImageFileReader.h>
+#include <itkImageIOFactory.h>
+#include <zlib.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <iterator>
+
+namespace
+{
+
+using namespace tarvic::testing;
+namespace fs = std::filesystem;
+using ImageType = itk::Image<unsigned char, 3>;
+
+/** A reading as every reader of the project makes it: the refusal (the checks' reason or the
+ *  reader's own error), or the number of object voxels read. */
+struct Reading
+{
+  std::string refusal;
+  std::size_t objectVoxels = 0;
+};
+
+Reading ReadChecked(const fs::path & path)
+{
+  Reading reading;
+  itk::ImageIOBase::Pointer io = itk::ImageIOFactory::CreateImageIO(path.c_str(), itk::IOFileModeEnum::ReadMode);
+  if (!io)
+  {
+    reading.refusal = "no reader recognises it";
+    return reading;
+  }
+  io->SetFileName(path.string());
+  try
+  {
+    reading.refusal = tarvic::CheckImageHeader(*io);
+    if (!reading.refusal.empty())
+    {
+      return reading;
+    }
+    io->ReadImageInformation();
+    reading.refusal = tarvic::CheckImageGeometry(*io);
+    if (!reading.refusal.empty())
+    {
+      return reading;
+    }
+    auto reader = itk::ImageFileReader<ImageType>::New();
+    reader->SetImageIO(io);
+    reader->SetFileName(path.string());
+    reading.refusal = tarvic::ReadVoxelsChecked(*io, [&] { reader->Update(); });
+    if (reading.refusal.empty())
+    {
+      const ImageType * image = reader->GetOutput();
+      const unsigned char * voxel = image->GetBufferPointer();
+      for (std::size_t i = 0; i < image->GetBufferedRegion().GetNumberOfPixels(); ++i)
+      {
+        reading.objectVoxels += voxel[i] != 0;
+      }
+    }
+  }
+  catch (const itk::ExceptionObject & e)
+  {
+    reading.refusal = std::string("the reader: ") + e.GetDescription();
+  }
+  return reading;
+}
+
+std::string ReadBytes(const fs::path & path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path & path, const std::string & bytes)
+{
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void WriteGzip(const fs::path & path, const std::string & bytes)
+{
+  gzFile file = gzopen(path.c_str(), "wb");
+  ASSERT_TRUE(file);
+  gzwrite(file, bytes.data(), static_cast<unsigned>(bytes.size()));
+  gzclose(file);
+}
+
+std::string Replaced(std::string text, const std::string & from, const std::string & to)
+{
+  const auto at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+template <typename T>
+std::string Patched(std::string bytes, std::size_t offset, T value)
+{
+  std::memcpy(&bytes[offset], &value, sizeof(T));
+  return bytes;
+}
+
+MaskSpec SmallSphere()
+{
+  MaskSpec spec;
+  spec.shape = MaskShape::Sphere;
+  spec.size = { 24, 24, 24 };
+  spec.radii = { 8, 8, 8 };
+  return spec;
+}
+
+/** The mask in each single-file format, and with its voxels in a file of their own. */
+std::vector<ImageFileCase> EveryLayout(const MaskSpec & spec, const TemporaryFolder & folder)
+{
+  std::vector<ImageFileCase> files = WriteMaskInEachFormat(spec, folder.Path(), "mask");
+  MaskSpec raw = spec;
+  raw.compressed = false;
+  WriteMask(raw, folder / "pair.hdr");
+  WriteMask(raw, folder / "detached.mhd");
+  WriteMask(spec, folder / "zdetached.mhd");
+  WriteMask(raw, folder / "detached.nhdr");
+  files.push_back({ "Analyze header with its data file", folder / "pair.hdr", false });
+  files.push_back({ "MetaImage header with its raw data file", folder / "detached.mhd", false });
+  files.push_back({ "MetaImage header with its compressed data file", folder / "zdetached.mhd", true });
+  files.push_back({ "NRRD header with its data file", folder / "detached.nhdr", false });
+  return files;
+}
+
+/** The file that holds the voxels of a case. */
+fs::path DataFileOf(const ImageFileCase & file)
+{
+  const std::string extension = file.path.extension().string();
+  if (extension == ".hdr")
+  {
+    return fs::path(file.path).replace_extension(".img");
+  }
+  if (extension == ".mhd")
+  {
+    return fs::path(file.path).replace_extension(file.compressed ? ".zraw" : ".raw");
+  }
+  if (extension == ".nhdr")
+  {
+    return fs::path(file.path).replace_extension(".raw");
+  }
+  return file.path;
+}
+
+TEST(ImageFileCheck, WholeFilesOfEveryLayoutAreReadAsWritten)
+{
+  TemporaryFolder folder("image-check-whole");
+  const MaskSpec spec = SmallSphere();
+  for (const ImageFileCase & file : EveryLayout(spec, folder))
+  {
+    const Reading reading = ReadChecked(file.path);
+    EXPECT_EQ(reading.refusal, "") << file.name;
+    EXPECT_EQ(reading.objectVoxels, spec.CountObjectVoxels()) << file.name;
+  }
+}
+
+TEST(ImageFileCheck, FilesCutShortAreRefusedWhereverTheCutFalls)
+{
+  TemporaryFolder folder("image-check-cut");
+  std::vector<ImageFileCase> cases = WriteTruncatedCopies(WriteMaskInEachFormat(SmallSphere(), folder.Path(), "mask"));
+  // The voxels in a file of their own, cut short in that file.
+  for (const ImageFileCase & file : EveryLayout(SmallSphere(), folder))
+  {
+    const fs::path data = DataFileOf(file);
+    if (data != file.path)
+    {
+      const std::string bytes = ReadBytes(data);
+      WriteBytes(data, bytes.substr(0, bytes.size() * 6 / 10));
+      cases.push_back({ file.name + ", that file cut at 60%", file.path, file.compressed });
+    }
+  }
+  ASSERT_EQ(cases.size(), 6u * 4u + 4u);
+  for (const ImageFileCase & file : cases)
+  {
+    const Reading reading = ReadChecked(file.path);
+    EXPECT_NE(reading.refusal, "") << file.name << " was read with " << reading.objectVoxels << " object voxels";
+  }
+}
+
+TEST(ImageFileCheck, HeadersPromisingMoreThanTheirFilesHoldAreRefusedBeforeAnythingIsAllocated)
+{
+  TemporaryFolder folder("image-check-promise");
+  const std::vector<ImageFileCase> files = WriteMaskInEachFormat(SmallSphere(), folder.Path(), "mask");
+  std::vector<ImageFileCase> cases;
+  // NIfTI: 1200^3 voxels in the dimensions of the header, plain and compressed.
+  const std::string nifti = ReadBytes(files[0].path);
+  const std::string huge = Patched(Patched(Patched(nifti, 42, std::int16_t(1200)), 44, std::int16_t(1200)), 46,
+                                   std::int16_t(1200));
+  WriteBytes(folder / "huge.nii", huge);
+  WriteGzip(folder / "huge.nii.gz", huge);
+  cases.push_back({ "nii", folder / "huge.nii" });
+  cases.push_back({ "nii.gz", folder / "huge.nii.gz" });
+  // NRRD and MetaImage: 2000^3 voxels in the sizes of the text header.
+  for (std::size_t k = 2; k < files.size(); ++k)
+  {
+    const bool nrrd = files[k].path.extension() == ".nrrd";
+    const fs::path path = folder / ("huge-" + files[k].path.filename().string());
+    WriteBytes(path, nrrd ? Replaced(ReadBytes(files[k].path), "sizes: 24 24 24", "sizes: 2000 2000 2000")
+                          : Replaced(ReadBytes(files[k].path), "DimSize = 24 24 24", "DimSize = 2000 2000 2000"));
+    cases.push_back({ files[k].name, path });
+  }
+  for (const ImageFileCase & file : cases)
+  {
+    itk::ImageIOBase::Pointer io = itk::ImageIOFactory::CreateImageIO(file.path.c_str(), itk::IOFileModeEnum::ReadMode);
+    ASSERT_TRUE(io) << file.name;
+    io->SetFileName(file.path.string());
+    const std::string refusal = tarvic::CheckImageHeader(*io);
+    EXPECT_NE(refusal.find("bytes of voxel data"), std::string::npos) << file.name << ": " << refusal;
+  }
+}
+
+TEST(ImageFileCheck, GeometryThatIsNotFiniteIsRefused)
+{
+  TemporaryFolder folder("image-check-geometry");
+  const std::vector<ImageFileCase> files = WriteMaskInEachFormat(SmallSphere(), folder.Path(), "mask");
+  const std::string nifti = ReadBytes(files[0].path);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case
+  {
+    const char * name;
+    std::string bytes;
+    const char * file;
+  };
+  const Case cases[] = {
+    // sform code 1 with a NaN in its first row: the numerics library aborts on it
+    { "affine transform with NaN", Patched(Patched(nifti, 254, std::int16_t(1)), 284, nan), "sform.nii" },
+    { "spacing NaN", Patched(nifti, 80, nan), "spacing.nii" },
+    { "spacing infinite", Patched(nifti, 84, inf), "spacing-inf.nii" },
+    { "quaternion offset infinite", Patched(Patched(nifti, 252, std::int16_t(1)), 268, inf), "qoffset.nii" },
+    { "MetaImage origin NaN", Replaced(ReadBytes(files[4].path), "Offset = ", "Offset = nan "), "origin.mha" },
+    { "NRRD origin NaN", Replaced(ReadBytes(files[2].path), "space origin: (", "space origin: (nan,"), "origin.nrrd" },
+  };
+  for (const Case & c : cases)
+  {
+    WriteBytes(folder / c.file, c.bytes);
+    const Reading reading = ReadChecked(folder / c.file);
+    EXPECT_NE(reading.refusal, "") << c.name;
+  }
+  EXPECT_NE(ReadChecked(folder / "sform.nii").refusal.find("not finite"), std::string::npos);
+  EXPECT_NE(ReadChecked(folder / "spacing.nii").refusal.find("spacing is not finite (nan"), std::string::npos);
+}
+
+TEST(ImageFileCheck, DamagedCompressedStreamsAreRefused)
+{
+  TemporaryFolder folder("image-check-damage");
+  const std::vector<ImageFileCase> files = WriteMaskInEachFormat(SmallSphere(), folder.Path(), "mask");
+  for (const ImageFileCase & file : files)
+  {
+    if (!file.compressed || file.path.extension() == ".nrrd")
+    {
+      continue; // NRRD's reader checks its own streams
+    }
+    std::string bytes = ReadBytes(file.path);
+    // A run of bytes in the middle of the stream overwritten.
+    for (std::size_t k = bytes.size() / 2; k < bytes.size() / 2 + 8; ++k)
+    {
+      bytes[k] = static_cast<char>(bytes[k] ^ 0x5a);
+    }
+    const fs::path damaged = folder / ("damaged-" + file.path.filename().string());
+    WriteBytes(damaged, bytes);
+    EXPECT_NE(ReadChecked(damaged).refusal, "") << file.name;
+  }
+}
+
+} // namespace

@@ -1,0 +1,8 @@
+#include "sylvISchedulingRule.h"
+
+namespace sylv
+{
+
+ISchedulingRule::~ISchedulingRule() = default;
+
+} // namespace sylv

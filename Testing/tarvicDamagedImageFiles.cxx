@@ -1,0 +1,132 @@
+#include "tarvicDamagedImageFiles.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <iterator>
+#include <stdexcept>
+
+namespace tarvic::testing
+{
+namespace
+{
+
+std::string ReadBytes(const std::filesystem::path & path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::filesystem::path & path, const std::string & bytes)
+{
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  if (!out)
+  {
+    throw std::runtime_error("cannot write " + path.string());
+  }
+}
+
+/** The file name's extension, ".nii.gz" counting as one. */
+std::string Extension(const std::filesystem::path & path)
+{
+  const std::string name = path.filename().string();
+  const auto dot = name.find('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+} // namespace
+
+std::vector<ImageFileCase> WriteMaskInEachFormat(const MaskSpec & spec, const std::filesystem::path & folder,
+                                                 const std::string & stem)
+{
+  struct Format
+  {
+    const char * name;
+    const char * extension;
+    bool compressed;
+  };
+  const Format formats[] = { { "nii", ".nii", false },          { "nii.gz", ".nii.gz", true },
+                             { "raw nrrd", "-raw.nrrd", false }, { "gzip nrrd", "-gzip.nrrd", true },
+                             { "raw mha", "-raw.mha", false },   { "compressed mha", "-zlib.mha", true } };
+  std::vector<ImageFileCase> files;
+  for (const Format & format : formats)
+  {
+    MaskSpec written = spec;
+    written.compressed = format.compressed;
+    const std::filesystem::path path = folder / (stem + format.extension);
+    WriteMask(written, path);
+    files.push_back({ format.name, path, format.compressed });
+  }
+  return files;
+}
+
+std::vector<ImageFileCase> WriteTruncatedCopies(const std::vector<ImageFileCase> & files)
+{
+  std::vector<ImageFileCase> copies;
+  for (const ImageFileCase & file : files)
+  {
+    const std::string bytes = ReadBytes(file.path);
+    // A gzip stream ends in 8 bytes of check sums: 12 short cuts into the last compressed block.
+    const std::size_t nearEnd = bytes.size() - (file.compressed ? 12 : 1);
+    const struct
+    {
+      const char * label;
+      std::size_t length;
+    } cuts[] = { { "30%", bytes.size() * 3 / 10 },
+                 { "60%", bytes.size() * 6 / 10 },
+                 { "90%", bytes.size() * 9 / 10 },
+                 { "near its end", nearEnd } };
+    const std::string extension = Extension(file.path);
+    const std::string stem = file.path.filename().string().substr(0, file.path.filename().string().size() - extension.size());
+    for (const auto & cut : cuts)
+    {
+      std::string label = cut.label;
+      if (label.back() == '%')
+      {
+        label.pop_back();
+      }
+      else
+      {
+        label = "end";
+      }
+      const std::filesystem::path path = file.path.parent_path() / (stem + "-cut" + label + extension);
+      WriteBytes(path, bytes.substr(0, cut.length));
+      copies.push_back({ file.name + " cut at " + cut.label, path, file.compressed });
+    }
+  }
+  return copies;
+}
+
+void WriteDamagedNifti(const MaskSpec & spec, NiftiDamage damage, const std::filesystem::path & path)
+{
+  WriteMask(spec, path);
+  std::string bytes = ReadBytes(path);
+  const auto put = [&bytes](std::size_t offset, auto value) { std::memcpy(&bytes[offset], &value, sizeof(value)); };
+  switch (damage)
+  {
+    case NiftiDamage::NaNOrientation:
+      put(254, std::int16_t(1)); // sform_code
+      put(284, std::numeric_limits<float>::quiet_NaN()); // srow_x[1]
+      break;
+    case NiftiDamage::PromisesTooManyVoxels:
+      for (std::size_t offset : { 42, 44, 46 }) // dim[1], dim[2], dim[3]
+      {
+        put(offset, std::int16_t(1200));
+      }
+      break;
+  }
+  WriteBytes(path, bytes);
+}
+
+std::vector<ImageFileCase> WriteTruncatedMasks(const std::filesystem::path & folder)
+{
+  MaskSpec spec;
+  spec.shape = MaskShape::Sphere;
+  spec.size = { 24, 24, 24 };
+  spec.radii = { 8, 8, 8 };
+  return WriteTruncatedCopies(WriteMaskInEachFormat(spec, folder, "mask"));
+}
+
+} // namespace tarvic::testing

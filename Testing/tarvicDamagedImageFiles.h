@@ -1,0 +1,46 @@
+#ifndef tarvicDamagedImageFiles_h
+#define tarvicDamagedImageFiles_h
+
+#include "tarvicMaskFixture.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tarvic::testing
+{
+
+/** One image file of a table of cases. */
+struct ImageFileCase
+{
+  std::string name;            // what the case is, for failure messages ("nii.gz cut at 60%")
+  std::filesystem::path path;
+  bool compressed = false;     // the voxels are a compressed stream
+};
+
+/** The mask of `spec` written as `stem` in every single-file format the image readers check by
+ *  their headers: NIfTI (.nii, .nii.gz), NRRD raw and gzip, MetaImage raw and compressed. */
+std::vector<ImageFileCase> WriteMaskInEachFormat(const MaskSpec & spec, const std::filesystem::path & folder,
+                                                 const std::string & stem);
+
+/** Copies of each file cut short, beside it: at 30%, 60% and 90% of its length, and near its end
+ *  (one byte short of it for raw voxels, into the last compressed block for compressed ones). */
+std::vector<ImageFileCase> WriteTruncatedCopies(const std::vector<ImageFileCase> & files);
+
+/** What a damaged NIfTI header says. */
+enum class NiftiDamage
+{
+  NaNOrientation,       ///< its affine transform (sform) holds a NaN
+  PromisesTooManyVoxels ///< its dimensions are 1200^3, far more voxels than the file holds
+};
+
+/** The mask of `spec` as an uncompressed NIfTI file (".nii") whose header is then damaged. */
+void WriteDamagedNifti(const MaskSpec & spec, NiftiDamage damage, const std::filesystem::path & path);
+
+/** `WriteMaskInEachFormat` then `WriteTruncatedCopies`: the truncated copies of a small mask in
+ *  every format, the table that every program reading images is tested with. */
+std::vector<ImageFileCase> WriteTruncatedMasks(const std::filesystem::path & folder);
+
+} // namespace tarvic::testing
+
+#endif
