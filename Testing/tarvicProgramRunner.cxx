@@ -242,7 +242,12 @@ std::vector<std::string> ChildProcesses()
     std::string parent;
     if (rest >> state >> parent && parent == self)
     {
-      children.push_back(entry.path().filename().string() + " " + stat.substr(open + 1, close - open - 1));
+      // The program's file: its command name may be another (a program that starts itself again
+      // through /proc/self/exe is named "exe").
+      std::error_code unreadable;
+      const fs::path program = fs::read_symlink(entry.path() / "exe", unreadable);
+      children.push_back(entry.path().filename().string() + " " +
+                         (unreadable ? stat.substr(open + 1, close - open - 1) : program.string()));
     }
   }
   return children;

@@ -67,7 +67,8 @@ private:
   std::string m_ErrorText;
 };
 
-/** The processes whose parent is this process, each as "<pid> <command name>". */
+/** The processes whose parent is this process, each as "<pid> <program file>" (the command name
+ *  when the program file cannot be read). */
 std::vector<std::string> ChildProcesses();
 /** Whether a process of that id is still there. */
 bool ProcessExists(int pid);

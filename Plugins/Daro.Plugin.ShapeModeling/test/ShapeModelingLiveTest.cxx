@@ -103,7 +103,7 @@ TEST(ShapeModelingLive, TheWindowShowsTheFitAsItGoesAndClosingTheWorkbenchStopsI
   ASSERT_FALSE(later.isNull());
   EXPECT_NE(early, later) << "the display did not show the new lines while ShapeFitter ran";
   ASSERT_EQ(childrenMidRun.size(), 1);
-  EXPECT_NE(childrenMidRun.front().find(" ShapeFitter"), std::string::npos) << childrenMidRun.front();
+  EXPECT_NE(childrenMidRun.front().find("/ShapeFitter"), std::string::npos) << childrenMidRun.front();
   EXPECT_TRUE(controlsOff);
   EXPECT_EQ(tarvic::testing::ChildProcesses(), std::vector<std::string>());
   EXPECT_EQ(log.Count("Stopped ShapeFitter and the steps after it: the workbench is closing."), 1);
