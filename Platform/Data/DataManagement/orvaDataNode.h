@@ -103,6 +103,12 @@ public:
   void SetOpacity(float opacity, const BaseRenderer * renderer = nullptr, const std::string & key = "opacity");
   void SetVisibility(bool visible, const BaseRenderer * renderer = nullptr, const std::string & key = "visible");
 
+  /** The object that takes this node's share of the render windows' mouse and key events: an
+   *  orva::DataInteractor (OrvaRender), attached with its SetDataNode; null for none. The node
+   *  keeps it alive. Setting it does not mark the node modified. */
+  itk::Object * GetDataInteractor() const { return m_DataInteractor; }
+  void SetDataInteractor(itk::Object * interactor) { m_DataInteractor = interactor; }
+
   /** Brings the data's information up to date (the data object's pipeline request). */
   void UpdateOutputInformation() override;
 
@@ -115,6 +121,7 @@ private:
   void Watch(PropertyList * list) const;
 
   BaseData::Pointer m_Data;
+  itk::Object::Pointer m_DataInteractor;
   PropertyList::Pointer m_PropertyList;
   mutable std::map<const BaseRenderer *, PropertyList::Pointer> m_RendererLists;
   mutable std::map<const PropertyList *, unsigned long> m_ListObserverTags;

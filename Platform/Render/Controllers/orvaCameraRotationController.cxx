@@ -9,6 +9,12 @@ CameraRotationController::CameraRotationController()
   this->GetSlice()->SetPos(m_LastPos);
 }
 
+void CameraRotationController::ResetRotation()
+{
+  m_LastPos = StartPos;
+  this->GetSlice()->SetPos(StartPos);
+}
+
 void CameraRotationController::SliceStepperChanged()
 {
   const unsigned int pos = this->GetSlice()->GetPos();

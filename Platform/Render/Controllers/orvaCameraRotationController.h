@@ -20,6 +20,11 @@ public:
   itkNewMacro(Self);
   itkTypeMacro(CameraRotationController, BaseController);
 
+  /** Takes the camera's present direction as the stepper's start (position 180) without turning
+   *  it; the renderer does so whenever it resets its camera, so that a position always means the
+   *  same turn away from the reset view. */
+  void ResetRotation();
+
   /** Sent with the angle (degrees) to turn by whenever the stepper moves. */
   Message<double> RotationRequested;
 
@@ -30,7 +35,8 @@ protected:
   void SliceStepperChanged() override;
 
 private:
-  unsigned int m_LastPos = 180;
+  static constexpr unsigned int StartPos = 180;
+  unsigned int m_LastPos = StartPos;
 };
 
 } // namespace orva

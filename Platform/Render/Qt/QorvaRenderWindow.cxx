@@ -1,19 +1,17 @@
 #include "QorvaRenderWindow.h"
 
+#include "orvaDispatcher.h"
+#include "orvaQtInteractionEvent.h"
+
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
 
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QMetaObject>
-#include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QVBoxLayout>
-#include <QWheelEvent>
-
-#include <cmath>
 
 namespace
 {
@@ -90,10 +88,21 @@ QorvaRenderWindow::QorvaRenderWindow(QWidget * parent, const QString & name, orv
 
   m_Renderer->SetRenderWindowInterface(this);
   m_Manager->AddRenderWindow(this);
+
+  orva::DisplayInteractor * navigation = m_Renderer->GetDispatcher()->GetDisplayInteractor();
+  m_NavigationListeners = {
+    navigation->PositionSelected.AddListener([this](const orva::Point3D & position) { emit WorldPositionSelected(position); }),
+    navigation->DoubleClicked.AddListener([this]() { emit DoubleClicked(this); }),
+    navigation->CameraMoved.AddListener([this]() { m_CameraMovedByUser = true; })
+  };
 }
 
 QorvaRenderWindow::~QorvaRenderWindow()
 {
+  orva::DisplayInteractor * navigation = m_Renderer->GetDispatcher()->GetDisplayInteractor();
+  navigation->PositionSelected.RemoveListener(m_NavigationListeners[0]);
+  navigation->DoubleClicked.RemoveListener(m_NavigationListeners[1]);
+  navigation->CameraMoved.RemoveListener(m_NavigationListeners[2]);
   m_Manager->RemoveRenderWindow(this);
   // The process's manager may have been replaced meanwhile (it takes the windows over).
   orva::RenderingManager::GetInstance()->RemoveRenderWindow(this);
@@ -195,142 +204,30 @@ bool QorvaRenderWindow::eventFilter(QObject * watched, QEvent * event)
       this->RequestUpdate();
       return false;
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonDblClick:
-      return this->HandleMouse(event);
-    case QEvent::Wheel:
-      return this->HandleWheel(event);
-    case QEvent::KeyPress:
-      return this->HandleKey(event);
-    default:
-      return false;
-  }
-}
-
-bool QorvaRenderWindow::HandleMouse(QEvent * event)
-{
-  auto * mouse = static_cast<QMouseEvent *>(event);
-  const QPoint position = mouse->pos();
-  switch (event->type())
-  {
-    case QEvent::MouseButtonDblClick:
-      emit DoubleClicked(this);
-      return true;
-    case QEvent::MouseButtonPress:
-    {
       emit Activated(this);
       m_Display->setFocus(Qt::MouseFocusReason);
-      if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ShiftModifier))
-      {
-        return false; // left to other interactions
-      }
-      m_DragButton = mouse->button();
-      m_LastPosition = position;
-      if (m_DragButton == Qt::LeftButton && m_Renderer->Is2D())
-      {
-        this->SelectPosition(position);
-      }
-      return true;
-    }
+      return this->Dispatch(*event);
     case QEvent::MouseButtonRelease:
-      if (mouse->button() == m_DragButton)
-      {
-        m_DragButton = Qt::NoButton;
-        return true;
-      }
-      return false;
     case QEvent::MouseMove:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+      return this->Dispatch(*event);
+    case QEvent::KeyPress:
     {
-      if (m_DragButton == Qt::NoButton)
+      const bool taken = this->Dispatch(*event);
+      if (taken)
       {
-        return false;
+        emit Activated(this);
       }
-      const QPoint delta = position - m_LastPosition;
-      m_LastPosition = position;
-      if (m_DragButton == Qt::LeftButton)
-      {
-        if (m_Renderer->Is2D())
-        {
-          this->SelectPosition(position);
-        }
-        else
-        {
-          m_Renderer->Rotate(delta.x(), delta.y());
-        }
-      }
-      else if (m_DragButton == Qt::MiddleButton)
-      {
-        m_CameraMovedByUser = true;
-        m_Renderer->Pan(delta.x(), delta.y());
-      }
-      else if (m_DragButton == Qt::RightButton)
-      {
-        m_CameraMovedByUser = true;
-        m_Renderer->Zoom(std::pow(1.01, -delta.y()), m_Display->width() / 2.0, m_Display->height() / 2.0);
-      }
-      return true;
+      return taken;
     }
     default:
       return false;
   }
 }
 
-bool QorvaRenderWindow::HandleWheel(QEvent * event)
+bool QorvaRenderWindow::Dispatch(const QEvent & event)
 {
-  auto * wheel = static_cast<QWheelEvent *>(event);
-  m_WheelRemainder += wheel->angleDelta().y();
-  const int notches = m_WheelRemainder / 120;
-  m_WheelRemainder -= notches * 120;
-  if (notches == 0)
-  {
-    return true;
-  }
-  const QPointF at = wheel->position();
-  if (!m_Renderer->Is2D() || (wheel->modifiers() & Qt::ControlModifier))
-  {
-    m_CameraMovedByUser = true;
-    m_Renderer->Zoom(std::pow(1.1, notches), at.x(), at.y());
-    return true;
-  }
-  orva::Stepper * slice = this->GetSliceNavigationController()->GetSlice();
-  for (int i = 0; i < std::abs(notches); ++i)
-  {
-    notches > 0 ? slice->Next() : slice->Previous();
-  }
-  return true;
-}
-
-bool QorvaRenderWindow::HandleKey(QEvent * event)
-{
-  auto * key = static_cast<QKeyEvent *>(event);
-  if (!m_Renderer->Is2D())
-  {
-    return false;
-  }
-  orva::Stepper * slice = this->GetSliceNavigationController()->GetSlice();
-  switch (key->key())
-  {
-    case Qt::Key_Up:
-    case Qt::Key_PageUp:
-      emit Activated(this);
-      slice->Next();
-      return true;
-    case Qt::Key_Down:
-    case Qt::Key_PageDown:
-      emit Activated(this);
-      slice->Previous();
-      return true;
-    default:
-      return false;
-  }
-}
-
-void QorvaRenderWindow::SelectPosition(const QPoint & position)
-{
-  orva::Point3D world;
-  if (m_Renderer->DisplayToWorld(position.x(), position.y(), world))
-  {
-    emit WorldPositionSelected(world);
-  }
+  const orva::InteractionEvent::Pointer interaction = orva::MakeInteractionEvent(event, m_Renderer);
+  return interaction && m_Renderer->GetDispatcher()->ProcessEvent(interaction);
 }

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <vector>
+
 class QVTKOpenGLNativeWidget;
 class vtkRenderWindow;
 
@@ -21,6 +23,10 @@ class vtkRenderWindow;
  *  left button rotates, the middle button pans, the right button and the wheel zoom. A
  *  double click asks to maximise the window (DoubleClicked). Shift and the left button are left
  *  to other interactions.
+ *
+ *  Every mouse, wheel and key event goes as an orva::InteractionEvent to the renderer's
+ *  orva::Dispatcher: data interactors of the shown nodes first, then the navigation above
+ *  (orva::DisplayInteractor), then the interaction-event observers (such as a recorder).
  *
  *  Where no OpenGL window can be made (the "offscreen" and "minimal" Qt platforms, or no OpenGL
  *  context) the window keeps its renderer, its scene and its navigation but draws nothing.
@@ -71,10 +77,8 @@ protected:
 
 private:
   void Render();
-  bool HandleMouse(QEvent * event);
-  bool HandleWheel(QEvent * event);
-  bool HandleKey(QEvent * event);
-  void SelectPosition(const QPoint & position);
+  /** Hands a Qt event to the renderer's dispatcher; whether something took it. */
+  bool Dispatch(const QEvent & event);
 
   orva::BaseRenderer::Pointer m_Renderer;
   orva::RenderingManager::Pointer m_Manager;
@@ -83,9 +87,7 @@ private:
   bool m_UpdatePending = false;
   bool m_FitToOwnData = false;
   bool m_CameraMovedByUser = false;
-  Qt::MouseButton m_DragButton = Qt::NoButton;
-  QPoint m_LastPosition;
-  int m_WheelRemainder = 0;
+  std::vector<std::size_t> m_NavigationListeners;
 };
 
 #endif

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -39,6 +40,7 @@ QorvaStdMultiWidget::QorvaStdMultiWidget(QWidget * parent, orva::RenderingManage
   m_Layout->setContentsMargins(0, 0, 0, 0);
   m_Layout->setSpacing(2);
   std::vector<orva::BaseRenderer *> sliceRenderers;
+  int position = 0;
   for (const WindowSpec & spec : Specs)
   {
     auto * frame = new QFrame(this);
@@ -53,6 +55,7 @@ QorvaStdMultiWidget::QorvaStdMultiWidget(QWidget * parent, orva::RenderingManage
     orva::BaseRenderer::Pointer renderer = orva::BaseRenderer::New(spec.name, spec.mapper);
     renderer->GetSliceNavigationController()->SetDefaultViewDirection(spec.direction);
     renderer->SetDecorationColor(orva::ColorProperty::MakeColor(spec.red, spec.green, spec.blue));
+    renderer->AddAlias("stdmulti.widget" + std::to_string(++position));
     auto * window = new QorvaRenderWindow(frame, QString::fromLatin1(spec.name), renderer, manager);
     frameLayout->addWidget(window);
     m_Layout->addWidget(frame, spec.row, spec.column);

@@ -10,7 +10,8 @@ class QFrame;
 class QGridLayout;
 
 /** The standard four render windows in a 2 x 2 grid: "axial" (red) top left, "sagittal" (green)
- *  top right, "coronal" (blue) bottom left and "3d" (yellow) bottom right.
+ *  top right, "coronal" (blue) bottom left and "3d" (yellow) bottom right. Their renderers also
+ *  answer to "stdmulti.widget1" to "stdmulti.widget4" in that order (BaseRenderer::GetByName).
  *
  *  The three slice windows are linked: each shows where the other two cut it (the crosshair),
  *  the 3-D window shows their slices in space, and selecting a position in one moves the

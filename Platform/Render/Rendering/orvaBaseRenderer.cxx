@@ -1,5 +1,6 @@
 #include "orvaBaseRenderer.h"
 
+#include "orvaDispatcher.h"
 #include "orvaMapper.h"
 #include "orvaMapperFactory.h"
 #include "orvaSliceDecorations.h"
@@ -100,6 +101,7 @@ BaseRenderer::Pointer BaseRenderer::New(const std::string & name, MapperId mappe
 BaseRenderer::BaseRenderer(const std::string & name, MapperId mapperId)
   : m_Vtk(new VtkParts)
   , m_Name(name)
+  , m_Dispatcher(Dispatcher::New(this))
   , m_MapperId(mapperId)
   , m_SliceNavigationController(SliceNavigationController::New())
   , m_CameraRotationController(CameraRotationController::New())
@@ -143,12 +145,30 @@ BaseRenderer * BaseRenderer::GetByName(const std::string & name)
 {
   for (BaseRenderer * renderer : Registry())
   {
-    if (renderer->GetName() == name)
+    if (renderer->HasName(name))
     {
       return renderer;
     }
   }
   return nullptr;
+}
+
+void BaseRenderer::AddAlias(const std::string & alias)
+{
+  if (!this->HasName(alias))
+  {
+    m_Aliases.push_back(alias);
+  }
+}
+
+bool BaseRenderer::HasName(const std::string & name) const
+{
+  return name == m_Name || std::find(m_Aliases.begin(), m_Aliases.end(), name) != m_Aliases.end();
+}
+
+Dispatcher * BaseRenderer::GetDispatcher() const
+{
+  return m_Dispatcher;
 }
 
 BaseRenderer * BaseRenderer::GetInstance(const vtkRenderWindow * window)
@@ -385,6 +405,7 @@ void BaseRenderer::ResetCamera()
     camera->SetPosition(centre[0] + 0.35, centre[1] - 1.0, centre[2] + 0.3);
     camera->SetViewUp(0.0, 0.0, 1.0);
     m_Vtk->scene->ResetCamera(bounds.data());
+    m_CameraRotationController->ResetRotation();
   }
   m_CameraSet = true;
   this->UpdateCameraClipping();

@@ -20,6 +20,7 @@ class vtkRenderer;
 namespace orva
 {
 
+class Dispatcher;
 class Mapper;
 class SliceDecorations;
 
@@ -50,7 +51,7 @@ public:
 
   static Pointer New(const std::string & name = "unnamed renderer", MapperId mapperId = IRenderWindow::Standard2D);
 
-  /** The first living renderer of that name, or null. */
+  /** The first living renderer of that name (or alias), or null. */
   static BaseRenderer * GetByName(const std::string & name);
   /** The renderer drawing into a VTK render window, or null. */
   static BaseRenderer * GetInstance(const vtkRenderWindow * window);
@@ -59,6 +60,16 @@ public:
   static vtkRenderWindow * GetRenderWindowByName(const std::string & name);
 
   const std::string & GetName() const { return m_Name; }
+  /** A further name GetByName finds this renderer by (the standard four windows answer to
+   *  "stdmulti.widget1" to "stdmulti.widget4" too). */
+  void AddAlias(const std::string & alias);
+  const std::vector<std::string> & GetAliases() const { return m_Aliases; }
+  /** Whether the renderer is called `name` (its name or an alias). */
+  bool HasName(const std::string & name) const;
+
+  /** Where the window hands the renderer's mouse and key events (orvaDispatcher.h): data
+   *  interactors, navigation, observers. A replay hands recorded events to it. */
+  Dispatcher * GetDispatcher() const;
 
   void SetDataStorage(DataStorage * storage);
   DataStorage * GetDataStorage() const { return m_DataStorage; }
@@ -151,6 +162,8 @@ private:
   struct VtkParts;
   std::unique_ptr<VtkParts> m_Vtk;
   std::string m_Name;
+  std::vector<std::string> m_Aliases;
+  itk::SmartPointer<Dispatcher> m_Dispatcher;
   MapperId m_MapperId;
   DataStorage::Pointer m_DataStorage;
   std::vector<std::size_t> m_StorageListeners;

@@ -58,7 +58,7 @@ class Sessions(ServerTest):
     def test_unknown_user_expired_and_ended_sessions_get_401(self):
         reply, _ = self.request("GET", "/data/JSESSION", headers={"Authorization": "Basic dGFydmljOm5v"})
         self.assertEqual(reply.status, 401)
-        self.assertEqual(reply.headers["WWW-Authenticate"], 'Basic realm="XNAT"')
+        self.assertEqual(reply.headers["WWW-Authenticate"], 'Basic realm="XNAT", charset="UTF-8"')
         self.scope.set_knobs(sessionValidityMs=200)
         _, session = self.request("GET", "/data/JSESSION")
         cookie = {"Cookie": "JSESSIONID=" + session.decode()}
@@ -69,6 +69,24 @@ class Sessions(ServerTest):
         cookie = {"Cookie": "JSESSIONID=" + session.decode()}
         self.request("DELETE", "/data/JSESSION", headers=cookie, auth=False)
         self.assertEqual(self.request("GET", "/data/version", headers=cookie, auth=False)[0].status, 401)
+
+    def test_credentials_are_utf8(self):
+        utf8 = base64.b64encode("zo\u00eb:Gr\u00fc\u00dfe:\u20ac1".encode("utf-8")).decode("ascii")
+        self.assertEqual(self.request("GET", "/data/JSESSION", headers={"Authorization": "Basic " + utf8})[0].status, 200)
+        latin1 = base64.b64encode("zo\u00eb:Gr\u00fc\u00dfe:".encode("latin-1")).decode("ascii")
+        self.assertEqual(self.request("GET", "/data/JSESSION", headers={"Authorization": "Basic " + latin1})[0].status, 401)
+
+    def test_expiration_cookie_forms(self):
+        for mode, pattern in (("unquoted", r'^SESSION_EXPIRATION_TIME=\d{13},900000; Path=/$'), ("none", None)):
+            self.scope.set_knobs(expirationCookie=mode)
+            for path in ("/data/JSESSION", "/data/version"):
+                reply, _ = self.request("GET", path)
+                expiration = [cookie for cookie in reply.headers.get_all("Set-Cookie")
+                              if cookie.startswith("SESSION_EXPIRATION_TIME=")]
+                if pattern is None:
+                    self.assertEqual(expiration, [], path)
+                else:
+                    self.assertRegex(expiration[0], pattern)
 
     def test_version_is_bare_text(self):
         self.assertEqual(self.request("GET", "/data/version")[1], b"1.8.10")

@@ -10,7 +10,9 @@ DEFAULT_SESSION_VALIDITY_MS = 15 * 60 * 1000
 
 _RULE_KEYS = {"path", "method", "query", "times", "delayMs", "hang", "drop", "status", "body", "headers",
               "trickle", "chunked"}
-_KNOB_KEYS = {"sessionValidityMs", "digest", "rules"}
+_KNOB_KEYS = {"sessionValidityMs", "digest", "expirationCookie", "rules"}
+# How replies carry SESSION_EXPIRATION_TIME: as XNAT does, without the quotes, or not at all.
+EXPIRATION_COOKIE_MODES = ("quoted", "unquoted", "none")
 
 
 class KnobError(ValueError):
@@ -96,6 +98,9 @@ class Knobs:
         self.digest = settings.get("digest", "lower")
         if self.digest not in DIGEST_MODES:
             raise KnobError("digest must be one of " + ", ".join(DIGEST_MODES))
+        self.expiration_cookie = settings.get("expirationCookie", "quoted")
+        if self.expiration_cookie not in EXPIRATION_COOKIE_MODES:
+            raise KnobError("expirationCookie must be one of " + ", ".join(EXPIRATION_COOKIE_MODES))
         self.rules = [Rule(rule) for rule in settings.get("rules", [])]
 
     def actions(self, method, path, query):

@@ -17,9 +17,15 @@ class Session:
         now = time.time() if now is None else now
         return (now - self.last_access) * 1000.0 > self.validity_ms
 
-    def expiration_cookie(self):
-        """The quoted value XNAT sends as SESSION_EXPIRATION_TIME: "<last access ms>,<validity ms>"."""
-        return '"%d,%d"' % (int(self.last_access * 1000), self.validity_ms)
+    def expiration_cookie(self, mode="quoted"):
+        """The Set-Cookie value of SESSION_EXPIRATION_TIME, "<last access ms>,<validity ms>" quoted as
+        XNAT sends it (mode "quoted"), without the quotes ("unquoted"), or None ("none")."""
+        if mode == "none":
+            return None
+        value = "%d,%d" % (int(self.last_access * 1000), self.validity_ms)
+        if mode == "quoted":
+            value = '"%s"' % value
+        return "SESSION_EXPIRATION_TIME=%s; Path=/" % value
 
 
 class SessionStore:
@@ -55,15 +61,16 @@ class SessionStore:
 
 
 def basic_credentials(header_value):
-    """(user, password) of a Basic Authorization header, or None."""
+    """(user, password) of a Basic Authorization header, or None. The credentials are UTF-8, the
+    charset the server announces (RFC 7617); other bytes are no credentials."""
     if not header_value:
         return None
     scheme, _, encoded = header_value.partition(" ")
     if scheme.lower() != "basic":
         return None
     try:
-        text = base64.b64decode(encoded.strip(), validate=True).decode("latin-1")
-    except (binascii.Error, ValueError):
+        text = base64.b64decode(encoded.strip(), validate=True).decode("utf-8")
+    except (binascii.Error, ValueError):  # UnicodeDecodeError is a ValueError
         return None
     user, separator, password = text.partition(":")
     return (user, password) if separator else None

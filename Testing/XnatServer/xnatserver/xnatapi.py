@@ -32,9 +32,10 @@ def handle(request):
         session, new_session = _authenticate(request)
         if session is None:
             return _unauthorized()
-        expiration = session.expiration_cookie()
+        expiration = session.expiration_cookie(scope.knobs.expiration_cookie)
     response = _data_request(request, path)
-    response.add_header("Set-Cookie", "SESSION_EXPIRATION_TIME=%s; Path=/" % expiration)
+    if expiration:
+        response.add_header("Set-Cookie", expiration)
     if new_session:
         response.add_header("Set-Cookie", "JSESSIONID=%s; Path=/; HttpOnly" % session.id)
     return response
@@ -56,7 +57,7 @@ def _authenticate(request):
 
 
 def _unauthorized():
-    return error_page(401, "Login required").add_header("WWW-Authenticate", 'Basic realm="XNAT"')
+    return error_page(401, "Login required").add_header("WWW-Authenticate", 'Basic realm="XNAT", charset="UTF-8"')
 
 
 def _session_request(request):
@@ -80,7 +81,9 @@ def _session_request(request):
                 return _unauthorized()
         response = text(session.id)
         response.add_header("Set-Cookie", "JSESSIONID=%s; Path=/; HttpOnly" % session.id)
-        response.add_header("Set-Cookie", "SESSION_EXPIRATION_TIME=%s; Path=/" % session.expiration_cookie())
+        expiration = session.expiration_cookie(scope.knobs.expiration_cookie)
+        if expiration:
+            response.add_header("Set-Cookie", expiration)
         return response
 
 

@@ -1,0 +1,55 @@
+#ifndef zorbXnatLoginProfile_h
+#define zorbXnatLoginProfile_h
+
+#include <QScopedPointer>
+#include <QString>
+#include <QUrl>
+
+class zorbXnatLoginProfilePrivate;
+
+/** One XNAT connection: a name for it, the server URL, the credentials, whether it is the default
+ *  profile, and how the connection may travel.
+ *
+ *  A value: every copy has its own data. The password is held in memory only; nothing in the
+ *  library writes a profile anywhere, and the profile has no text or stream form.
+ *
+ *  Unless `allowUnencryptedConnection` is set (it is not by default), a session refuses to send the
+ *  credentials and its cookie over plain http to any machine but this one. A CA bundle (a PEM
+ *  file) adds certificates the session trusts for https besides the system's. */
+class zorbXnatLoginProfile
+{
+public:
+  zorbXnatLoginProfile();
+  zorbXnatLoginProfile(const zorbXnatLoginProfile & other);
+  zorbXnatLoginProfile & operator=(const zorbXnatLoginProfile & other);
+  ~zorbXnatLoginProfile();
+
+  QString name() const;
+  void setName(const QString & name);
+
+  QUrl serverUrl() const;
+  void setServerUrl(const QUrl & serverUrl);
+
+  QString userName() const;
+  void setUserName(const QString & userName);
+
+  QString password() const;
+  void setPassword(const QString & password);
+
+  bool isDefault() const;
+  void setDefault(bool isDefault);
+
+  /** Off by default: plain http is used only with a loopback address. */
+  bool allowUnencryptedConnection() const;
+  void setAllowUnencryptedConnection(bool allow);
+
+  /** A PEM file of certificates to trust besides the system's; empty: the system's only. */
+  QString caBundle() const;
+  void setCaBundle(const QString & fileName);
+
+private:
+  QScopedPointer<zorbXnatLoginProfilePrivate> d_ptr;
+  Q_DECLARE_PRIVATE(zorbXnatLoginProfile)
+};
+
+#endif

@@ -1,0 +1,3 @@
+#include "zorbXnatAuthenticationException.h"
+
+ZORB_IMPLEMENT_EXCEPTION(zorbXnatAuthenticationException, zorbXnatException, "zorbXnatAuthenticationException")

@@ -1,0 +1,3 @@
+#include "zorbXnatException.h"
+
+ZORB_IMPLEMENT_EXCEPTION(zorbXnatException, zorbRuntimeException, "zorbXnatException")

@@ -1,0 +1,3 @@
+#include "zorbXnatInvalidSessionException.h"
+
+ZORB_IMPLEMENT_EXCEPTION(zorbXnatInvalidSessionException, zorbXnatException, "zorbXnatInvalidSessionException")

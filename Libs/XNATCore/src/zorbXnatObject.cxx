@@ -1,0 +1,392 @@
+#include "zorbXnatObject.h"
+
+#include "zorbRuntimeException.h"
+#include "zorbXnatDataModel.h"
+#include "zorbXnatDefaultSchemaTypes.h"
+#include "zorbXnatException.h"
+#include "zorbXnatObjectPrivate.h"
+#include "zorbXnatResource.h"
+#include "zorbXnatResourceFolder.h"
+#include "zorbXnatSession.h"
+
+#include <QDebug>
+#include <QLocale>
+#include <QSet>
+
+const QString zorbXnatObject::ID = QStringLiteral("ID");
+const QString zorbXnatObject::LABEL = QStringLiteral("label");
+const QString zorbXnatObject::NAME = QStringLiteral("name");
+const QString zorbXnatObject::URI = QStringLiteral("URI");
+const QString zorbXnatObject::XSI_SCHEMA_TYPE = QStringLiteral("xsiType");
+
+namespace
+{
+const char * const childDoesNotExist = "zorbXnatObject::remove(): Child does not exist";
+
+/** An HTTP date in one of its three forms (RFC 1123, asctime, RFC 850), read as UTC. */
+QDateTime fromHttpDate(QString text)
+{
+  if (text.contains(QLatin1String("GMT")))
+  {
+    text.chop(4);
+  }
+  static const char * const formats[] = { "ddd, dd MMM yyyy HH:mm:ss", "ddd MMM  d HH:mm:ss yyyy",
+                                          "dddd, dd-MMM-yy HH:mm:ss" };
+  const QLocale english = QLocale::c();
+  for (const char * format : formats)
+  {
+    QDateTime time = english.toDateTime(text, QLatin1String(format));
+    if (time.isValid())
+    {
+      time.setTimeSpec(Qt::UTC);
+      return time;
+    }
+  }
+  return QDateTime();
+}
+} // namespace
+
+zorbXnatObjectPrivate::zorbXnatObjectPrivate() = default;
+
+zorbXnatObjectPrivate::~zorbXnatObjectPrivate() = default;
+
+zorbXnatObject::zorbXnatObject(zorbXnatObject * parent, const QString & schemaType)
+  : zorbXnatObject(*new zorbXnatObjectPrivate, parent, schemaType)
+{
+}
+
+zorbXnatObject::zorbXnatObject(zorbXnatObjectPrivate & dd, zorbXnatObject * parent, const QString & schemaType)
+  : d_ptr(&dd)
+{
+  setParent(parent);
+  setSchemaType(schemaType);
+}
+
+zorbXnatObject::zorbXnatObject(const zorbXnatObject &)
+{
+  throw zorbRuntimeException(QStringLiteral("Copy constructor not implemented"));
+}
+
+zorbXnatObject::~zorbXnatObject()
+{
+  Q_D(zorbXnatObject);
+  QSet<zorbXnatObject *> deleted;
+  for (zorbXnatObject * child : qAsConst(d->Children))
+  {
+    if (!deleted.contains(child))
+    {
+      deleted.insert(child);
+      delete child;
+    }
+  }
+}
+
+// Properties ------------------------------------------------------------------------------------
+
+QString zorbXnatObject::id() const
+{
+  return property(ID);
+}
+
+void zorbXnatObject::setId(const QString & id)
+{
+  setProperty(ID, id);
+}
+
+QString zorbXnatObject::name() const
+{
+  return property(NAME);
+}
+
+void zorbXnatObject::setName(const QString & name)
+{
+  setProperty(NAME, name);
+}
+
+QString zorbXnatObject::schemaType() const
+{
+  return property(XSI_SCHEMA_TYPE);
+}
+
+void zorbXnatObject::setSchemaType(const QString & schemaType)
+{
+  setProperty(XSI_SCHEMA_TYPE, schemaType);
+}
+
+QString zorbXnatObject::description() const
+{
+  Q_D(const zorbXnatObject);
+  return d->Description;
+}
+
+void zorbXnatObject::setDescription(const QString & description)
+{
+  Q_D(zorbXnatObject);
+  d->Description = description;
+}
+
+const QMap<QString, QString> & zorbXnatObject::properties() const
+{
+  Q_D(const zorbXnatObject);
+  return d->Properties;
+}
+
+QString zorbXnatObject::property(const QString & name) const
+{
+  Q_D(const zorbXnatObject);
+  return d->Properties.value(name);
+}
+
+void zorbXnatObject::setProperty(const QString & name, const QVariant & value)
+{
+  Q_D(zorbXnatObject);
+  QString & stored = d->Properties[name];
+  if (QVariant(stored) != value)
+  {
+    stored = value.toString();
+  }
+}
+
+QDateTime zorbXnatObject::lastModifiedTime() const
+{
+  Q_D(const zorbXnatObject);
+  return d->LastModifiedTime;
+}
+
+void zorbXnatObject::setLastModifiedTime(const QDateTime & lastModifiedTime)
+{
+  Q_D(zorbXnatObject);
+  if (!d->LastModifiedTime.isValid() || d->LastModifiedTime < lastModifiedTime)
+  {
+    d->LastModifiedTime = lastModifiedTime;
+  }
+}
+
+QString zorbXnatObject::childDataType() const
+{
+  return QStringLiteral("Resources");
+}
+
+// Tree ------------------------------------------------------------------------------------------
+
+zorbXnatObject * zorbXnatObject::parent() const
+{
+  Q_D(const zorbXnatObject);
+  return d->Parent;
+}
+
+QList<zorbXnatObject *> zorbXnatObject::children() const
+{
+  Q_D(const zorbXnatObject);
+  return d->Children;
+}
+
+void zorbXnatObject::add(zorbXnatObject * child)
+{
+  Q_D(zorbXnatObject);
+  if (!child)
+  {
+    return;
+  }
+  child->d_func()->Parent = this;
+  const QString childId = child->id();
+  bool replaced = false;
+  for (zorbXnatObject *& present : d->Children)
+  {
+    const QString presentId = present->id();
+    const bool same = presentId.isEmpty() ? present->name() == child->name() : presentId == childId;
+    if (same)
+    {
+      present = child;
+      replaced = true;
+    }
+  }
+  if (!replaced)
+  {
+    d->Children.append(child);
+  }
+}
+
+void zorbXnatObject::remove(zorbXnatObject * child)
+{
+  Q_D(zorbXnatObject);
+  if (!d->Children.removeOne(child))
+  {
+    qWarning() << childDoesNotExist;
+  }
+}
+
+void zorbXnatObject::setParent(zorbXnatObject * parent)
+{
+  Q_D(zorbXnatObject);
+  if (parent == d->Parent)
+  {
+    return;
+  }
+  if (d->Parent)
+  {
+    d->Parent->remove(this);
+  }
+  if (parent)
+  {
+    parent->add(this);
+  }
+  else
+  {
+    d->Parent = nullptr;
+  }
+}
+
+void zorbXnatObject::reset()
+{
+  Q_D(zorbXnatObject);
+  d->Children.clear();
+  d->Fetched = false;
+}
+
+// Server ----------------------------------------------------------------------------------------
+
+zorbXnatSession * zorbXnatObject::session() const
+{
+  const zorbXnatObject * top = this;
+  while (top->parent())
+  {
+    top = top->parent();
+  }
+  const auto dataModel = dynamic_cast<const zorbXnatDataModel *>(top);
+  return dataModel ? dataModel->session() : nullptr;
+}
+
+zorbXnatSession * zorbXnatObject::requireSession() const
+{
+  zorbXnatSession * owner = session();
+  if (!owner)
+  {
+    throw zorbXnatException(QStringLiteral("The XNAT object %1 belongs to no session.").arg(resourceUri()));
+  }
+  return owner;
+}
+
+bool zorbXnatObject::isFetched() const
+{
+  Q_D(const zorbXnatObject);
+  return d->Fetched;
+}
+
+void zorbXnatObject::fetch(bool forceFetch)
+{
+  Q_D(zorbXnatObject);
+  if (!d->Fetched || forceFetch)
+  {
+    fetchImpl();
+    d->Fetched = true;
+  }
+}
+
+void zorbXnatObject::save(bool overwrite)
+{
+  saveImpl(overwrite);
+}
+
+void zorbXnatObject::download(const QString & fileName)
+{
+  downloadImpl(fileName);
+}
+
+bool zorbXnatObject::exists() const
+{
+  return requireSession()->exists(this);
+}
+
+void zorbXnatObject::erase()
+{
+  Q_D(zorbXnatObject);
+  requireSession()->remove(this);
+  if (d->Parent)
+  {
+    d->Parent->remove(this);
+  }
+}
+
+QDateTime zorbXnatObject::lastModifiedTimeOnServer()
+{
+  zorbXnatSession * owner = requireSession();
+  const QMap<QByteArray, QByteArray> headers = owner->httpHeadSync(owner->httpHead(resourceUri()));
+  return fromHttpDate(QString::fromLatin1(headers.value("Last-Modified")));
+}
+
+void zorbXnatObject::saveImpl(bool)
+{
+  Q_D(zorbXnatObject);
+  zorbXnatSession * owner = requireSession();
+  QMap<QString, QString> parameters;
+  parameters.insert(XSI_SCHEMA_TYPE, schemaType());
+  if (d->LastModifiedTime.isValid() && d->LastModifiedTime < lastModifiedTimeOnServer())
+  {
+    qWarning() << "Uploaded object maybe overwritten on server!";
+  }
+  for (auto property = d->Properties.cbegin(); property != d->Properties.cend(); ++property)
+  {
+    if (property.key() != ID && property.key() != XSI_SCHEMA_TYPE)
+    {
+      parameters.insert(property.key(), property.value());
+    }
+  }
+  const QList<QVariantMap> reply = owner->httpSync(owner->httpPut(resourceUri(), parameters));
+  if (reply.size() == 1 && reply.first().size() == 2 && !reply.first().value(ID).isNull())
+  {
+    setId(reply.first().value(ID).toString());
+  }
+  d->LastModifiedTime = lastModifiedTimeOnServer();
+}
+
+void zorbXnatObject::fetchResources(const QString &)
+{
+  add(new zorbXnatResourceFolder());
+}
+
+zorbXnatResource * zorbXnatObject::addResourceFolder(QString name, QString format, QString content, QString tags)
+{
+  Q_D(zorbXnatObject);
+  if (name.isEmpty())
+  {
+    throw zorbXnatException(QStringLiteral("Error creating resource! Foldername must not be empty!"));
+  }
+  zorbXnatResourceFolder * folder = nullptr;
+  for (zorbXnatObject * child : qAsConst(d->Children))
+  {
+    folder = dynamic_cast<zorbXnatResourceFolder *>(child);
+    if (folder)
+    {
+      break;
+    }
+  }
+  if (!folder)
+  {
+    folder = new zorbXnatResourceFolder();
+    add(folder);
+  }
+  auto resource = new zorbXnatResource(nullptr, zorbXnatDefaultSchemaTypes::XSI_RESOURCE);
+  resource->setName(name);
+  const QList<QPair<QString, QString>> optional = { { zorbXnatResource::FORMAT, format },
+                                                    { zorbXnatResource::CONTENT, content },
+                                                    { zorbXnatResource::TAGS, tags } };
+  for (const auto & entry : optional)
+  {
+    if (!entry.second.isEmpty())
+    {
+      resource->setProperty(entry.first, entry.second);
+    }
+  }
+  folder->add(resource);
+  zorbXnatObject * created = resource;
+  if (created->requireSession()->exists(resource))
+  {
+    qDebug() << "Not adding resource folder. Folder already exists!";
+  }
+  else
+  {
+    created->saveImpl(true);
+  }
+  return resource;
+}

@@ -1,0 +1,3 @@
+#include "zorbXnatProtocolFailureException.h"
+
+ZORB_IMPLEMENT_EXCEPTION(zorbXnatProtocolFailureException, zorbXnatException, "zorbXnatProtocolFailureException")

@@ -1,0 +1,3 @@
+#include "zorbXnatTimeoutException.h"
+
+ZORB_IMPLEMENT_EXCEPTION(zorbXnatTimeoutException, zorbXnatException, "zorbXnatTimeoutException")

@@ -1,0 +1,336 @@
+// The session's HTTP operations against the stand-in server: failures as exceptions with their
+// messages, listing rows as objects, uploads checked by digest, downloads, existence and removal.
+#include "XnatSessionFixture.h"
+#include "zorbXnatDataModel.h"
+#include "zorbXnatDefaultSchemaTypes.h"
+#include "zorbXnatExperiment.h"
+#include "zorbXnatFile.h"
+#include "zorbXnatProject.h"
+#include "zorbXnatResource.h"
+#include "zorbXnatResourceFolder.h"
+#include "zorbXnatSubject.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+using tarvic::testing::XnatLoggedRequest;
+using xnattest::Failure;
+using xnattest::FailureOf;
+
+namespace
+{
+
+class XnatSessionRequests : public xnattest::XnatSessionTest
+{
+protected:
+  /** The methods and paths of the requests logged since the log was cleared. */
+  QStringList Requests() const
+  {
+    QStringList requests;
+    for (const XnatLoggedRequest & request : scope.RequestLog())
+    {
+      requests << request.method + QLatin1Char(' ') + request.path;
+    }
+    return requests;
+  }
+
+  QTemporaryDir folder;
+};
+
+struct Translation
+{
+  const char * operation;
+  QJsonObject rule;
+  std::function<void(zorbXnatSession &)> call;
+  QString name;
+  QString message; // the start of it
+};
+
+TEST_F(XnatSessionRequests, EachFailureIsThrownWithTheMessageOfItsOperation)
+{
+  const QString projects = QStringLiteral("/data/archive/projects");
+  const QJsonObject projectsFail{ { "path", "^/data/archive/projects$" }, { "status", 500 } };
+  const QString target = folder.filePath(QStringLiteral("file.bin"));
+  const Translation cases[] = {
+    { "renew",
+      { { "path", "^/data/auth$" }, { "status", 500 } },
+      [](zorbXnatSession & s) { s.renew(); },
+      "zorbRuntimeException",
+      "Session renewal failed. {" },
+    { "httpResults", projectsFail,
+      [&](zorbXnatSession & s) { s.httpResults(s.httpGet(projects), zorbXnatDefaultSchemaTypes::XSI_PROJECT); },
+      "zorbRuntimeException", "Http request failed. {" },
+    { "httpSync", projectsFail, [&](zorbXnatSession & s) { s.httpSync(s.httpGet(projects)); }, "zorbRuntimeException",
+      "Syncing with http request failed. {" },
+    { "httpHeadSync",
+      { { "path", "^/data/archive/projects/P1$" }, { "method", "HEAD" }, { "status", 500 } },
+      [](zorbXnatSession & s) { s.httpHeadSync(s.httpHead(xnattest::P1)); },
+      "zorbRuntimeException",
+      "Sending HEAD request failed. {" },
+    { "remove",
+      { { "path", "^/data/archive/projects/P1$" }, { "method", "DELETE" }, { "status", 404 } },
+      [](zorbXnatSession & s) { s.remove(s.dataModel()->children().first()); },
+      "zorbRuntimeException",
+      "Error occurred while removing the data. {" },
+    { "download",
+      { { "path", "1-001.dcm$" }, { "status", 404 } },
+      [&](zorbXnatSession & s) { s.download(target, xnattest::DICOM + QStringLiteral("/files/1-001.dcm")); },
+      "zorbRuntimeException",
+      "Downloading failed. {" },
+    { "unreadable reply",
+      { { "path", "^/data/archive/projects$" }, { "status", 200 }, { "body", "<html>oops" } },
+      [&](zorbXnatSession & s) { s.httpSync(s.httpGet(projects)); },
+      "zorbXnatProtocolFailureException",
+      "Syncing with http request failed. Bad data: <html>oops" },
+    { "unknown query",
+      {},
+      [](zorbXnatSession & s) { s.httpSync(QUuid::createUuid()); },
+      "zorbInvalidArgumentException",
+      "Syncing with http request failed. Unknown uuid {" },
+  };
+  for (const Translation & c : cases)
+  {
+    SCOPED_TRACE(c.operation);
+    zorbXnatSession failing(xnattest::ProfileFor(scope));
+    failing.open();
+    failing.dataModel()->fetch();
+    scope.SetRules(c.rule.isEmpty() ? QJsonArray() : QJsonArray{ c.rule });
+    const Failure failure = FailureOf([&] { c.call(failing); });
+    EXPECT_EQ(failure.name, c.name);
+    EXPECT_TRUE(failure.message.startsWith(c.message)) << failure.message.toStdString();
+    EXPECT_TRUE(failing.isOpen());
+    scope.SetRules({});
+  }
+  EXPECT_FALSE(QFile::exists(target)); // a failed download leaves no file
+}
+
+TEST_F(XnatSessionRequests, ARejectedCookieClosesTheSessionBeforeTheExceptionLeaves)
+{
+  Open();
+  QSignalSpy closing(&session, &zorbXnatSession::sessionAboutToBeClosed);
+  bool modelDuringClose = false;
+  QObject listener; // goes with this test's locals
+  QObject::connect(&session, &zorbXnatSession::sessionAboutToBeClosed, &listener,
+                   [&] { modelDuringClose = session.dataModel() != nullptr; });
+  scope.ExpireSessions();
+  const Failure failure = FailureOf([&] { session.httpSync(session.httpGet(xnattest::P1)); });
+  EXPECT_EQ(failure.name, QStringLiteral("zorbXnatAuthenticationException"));
+  EXPECT_TRUE(failure.message.startsWith(QStringLiteral("Syncing with http request failed. {")));
+  EXPECT_EQ(closing.count(), 1);
+  EXPECT_TRUE(modelDuringClose);
+  EXPECT_FALSE(session.isOpen());
+  EXPECT_EQ(Requests(), QStringList{ "GET /data/archive/projects/P1" }); // no DELETE of a session the server ended
+}
+
+TEST_F(XnatSessionRequests, ListingRowsBecomeObjectsOfTheirRegisteredClass)
+{
+  Open();
+  xnattest::MessageLog messages;
+  const QList<zorbXnatObject *> projects = session.httpResults(session.httpGet(QStringLiteral("/data/archive/projects")),
+                                                               zorbXnatDefaultSchemaTypes::XSI_PROJECT);
+  ASSERT_EQ(projects.size(), 2);
+  EXPECT_NE(dynamic_cast<zorbXnatProject *>(projects.first()), nullptr);
+  EXPECT_EQ(projects.first()->schemaType(), QStringLiteral("xnat:projectData"));
+  EXPECT_EQ(projects.first()->id(), QStringLiteral("P1"));
+  EXPECT_EQ(projects.first()->parent(), nullptr);
+  QString description;
+  for (auto column = projects.first()->properties().cbegin(); column != projects.first()->properties().cend(); ++column)
+  {
+    if (column.key() != QLatin1String("xsiType"))
+    {
+      description += column.key() + QStringLiteral("\t::\t") + column.value() + QLatin1Char('\n');
+    }
+  }
+  EXPECT_EQ(projects.first()->description(), description);
+  EXPECT_TRUE(description.startsWith(QStringLiteral("ID\t::\tP1\nURI\t::\t/data/projects/P1\n")));
+  EXPECT_TRUE(messages.Warnings().isEmpty());
+  qDeleteAll(projects);
+
+  // A session type with no class of its own falls back to the listing's class and keeps its type.
+  const QList<zorbXnatObject *> experiments =
+    session.httpResults(session.httpGet(xnattest::S01 + QStringLiteral("/experiments"),
+                                        { { QStringLiteral("xsiType"), QStringLiteral("xnat:mrSessionData") } }),
+                        zorbXnatDefaultSchemaTypes::XSI_EXPERIMENT);
+  ASSERT_EQ(experiments.size(), 1);
+  EXPECT_NE(dynamic_cast<zorbXnatExperiment *>(experiments.first()), nullptr);
+  EXPECT_EQ(experiments.first()->schemaType(), QStringLiteral("xnat:mrSessionData"));
+  EXPECT_EQ(messages.Warnings(),
+            QStringList{ "No zorbXnatObject sub-class registered for the schema xnat:mrSessionData. Falling back to "
+                         "the default class xnat:experimentData." });
+  qDeleteAll(experiments);
+
+  // A row that names a type of another kind (Qt's own) is no object of that type; an unknown
+  // default type skips the rows.
+  scope.SetRules(
+    { QJsonObject{ { "path", "^/data/archive/projects$" },
+                   { "status", 200 },
+                   { "body", R"({"ResultSet": {"Result": [{"ID": "Q", "xsiType": "QString"}, {"ID": "R"}]}})" } } });
+  const QList<zorbXnatObject *> odd = session.httpResults(session.httpGet(QStringLiteral("/data/archive/projects")),
+                                                          zorbXnatDefaultSchemaTypes::XSI_PROJECT);
+  ASSERT_EQ(odd.size(), 2);
+  EXPECT_NE(dynamic_cast<zorbXnatProject *>(odd.first()), nullptr);
+  EXPECT_EQ(odd.first()->schemaType(), QStringLiteral("QString"));
+  qDeleteAll(odd);
+  EXPECT_TRUE(
+    session.httpResults(session.httpGet(QStringLiteral("/data/archive/projects")), QStringLiteral("xnat:unknownData"))
+      .isEmpty());
+  EXPECT_TRUE(messages.Warnings().contains(QStringLiteral(
+    "No zorbXnatObject sub-class registered as a meta-type for the schema xnat:unknownData. Skipping result.")));
+}
+
+/** An object at a given path of the server, under a session's data model. */
+class FixedPath : public zorbXnatObject
+{
+public:
+  FixedPath(zorbXnatObject * parent, const QString & path)
+    : zorbXnatObject(parent)
+    , m_Path(path)
+  {
+    setId(path);
+  }
+  QString resourceUri() const override { return m_Path; }
+
+private:
+  void fetchImpl() override {}
+  void downloadImpl(const QString &) override {}
+  QString m_Path;
+};
+
+/** A file object under a new resource of project P1, with a local file of its own. */
+struct UploadTree
+{
+  UploadTree(zorbXnatSession & session, const QString & folder, const QString & name, const QByteArray & content)
+  {
+    auto project = new zorbXnatProject(session.dataModel());
+    project->setId(QStringLiteral("P1"));
+    auto resources = new zorbXnatResourceFolder(project);
+    resource = new zorbXnatResource(resources);
+    resource->setLabel(QStringLiteral("upload"));
+    file = new zorbXnatFile(resource);
+    file->setName(name);
+    file->setLocalFilePath(QDir(folder).filePath(name));
+    QFile local(file->localFilePath());
+    local.open(QIODevice::WriteOnly);
+    local.write(content);
+  }
+
+  zorbXnatResource * resource;
+  zorbXnatFile * file;
+};
+
+struct DigestCase
+{
+  const char * digest; // how the server lists it
+  bool accepted;
+  QString warning;
+};
+
+TEST_F(XnatSessionRequests, AnUploadIsCheckedAgainstTheDigestTheServerLists)
+{
+  Open();
+  const QString upload = xnattest::P1 + QStringLiteral("/resources/upload");
+  const DigestCase cases[] = {
+    { "lower", true, QString() },
+    { "upper", false, QString() },
+    { "wrong", false, QString() },
+    { "missing", true, QStringLiteral("Could not validate file upload! Remote MD5: 0") },
+  };
+  for (const DigestCase & c : cases)
+  {
+    SCOPED_TRACE(c.digest);
+    scope.SetKnobs(QJsonObject{ { "digest", c.digest } });
+    scope.ClearRequestLog();
+    const QString name = QStringLiteral("%1.txt").arg(QLatin1String(c.digest));
+    UploadTree tree(session, folder.path(), name, "Kidney masks, both sides.\n");
+    xnattest::MessageLog messages;
+    const Failure failure = FailureOf([&] {
+      session.upload(tree.file, { { QStringLiteral("inbody"), QStringLiteral("true") } });
+    });
+    QStringList expected{ "PUT " + upload + "/files/" + name, "GET " + upload };
+    if (c.accepted)
+    {
+      EXPECT_TRUE(failure.name.isEmpty()) << failure.message.toStdString();
+      EXPECT_EQ(tree.resource->children(), QList<zorbXnatObject *>{ tree.file });
+    }
+    else
+    {
+      expected << "DELETE " + upload + "/files/" + name;
+      EXPECT_EQ(failure.name, QStringLiteral("zorbXnatException"));
+      EXPECT_EQ(failure.message, QStringLiteral("Upload failed! An error occurred during file upload."));
+      EXPECT_TRUE(tree.resource->children().isEmpty()); // erased: out of the tree, for the caller to delete
+      delete tree.file;
+    }
+    EXPECT_EQ(Requests(), expected);
+    EXPECT_EQ(messages.Warnings(), c.warning.isEmpty() ? QStringList() : QStringList{ c.warning });
+  }
+}
+
+TEST_F(XnatSessionRequests, UploadsThatCannotBeCheckedLeaveTheServerAlone)
+{
+  Open();
+  // No local file: nothing is sent.
+  UploadTree missing(session, folder.path(), QStringLiteral("gone.txt"), "x");
+  QFile::remove(missing.file->localFilePath());
+  const Failure gone = FailureOf([&] { session.upload(missing.file); });
+  EXPECT_EQ(gone.name, QStringLiteral("zorbXnatException"));
+  EXPECT_EQ(gone.message,
+            QStringLiteral("Error uploading file! File \"%1\" does not exist!").arg(missing.file->localFilePath()));
+  EXPECT_TRUE(scope.RequestLog().isEmpty());
+
+  // A file the server refuses to replace keeps its content: no digest check, no DELETE.
+  auto dicom = new FixedPath(session.dataModel(), xnattest::DICOM);
+  zorbXnatFile * existing = new zorbXnatFile(dicom);
+  existing->setName(QStringLiteral("1-001.dcm"));
+  existing->setLocalFilePath(folder.filePath(QStringLiteral("1-001.dcm")));
+  QFile local(existing->localFilePath());
+  ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+  local.write("not the original");
+  local.close();
+  const Failure refused = FailureOf([&] {
+    session.upload(existing, { { QStringLiteral("inbody"), QStringLiteral("true") } });
+  });
+  EXPECT_EQ(refused.name, QStringLiteral("zorbRuntimeException"));
+  EXPECT_TRUE(refused.message.startsWith(QStringLiteral("Error uploading file! {"))) << refused.message.toStdString();
+  EXPECT_EQ(Requests().size(), 1);
+  EXPECT_EQ(scope.RequestLog().first().status, QStringLiteral("409"));
+}
+
+TEST_F(XnatSessionRequests, ExistsRemoveAndDownload)
+{
+  Open();
+  zorbXnatDataModel * dataModel = session.dataModel();
+  auto project = new zorbXnatProject(dataModel);
+  project->setId(QStringLiteral("P1"));
+  auto subject = new zorbXnatSubject(project);
+  subject->setId(QStringLiteral("S03"));
+  auto missing = new zorbXnatSubject(project);
+  missing->setId(QStringLiteral("NOPE"));
+  EXPECT_TRUE(session.exists(project));
+  EXPECT_TRUE(session.exists(subject));
+  EXPECT_FALSE(session.exists(missing));
+  session.remove(subject);
+  EXPECT_FALSE(session.exists(subject));
+
+  const QString target = folder.filePath(QStringLiteral("1-001.dcm"));
+  session.download(target, xnattest::DICOM + QStringLiteral("/files/1-001.dcm"));
+  EXPECT_EQ(QFileInfo(target).size(), 2048);
+  const Failure unwritable = FailureOf([&] {
+    session.download(folder.filePath(QStringLiteral("no/folder/x")), xnattest::DICOM + QStringLiteral("/files/1-001.dcm"));
+  });
+  EXPECT_EQ(unwritable.name, QStringLiteral("zorbXnatException"));
+
+  xnattest::MessageLog messages;
+  session.setDefaultDownloadDir(folder.path());
+  EXPECT_EQ(session.defaultDownloadDir(), folder.path());
+  session.setDefaultDownloadDir(folder.filePath(QStringLiteral("missing")));
+  EXPECT_EQ(session.defaultDownloadDir(), QDir::currentPath());
+  EXPECT_EQ(messages.Warnings().size(), 1);
+}
+
+} // namespace
