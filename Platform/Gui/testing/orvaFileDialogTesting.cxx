@@ -39,30 +39,34 @@ std::function<int(QDialog &)> FileDialogAnswer(const QString & path, const std::
     }
     const QFileInfo chosen(path);
     int result = QDialog::Rejected;
-    if (!files || path.isEmpty() || !chosen.exists())
+    if (path.isEmpty())
     {
-      if (!path.isEmpty())
-      {
-        ADD_FAILURE() << "cannot choose " << path.toStdString() << " in the dialog " << dialog.windowTitle().toStdString();
-      }
+      // cancelled
     }
-    else if (!chosen.isDir())
+    else if (!files || !chosen.exists())
     {
-      result = ChooseFiles(dialog, chosen.absolutePath(), { chosen.fileName() });
+      ADD_FAILURE() << "cannot choose " << path.toStdString() << " in the dialog " << dialog.windowTitle().toStdString();
     }
     else
     {
-      files->setDirectory(chosen.absoluteFilePath()); // a folder dialog answers the folder it shows
-      if (auto * name = files->findChild<QLineEdit *>("fileNameEdit"))
+      if (!chosen.isDir())
       {
-        name->clear();
+        result = ChooseFiles(dialog, chosen.absolutePath(), { chosen.fileName() });
       }
-      dialog.accept();
-      result = dialog.result();
-    }
-    if (!path.isEmpty() && result != QDialog::Accepted)
-    {
-      ADD_FAILURE() << "the file dialog did not take " << path.toStdString();
+      else
+      {
+        files->setDirectory(chosen.absoluteFilePath()); // a folder dialog answers the folder it shows
+        if (auto * name = files->findChild<QLineEdit *>("fileNameEdit"))
+        {
+          name->clear();
+        }
+        dialog.accept();
+        result = dialog.result();
+      }
+      if (result != QDialog::Accepted)
+      {
+        ADD_FAILURE() << "the file dialog did not take " << path.toStdString();
+      }
     }
     if (result != QDialog::Accepted)
     {
