@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QJsonObject>
+#include <QLocale>
 #include <QNetworkProxy>
 #include <QNetworkRequest>
 #include <QRegularExpression>
@@ -396,6 +397,23 @@ QString qFolioAPI::errorString() const
 }
 
 // Helpers ---------------------------------------------------------------------------------------
+
+QString qFolioAPI::scalarText(const QJsonValue & value)
+{
+  switch (value.type())
+  {
+    case QJsonValue::String:
+      return value.toString();
+    case QJsonValue::Double:
+      return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QJsonValue::Bool:
+      return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Null:
+      return QStringLiteral("null");
+    default:
+      return QString();
+  }
+}
 
 QVariantMap qFolioAPI::scriptValueToMap(const QJsonValue & value)
 {

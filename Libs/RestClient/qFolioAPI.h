@@ -145,6 +145,9 @@ protected:
                               const RawHeaders & rawHeaders, QIODevice * device);
   /** Appends one query item, key and value percent-encoded in full. */
   static void appendQueryItem(QUrl & url, const QString & key, const QString & value);
+  /** The text form of a JSON scalar: its characters, its shortest decimal form, or the word
+   *  (true, false, null); empty for objects, arrays and missing values. */
+  static QString scalarText(const QJsonValue & value);
 
 private:
   friend class qFolioAPIPrivate;

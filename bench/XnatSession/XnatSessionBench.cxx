@@ -5,9 +5,9 @@
 // "login" opens a session in a fresh process (no connection yet) and prints the seconds open()
 // took; "exists" opens a session, then asks `count` times whether the object exists and prints
 // the requests per second of those calls.
+#include "XnatBenchProfile.h"
 #include "zorbException.h"
 #include "zorbXnatDataModel.h"
-#include "zorbXnatLoginProfile.h"
 #include "zorbXnatObject.h"
 #include "zorbXnatSession.h"
 
@@ -48,13 +48,9 @@ int main(int argc, char ** argv)
     std::fprintf(stderr, "usage: XnatSessionBench login <server url> | exists <server url> <path> <count>\n");
     return 2;
   }
-  zorbXnatLoginProfile profile;
-  profile.setServerUrl(QUrl(arguments.at(2)));
-  profile.setUserName(QString::fromUtf8(qgetenv("XNAT_USER")));
-  profile.setPassword(QString::fromUtf8(qgetenv("XNAT_PASSWORD")));
   try
   {
-    zorbXnatSession session(profile);
+    zorbXnatSession session(XnatBenchProfile(arguments.at(2)));
     QElapsedTimer clock;
     clock.start();
     session.open();

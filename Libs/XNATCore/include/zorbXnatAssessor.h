@@ -4,7 +4,9 @@
 #include "zorbXnatDefaultSchemaTypes.h"
 #include "zorbXnatObject.h"
 
-/** An XNAT assessor of an experiment. */
+class zorbXnatAssessorPrivate;
+
+/** An XNAT assessor of an experiment; its one child is its resource folder. */
 class zorbXnatAssessor : public zorbXnatObject
 {
 public:
@@ -13,10 +15,13 @@ public:
   zorbXnatAssessor(const zorbXnatAssessor & other);
   ~zorbXnatAssessor() override;
 
+  /** The assessor folder's path, a slash and the id. */
   QString resourceUri() const override;
 
 private:
+  /** Adds the resource folder (the assessor's path followed by "/resources"). */
   void fetchImpl() override;
+  /** The zip archive of its files. */
   void downloadImpl(const QString & fileName) override;
 };
 

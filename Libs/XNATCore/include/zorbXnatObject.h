@@ -78,6 +78,9 @@ public:
    *  replaced objects are neither deleted nor detached; the child's previous parent keeps it in
    *  its list. */
   void add(zorbXnatObject * child);
+  /** `add` of each child in order, in time linear in the number of children (a listing of
+   *  thousands of rows adds them at once). */
+  void addAll(const QList<zorbXnatObject *> & children);
   /** Takes the child out of the list (first occurrence) without deleting it; it keeps its parent
    *  link. Warns when it is not there. */
   void remove(zorbXnatObject * child);
@@ -137,5 +140,8 @@ private:
   Q_DECLARE_PRIVATE(zorbXnatObject)
   zorbXnatObject & operator=(const zorbXnatObject &) = delete;
 };
+
+// Objects travel in QVariants (the item models' Qt::UserRole) under the name "zorbXnatObject*".
+Q_DECLARE_METATYPE(zorbXnatObject *)
 
 #endif

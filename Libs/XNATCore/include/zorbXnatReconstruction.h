@@ -4,7 +4,9 @@
 #include "zorbXnatDefaultSchemaTypes.h"
 #include "zorbXnatObject.h"
 
-/** An XNAT reconstruction of an experiment. */
+class zorbXnatReconstructionPrivate;
+
+/** An XNAT reconstruction of an experiment; its children are its files directly. */
 class zorbXnatReconstruction : public zorbXnatObject
 {
 public:
@@ -13,10 +15,13 @@ public:
   zorbXnatReconstruction(const zorbXnatReconstruction & other);
   ~zorbXnatReconstruction() override;
 
+  /** The reconstruction folder's path, a slash and the id. */
   QString resourceUri() const override;
 
 private:
+  /** Lists the files (the path followed by "/files"). */
   void fetchImpl() override;
+  /** The zip archive of its files. */
   void downloadImpl(const QString & fileName) override;
 };
 

@@ -4,9 +4,12 @@
 #include "zorbXnatDefaultSchemaTypes.h"
 #include "zorbXnatObject.h"
 
+class zorbXnatResourcePrivate;
+
 /** An XNAT resource: a named collection of files of a project, subject, experiment, scan or
  *  assessor. Its id is the server's "xnat_abstractresource_id", its name the "label"; it is
- *  addressed by its label, or by its id when it has no real label ("NO NAME"). */
+ *  addressed by its label, or by its id when it has no real label ("NO NAME"). Its children are
+ *  its files; saving creates it on the server. */
 class zorbXnatResource : public zorbXnatObject
 {
 public:
@@ -23,6 +26,7 @@ public:
   /** The "xnat_abstractresource_id" property. */
   QString id() const override;
   void setId(const QString & id) override;
+  /** The parent's path, a slash and the label (the id when the label is empty or "NO NAME"). */
   QString resourceUri() const override;
   /** The "label" property. */
   QString name() const override;
@@ -30,10 +34,21 @@ public:
 
   QString label() const;
   void setLabel(const QString & label);
+  QString format() const;
+  void setFormat(const QString & format);
+  QString content() const;
+  void setContent(const QString & content);
+  QString tags() const;
+  void setTags(const QString & tags);
 
 private:
+  /** Lists the files; one without name is called "NO NAME". */
   void fetchImpl() override;
+  /** The zip archive of its files. */
   void downloadImpl(const QString & fileName) override;
+  /** Creates the resource on the server: a PUT of its path with the schema type ("xsi:type") and
+   *  every property but its id. */
+  void saveImpl(bool overwrite) override;
 };
 
 #endif

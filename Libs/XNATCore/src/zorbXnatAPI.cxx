@@ -6,7 +6,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocale>
 #include <QNetworkReply>
 #include <QRegularExpression>
 
@@ -17,24 +16,6 @@ const QRegularExpression & identifierPattern()
 {
   static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[a-zA-Z][a-zA-Z0-9_]*")));
   return pattern;
-}
-
-/** The text form of a JSON scalar: characters, shortest decimal form, or the word. */
-QString scalarText(const QJsonValue & value)
-{
-  switch (value.type())
-  {
-    case QJsonValue::String:
-      return value.toString();
-    case QJsonValue::Double:
-      return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case QJsonValue::Bool:
-      return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Null:
-      return QStringLiteral("null");
-    default:
-      return QString();
-  }
 }
 } // namespace
 

@@ -1,9 +1,17 @@
 #include "zorbXnatAssessor.h"
 
-#include "zorbXnatException.h"
+#include "zorbXnatListing.h"
+#include "zorbXnatObjectPrivate.h"
+#include "zorbXnatPathSegment.h"
+
+#include <QDebug>
+
+class zorbXnatAssessorPrivate : public zorbXnatObjectPrivate
+{
+};
 
 zorbXnatAssessor::zorbXnatAssessor(zorbXnatObject * parent, const QString & schemaType)
-  : zorbXnatObject(parent, schemaType)
+  : zorbXnatObject(*new zorbXnatAssessorPrivate, parent, schemaType)
 {
 }
 
@@ -16,16 +24,18 @@ zorbXnatAssessor::~zorbXnatAssessor() = default;
 
 QString zorbXnatAssessor::resourceUri() const
 {
-  const QString parentUri = parent() ? parent()->resourceUri() : QString();
-  return QStringLiteral("%1/%2").arg(parentUri, id());
+  return zorbXnatPathSegment::below(parent(), QStringLiteral("/"), id(), "assessor");
 }
 
 void zorbXnatAssessor::fetchImpl()
 {
-  throw zorbXnatException(QStringLiteral("Listing the children of a assessor is not available yet."));
+  // One resource folder: a second one, for the output resources, would only take its place (both
+  // have the id "resources" and list the path below the assessor's).
+  fetchResources(QStringLiteral("/resources"));
 }
 
-void zorbXnatAssessor::downloadImpl(const QString &)
+void zorbXnatAssessor::downloadImpl(const QString & fileName)
 {
-  throw zorbXnatException(QStringLiteral("Downloading a assessor is not available yet."));
+  qDebug() << "zorbXnatAssessor::downloadImpl(const QString& filename) not yet tested";
+  zorbXnatListing::downloadZip(requireSession(), fileName, resourceUri() + QStringLiteral("/files"));
 }

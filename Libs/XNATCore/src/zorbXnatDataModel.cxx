@@ -60,10 +60,7 @@ void zorbXnatDataModel::fetchImpl()
   const QList<zorbXnatObject *> projects = owner->httpResults(owner->httpGet(QStringLiteral("/data/archive/projects")),
                                                               zorbXnatDefaultSchemaTypes::XSI_PROJECT);
   qDebug() << "zorbXnatDataModel::fetchImpl(): project number:" << projects.size();
-  for (zorbXnatObject * project : projects)
-  {
-    add(project);
-  }
+  addAll(projects);
 }
 
 void zorbXnatDataModel::downloadImpl(const QString &)

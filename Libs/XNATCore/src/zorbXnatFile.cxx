@@ -1,7 +1,8 @@
 #include "zorbXnatFile.h"
 
-#include "zorbXnatException.h"
 #include "zorbXnatObjectPrivate.h"
+#include "zorbXnatPathSegment.h"
+#include "zorbXnatSession.h"
 
 class zorbXnatFilePrivate : public zorbXnatObjectPrivate
 {
@@ -28,8 +29,7 @@ zorbXnatFile::~zorbXnatFile() = default;
 
 QString zorbXnatFile::resourceUri() const
 {
-  const QString parentUri = parent() ? parent()->resourceUri() : QString();
-  return QStringLiteral("%1/files/%2").arg(parentUri, name());
+  return zorbXnatPathSegment::below(parent(), QStringLiteral("/files/"), name(), "file");
 }
 
 QString zorbXnatFile::name() const
@@ -40,6 +40,36 @@ QString zorbXnatFile::name() const
 void zorbXnatFile::setName(const QString & name)
 {
   setProperty(FILE_NAME, name);
+}
+
+QString zorbXnatFile::fileFormat() const
+{
+  return property(FILE_FORMAT);
+}
+
+void zorbXnatFile::setFileFormat(const QString & format)
+{
+  setProperty(FILE_FORMAT, format);
+}
+
+QString zorbXnatFile::fileContent() const
+{
+  return property(FILE_CONTENT);
+}
+
+void zorbXnatFile::setFileContent(const QString & content)
+{
+  setProperty(FILE_CONTENT, content);
+}
+
+QString zorbXnatFile::fileTags() const
+{
+  return property(FILE_TAGS);
+}
+
+void zorbXnatFile::setFileTags(const QString & tags)
+{
+  setProperty(FILE_TAGS, tags);
 }
 
 QString zorbXnatFile::localFilePath() const
@@ -56,12 +86,39 @@ void zorbXnatFile::setLocalFilePath(const QString & filePath)
 
 void zorbXnatFile::fetchImpl() {}
 
-void zorbXnatFile::downloadImpl(const QString &)
+void zorbXnatFile::downloadImpl(const QString & fileName)
 {
-  throw zorbXnatException(QStringLiteral("Downloading a file is not available yet."));
+  requireSession()->download(fileName, resourceUri());
 }
 
-void zorbXnatFile::saveImpl(bool)
+void zorbXnatFile::saveImpl(bool overwrite)
 {
-  throw zorbXnatException(QStringLiteral("Saving a file is not available yet."));
+  zorbXnatSession * owner = requireSession();
+  zorbXnatSession::Parameters parameters = { { XSI_SCHEMA_TYPE, schemaType() },
+                                             { QStringLiteral("inbody"), QStringLiteral("true") } };
+  const QMap<QString, QString> & all = properties();
+  for (auto property = all.cbegin(); property != all.cend(); ++property)
+  {
+    const QString & key = property.key();
+    if (key != FILE_TAGS && key != FILE_FORMAT && key != FILE_CONTENT && key != XSI_SCHEMA_TYPE)
+    {
+      parameters.insert(key, property.value());
+    }
+  }
+  const QList<QPair<QString, QString>> described = { { QStringLiteral("format"), fileFormat() },
+                                                     { QStringLiteral("content"), fileContent() },
+                                                     { QStringLiteral("tags"), fileTags() } };
+  for (const auto & entry : described)
+  {
+    if (!entry.second.isNull())
+    {
+      parameters.insert(entry.first, entry.second);
+    }
+  }
+  // The server is asked in every case; only a file it has is overwritten, and only when asked to.
+  if (exists() && overwrite)
+  {
+    parameters.insert(QStringLiteral("overwrite"), QStringLiteral("true"));
+  }
+  owner->upload(this, parameters);
 }

@@ -10,6 +10,7 @@
 #include "zorbXnatSession.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QLocale>
 #include <QSet>
 
@@ -207,6 +208,54 @@ void zorbXnatObject::add(zorbXnatObject * child)
   }
 }
 
+namespace
+{
+/** The key by which `add` matches children: the id, or for an object without id its name. */
+QString matchKey(const zorbXnatObject * object)
+{
+  const QString id = object->id();
+  return id.isEmpty() ? QLatin1Char('n') + object->name() : QLatin1Char('i') + id;
+}
+} // namespace
+
+void zorbXnatObject::addAll(const QList<zorbXnatObject *> & children)
+{
+  Q_D(zorbXnatObject);
+  // The positions of the present children by key, so that each new child finds the ones it takes
+  // the place of without a walk over all of them.
+  QHash<QString, QList<int>> positions;
+  for (int position = 0; position < d->Children.size(); ++position)
+  {
+    positions[matchKey(d->Children.at(position))].append(position);
+  }
+  for (zorbXnatObject * child : children)
+  {
+    if (!child)
+    {
+      continue;
+    }
+    child->d_func()->Parent = this;
+    const QString id = child->id();
+    // A child with an id takes the places of present children with that id and of those without
+    // id but with its name; one without id only of those without id and with its name.
+    QList<int> replaced = positions.take(QLatin1Char('n') + child->name());
+    if (!id.isEmpty())
+    {
+      replaced += positions.take(QLatin1Char('i') + id);
+    }
+    if (replaced.isEmpty())
+    {
+      replaced.append(d->Children.size());
+      d->Children.append(child);
+    }
+    for (int position : qAsConst(replaced))
+    {
+      d->Children[position] = child;
+    }
+    positions[matchKey(child)] += replaced;
+  }
+}
+
 void zorbXnatObject::remove(zorbXnatObject * child)
 {
   Q_D(zorbXnatObject);
@@ -262,7 +311,7 @@ zorbXnatSession * zorbXnatObject::requireSession() const
   zorbXnatSession * owner = session();
   if (!owner)
   {
-    throw zorbXnatException(QStringLiteral("The XNAT object %1 belongs to no session.").arg(resourceUri()));
+    throw zorbXnatException(QStringLiteral("The XNAT object \"%1\" belongs to no session.").arg(name()));
   }
   return owner;
 }

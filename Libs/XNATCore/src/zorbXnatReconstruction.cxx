@@ -1,9 +1,17 @@
 #include "zorbXnatReconstruction.h"
 
-#include "zorbXnatException.h"
+#include "zorbXnatListing.h"
+#include "zorbXnatObjectPrivate.h"
+#include "zorbXnatPathSegment.h"
+
+#include <QDebug>
+
+class zorbXnatReconstructionPrivate : public zorbXnatObjectPrivate
+{
+};
 
 zorbXnatReconstruction::zorbXnatReconstruction(zorbXnatObject * parent, const QString & schemaType)
-  : zorbXnatObject(parent, schemaType)
+  : zorbXnatObject(*new zorbXnatReconstructionPrivate, parent, schemaType)
 {
 }
 
@@ -16,16 +24,18 @@ zorbXnatReconstruction::~zorbXnatReconstruction() = default;
 
 QString zorbXnatReconstruction::resourceUri() const
 {
-  const QString parentUri = parent() ? parent()->resourceUri() : QString();
-  return QStringLiteral("%1/%2").arg(parentUri, id());
+  return zorbXnatPathSegment::below(parent(), QStringLiteral("/"), id(), "reconstruction");
 }
 
 void zorbXnatReconstruction::fetchImpl()
 {
-  throw zorbXnatException(QStringLiteral("Listing the children of a reconstruction is not available yet."));
+  const QList<zorbXnatObject *> files = zorbXnatListing::members(
+    requireSession(), resourceUri() + QStringLiteral("/files"), zorbXnatDefaultSchemaTypes::XSI_FILE);
+  addAll(files);
 }
 
-void zorbXnatReconstruction::downloadImpl(const QString &)
+void zorbXnatReconstruction::downloadImpl(const QString & fileName)
 {
-  throw zorbXnatException(QStringLiteral("Downloading a reconstruction is not available yet."));
+  qDebug() << "zorbXnatReconstruction::downloadImpl(const QString& filename) not yet tested";
+  zorbXnatListing::downloadZip(requireSession(), fileName, resourceUri() + QStringLiteral("/files"));
 }

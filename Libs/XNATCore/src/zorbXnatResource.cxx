@@ -1,6 +1,13 @@
 #include "zorbXnatResource.h"
 
-#include "zorbXnatException.h"
+#include "zorbXnatListing.h"
+#include "zorbXnatObjectPrivate.h"
+#include "zorbXnatPathSegment.h"
+#include "zorbXnatSession.h"
+
+class zorbXnatResourcePrivate : public zorbXnatObjectPrivate
+{
+};
 
 const QString zorbXnatResource::ID = QStringLiteral("xnat_abstractresource_id");
 const QString zorbXnatResource::CONTENT = QStringLiteral("content");
@@ -8,7 +15,7 @@ const QString zorbXnatResource::FORMAT = QStringLiteral("format");
 const QString zorbXnatResource::TAGS = QStringLiteral("tags");
 
 zorbXnatResource::zorbXnatResource(zorbXnatObject * parent, const QString & schemaType)
-  : zorbXnatObject(parent, schemaType)
+  : zorbXnatObject(*new zorbXnatResourcePrivate, parent, schemaType)
 {
 }
 
@@ -31,10 +38,9 @@ void zorbXnatResource::setId(const QString & id)
 
 QString zorbXnatResource::resourceUri() const
 {
-  const QString parentUri = parent() ? parent()->resourceUri() : QString();
   const QString label = this->label();
   const QString step = label.isEmpty() || label == QLatin1String("NO NAME") ? id() : label;
-  return QStringLiteral("%1/%2").arg(parentUri, step);
+  return zorbXnatPathSegment::below(parent(), QStringLiteral("/"), step, "resource");
 }
 
 QString zorbXnatResource::name() const
@@ -57,12 +63,59 @@ void zorbXnatResource::setLabel(const QString & label)
   setProperty(LABEL, label);
 }
 
-void zorbXnatResource::fetchImpl()
+QString zorbXnatResource::format() const
 {
-  throw zorbXnatException(QStringLiteral("Listing the files of a resource is not available yet."));
+  return property(FORMAT);
 }
 
-void zorbXnatResource::downloadImpl(const QString &)
+void zorbXnatResource::setFormat(const QString & format)
 {
-  throw zorbXnatException(QStringLiteral("Downloading a resource is not available yet."));
+  setProperty(FORMAT, format);
+}
+
+QString zorbXnatResource::content() const
+{
+  return property(CONTENT);
+}
+
+void zorbXnatResource::setContent(const QString & content)
+{
+  setProperty(CONTENT, content);
+}
+
+QString zorbXnatResource::tags() const
+{
+  return property(TAGS);
+}
+
+void zorbXnatResource::setTags(const QString & tags)
+{
+  setProperty(TAGS, tags);
+}
+
+void zorbXnatResource::fetchImpl()
+{
+  zorbXnatListing::addNamed(this, zorbXnatListing::members(requireSession(), resourceUri() + QStringLiteral("/files"),
+                                                           zorbXnatDefaultSchemaTypes::XSI_FILE));
+}
+
+void zorbXnatResource::downloadImpl(const QString & fileName)
+{
+  zorbXnatListing::downloadZip(requireSession(), fileName, resourceUri() + QStringLiteral("/files"));
+}
+
+void zorbXnatResource::saveImpl(bool)
+{
+  zorbXnatSession * owner = requireSession();
+  // Resources name their schema type "xsi:type" (files and other objects "xsiType").
+  zorbXnatSession::Parameters parameters = { { QStringLiteral("xsi:type"), schemaType() } };
+  const QMap<QString, QString> & all = properties();
+  for (auto property = all.cbegin(); property != all.cend(); ++property)
+  {
+    if (property.key() != ID && property.key() != XSI_SCHEMA_TYPE)
+    {
+      parameters.insert(property.key(), property.value());
+    }
+  }
+  qDeleteAll(owner->httpResults(owner->httpPut(resourceUri(), parameters), zorbXnatDefaultSchemaTypes::XSI_RESOURCE));
 }

@@ -1,9 +1,16 @@
 #include "zorbXnatResourceFolder.h"
 
-#include "zorbXnatException.h"
+#include "zorbXnatDefaultSchemaTypes.h"
+#include "zorbXnatListing.h"
+#include "zorbXnatObjectPrivate.h"
+#include "zorbXnatPathSegment.h"
+
+class zorbXnatResourceFolderPrivate : public zorbXnatObjectPrivate
+{
+};
 
 zorbXnatResourceFolder::zorbXnatResourceFolder(zorbXnatObject * parent)
-  : zorbXnatObject(parent)
+  : zorbXnatObject(*new zorbXnatResourceFolderPrivate, parent)
 {
   setId(QStringLiteral("resources"));
   setProperty(LABEL, QStringLiteral("Resources"));
@@ -18,8 +25,7 @@ zorbXnatResourceFolder::~zorbXnatResourceFolder() = default;
 
 QString zorbXnatResourceFolder::resourceUri() const
 {
-  const QString parentUri = parent() ? parent()->resourceUri() : QString();
-  return QStringLiteral("%1/%2").arg(parentUri, id());
+  return zorbXnatPathSegment::below(parent(), QStringLiteral("/"), id(), "folder");
 }
 
 QString zorbXnatResourceFolder::name() const
@@ -34,12 +40,13 @@ QString zorbXnatResourceFolder::label() const
 
 void zorbXnatResourceFolder::fetchImpl()
 {
-  throw zorbXnatException(QStringLiteral("Listing the resources of a folder is not available yet."));
+  zorbXnatListing::addNamed(
+    this, zorbXnatListing::members(requireSession(), resourceUri(), zorbXnatDefaultSchemaTypes::XSI_RESOURCE));
 }
 
-void zorbXnatResourceFolder::downloadImpl(const QString &)
+void zorbXnatResourceFolder::downloadImpl(const QString & fileName)
 {
-  throw zorbXnatException(QStringLiteral("Downloading a resource folder is not available yet."));
+  zorbXnatListing::downloadZip(requireSession(), fileName, resourceUri() + QStringLiteral("/ALL/files"));
 }
 
 void zorbXnatResourceFolder::saveImpl(bool) {}

@@ -1,13 +1,19 @@
 #include "zorbXnatScan.h"
 
-#include "zorbXnatException.h"
+#include "zorbXnatListing.h"
+#include "zorbXnatObjectPrivate.h"
+#include "zorbXnatPathSegment.h"
+
+class zorbXnatScanPrivate : public zorbXnatObjectPrivate
+{
+};
 
 const QString zorbXnatScan::QUALITY = QStringLiteral("quality");
 const QString zorbXnatScan::SERIES_DESCRIPTION = QStringLiteral("series_description");
 const QString zorbXnatScan::TYPE = QStringLiteral("type");
 
 zorbXnatScan::zorbXnatScan(zorbXnatObject * parent, const QString & schemaType)
-  : zorbXnatObject(parent, schemaType)
+  : zorbXnatObject(*new zorbXnatScanPrivate, parent, schemaType)
 {
 }
 
@@ -20,16 +26,46 @@ zorbXnatScan::~zorbXnatScan() = default;
 
 QString zorbXnatScan::resourceUri() const
 {
-  const QString parentUri = parent() ? parent()->resourceUri() : QString();
-  return QStringLiteral("%1/%2/resources").arg(parentUri, id());
+  return zorbXnatPathSegment::below(parent(), QStringLiteral("/"), id(), "scan") + QStringLiteral("/resources");
+}
+
+QString zorbXnatScan::quality() const
+{
+  return property(QUALITY);
+}
+
+void zorbXnatScan::setQuality(const QString & quality)
+{
+  setProperty(QUALITY, quality);
+}
+
+QString zorbXnatScan::seriesDescription() const
+{
+  return property(SERIES_DESCRIPTION);
+}
+
+void zorbXnatScan::setSeriesDescription(const QString & description)
+{
+  setProperty(SERIES_DESCRIPTION, description);
+}
+
+QString zorbXnatScan::type() const
+{
+  return property(TYPE);
+}
+
+void zorbXnatScan::setType(const QString & type)
+{
+  setProperty(TYPE, type);
 }
 
 void zorbXnatScan::fetchImpl()
 {
-  throw zorbXnatException(QStringLiteral("Listing the children of a scan is not available yet."));
+  zorbXnatListing::addNamed(
+    this, zorbXnatListing::members(requireSession(), resourceUri(), zorbXnatDefaultSchemaTypes::XSI_RESOURCE));
 }
 
-void zorbXnatScan::downloadImpl(const QString &)
+void zorbXnatScan::downloadImpl(const QString & fileName)
 {
-  throw zorbXnatException(QStringLiteral("Downloading a scan is not available yet."));
+  zorbXnatListing::downloadZip(requireSession(), fileName, resourceUri() + QStringLiteral("/files"));
 }

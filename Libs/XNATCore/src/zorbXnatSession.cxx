@@ -2,13 +2,13 @@
 
 #include "qFolioResult.h"
 #include "zorbXnatDataModel.h"
+#include "zorbXnatDigestingFile.h"
 #include "zorbXnatException.h"
 #include "zorbXnatFile.h"
 #include "zorbXnatObjectFactory.h"
 #include "zorbXnatProtocolFailureException.h"
 #include "zorbXnatSessionPrivate.h"
 
-#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -333,8 +333,9 @@ void zorbXnatSession::upload(zorbXnatFile * file, const Parameters & parameters,
                             QStringLiteral("File \"%1\" belongs to no resource.").arg(file->name()));
   }
   // A refused upload leaves the server's file as it was: only a stored upload is checked (and
-  // erased when it differs).
-  const bool stored = d->Client->sync(d->Client->upload(localPath, file->resourceUri(), parameters, rawHeaders));
+  // erased when it differs). The body streams from the file, which is digested on the way.
+  zorbXnatDigestingFile local(localPath);
+  const bool stored = d->Client->sync(d->Client->put(&local, file->resourceUri(), parameters, rawHeaders));
   d->restartTimer();
   if (!stored)
   {
@@ -352,12 +353,10 @@ void zorbXnatSession::upload(zorbXnatFile * file, const Parameters & parameters,
       break;
     }
   }
-  QFile local(localPath);
-  if (local.open(QIODevice::ReadOnly) && remoteDigest != QLatin1String("0"))
+  const QString localDigest = local.md5Hex();
+  if (!localDigest.isEmpty() && remoteDigest != QLatin1String("0"))
   {
-    QCryptographicHash digest(QCryptographicHash::Md5);
-    digest.addData(&local);
-    if (QString::fromLatin1(digest.result().toHex()) != remoteDigest)
+    if (localDigest != remoteDigest)
     {
       file->erase();
       d->restartTimer();

@@ -16,16 +16,6 @@ namespace
 class XnatObjectServer : public xnattest::XnatSessionTest
 {
 protected:
-  QStringList Requests() const
-  {
-    QStringList requests;
-    for (const XnatLoggedRequest & request : scope.RequestLog())
-    {
-      requests << request.method + QLatin1Char(' ') + request.path;
-    }
-    return requests;
-  }
-
   /** Project `id` under the data model, as the tree would hold it. */
   zorbXnatProject * Project(const QString & id)
   {

@@ -89,6 +89,52 @@ TEST(XnatObjectTree, AddReplacesByIdElseByName)
   }
 }
 
+TEST(XnatObjectTree, AddAllEndsAsAddOneByOne)
+{
+  // Present children, then a listing that replaces by id and by name, repeats itself and adds.
+  const QList<QPair<QString, QString>> present = { { "A", "a" }, { "", "n" }, { "B", "b" }, { "", "m" }, { "", "n" } };
+  const QList<QPair<QString, QString>> listed = { { "B", "b2" }, { "X", "n" }, { "", "m" }, { "C", "c" },
+                                                  { "C", "c2" }, { "", "a" },  { "X", "x" }, { "", "new" } };
+  auto idsAndNames = [](const zorbXnatObject & parent) {
+    QStringList texts;
+    for (const zorbXnatObject * child : parent.children())
+    {
+      texts << child->id() + QLatin1Char('/') + child->name();
+    }
+    return texts;
+  };
+  QList<zorbXnatObject *> made;
+  auto build = [&](zorbXnatObject * parent, const QList<QPair<QString, QString>> & entries) {
+    QList<zorbXnatObject *> objects;
+    for (const auto & idAndName : entries)
+    {
+      objects << new Node(idAndName.first, idAndName.second, parent);
+      made << objects.last();
+    }
+    return objects;
+  };
+  Node oneByOne;
+  Node atOnce;
+  build(&oneByOne, present);
+  build(&atOnce, present);
+  for (zorbXnatObject * child : build(nullptr, listed))
+  {
+    oneByOne.add(child);
+  }
+  atOnce.addAll(build(nullptr, listed));
+  EXPECT_EQ(idsAndNames(atOnce), idsAndNames(oneByOne));
+  EXPECT_EQ(idsAndNames(atOnce), (QStringList{ "A/a", "X/x", "B/b2", "/m", "X/x", "C/c2", "/a", "/new" }));
+  // The parents delete what they hold; the replaced objects are the caller's.
+  const QList<zorbXnatObject *> held = oneByOne.children() + atOnce.children();
+  for (zorbXnatObject * object : made)
+  {
+    if (!held.contains(object))
+    {
+      delete object;
+    }
+  }
+}
+
 TEST(XnatObjectTree, AnObjectListedTwiceIsDeletedOnce)
 {
   Node::destroyed = 0;

@@ -1,9 +1,11 @@
 #ifndef XnatSessionFixture_h
 #define XnatSessionFixture_h
 
+#include "tarvicWatchdog.h"
 #include "tarvicXnatTestServer.h"
 #include "zorbException.h"
 #include "zorbXnatLoginProfile.h"
+#include "zorbXnatObject.h"
 #include "zorbXnatSession.h"
 
 #include <QStringList>
@@ -11,52 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
-#include <mutex>
-#include <thread>
-
 namespace xnattest
 {
 
-/** Ends the test program when a test runs longer than its limit (a wait on the network that never
- *  ends), naming the test, instead of leaving the run to CTest's time-out. */
-class Watchdog
-{
-public:
-  explicit Watchdog(int seconds = 20)
-    : m_Thread([this, seconds] {
-      std::unique_lock<std::mutex> lock(m_Mutex);
-      if (!m_Done.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_Finished; }))
-      {
-        const ::testing::TestInfo * test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::fprintf(stderr, "Watchdog: %s.%s still waits after %d s\n", test ? test->test_suite_name() : "?",
-                     test ? test->name() : "?", seconds);
-        std::fflush(stderr);
-        std::_Exit(3);
-      }
-    })
-  {
-  }
-
-  ~Watchdog()
-  {
-    {
-      std::lock_guard<std::mutex> lock(m_Mutex);
-      m_Finished = true;
-    }
-    m_Done.notify_all();
-    m_Thread.join();
-  }
-
-private:
-  std::mutex m_Mutex;
-  std::condition_variable m_Done;
-  bool m_Finished = false;
-  std::thread m_Thread;
-};
+using tarvic::testing::Watchdog;
 
 /** The warnings and debug lines written through Qt's message logger while it lives. */
 class MessageLog
@@ -149,15 +109,36 @@ protected:
     scope.ClearRequestLog();
   }
 
+  /** The methods and decoded paths of the requests logged since the log was cleared. */
+  QStringList Requests() const
+  {
+    QStringList requests;
+    for (const tarvic::testing::XnatLoggedRequest & request : scope.RequestLog())
+    {
+      requests << request.method + QLatin1Char(' ') + request.path;
+    }
+    return requests;
+  }
+
   Watchdog watchdog;
   tarvic::testing::XnatTestScope scope;
   zorbXnatSession session;
 };
 
+/** A new object of class T under `parent`, with the id `id`, as a fetch would put it in the tree. */
+template <class T>
+T * Child(zorbXnatObject * parent, const QString & id)
+{
+  auto object = new T(parent);
+  object->setId(id);
+  return object;
+}
+
 // Paths of the default archive.
 inline const QString P1 = QStringLiteral("/data/archive/projects/P1");
 inline const QString S01 = P1 + QStringLiteral("/subjects/S01");
-inline const QString DICOM = S01 + QStringLiteral("/experiments/S01_MR1/scans/1/resources/DICOM");
+inline const QString MR1 = S01 + QStringLiteral("/experiments/S01_MR1");
+inline const QString DICOM = MR1 + QStringLiteral("/scans/1/resources/DICOM");
 
 } // namespace xnattest
 

@@ -29,17 +29,6 @@ namespace
 class XnatSessionRequests : public xnattest::XnatSessionTest
 {
 protected:
-  /** The methods and paths of the requests logged since the log was cleared. */
-  QStringList Requests() const
-  {
-    QStringList requests;
-    for (const XnatLoggedRequest & request : scope.RequestLog())
-    {
-      requests << request.method + QLatin1Char(' ') + request.path;
-    }
-    return requests;
-  }
-
   QTemporaryDir folder;
 };
 

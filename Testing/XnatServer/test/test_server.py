@@ -134,6 +134,23 @@ class Objects(ServerTest):
         self.assertEqual(self.request("GET", "/data/archive/projects/P2/subjects/NEW1")[0].status, 404)
 
 
+class EncodedNames(ServerTest):
+    def setUp(self):
+        self.scope = Scope("names")
+        self.connection = self.scope.connection()
+
+    def test_an_encoded_step_names_exactly_its_own_object(self):
+        project = "/data/archive/projects/NAMES/subjects/"
+        for step, label in (("a%2Fb", "a/b"), ("q%3Fx", "q?x"), ("h%231", "h#1"), ("%2541", "%41"), ("A", "A")):
+            reply, body = self.request("GET", project + step + "?format=json")
+            self.assertEqual(reply.status, 200, step)
+            self.assertEqual(json.loads(body)["items"][0]["data_fields"]["label"], label)
+        self.assertEqual(self.request("GET", project + "a%2Fb/resources/r%3F1/files/f%231.txt")[1], b"slash subject\n")
+        reply, _ = self.request("PUT", project + "new%2Fone?xsiType=xnat:subjectData")
+        self.assertEqual(reply.status, 201)
+        self.assertIn("new/one", [row["label"] for row in self.rows(project[:-1])])
+
+
 class Files(ServerTest):
     def test_upload_conflict_overwrite_and_catalogue_digests(self):
         target = DICOM + "/files/new.txt?inbody=true"
@@ -175,6 +192,24 @@ class Files(ServerTest):
             self.assertEqual(reply.headers["Content-Type"], "application/zip")
             entries = zipfile.ZipFile(io.BytesIO(body)).namelist()
             self.assertEqual([entry.rsplit("/", 1)[-1] for entry in entries], names, path)
+
+
+class Midas(ServerTest):
+    def midas(self, query):
+        reply, body = self.request("GET", "/api/json?" + query, auth=False)
+        self.assertEqual(reply.status, 200)
+        return json.loads(body)
+
+    def test_methods_answer_status_code_message_and_data(self):
+        self.assertEqual(self.midas("method=midas.version"),
+                         {"stat": "ok", "code": "0", "message": "", "data": {"version": "3.4.2"}})
+        self.assertEqual(len(self.midas("method=midas.community.list")["data"]), 2)
+        self.assertEqual(self.midas("method=midas.community.search&search=femur")["data"][0]["name"], "Femur study")
+        self.assertEqual(self.midas("method=midas.community.search&search=none")["data"], [])
+        self.assertEqual(self.midas("b=2&a=1&method=midas.echo")["data"], {"b": "2", "a": "1"})
+        unknown = self.midas("method=midas.nothing")
+        self.assertEqual((unknown["stat"], unknown["code"], unknown["data"]), ("fail", "-1", ""))
+        self.assertEqual(self.midas("")["message"], "No method given")
 
 
 class Knobs(ServerTest):

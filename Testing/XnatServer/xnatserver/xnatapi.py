@@ -4,7 +4,7 @@ catalogues, file downloads and zip downloads, creation, upload and deletion."""
 import mimetypes
 from urllib.parse import unquote
 
-from . import addressing, listings, xsitypes
+from . import addressing, listings, midas, xsitypes
 from .archive import Node, DEFAULT_TYPES, now_text
 from .catalog import catalog_xml
 from .content import SpooledContent, BytesContent
@@ -25,6 +25,8 @@ def handle(request):
         path = "/data/" + path[len("/REST/"):]
     if path.rstrip("/") == "/data/JSESSION":
         return _session_request(request)
+    if path.rstrip("/") == "/api/json":
+        return midas.handle(request)
     if not (path == "/data" or path.startswith("/data/")):
         return error_page(404, "No such service")
     scope = request.scope

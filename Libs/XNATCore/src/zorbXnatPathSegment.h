@@ -1,0 +1,24 @@
+#ifndef zorbXnatPathSegment_h
+#define zorbXnatPathSegment_h
+
+#include <QString>
+
+class zorbXnatObject;
+
+/** One step of a REST path made from server or user data (a label, an id, a file name).
+ *
+ *  The name is percent-encoded in full (everything but letters, digits and "-._~"), so that "/",
+ *  "?", "#" and "%" in it stay part of the name and never change which resource a request reaches.
+ *  Empty names, "." and ".." name no object of their own and are refused. */
+namespace zorbXnatPathSegment
+{
+/** The encoded step; throws zorbXnatException naming `what` (for example "subject") when the name
+ *  is empty, "." or "..". */
+QString encoded(const QString & name, const char * what);
+
+/** `parent`'s path (empty without parent), then `steps` as they are (for example "/subjects/"),
+ *  then the encoded name. */
+QString below(const zorbXnatObject * parent, const QString & steps, const QString & name, const char * what);
+} // namespace zorbXnatPathSegment
+
+#endif

@@ -1,0 +1,147 @@
+// Labels, ids and file names from the server become percent-encoded path steps: a name holding "/",
+// "?", "#" or "%" reaches exactly its own object (the archive holds decoys "a", "q", "h" and "A"
+// where an unencoded name would land), and ".", ".." and empty names are refused before anything
+// is sent.
+#include "XnatSessionFixture.h"
+#include "zorbXnatDataModel.h"
+#include "zorbXnatExperiment.h"
+#include "zorbXnatFile.h"
+#include "zorbXnatProject.h"
+#include "zorbXnatResource.h"
+#include "zorbXnatResourceFolder.h"
+#include "zorbXnatSubject.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using tarvic::testing::XnatLoggedRequest;
+using tarvic::testing::XnatTestScope;
+using xnattest::Child;
+using xnattest::Failure;
+using xnattest::FailureOf;
+
+namespace
+{
+
+/** A session on a scope of the archive "names" (Testing/XnatServer/archives/names.json). */
+class XnatNameAddressing : public ::testing::Test
+{
+protected:
+  XnatNameAddressing()
+    : scope(QStringLiteral("names"))
+    , session(xnattest::ProfileFor(scope))
+  {
+    session.open();
+    project = Child<zorbXnatProject>(session.dataModel(), QStringLiteral("NAMES"));
+    project->fetch();
+    scope.ClearRequestLog();
+  }
+
+  zorbXnatSubject * Subject(const QString & label) const
+  {
+    for (zorbXnatObject * child : project->children())
+    {
+      if (child->name() == label)
+      {
+        return dynamic_cast<zorbXnatSubject *>(child);
+      }
+    }
+    return nullptr;
+  }
+
+  xnattest::Watchdog watchdog;
+  XnatTestScope scope;
+  zorbXnatSession session;
+  zorbXnatProject * project = nullptr;
+};
+
+struct NameCase
+{
+  const char * label;
+  const char * target; // the path as sent, below the scope
+};
+
+TEST_F(XnatNameAddressing, ANameWithDelimitersAddressesExactlyItsOwnObject)
+{
+  const QString base = QStringLiteral("/data/archive/projects/NAMES/subjects/");
+  const NameCase cases[] = {
+    { "a/b", "a%2Fb" }, { "q?x", "q%3Fx" }, { "h#1", "h%231" }, { "%41", "%2541" }, { "A", "A" },
+  };
+  for (const NameCase & c : cases)
+  {
+    SCOPED_TRACE(c.label);
+    zorbXnatSubject * subject = Subject(QString::fromUtf8(c.label));
+    ASSERT_NE(subject, nullptr);
+    EXPECT_EQ(subject->id(), QString::fromUtf8(c.label));
+    scope.ClearRequestLog();
+    EXPECT_TRUE(subject->exists());
+    const QList<XnatLoggedRequest> log = scope.RequestLog();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log.at(0).target, base + QString::fromLatin1(c.target) + QStringLiteral("?format=json"));
+    EXPECT_EQ(log.at(0).status, QStringLiteral("200"));
+  }
+
+  // Below such a subject: an experiment with a blank and a "%", a resource with "?", a file with "#".
+  zorbXnatSubject * q = Subject(QStringLiteral("q?x"));
+  q->fetch();
+  ASSERT_EQ(q->children().size(), 2);
+  EXPECT_EQ(q->children().first()->resourceUri(), base + QStringLiteral("q%3Fx/experiments/e%201%25"));
+  EXPECT_TRUE(q->children().first()->exists());
+
+  zorbXnatSubject * ab = Subject(QStringLiteral("a/b"));
+  ab->fetch();
+  auto resources = dynamic_cast<zorbXnatResourceFolder *>(ab->children().last());
+  ASSERT_NE(resources, nullptr);
+  resources->fetch();
+  ASSERT_EQ(resources->children().size(), 1);
+  zorbXnatObject * resource = resources->children().first();
+  EXPECT_EQ(resource->name(), QStringLiteral("r?1"));
+  resource->fetch();
+  ASSERT_EQ(resource->children().size(), 1);
+  QTemporaryDir folder;
+  const QString target = folder.filePath(QStringLiteral("f.txt"));
+  resource->children().first()->download(target);
+  QFile downloaded(target);
+  ASSERT_TRUE(downloaded.open(QIODevice::ReadOnly));
+  EXPECT_EQ(downloaded.readAll(), QByteArray("slash subject\n"));
+  EXPECT_EQ(scope.RequestLog().last().target, base + QStringLiteral("a%2Fb/resources/r%3F1/files/f%231.txt"));
+
+  // A new subject whose label holds a slash is created under exactly that label.
+  auto created = new zorbXnatSubject(project);
+  created->setLabel(QStringLiteral("new/one"));
+  created->save();
+  EXPECT_EQ(scope.RequestLog().at(scope.RequestLog().size() - 2).target.section(QLatin1Char('?'), 0, 0),
+            base + QStringLiteral("new%2Fone"));
+  EXPECT_TRUE(created->exists());
+}
+
+TEST_F(XnatNameAddressing, DotsAndEmptyNamesAreRefusedBeforeAnythingIsSent)
+{
+  zorbXnatSubject * dots = Subject(QStringLiteral(".."));
+  ASSERT_NE(dots, nullptr);
+  const Failure refused = FailureOf([&] { dots->exists(); });
+  EXPECT_EQ(refused.name, QStringLiteral("zorbXnatException"));
+  EXPECT_EQ(refused.message, QStringLiteral("Refusing the subject name \"..\": an empty name, \".\" or \"..\" cannot "
+                                            "address an object on the server."));
+  EXPECT_FALSE(FailureOf([&] { dots->fetch(); }).name.isEmpty());
+  EXPECT_FALSE(dots->isFetched());
+
+  auto nameless = new zorbXnatSubject(project);
+  auto resource = new zorbXnatResource(new zorbXnatResourceFolder(Subject(QStringLiteral("A"))));
+  auto file = new zorbXnatFile(resource);
+  resource->setLabel(QStringLiteral("."));
+  file->setName(QStringLiteral("x.txt"));
+  for (zorbXnatObject * object : QList<zorbXnatObject *>{ nameless, resource, file })
+  {
+    EXPECT_EQ(FailureOf([&] { object->exists(); }).name, QStringLiteral("zorbXnatException"));
+  }
+  resource->setLabel(QStringLiteral("NO NAME")); // addressed by its id, which it lacks
+  EXPECT_TRUE(FailureOf([&] { resource->resourceUri(); }).message.startsWith(QStringLiteral("Refusing the resource")));
+  resource->setId(QStringLiteral("17"));
+  file->setName(QString());
+  EXPECT_TRUE(FailureOf([&] { file->download(QStringLiteral("unused")); }).message.startsWith(
+    QStringLiteral("Refusing the file name \"\"")));
+  EXPECT_TRUE(scope.RequestLog().isEmpty());
+}
+
+} // namespace
