@@ -41,6 +41,12 @@ public:
 
   /** Off by default: plain http is used only with a loopback address. */
   bool allowUnencryptedConnection() const;
+  /** Whether the server URL is plain http to another machine than this one (its credentials and
+   *  cookie would travel readable on the network): a session refuses it unless
+   *  allowUnencryptedConnection is set. */
+  bool isPlainHttpToRemoteHost() const;
+  /** "localhost" (any case) or a loopback address such as 127.0.0.1 or ::1. */
+  static bool isLoopbackHost(const QString & host);
   void setAllowUnencryptedConnection(bool allow);
 
   /** A PEM file of certificates to trust besides the system's; empty: the system's only. */

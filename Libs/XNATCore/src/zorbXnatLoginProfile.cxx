@@ -1,5 +1,7 @@
 #include "zorbXnatLoginProfile.h"
 
+#include <QHostAddress>
+
 class zorbXnatLoginProfilePrivate
 {
 public:
@@ -100,6 +102,20 @@ void zorbXnatLoginProfile::setAllowUnencryptedConnection(bool allow)
 {
   Q_D(zorbXnatLoginProfile);
   d->AllowUnencryptedConnection = allow;
+}
+
+bool zorbXnatLoginProfile::isPlainHttpToRemoteHost() const
+{
+  Q_D(const zorbXnatLoginProfile);
+  return d->ServerUrl.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 &&
+         !isLoopbackHost(d->ServerUrl.host());
+}
+
+bool zorbXnatLoginProfile::isLoopbackHost(const QString & host)
+{
+  QHostAddress address;
+  return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+         (address.setAddress(host) && address.isLoopback());
 }
 
 QString zorbXnatLoginProfile::caBundle() const

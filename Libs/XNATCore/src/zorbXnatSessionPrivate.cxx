@@ -11,7 +11,6 @@
 #include "zorbXnatTimeoutException.h"
 
 #include <QDebug>
-#include <QHostAddress>
 #include <QNetworkCookie>
 #include <QTimer>
 
@@ -22,13 +21,6 @@ const QByteArray expirationCookie = "SESSION_EXPIRATION_TIME";
 const int endSessionTimeOutMs = 5000;
 /** The warning comes this long before the session runs out (halfway through shorter ones). */
 const int longestFinalInterval = 60000;
-
-bool isLoopback(const QString & host)
-{
-  QHostAddress address;
-  return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
-         (address.setAddress(host) && address.isLoopback());
-}
 
 QByteArray unquoted(QByteArray value)
 {
@@ -69,7 +61,7 @@ void zorbXnatSessionPrivate::throwIfConnectionUnsafe() const
   {
     throw zorbXnatException(QStringLiteral("The server address \"%1\" is no http or https address.").arg(url.toString()));
   }
-  if (scheme == QLatin1String("http") && !isLoopback(url.host()) && !LoginProfile.allowUnencryptedConnection())
+  if (LoginProfile.isPlainHttpToRemoteHost() && !LoginProfile.allowUnencryptedConnection())
   {
     throw zorbXnatException(QStringLiteral("Refusing to send the credentials unencrypted to %1: use an https address, "
                                            "or allow unencrypted connections to this server.")

@@ -1,6 +1,7 @@
 #ifndef XnatSessionFixture_h
 #define XnatSessionFixture_h
 
+#include "tarvicWatchdog.h"
 #include "tarvicXnatTestServer.h"
 #include "zorbException.h"
 #include "zorbXnatLoginProfile.h"
@@ -12,52 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
-#include <mutex>
-#include <thread>
-
 namespace xnattest
 {
 
-/** Ends the test program when a test runs longer than its limit (a wait on the network that never
- *  ends), naming the test, instead of leaving the run to CTest's time-out. */
-class Watchdog
-{
-public:
-  explicit Watchdog(int seconds = 20)
-    : m_Thread([this, seconds] {
-      std::unique_lock<std::mutex> lock(m_Mutex);
-      if (!m_Done.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_Finished; }))
-      {
-        const ::testing::TestInfo * test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::fprintf(stderr, "Watchdog: %s.%s still waits after %d s\n", test ? test->test_suite_name() : "?",
-                     test ? test->name() : "?", seconds);
-        std::fflush(stderr);
-        std::_Exit(3);
-      }
-    })
-  {
-  }
-
-  ~Watchdog()
-  {
-    {
-      std::lock_guard<std::mutex> lock(m_Mutex);
-      m_Finished = true;
-    }
-    m_Done.notify_all();
-    m_Thread.join();
-  }
-
-private:
-  std::mutex m_Mutex;
-  std::condition_variable m_Done;
-  bool m_Finished = false;
-  std::thread m_Thread;
-};
+using tarvic::testing::Watchdog;
 
 /** The warnings and debug lines written through Qt's message logger while it lives. */
 class MessageLog

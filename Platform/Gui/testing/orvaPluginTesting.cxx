@@ -12,18 +12,18 @@
 namespace tarvic::testing
 {
 
-void ExpectPluginLibrary(const QString & symbolicName, const QString & activatorClass)
+void ExpectPluginLibrary(const QString & symbolicName, const QString & activatorClass, const QString & iid)
 {
   const QString library = PluginLibrary(BuiltPluginFolder(), symbolicName);
-  QString iid = symbolicName;
-  iid.replace('.', '_');
-  EXPECT_TRUE(library.endsWith("/lib" + iid + ".so") || library.endsWith("/lib" + iid + ".dylib") ||
-              library.endsWith("/" + iid + ".dll"))
+  QString baseName = symbolicName;
+  baseName.replace('.', '_');
+  EXPECT_TRUE(library.endsWith("/lib" + baseName + ".so") || library.endsWith("/lib" + baseName + ".dylib") ||
+              library.endsWith("/" + baseName + ".dll"))
     << library.toStdString();
 
   QPluginLoader loader(library);
   const QJsonObject metaData = loader.metaData();
-  EXPECT_EQ(metaData.value("IID").toString(), iid);
+  EXPECT_EQ(metaData.value("IID").toString(), iid.isEmpty() ? baseName : iid);
   EXPECT_EQ(metaData.value("className").toString(), activatorClass.section("::", -1));
   EXPECT_FALSE(metaData.value("debug").toBool());
   EXPECT_TRUE(metaData.value("MetaData").toObject().isEmpty());
@@ -37,7 +37,7 @@ void ExpectPluginLibrary(const QString & symbolicName, const QString & activator
 
 void ExpectPluginSkeleton(const PluginSkeleton & expected, const QStringList & plugins)
 {
-  ExpectPluginLibrary(expected.symbolicName, expected.activatorClass);
+  ExpectPluginLibrary(expected.symbolicName, expected.activatorClass, expected.iid);
 
   FrameworkRun run(plugins);
   QSharedPointer<zorbPlugin> plugin = run.Framework().getPlugin(expected.symbolicName);

@@ -19,12 +19,14 @@ struct PluginSkeleton
   QByteArray pluginXml;   // the bytes of plugin.xml
   QStringList classes;    // the classes start registers, in order
   QStringList resources;  // further resources it must carry (paths below ":/<symbolic name>/")
+  QString iid{};          // the metadata's IID when it is not the symbolic name with "_" for "."
 };
 
 /** Checks the library of a plug-in in the build's plug-in folder: its name, its Qt metadata (IID,
- *  className, debug false, no MetaData) and its single activator (an object of the qualified class
- *  `activatorClass` answering the plug-in activator interface). */
-void ExpectPluginLibrary(const QString & symbolicName, const QString & activatorClass);
+ *  by default the symbolic name with "_" for "."; className; debug false; no MetaData) and its
+ *  single activator (an object of the qualified class `activatorClass` answering the plug-in
+ *  activator interface). */
+void ExpectPluginLibrary(const QString & symbolicName, const QString & activatorClass, const QString & iid = QString());
 
 /** ExpectPluginLibrary; then, in a framework over `plugins` (the
  *  plug-in's own library included), that the plug-in is active, its manifest and plugin.xml are

@@ -1,0 +1,82 @@
+#include "QorvaXnatConnectionPreferences.h"
+
+#include "sylvIPreferencesService.h"
+#include "sylvPlatform.h"
+#include "sylvPreferenceSecrets.h"
+
+const QString QorvaXnatConnectionPreferences::NodeName = QStringLiteral("org.orva.views.xnat.treebrowser");
+
+const QString QorvaXnatConnectionPreferences::ServerAddress = QStringLiteral("Server Address");
+const QString QorvaXnatConnectionPreferences::Port = QStringLiteral("Port");
+const QString QorvaXnatConnectionPreferences::Username = QStringLiteral("Username");
+const QString QorvaXnatConnectionPreferences::Password = QStringLiteral("Password");
+const QString QorvaXnatConnectionPreferences::DownloadPath = QStringLiteral("Download Path");
+const QString QorvaXnatConnectionPreferences::CaCertificates = QStringLiteral("CA Certificates");
+const QString QorvaXnatConnectionPreferences::AllowUnencryptedConnection = QStringLiteral("Allow unencrypted connection");
+const QString QorvaXnatConnectionPreferences::UseNetworkProxy = QStringLiteral("Use Network Proxy");
+const QString QorvaXnatConnectionPreferences::ProxyServerAddress = QStringLiteral("Proxy Server Address");
+const QString QorvaXnatConnectionPreferences::ProxyPort = QStringLiteral("Proxy Port");
+const QString QorvaXnatConnectionPreferences::ProxyUsername = QStringLiteral("Proxy Username");
+const QString QorvaXnatConnectionPreferences::ProxyPassword = QStringLiteral("Proxy Password");
+const QString QorvaXnatConnectionPreferences::SilentMode = QStringLiteral("Silent Mode");
+
+sylv::IPreferences::Pointer QorvaXnatConnectionPreferences::Node()
+{
+  sylv::IPreferencesService * service = sylv::Platform::GetPreferencesService();
+  return service ? service->GetSystemPreferences()->Node(NodeName) : sylv::IPreferences::Pointer();
+}
+
+QUrl QorvaXnatConnectionPreferences::ServerUrl(const QString & address, const QString & port)
+{
+  QUrl url(address, QUrl::TolerantMode);
+  bool isNumber = false;
+  const int number = port.toInt(&isNumber);
+  if (!port.isEmpty() && isNumber)
+  {
+    url.setPort(number);
+  }
+  return url;
+}
+
+zorbXnatLoginProfile QorvaXnatConnectionPreferences::LoginProfile(sylv::IPreferences & node,
+                                                                  sylv::ICredentialStore & store)
+{
+  zorbXnatLoginProfile profile;
+  profile.setName(QStringLiteral("Default"));
+  profile.setServerUrl(ServerUrl(node.Get(ServerAddress, QString()), node.Get(Port, QString())));
+  profile.setUserName(node.Get(Username, QString()));
+  profile.setPassword(sylv::PreferenceSecrets::Read(store, node, Password));
+  profile.setDefault(true);
+  profile.setAllowUnencryptedConnection(node.GetBool(AllowUnencryptedConnection, false));
+  profile.setCaBundle(node.Get(CaCertificates, QString()));
+  return profile;
+}
+
+std::optional<QNetworkProxy> QorvaXnatConnectionPreferences::Proxy(sylv::IPreferences & node,
+                                                                   sylv::ICredentialStore & store)
+{
+  const QString address = node.Get(ProxyServerAddress, QString());
+  if (address.isEmpty())
+  {
+    return std::nullopt;
+  }
+  const quint16 port = node.Get(ProxyPort, QString()).toUShort(); // 0 when empty or no number
+  QNetworkProxy proxy(QNetworkProxy::HttpProxy, ProxyHost(address), port);
+  const QString user = node.Get(ProxyUsername, QString());
+  const QString password = sylv::PreferenceSecrets::Read(store, node, ProxyPassword);
+  if (!user.isEmpty() && !password.isEmpty())
+  {
+    proxy.setUser(user);
+    proxy.setPassword(password);
+  }
+  return proxy;
+}
+
+QString QorvaXnatConnectionPreferences::ProxyHost(const QString & address)
+{
+  if (!address.contains(QStringLiteral("://")))
+  {
+    return address;
+  }
+  return QUrl(address, QUrl::TolerantMode).host();
+}

@@ -1,0 +1,56 @@
+#ifndef QorvaXnatConnectionPreferences_h
+#define QorvaXnatConnectionPreferences_h
+
+#include "sylvICredentialStore.h"
+#include "sylvIPreferences.h"
+#include "zorbXnatLoginProfile.h"
+
+#include <QNetworkProxy>
+#include <QString>
+
+#include <optional>
+
+/** The XNAT connection preferences: the node "org.orva.views.xnat.treebrowser" of the system
+ *  preferences (the tree browser's view id), whose keys are the label texts of the connection
+ *  page, and what a session is built from. The two passwords live in the credential store under
+ *  their keys (sylv::PreferenceSecrets), never in the node. */
+class QorvaXnatConnectionPreferences
+{
+public:
+  QorvaXnatConnectionPreferences() = delete;
+
+  static const QString NodeName;
+
+  static const QString ServerAddress;
+  static const QString Port;
+  static const QString Username;
+  static const QString Password; // a secret
+  static const QString DownloadPath;
+  static const QString CaCertificates;
+  static const QString AllowUnencryptedConnection;
+  static const QString UseNetworkProxy;
+  static const QString ProxyServerAddress;
+  static const QString ProxyPort;
+  static const QString ProxyUsername;
+  static const QString ProxyPassword; // a secret
+  static const QString SilentMode;
+
+  /** The node in the running platform's system preferences; null while no platform runs. */
+  static sylv::IPreferences::Pointer Node();
+
+  /** "Server Address" read tolerantly, with the port of "Port" when that is a number. */
+  static QUrl ServerUrl(const QString & address, const QString & port);
+  /** The profile "Default" of the stored connection: server URL, user, password (from the
+   *  store; a clear-text one found in the node is moved there first), whether plain http to
+   *  another machine is allowed, and the CA certificates to trust. */
+  static zorbXnatLoginProfile LoginProfile(sylv::IPreferences & node, sylv::ICredentialStore & store);
+  /** The HTTP proxy of the stored connection, or none when "Proxy Server Address" is empty
+   *  ("Use Network Proxy" plays no part). Its port is 0 unless "Proxy Port" is a number up to
+   *  65535; user and password are set only when both are given. */
+  static std::optional<QNetworkProxy> Proxy(sylv::IPreferences & node, sylv::ICredentialStore & store);
+  /** The host of a proxy address: the address itself, or the host of an address given with a
+   *  scheme ("http://proxy.example.org:3128" gives "proxy.example.org"). */
+  static QString ProxyHost(const QString & address);
+};
+
+#endif

@@ -1,0 +1,93 @@
+#include "XnatPluginTesting.h"
+
+#include "orvaScreenshotTesting.h"
+#include "sylvPlatform.h"
+#include "sylvPreferenceSecrets.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace xnatplugintest
+{
+
+using Keys = QorvaXnatConnectionPreferences;
+
+void StoreConnection(const tarvic::testing::XnatTestScope & scope, const QString & password)
+{
+  const sylv::IPreferences::Pointer node = ConnectionNode();
+  node->Put(Keys::ServerAddress, scope.Url());
+  node->Put(Keys::Username, tarvic::testing::XnatTestScope::User());
+  sylv::PreferenceSecrets::Write(*sylv::Platform::GetCredentialStore(), *node, Keys::Password, password);
+}
+
+ConnectionPage::ConnectionPage()
+{
+  m_Dialog.SetSelectedPage(PageId);
+}
+
+QLineEdit * ConnectionPage::Field(const char * name) const
+{
+  auto * field = m_Dialog.findChild<QLineEdit *>(QString::fromLatin1(name));
+  EXPECT_TRUE(field) << name;
+  return field;
+}
+
+QLabel * ConnectionPage::Label(const char * name) const
+{
+  auto * label = m_Dialog.findChild<QLabel *>(QString::fromLatin1(name));
+  EXPECT_TRUE(label) << name;
+  return label;
+}
+
+QCheckBox * ConnectionPage::CheckBox(const char * name) const
+{
+  auto * box = m_Dialog.findChild<QCheckBox *>(QString::fromLatin1(name));
+  EXPECT_TRUE(box) << name;
+  return box;
+}
+
+QPushButton * ConnectionPage::TestButton() const
+{
+  return m_Dialog.findChild<QPushButton *>(QStringLiteral("xnatTestConnectionButton"));
+}
+
+QString ConnectionPage::TestResult() const
+{
+  return Label("xnatTestConnectionLabel")->text();
+}
+
+bool ConnectionPage::TestResultIsGreen() const
+{
+  return Label("xnatTestConnectionLabel")->styleSheet() == QStringLiteral("QLabel { color: green; }");
+}
+
+void ConnectionPage::Type(const char * field, const QString & text)
+{
+  QLineEdit * edit = Field(field);
+  edit->clear();
+  QTest::keyClicks(edit, text);
+  QTest::keyClick(edit, Qt::Key_Return);
+}
+
+bool ConnectionPage::PressOk()
+{
+  m_Dialog.setResult(QDialog::Rejected);
+  m_Dialog.accept();
+  return m_Dialog.result() == QDialog::Accepted;
+}
+
+void ConnectionPage::Screenshot(const QString & name)
+{
+  if (qEnvironmentVariableIsEmpty("TARVIC_SCREENSHOT_DIR"))
+  {
+    return;
+  }
+  m_Dialog.show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_Dialog));
+  tarvic::testing::SaveScreenshot(&m_Dialog, name);
+  // Hidden again, so that a Return typed later finishes a field without pressing a button.
+  m_Dialog.hide();
+}
+
+} // namespace xnatplugintest

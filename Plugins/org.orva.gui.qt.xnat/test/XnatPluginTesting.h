@@ -1,0 +1,64 @@
+#ifndef XnatPluginTesting_h
+#define XnatPluginTesting_h
+
+// What the XNAT plug-in's tests share: the plug-ins of a workbench with it, its preferences node,
+// and its connection page in the preferences dialog.
+
+#include "QorvaPreferencesDialog.h"
+#include "QorvaXnatConnectionPreferences.h"
+#include "orvaViewTesting.h"
+#include "tarvicXnatTestServer.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace xnatplugintest
+{
+
+const QString PageId = QStringLiteral("org.orva.gui.qt.application.XnatConnectionPreferencePage");
+
+inline QStringList XnatPlugins()
+{
+  return tarvic::testing::ViewPlugins({ QStringLiteral("org.orva.gui.qt.xnat") });
+}
+
+inline sylv::IPreferences::Pointer ConnectionNode()
+{
+  return QorvaXnatConnectionPreferences::Node();
+}
+
+/** Stores a connection to a scope of the stand-in server in the preferences, as the page would
+ *  (the password in the credential store). */
+void StoreConnection(const tarvic::testing::XnatTestScope & scope, const QString & password);
+
+/** The preferences dialog opened at the XNAT page (not shown), with the page's widgets by name. */
+class ConnectionPage
+{
+public:
+  ConnectionPage();
+
+  QorvaPreferencesDialog & Dialog() { return m_Dialog; }
+  QLineEdit * Field(const char * name) const;
+  QLabel * Label(const char * name) const;
+  QCheckBox * CheckBox(const char * name) const;
+  QPushButton * TestButton() const;
+  /** The test label's text and whether it is green. */
+  QString TestResult() const;
+  bool TestResultIsGreen() const;
+  /** Types `text` into a field and presses Return, as a user finishing the field does. */
+  void Type(const char * field, const QString & text);
+  /** Presses OK; whether the dialog closed (a refused page keeps it open). */
+  bool PressOk();
+  /** When TARVIC_SCREENSHOT_DIR is set: shows the dialog, waits until it is on the screen, saves
+   *  its picture as <name>.png there and hides it again. */
+  void Screenshot(const QString & name);
+
+private:
+  QorvaPreferencesDialog m_Dialog;
+};
+
+} // namespace xnatplugintest
+
+#endif

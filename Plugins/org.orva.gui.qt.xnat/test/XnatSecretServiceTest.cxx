@@ -1,0 +1,120 @@
+// The connection passwords with the desktop's Secret Service as the credential store (each case in
+// a D-Bus session of its own with an unlocked keyring): kept there after OK, read back by a second
+// process and by the session manager's login, and in no file.
+#include "QorvaXnatSessionRegistrar.h"
+#include "XnatPluginTesting.h"
+
+#include "sylvPlatform.h"
+#include "sylvPreferenceSecrets.h"
+#include "sylvSecretServiceCredentialStore.h"
+#include "tarvicWatchdog.h"
+#include "tarvicWorkbenchTesting.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using tarvic::testing::FrameworkRun;
+using tarvic::testing::Watchdog;
+using tarvic::testing::XnatTestScope;
+using xnatplugintest::ConnectionNode;
+using xnatplugintest::ConnectionPage;
+using Keys = QorvaXnatConnectionPreferences;
+
+namespace
+{
+
+const QString ProxyPassword = QStringLiteral("proxy secret 7");
+
+QByteArray ReadAll(const QString & path)
+{
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+sylv::SecretServiceCredentialStore * SecretService()
+{
+  return dynamic_cast<sylv::SecretServiceCredentialStore *>(sylv::Platform::GetCredentialStore());
+}
+
+/** The secret of a key of the connection node as another program (secret-tool) reads it. */
+QString LookedUpElsewhere(const QString & key)
+{
+  QProcess lookup;
+  lookup.start(QStringLiteral("secret-tool"),
+               { "lookup", "server", SecretService()->GetService(), "user",
+                 sylv::PreferenceSecrets::EntryName(*ConnectionNode(), key) });
+  EXPECT_TRUE(lookup.waitForFinished(30000));
+  return QString::fromUtf8(lookup.readAllStandardOutput()).trimmed();
+}
+
+TEST(XnatSecretService, OkKeepsBothPasswordsInTheStoreOnlyAndTheSessionLogsInWithThem)
+{
+  Watchdog watchdog(40);
+  FrameworkRun run(xnatplugintest::XnatPlugins());
+  ASSERT_TRUE(SecretService()) << "run through with-secret-service.sh (ctest does)";
+  ASSERT_TRUE(SecretService()->IsPersistent());
+  XnatTestScope scope;
+  {
+    ConnectionPage page;
+    EXPECT_TRUE(page.Label("xnatCredentialStoreLabel")->isHidden()); // nothing to warn of
+    page.Field("inXnatHostAddress")->setText(scope.Url());
+    page.Field("inXnatUsername")->setText(XnatTestScope::User());
+    page.Field("inXnatPassword")->setText(XnatTestScope::Password());
+    page.Field("inProxyUsername")->setText("proxyuser");
+    page.Field("inProxyPassword")->setText(ProxyPassword);
+    page.Screenshot("xnat-page-secret-service");
+    ASSERT_TRUE(page.PressOk());
+  }
+
+  EXPECT_EQ(LookedUpElsewhere(Keys::Password), XnatTestScope::Password());
+  EXPECT_EQ(LookedUpElsewhere(Keys::ProxyPassword), ProxyPassword);
+  const QByteArray file = ReadAll(run.Home() + "/preferences.xml");
+  EXPECT_TRUE(file.contains(scope.Url().toUtf8()));
+  EXPECT_TRUE(file.contains("proxyuser"));
+  EXPECT_FALSE(file.contains(XnatTestScope::Password().toUtf8()));
+  EXPECT_FALSE(file.contains(ProxyPassword.toUtf8()));
+
+  // The session manager takes the password from the store.
+  QorvaXnatSessionRegistrar & registrar = QorvaXnatSessionRegistrar::Instance();
+  registrar.RegisterNewSession();
+  registrar.OpenRegisteredSession();
+  EXPECT_TRUE(QorvaXnatSessionRegistrar::FindRegisteredSession()->isOpen());
+  registrar.DisposeSession();
+
+  // An emptied password is deleted from the store.
+  {
+    ConnectionPage page;
+    EXPECT_EQ(page.Field("inProxyPassword")->text(), ProxyPassword);
+    page.Field("inProxyPassword")->clear();
+    ASSERT_TRUE(page.PressOk());
+  }
+  EXPECT_EQ(LookedUpElsewhere(Keys::ProxyPassword), QString());
+  EXPECT_EQ(run.Log().Count(XnatTestScope::Password()), 0);
+  EXPECT_EQ(run.Log().Count(ProxyPassword), 0);
+}
+
+TEST(XnatSecretService, APasswordLeftAsTextInThePreferenceFileMovesIntoTheStore)
+{
+  Watchdog watchdog(40);
+  FrameworkRun run(xnatplugintest::XnatPlugins());
+  ASSERT_TRUE(SecretService()) << "run through with-secret-service.sh (ctest does)";
+  const QString password = QStringLiteral("kept as text 3");
+  const sylv::IPreferences::Pointer node = ConnectionNode();
+  // The store wins over a text: start without an entry (cases may share a keyring when run by hand).
+  SecretService()->DeleteSecret(sylv::PreferenceSecrets::EntryName(*node, Keys::Password));
+  node->Put(Keys::ServerAddress, "https://xnat.example.org");
+  node->Put(Keys::Password, password); // as an older version wrote it
+  node->Flush();
+  ASSERT_TRUE(ReadAll(run.Home() + "/preferences.xml").contains(password.toUtf8()));
+
+  ConnectionPage page;
+  EXPECT_EQ(page.Field("inXnatPassword")->text(), password);
+  EXPECT_FALSE(node->Keys().contains(Keys::Password));
+  EXPECT_FALSE(ReadAll(run.Home() + "/preferences.xml").contains(password.toUtf8()));
+  EXPECT_EQ(LookedUpElsewhere(Keys::Password), password);
+  EXPECT_EQ(run.Log().Count(password), 0);
+}
+
+} // namespace
