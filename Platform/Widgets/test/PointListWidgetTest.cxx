@@ -26,6 +26,19 @@ orva::Point3D P(double x, double y, double z)
   return point;
 }
 
+/** A node holding a new point set with these points (ids 0, 1, ...); the set is `points`. */
+orva::DataNode::Pointer NodeWithPoints(std::initializer_list<orva::Point3D> list, orva::PointSet::Pointer & points)
+{
+  points = orva::PointSet::New();
+  for (const orva::Point3D & point : list)
+  {
+    points->InsertPoint(point);
+  }
+  auto node = orva::DataNode::New();
+  node->SetData(points);
+  return node;
+}
+
 QStringList Rows(const QorvaPointListWidget & widget)
 {
   QStringList rows;
@@ -51,10 +64,8 @@ orva::SliceNavigationController::Pointer AxialSlices()
 
 TEST(PointListWidget, RowsFollowTheSetAndTheNodesData)
 {
-  auto points = orva::PointSet::New();
-  points->InsertPoint(P(1, 2, 3));
-  auto node = orva::DataNode::New();
-  node->SetData(points);
+  orva::PointSet::Pointer points;
+  auto node = NodeWithPoints({ P(1, 2, 3) }, points);
   QorvaPointListWidget widget;
   EXPECT_TRUE(Rows(widget).isEmpty());
   QSignalSpy changed(&widget, &QorvaPointListWidget::PointListChanged);
@@ -85,8 +96,8 @@ TEST(PointListWidget, RowsFollowTheSetAndTheNodesData)
 
 TEST(PointListWidget, GivesTheNodeThePointSetInteractorUnlessItHasOne)
 {
-  auto node = orva::DataNode::New();
-  node->SetData(orva::PointSet::New());
+  orva::PointSet::Pointer points;
+  auto node = NodeWithPoints({}, points);
   QorvaPointListWidget widget;
   widget.SetPointSetNode(node);
   auto * interactor = dynamic_cast<orva::PointSetDataInteractor *>(node->GetDataInteractor());
@@ -99,11 +110,8 @@ TEST(PointListWidget, GivesTheNodeThePointSetInteractorUnlessItHasOne)
 
 TEST(PointListWidget, AChosenPointMovesTheSlicesAndCanBeRemoved)
 {
-  auto points = orva::PointSet::New();
-  points->InsertPoint(P(2, 2, 4));
-  points->InsertPoint(P(3, 3, 15));
-  auto node = orva::DataNode::New();
-  node->SetData(points);
+  orva::PointSet::Pointer points;
+  auto node = NodeWithPoints({ P(2, 2, 4), P(3, 3, 15) }, points);
   auto first = AxialSlices();
   auto second = AxialSlices();
   QorvaPointListWidget widget(nullptr, 1);
@@ -143,10 +151,8 @@ TEST(PointListWidget, AChosenPointMovesTheSlicesAndCanBeRemoved)
 
 TEST(PointListWidget, OutlivesItsControllersAndLeavesNothingBehind)
 {
-  auto points = orva::PointSet::New();
-  points->InsertPoint(P(1, 1, 1));
-  auto node = orva::DataNode::New();
-  node->SetData(points);
+  orva::PointSet::Pointer points;
+  auto node = NodeWithPoints({ P(1, 1, 1) }, points);
   {
     QorvaPointListWidget widget;
     widget.SetPointSetNode(node);

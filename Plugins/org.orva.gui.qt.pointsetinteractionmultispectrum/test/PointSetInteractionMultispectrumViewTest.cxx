@@ -31,7 +31,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QApplication>
-#include <QTest>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -308,51 +307,33 @@ TEST_F(SpectrumView, PointsOutsideAnImageAndVolumesAreLeftOutWithAWarning)
     EXPECT_EQ(warnings[0], "Point 1 (29.75, -1, 0) lies outside the image \"small\" and is left out");
     EXPECT_TRUE(warnings[1].startsWith("The image \"volume\" is not plotted: ")) << warnings[1].toStdString();
     EXPECT_EQ(warnings[2], "Point 1 (29.75, -1, 0) lies outside the image \"other\" and is left out");
+    tarvic::testing::SaveScreenshot(scene.window, "PointSetInteractionMultispectrum-point-outside");
   });
 }
 
-TEST_F(SpectrumView, ThePointListFollowsTheSetAndMovesTheSlicesToTheChosenPoint)
+TEST_F(SpectrumView, ChoosingAListedPointMovesTheRenderWindowsSlicesToIt)
 {
   Run([](Scene & scene) {
     AddNode(spectrumtest::MakeImage(0, 3), "volume");
     orva::RenderingManager::GetInstance()->InitializeViewsByBoundingObjects(Storage());
     auto * rows = scene.pointList->findChild<QListWidget *>("pointList");
-    auto * remove = scene.pointList->findChild<QPushButton *>("removePoint");
-    auto * clear = scene.pointList->findChild<QPushButton *>("clearPoints");
-    ASSERT_TRUE(rows && remove && clear);
-    EXPECT_FALSE(remove->isEnabled());
-    EXPECT_FALSE(clear->isEnabled());
-
+    ASSERT_TRUE(rows);
     orva::Point3D deep = spectrumtest::World(5, 5);
     deep[2] = 2.0;
     scene.points->InsertPoint(spectrumtest::World(1, 1), 0);
     scene.points->InsertPoint(deep, 0);
     ASSERT_EQ(rows->count(), 2);
-    EXPECT_EQ(rows->item(0)->text(), "0: (10.50, -3.00, 0.00)");
-    EXPECT_TRUE(clear->isEnabled());
 
-    // Choosing the second row brings the axial slice to it.
     const orva::SliceNavigationController * axial = scene.Window("axial")->GetSliceNavigationController();
     ASSERT_GT(std::abs(axial->GetDistanceToCurrentPlane(deep)), 0.5);
     rows->setCurrentRow(1);
     EXPECT_LT(std::abs(axial->GetDistanceToCurrentPlane(deep)), 0.5);
-    EXPECT_TRUE(remove->isEnabled());
-
-    // Delete removes the chosen point, "Clear" the rest.
-    QTest::keyClick(rows, Qt::Key_Delete);
-    EXPECT_EQ(scene.points->GetSize(0), 1);
-    EXPECT_TRUE(scene.points->IndexExists(0, 0));
-    ASSERT_EQ(rows->count(), 1);
-    clear->click();
-    EXPECT_EQ(scene.points->GetSize(0), 0);
-    EXPECT_EQ(rows->count(), 0);
-    EXPECT_FALSE(clear->isEnabled());
 
     // Closing the render windows leaves the list working.
     scene.page->CloseEditor(scene.page->GetActiveEditor(), false);
     ProcessEvents();
-    scene.points->InsertPoint(deep, 0);
     rows->setCurrentRow(0);
+    scene.points->RemovePoint(0, 0);
     EXPECT_EQ(rows->count(), 1);
   });
 }
