@@ -287,6 +287,7 @@ TEST_F(SpectrumView, PointsOutsideAnImageAndVolumesAreLeftOutWithAWarning)
     scene.points->InsertPoint(spectrumtest::World(2, 2), 0);
     scene.points->InsertPoint(spectrumtest::World(39.5, 2), 0); // rounds to column 40: outside
     scene.points->InsertPoint(spectrumtest::World(-0.5, 29.49), 0); // rounds to (0, 29): inside
+    orva::RenderingManager::GetInstance()->InitializeViewsByBoundingObjects(Storage());
 
     tarvic::testing::SelectInDataManager(scene.window, { small, volume, other });
     tarvic::testing::DialogRecorder dialogs;
