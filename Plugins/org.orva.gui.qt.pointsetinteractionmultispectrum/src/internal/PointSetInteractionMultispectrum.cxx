@@ -20,6 +20,8 @@
 #include <QPen>
 #include <QVector>
 
+#include <memory>
+
 const QString PointSetInteractionMultispectrum::ViewId = QStringLiteral("org.orva.views.pointsetinteractionmultispectrum");
 
 namespace
