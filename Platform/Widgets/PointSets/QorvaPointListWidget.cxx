@@ -112,8 +112,8 @@ void QorvaPointListWidget::ObservePointSet(orva::PointSet * points)
   m_PointSet = points;
   if (m_PointSet)
   {
-    m_PointSetObserver =
-      m_PointSet->AddObserver(itk::ModifiedEvent(), [this](const itk::EventObject &) { this->UpdateList(); });
+    m_PointSetObserver = m_PointSet->AddObserver(itk::ModifiedEvent(),
+                                                 [this](const itk::EventObject &) { this->UpdateList(); });
   }
 }
 
@@ -123,8 +123,9 @@ void QorvaPointListWidget::AddSliceNavigationController(orva::SliceNavigationCon
   {
     return;
   }
-  m_Controllers[controller] = controller->AddObserver(
-    itk::DeleteEvent(), [this, controller](const itk::EventObject &) { m_Controllers.erase(controller); });
+  m_Controllers[controller] = controller->AddObserver(itk::DeleteEvent(), [this, controller](const itk::EventObject &) {
+    m_Controllers.erase(controller);
+  });
 }
 
 void QorvaPointListWidget::RemoveSliceNavigationController(orva::SliceNavigationController * controller)
@@ -212,8 +213,7 @@ void QorvaPointListWidget::ClearPoints()
 
 bool QorvaPointListWidget::eventFilter(QObject * watched, QEvent * event)
 {
-  if (watched == m_List && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete)
+  if (watched == m_List && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete)
   {
     this->RemoveSelectedPoint();
     return true;

@@ -47,8 +47,8 @@ TEST(PointSetInteractionMultispectrumPlugin, TheWorkbenchListsTheViewWithItsIcon
   tarvic::testing::FrameworkRun run(Plugins);
   tarvic::testing::DataManagerAdvisor advisor;
   tarvic::testing::RunWorkbench(advisor, [](sylv::IWorkbench * workbench) {
-    sylv::IViewDescriptor::Pointer view =
-      workbench->GetViewRegistry()->Find("org.orva.views.pointsetinteractionmultispectrum");
+    sylv::IViewDescriptor::Pointer view = workbench->GetViewRegistry()->Find(
+      "org.orva.views.pointsetinteractionmultispectrum");
     ASSERT_TRUE(view);
     EXPECT_EQ(view->GetLabel(), "Point Set Interaction Multispectrum");
     EXPECT_FALSE(view->GetImageDescriptor().isNull());

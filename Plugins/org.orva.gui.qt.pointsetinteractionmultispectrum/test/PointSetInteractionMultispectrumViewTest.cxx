@@ -28,9 +28,9 @@
 #include <qwt_plot_grid.h>
 #include <qwt_symbol.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
-#include <QApplication>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -157,8 +157,8 @@ protected:
 TEST_F(SpectrumView, ItsPointNodeIsAHelperOnTopThatStaysAfterTheViewCloses)
 {
   Run([](Scene & scene) {
-    orva::DataStorage::SetOfObjects::ConstPointer named =
-      Storage()->GetSubset(orva::NodePredicateProperty::New("name", orva::StringProperty::New(PointNodeName)));
+    orva::DataStorage::SetOfObjects::ConstPointer named = Storage()->GetSubset(
+      orva::NodePredicateProperty::New("name", orva::StringProperty::New(PointNodeName)));
     ASSERT_EQ(named->Size(), 1u);
     orva::DataNode * node = named->front();
     bool helper = false;
@@ -285,7 +285,7 @@ TEST_F(SpectrumView, PointsOutsideAnImageAndVolumesAreLeftOutWithAWarning)
     orva::DataNode::Pointer volume = AddNode(spectrumtest::MakeImage(0, 3), "volume");
     orva::DataNode::Pointer other = AddNode(spectrumtest::MakeImage(1), "other");
     scene.points->InsertPoint(spectrumtest::World(2, 2), 0);
-    scene.points->InsertPoint(spectrumtest::World(39.5, 2), 0); // rounds to column 40: outside
+    scene.points->InsertPoint(spectrumtest::World(39.5, 2), 0);     // rounds to column 40: outside
     scene.points->InsertPoint(spectrumtest::World(-0.5, 29.49), 0); // rounds to (0, 29): inside
     orva::RenderingManager::GetInstance()->InitializeViewsByBoundingObjects(Storage());
 

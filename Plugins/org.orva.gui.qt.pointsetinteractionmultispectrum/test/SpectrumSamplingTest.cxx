@@ -1,7 +1,7 @@
 // Reading the spectrum of a world point: the index rounding, the values of every channel at the
 // right pixel, points outside the image, images the view cannot read, and the curves' colours.
-#include "MultispectralImageFixture.h"
 #include "SpectrumSampling.h"
+#include "MultispectralImageFixture.h"
 
 #include "orvaException.h"
 
@@ -20,8 +20,8 @@ TEST(SpectrumSampling, IndicesRoundHalfUp)
   {
     double x;
     long rounded;
-  } cases[] = { { 2.5, 3 },   { 2.49, 2 }, { -0.5, 0 },  { -0.51, -1 }, { 0.0, 0 },   { -1.5, -1 },
-                { -2.5, -2 }, { 3.5, 4 },  { 0.4999999, 0 }, { 7.0, 7 }, { -7.0, -7 }, { 1e6 + 0.5, 1000001 } };
+  } cases[] = { { 2.5, 3 },   { 2.49, 2 }, { -0.5, 0 },      { -0.51, -1 }, { 0.0, 0 },   { -1.5, -1 },
+                { -2.5, -2 }, { 3.5, 4 },  { 0.4999999, 0 }, { 7.0, 7 },    { -7.0, -7 }, { 1e6 + 0.5, 1000001 } };
   for (const auto & c : cases)
   {
     EXPECT_EQ(SpectrumSampling::RoundHalfUp(c.x), c.rounded) << c.x;
@@ -52,8 +52,8 @@ TEST(SpectrumSampling, EveryChannelOfTheNearestPixelAndNothingOutside)
   {
     double x, y;
     unsigned int px, py;
-  } inside[] = { { 0, 0, 0, 0 },   { 3, 7, 3, 7 },       { 2.5, 7.49, 3, 7 }, { 39.49, 29.2, 39, 29 },
-                 { -0.5, -0.5, 0, 0 }, { 12.5, 0.5, 13, 1 } };
+  } inside[] = { { 0, 0, 0, 0 },          { 3, 7, 3, 7 },       { 2.5, 7.49, 3, 7 },
+                 { 39.49, 29.2, 39, 29 }, { -0.5, -0.5, 0, 0 }, { 12.5, 0.5, 13, 1 } };
   for (const auto & c : inside)
   {
     SCOPED_TRACE(testing::Message() << "index (" << c.x << ", " << c.y << ")");
