@@ -6,6 +6,8 @@
 #include "orvaStandaloneDataStorage.h"
 #include "orvaSurface.h"
 
+#include "ComboBoxItems.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -16,15 +18,7 @@
 namespace
 {
 
-QStringList Items(const QComboBox & box)
-{
-  QStringList items;
-  for (int i = 0; i < box.count(); ++i)
-  {
-    items << box.itemText(i);
-  }
-  return items;
-}
+using tarvic::testing::Items;
 
 orva::DataNode::Pointer Node(const char * name, orva::BaseData * data)
 {
