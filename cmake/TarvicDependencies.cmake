@@ -34,3 +34,10 @@ find_package(Threads REQUIRED)
 find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Test)
 # QtKeychain: the credential store on the desktop's Secret Service (target qt5keychain).
 find_package(Qt5Keychain REQUIRED)
+
+# Qwt (Qt 5 build): plots in the workbench's views (target Tarvic_Qwt).
+find_path(QWT_INCLUDE_DIR qwt_plot.h PATH_SUFFIXES qwt REQUIRED)
+find_library(QWT_LIBRARY qwt-qt5 REQUIRED)
+add_library(Tarvic_Qwt INTERFACE)
+target_include_directories(Tarvic_Qwt SYSTEM INTERFACE ${QWT_INCLUDE_DIR})
+target_link_libraries(Tarvic_Qwt INTERFACE ${QWT_LIBRARY} Qt5::Widgets)
