@@ -6,9 +6,12 @@
 #                            the files they list are served only where they put them
 #   [RESOURCE_DIR <dir>]     default: resources
 #   [OUTPUT_DIRECTORY <dir>] default: <build>/bin/plugins, where the framework looks by default
+#   [TEST_LIBRARIES ...]     what the tests in test/ link (they load the plug-in, they do not link it)
+#   [TEST_DEPENDS ...]       built before those tests run, beside the plug-in itself
 # )
 #
-# Builds one workbench plug-in the way every plug-in is built:
+# Builds one workbench plug-in the way every plug-in is built, as a shared library of the project
+# (tarvic_add_library, TarvicLibrary.cmake: warnings, what the tests in test/ link and need):
 # - the shared library "lib" + the symbolic name with "." replaced by "_" (target name without
 #   "lib"), for example libDaro_Plugin_BreastMR for "Daro.Plugin.BreastMR";
 # - the Qt plug-in metadata comes from the activator's Q_PLUGIN_METADATA(IID "...") (the symbolic
@@ -22,10 +25,16 @@
 # - the manifest is checked when CMake runs: its first line names the symbolic name, every line is
 #   "Key: value" ended by CR LF, and one empty line ends it (the .gitattributes of the project keep
 #   these bytes as they are);
-# - the library is a service module named like the target, so nub::GetModuleContext() works in it.
-# Sources may live in src/ and src/internal/ (both are on the include path when present).
+# - the library is a service module named like the target, so nub::GetModuleContext() works in it;
+# - src/ and src/internal/ beside RESOURCE_DIR are on the include path (of the plug-in and of what
+#   links it) when present;
+# - the tests in test/ depend on the plug-in, so that building them builds it.
 function(tarvic_add_plugin symbolic_name)
-  cmake_parse_arguments(ARG "" "RESOURCE_DIR;OUTPUT_DIRECTORY" "SOURCES;LIBRARIES;PUBLIC_LIBRARIES;QRC" ${ARGN})
+  cmake_parse_arguments(ARG "" "RESOURCE_DIR;OUTPUT_DIRECTORY"
+    "SOURCES;LIBRARIES;PUBLIC_LIBRARIES;QRC;TEST_LIBRARIES;TEST_DEPENDS" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "tarvic_add_plugin(${symbolic_name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
   if(NOT ARG_RESOURCE_DIR)
     set(ARG_RESOURCE_DIR resources)
   endif()
@@ -67,22 +76,41 @@ function(tarvic_add_plugin symbolic_name)
   file(CONFIGURE OUTPUT "${module_source}"
        CONTENT "#include \"nubGetModuleContext.h\"\n\nNUB_INITIALIZE_MODULE(${target})\n" @ONLY)
 
-  add_library(${target} SHARED ${ARG_SOURCES} ${resource_sources} ${module_source})
+  get_filename_component(plugin_dir "${resource_dir}" DIRECTORY)
+  set(include_dirs "")
+  foreach(folder src src/internal)
+    if(IS_DIRECTORY "${plugin_dir}/${folder}")
+      list(APPEND include_dirs "${plugin_dir}/${folder}")
+    endif()
+  endforeach()
+  _tarvic_define_library(${target} SHARED AUTOMOC AUTOUIC
+    SOURCES ${ARG_SOURCES} ${resource_sources} ${module_source}
+    PUBLIC_INCLUDE_DIRS ${include_dirs}
+    PUBLIC PlatformPluginFramework ${ARG_PUBLIC_LIBRARIES}
+    PRIVATE ${ARG_LIBRARIES})
   set_target_properties(${target} PROPERTIES
     PREFIX "lib"
     OUTPUT_NAME "${target}"
     LIBRARY_OUTPUT_DIRECTORY "${ARG_OUTPUT_DIRECTORY}"
     RUNTIME_OUTPUT_DIRECTORY "${ARG_OUTPUT_DIRECTORY}"
-    AUTOMOC ON
-    AUTOUIC ON
     AUTOUIC_SEARCH_PATHS "${resource_dir}")
-  foreach(folder src src/internal)
-    if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
-      target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
-    endif()
-  endforeach()
-  target_link_libraries(${target} PUBLIC PlatformPluginFramework ${ARG_PUBLIC_LIBRARIES} PRIVATE ${ARG_LIBRARIES})
+  _tarvic_declare_test_needs("${ARG_TEST_LIBRARIES}" "${target};${ARG_TEST_DEPENDS}")
   set_property(GLOBAL APPEND PROPERTY TARVIC_PLUGIN_TARGETS ${target})
+endfunction()
+
+# tarvic_add_test_plugin(<symbolic name> [SOURCES ...] [LIBRARIES ...])
+# A plug-in that only tests load, from the folder <symbolic name>/ beside the calling CMakeLists.txt
+# (its sources in src/, its resources in resources/; SOURCES adds others), built into
+# <current build folder>/plugins: a folder of its own, never the application's plug-in folder.
+function(tarvic_add_test_plugin symbolic_name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  set(dir "${CMAKE_CURRENT_SOURCE_DIR}/${symbolic_name}")
+  file(GLOB sources CONFIGURE_DEPENDS "${dir}/src/*")
+  tarvic_add_plugin(${symbolic_name}
+    SOURCES ${sources} ${ARG_SOURCES}
+    RESOURCE_DIR "${dir}/resources"
+    OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/plugins"
+    LIBRARIES ${ARG_LIBRARIES})
 endfunction()
 
 # The absolute paths of the files that Qt resource files list (one <file> element a line).

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (the job framework's also under the thread
-# and address sanitizers). Exits non-zero when any test fails.
+# Installs what is missing, builds with warnings as errors, and runs every test (CI runs this), the
+# job framework's also under the thread and address sanitizers. Exits non-zero when a warning or a
+# test fails. Arguments go to ctest, for example -L unit.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARVIC_BUILD_DIR:-$root/build}
 
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
+TARVIC_WERROR=ON "$root/scripts/build.sh"
 
 cd "$build"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}

@@ -5,11 +5,13 @@
 
 class vtkPolyData;
 
-/** Writes surfaces as Wavefront OBJ text: a header, "mtllib NONE", the vertices ("v"), the point
- *  normals ("vn") and texture coordinates ("vt") when the surface has them, the group "grp1" with
- *  the material "mtlNONE", then vertex cells ("p"), line cells ("l"), triangles ("f") and the
- *  triangles of every strip, each strip triangle turned so that all face the way of the strip's
- *  first one. Vertex numbers count from 1. No materials file is written. */
+/** MeshScaler's OBJ exporter (the "2" sets it apart from VTK's vtkOBJExporter, whose files differ).
+ *  Writes surfaces as Wavefront OBJ text, with TarvicFiles' writer in its default layout: a header,
+ *  "mtllib NONE", the vertices ("v"), the point normals ("vn") and texture coordinates ("vt") when
+ *  the surface has them, the group "grp1" with the material "mtlNONE", then vertex cells ("p"), line
+ *  cells ("l"), triangles ("f") and the triangles of every strip, each strip triangle turned so
+ *  that all face the way of the strip's first one. Vertex numbers count from 1. No materials file
+ *  is written. */
 class vtkOBJExporter2 : public vtkExporter
 {
 public:

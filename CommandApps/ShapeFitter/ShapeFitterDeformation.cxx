@@ -42,11 +42,11 @@ FilterType::Pointer MakeFilter(tolv::CMSG & graph, tolv::CMSGNode & node, MaskIm
   filter->SetEdge(arguments.edge);
   filter->SetDirection(arguments.direction);
   filter->SetCloseDistance(0.0);
-  filter->SetAuxiliaryMode(0);
+  filter->SetAuxiliaryMode(tolv::AuxiliaryModeNone);
   filter->m_DisplacementThreshold = arguments.alphaThreshold;
   filter->m_MeanDisplacementThreshold = arguments.alphaThreshold;
   filter->SetCsvName(names.transformationCsv);
-  filter->SetAlphaMode(2);
+  filter->SetAlphaMode(tolv::AlphaModeAllVerticesRule);
   filter->SetMinAlpha(arguments.minAlpha);
   filter->SetMaxAlpha(arguments.maxAlpha);
   filter->SetAlphaSteps(0.0);

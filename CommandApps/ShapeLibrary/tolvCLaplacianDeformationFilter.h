@@ -19,6 +19,22 @@ namespace tolv
 
 class CMSG;
 
+/** The alpha modes of the deformation filters (SetAlphaMode): how a surface's rigidity weight
+ *  alpha evolves and when the surface has converged. */
+enum AlphaMode : int
+{
+  AlphaModeFixed = 0,                ///< the fixed alpha; converged when the mean displacement falls below the threshold
+  AlphaModeMeanDisplacementRule = 1, ///< lowered when the mean displacement settles below its threshold
+  AlphaModeAllVerticesRule = 2,      ///< lowered when every vertex moves less than the threshold
+};
+
+/** The auxiliary modes (SetAuxiliaryMode); stored only, no step reads them. */
+enum AuxiliaryMode : int
+{
+  AuxiliaryModeNone = 0,    ///< what ShapeFitter sets
+  AuxiliaryModeDefault = 1, ///< the filters' own default
+};
+
 /** Deforms every surface of a surface graph towards the object boundary of a mask by repeated
  *  sparse least-squares steps. Each step recomputes the vertex normals, empties and refills the
  *  external forces (the image decision, then the contact forces between touching surfaces) and
@@ -77,12 +93,12 @@ public:
   itkSetMacro(CloseDistance, double);
   /** When true the external-force step does not run the image decision. */
   itkSetMacro(SkipDecision, bool);
-  /** Stored only. */
+  /** Stored only (AuxiliaryMode). */
   itkSetMacro(AuxiliaryMode, int);
   /** Stored only. */
   itkSetMacro(Edge, double);
-  /** 0: fixed weight, convergence when the mean displacement falls below the threshold;
-   *  1: mean-displacement rule; 2: all-vertices rule. */
+  /** AlphaMode: 0 fixed weight, convergence when the mean displacement falls below the
+   *  threshold; 1 mean-displacement rule; 2 all-vertices rule. */
   itkSetMacro(AlphaMode, int);
   itkSetMacro(MaxAlpha, double);
   itkSetMacro(MinAlpha, double);
@@ -119,8 +135,9 @@ public:
   /** Stored only. */
   void SetCsvName(const std::string & name) { m_CsvName = name; }
 
-  /** For every active edge of the graph: the vectors from vertices of one surface to where the ray
-   *  along their normal meets the other surface, in the CloseExtMaps. */
+  /** Fills the close-point maps of the contact step by casting rays: for every active edge of the
+   *  graph, the vectors from vertices of one surface to where the ray along their normal meets the
+   *  other surface, in the CloseExtMaps. */
   void ComputeClosePointMap2();
   /** Turns every contact vector into an external force weighted by the surface's gamma. */
   void ComputeContactForces();
@@ -147,7 +164,7 @@ public:
   bool GetStepLimitReached() const { return m_StepLimitReached; }
   SolveTimes GetSolveTimes() const;
 
-  /** The surface graph; not owned. */
+  /** The surface graph (CMSG: the multi-resolution surface graph); not owned. */
   CMSG * m_CMSG = nullptr;
   /** A vertex counts as moving when its displacement is not below this; the mean-displacement
    *  bound of alpha mode 0. */
@@ -194,11 +211,11 @@ protected:
   double m_CloseDistance = 1.0;
   double m_Alpha = 1.0;
   double m_Edge = 0.0;
-  int m_AuxiliaryMode = 1;
+  int m_AuxiliaryMode = AuxiliaryModeDefault;
   bool m_SkipDecision = false;
   bool m_IgnoreConvergence = false;
   DecisionPointer m_Decision;
-  int m_AlphaMode = 0;
+  int m_AlphaMode = AlphaModeFixed;
   double m_MaxAlpha = 10.0;
   double m_MinAlpha = 1.0;
   double m_AlphaSteps = 20.0;

@@ -412,7 +412,7 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::Solve()
       m_Updated[k] = false;
       continue;
     }
-    const double weight = m_AlphaMode != 0 ? m_Alphas[k] : m_Alpha;
+    const double weight = m_AlphaMode != AlphaModeFixed ? m_Alphas[k] : m_Alpha;
     const CoordinateRows X0 = CurrentPositions(node);
     const std::vector<CMSGNode::DeformationMapElement *> deformation = DeformationElements(node, n);
 
@@ -450,16 +450,16 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::Solve()
       const double mean = sum / static_cast<double>(n);
       switch (m_AlphaMode)
       {
-        case 0:
+        case AlphaModeFixed:
           if (mean < m_DisplacementThreshold)
           {
             m_Converged[k] = true;
           }
           break;
-        case 1:
+        case AlphaModeMeanDisplacementRule:
           ApplyMeanDisplacementRule(k, mean);
           break;
-        case 2:
+        case AlphaModeAllVerticesRule:
           ApplyAllVerticesRule(k, node);
           break;
         default:

@@ -16,7 +16,7 @@ namespace tolv
 class CMSGEdge;
 class CMSGNode;
 
-/** The surface graph: an ordered list of surface-graph nodes, each with a level, and the edges
+/** CMSG, the multi-resolution surface graph: an ordered list of surface-graph nodes, each with a level, and the edges
  *  that couple two of them. The graph owns its nodes and edges and deletes them in Clear and on
  *  destruction; a node's index in the list is its index in the per-node tables of the filters. */
 class CMSG

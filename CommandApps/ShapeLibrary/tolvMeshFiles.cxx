@@ -1,5 +1,6 @@
 #include "tolvMeshFiles.h"
 
+#include "tarvicOBJFile.h"
 #include "tolvInputFileProblem.h"
 #include "tolvMeshFileCheck.h"
 #include "tolvOneLine.h"
@@ -21,9 +22,7 @@
 
 #include <cmath>
 #include <functional>
-#include <fstream>
 #include <iostream>
-#include <locale>
 
 namespace tolv
 {
@@ -325,40 +324,16 @@ bool WriteMeshOBJ(const MeshType * mesh, const std::string & fileName)
   std::cout << "ITK Mesh Export: Points = " << (points ? points->Size() : 0) << std::endl;
   std::cout << "ITK Mesh Export: Cells = " << (cells ? cells->Size() : 0) << std::endl;
 
-  std::ofstream file(fileName, std::ios::out | std::ios::trunc);
-  if (!file)
+  vtkSmartPointer<vtkPolyData> polyData = vtkSmartPointer<vtkPolyData>::New();
+  if (mesh)
   {
-    return false;
+    MeshToPolyData(mesh, polyData);
   }
-  file.imbue(std::locale::classic());
-  if (points)
-  {
-    for (auto it = points->Begin(); it != points->End(); ++it)
-    {
-      const auto & p = it.Value();
-      file << "v " << p[0] << " " << p[1] << " " << p[2] << "\n";
-    }
-  }
-  file << "\n" << "g grp" << 1 << "\n" << "usemtl mtlNONE" << "\n";
-  if (cells)
-  {
-    for (auto it = cells->Begin(); it != cells->End(); ++it)
-    {
-      const auto * cell = it.Value();
-      if (cell->GetNumberOfPoints() != 3)
-      {
-        continue;
-      }
-      file << "f ";
-      for (auto id = cell->PointIdsBegin(); id != cell->PointIdsEnd(); ++id)
-      {
-        file << (*id + 1) << " ";
-      }
-      file << "\n";
-    }
-  }
-  file.close();
-  return static_cast<bool>(file);
+  tarvic::OBJLayout layout;
+  layout.header = false;
+  layout.pointAndLineCells = false;
+  layout.trianglesOnly = true;
+  return tarvic::WriteOBJFile(polyData, fileName, layout);
 }
 
 } // namespace tolv

@@ -1,5 +1,7 @@
 #include "standinSurfaceFiles.h"
 
+#include "tarvicWriteThroughTemporary.h"
+
 #include <vtkOBJReader.h>
 #include <vtkOBJWriter.h>
 #include <vtkPolyData.h>
@@ -15,7 +17,6 @@
 #include <cctype>
 #include <stdexcept>
 #include <system_error>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -182,19 +183,16 @@ vtkSmartPointer<vtkPolyData> ReadSurface(const fs::path & path)
 
 void WriteSurface(vtkPolyData * surface, const fs::path & path, SurfaceFormat format)
 {
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  const fs::path temporary =
-    folder / ("." + path.filename().string() + ".partial-" + std::to_string(static_cast<long>(::getpid())));
-  std::error_code ec;
-  if (!WriteTo(surface, temporary, format) || !fs::is_regular_file(temporary, ec))
+  std::string reason;
+  const bool written = tarvic::WriteThroughTemporary(
+    path,
+    [&](const std::string & temporary, std::string &) {
+      std::error_code ec;
+      return WriteTo(surface, temporary, format) && fs::is_regular_file(temporary, ec);
+    },
+    reason);
+  if (!written)
   {
-    fs::remove(temporary, ec);
-    throw FileError("cannot write", path);
-  }
-  fs::rename(temporary, path, ec);
-  if (ec)
-  {
-    fs::remove(temporary, ec);
     throw FileError("cannot write", path);
   }
 }

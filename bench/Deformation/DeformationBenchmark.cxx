@@ -158,10 +158,10 @@ int Run(int subdivisions, int maxRing, int minRing, const tolv::MaskImageType::P
   filter->SetDecision(decision);
   filter->SetIterations(1000);
   filter->SetCloseDistance(0.0);
-  filter->SetAuxiliaryMode(0);
+  filter->SetAuxiliaryMode(tolv::AuxiliaryModeNone);
   filter->m_DisplacementThreshold = 0.01;
   filter->m_MeanDisplacementThreshold = 0.01;
-  filter->SetAlphaMode(2);
+  filter->SetAlphaMode(tolv::AlphaModeAllVerticesRule);
   filter->SetMinAlpha(1.0);
   filter->SetMaxAlpha(5.0);
   filter->SetAlphaSteps(0.0);

@@ -365,7 +365,7 @@ TEST(DiceMeterResult, RecordsStartOnALineOfTheirOwnAndQuotePathsAsCsvDoes)
   fs::copy_file(folder / "plain.nii.gz", folder / "say \"box\".nii.gz");
   // A table whose last line has no line feed (written by hand, or by another program).
   WriteText(folder / "table.txt", "label,first,second");
-  for (const std::string & second : { "a,b.nii.gz", "say \"box\".nii.gz", "plain.nii.gz" })
+  for (const std::string second : { "a,b.nii.gz", "say \"box\".nii.gz", "plain.nii.gz" })
   {
     const ProgramRun run = RunProgram(BuiltProgram("DiceMeter"), { "plain.nii.gz", second, "table.txt" }, folder.Path());
     ASSERT_EQ(run.exitStatus, 0) << run.err;

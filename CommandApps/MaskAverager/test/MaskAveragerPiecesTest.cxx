@@ -136,7 +136,9 @@ TEST(ScaleToVolume, HoldsTheTargetVolumeAndScalesTheShapeAboutTheFirstVoxel)
       EXPECT_GT(extent.first[d], 0) << ratio;
       EXPECT_LT(extent.last[d] + 1, static_cast<long>(size[d])) << ratio;
       if (ratio <= 1)
+      {
         EXPECT_EQ(size[d], cropped->GetLargestPossibleRegion().GetSize(d));
+      }
     }
     if (ratio == 1.0)
     {

@@ -38,11 +38,6 @@ void TwoMasks(Population & population)
   population.WriteList();
 }
 
-std::string InFolder(const Population & population, const std::string & name)
-{
-  return (population / name).string();
-}
-
 std::vector<RefusalCase> RefusalCases()
 {
   return {

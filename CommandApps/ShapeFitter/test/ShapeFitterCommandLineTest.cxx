@@ -1,11 +1,13 @@
 // ShapeFitter's command line: the XML description, the help texts, the echo and the argument
 // errors that end a run before any file is read.
+#include "ShapeFitterRun.h"
 #include "ShapeFitterTestFiles.h"
 
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -160,40 +162,58 @@ TEST(ShapeFitterCommandLine, EchoListsEveryParameterInDeclarationOrder)
     << run.out;
 }
 
+TEST(ShapeFitterCommandLine, OptionsOutsideTheirRangesAreRefusedWithTheOptionAndItsRange)
+{
+  const struct
+  {
+    std::function<void(shapefitter::RunArguments &)> set;
+    std::string says;
+  } cases[] = {
+    { [](auto & a) { a.sample = 0; }, "--sample must be greater than 0 (it is 0)" },
+    { [](auto & a) { a.sample = -0.5; }, "--sample must be greater than 0 (it is -0.5)" },
+    { [](auto & a) { a.range = -1; }, "--range must be 0 or more (it is -1)" },
+    { [](auto & a) { a.weightType = 8; }, "--weightType must be from 0 to 7 (it is 8)" },
+    { [](auto & a) { a.weightType = -1; }, "--weightType must be from 0 to 7 (it is -1)" },
+    { [](auto & a) { a.minRing = 0; }, "--minRing must be at least 1 (it is 0)" },
+    { [](auto & a) { a.maxRing = 2; }, "--maxRing must be at least --minRing (3) (it is 2)" },
+    { [](auto & a) { a.density = 65536; }, "--density must be from 0 to 65535 (it is 65536)" },
+    { [](auto & a) { a.density = -1; }, "--density must be from 0 to 65535 (it is -1)" },
+    { [](auto & a) { a.iterations = 0; }, "--iter must be at least 1 (it is 0)" },
+    { [](auto & a) { a.edge = -0.1; }, "--edge must be 0 or more (it is -0.1)" },
+    { [](auto & a) { a.direction = 7; },
+      "--direction must be 0 (along the normal), 1 (against it) or 2 (both) (it is 7)" },
+    { [](auto & a) { a.direction = -1; },
+      "--direction must be 0 (along the normal), 1 (against it) or 2 (both) (it is -1)" },
+    { [](auto & a) { a.initialization = 99; },
+      "--init must be 0 (none), 1 (rigid), 2 (similarity) or 3 (affine) (it is 99)" },
+    { [](auto & a) { a.initialization = -1; },
+      "--init must be 0 (none), 1 (rigid), 2 (similarity) or 3 (affine) (it is -1)" },
+  };
+  for (const auto & c : cases)
+  {
+    shapefitter::RunArguments arguments;
+    arguments.inputFile = "mask.nii.gz";
+    arguments.templateFile = "template.stl";
+    arguments.prefix = "out/fit";
+    std::string message;
+    ASSERT_TRUE(shapefitter::CheckArguments(arguments, message)) << message;
+    c.set(arguments);
+    EXPECT_FALSE(shapefitter::CheckArguments(arguments, message)) << c.says;
+    EXPECT_EQ(message, c.says);
+  }
+}
+
 TEST(ShapeFitterCommandLine, ArgumentErrorsEndTheRunBeforeAnythingIsRead)
 {
   TemporaryFolder folder("shapefitter-arguments");
   WriteSmallCase(folder.Path());
-  const struct
-  {
-    std::vector<std::string> options;
-    std::string says;
-  } cases[] = {
-    { { "--sample", "0" }, "--sample must be greater than 0 (it is 0)" },
-    { { "--sample", "-0.5" }, "--sample must be greater than 0 (it is -0.5)" },
-    { { "--range", "-1" }, "--range must be 0 or more (it is -1)" },
-    { { "--weightType", "8" }, "--weightType must be from 0 to 7 (it is 8)" },
-    { { "--weightType", "-1" }, "--weightType must be from 0 to 7 (it is -1)" },
-    { { "--minRing", "0", "--maxRing", "3" }, "--minRing must be at least 1 (it is 0)" },
-    { { "--maxRing", "2" }, "--maxRing must be at least --minRing (3) (it is 2)" },
-    { { "--density", "65536" }, "--density must be from 0 to 65535 (it is 65536)" },
-    { { "--density", "-1" }, "--density must be from 0 to 65535 (it is -1)" },
-    { { "--iter", "0" }, "--iter must be at least 1 (it is 0)" },
-    { { "--edge", "-0.1" }, "--edge must be 0 or more (it is -0.1)" },
-    { { "--direction", "7" }, "--direction must be 0 (along the normal), 1 (against it) or 2 (both) (it is 7)" },
-    { { "--direction", "-1" }, "--direction must be 0 (along the normal), 1 (against it) or 2 (both) (it is -1)" },
-    { { "--init", "99" }, "--init must be 0 (none), 1 (rigid), 2 (similarity) or 3 (affine) (it is 99)" },
-    { { "--init", "-1" }, "--init must be 0 (none), 1 (rigid), 2 (similarity) or 3 (affine) (it is -1)" },
-  };
-  for (const auto & c : cases)
-  {
-    const ProgramRun run = RunShapeFitter(folder.Path(), SmallCaseArguments(c.options));
-    EXPECT_EQ(run.exitStatus, 1) << c.says;
-    EXPECT_EQ(run.err, "error: " + c.says + "\n");
-    EXPECT_TRUE(run.filesWritten.empty()) << c.says;
-  }
+  // A refused value (the checks themselves are tested above), and the parser's own errors: a
+  // missing positional, a value that is not a number, an option without its value.
+  const ProgramRun refused = RunShapeFitter(folder.Path(), SmallCaseArguments({ "--minRing", "0", "--maxRing", "3" }));
+  EXPECT_EQ(refused.exitStatus, 1);
+  EXPECT_EQ(refused.err, "error: --minRing must be at least 1 (it is 0)\n");
+  EXPECT_TRUE(refused.filesWritten.empty());
 
-  // The parser's own errors: a missing positional, a value that is not a number.
   for (const std::vector<std::string> & arguments :
        { std::vector<std::string>{ "mask.nii.gz", "template.stl", "out/result.stl", "out/fit" },
          SmallCaseArguments({ "--iter", "many" }), SmallCaseArguments({ "--range" }) })

@@ -80,10 +80,10 @@ protected:
     filter->SetSkipDecision(decision == nullptr);
     filter->SetIterations(iterations);
     filter->SetCloseDistance(0.0);
-    filter->SetAuxiliaryMode(0);
+    filter->SetAuxiliaryMode(tolv::AuxiliaryModeNone);
     filter->m_DisplacementThreshold = 0.01;
     filter->m_MeanDisplacementThreshold = 0.01;
-    filter->SetAlphaMode(2);
+    filter->SetAlphaMode(tolv::AlphaModeAllVerticesRule);
     filter->SetMinAlpha(1.0);
     filter->SetMaxAlpha(5.0);
     filter->SetAlphaSteps(0.0);

@@ -3,12 +3,9 @@
 #include "orvaException.h"
 #include "orvaFileNameUtil.h"
 
-#include <atomic>
-#include <filesystem>
-#include <set>
-#include <system_error>
+#include "tarvicWriteThroughTemporary.h"
 
-#include <unistd.h>
+#include <set>
 
 namespace orva
 {
@@ -25,12 +22,11 @@ bool IsSingleFileFormat(const std::string & extension)
   return formats.count(extension) != 0;
 }
 
-std::filesystem::path TemporaryPath(const std::filesystem::path & target, const std::string & extension)
+/** The message of an exception from a writer: ITK's description without its location, else what(). */
+std::string Describe(const std::exception & error)
 {
-  static std::atomic<unsigned long> counter{ 0 };
-  const std::string name = "." + GetFileNameWithoutExtension(target.string()) + ".partial-" +
-                           std::to_string(::getpid()) + "-" + std::to_string(++counter) + extension;
-  return target.parent_path() / name;
+  const auto * exception = dynamic_cast<const itk::ExceptionObject *>(&error);
+  return exception ? exception->GetDescription() : error.what();
 }
 
 } // namespace
@@ -41,27 +37,37 @@ void FileWriter::Write(const BaseData * data, const std::string & path) const
   {
     orvaThrow("No data to write to \"" << path << "\"");
   }
-  const std::string extension = GetFileExtension(path);
-  const bool viaTemporary = IsSingleFileFormat(extension);
-  const std::filesystem::path target(path);
-  const std::filesystem::path temporary = viaTemporary ? TemporaryPath(target, extension) : target;
-  try
+  if (!IsSingleFileFormat(GetFileExtension(path)))
   {
-    this->DoWrite(data, temporary.string());
-    if (viaTemporary)
+    try
     {
-      std::filesystem::rename(temporary, target);
+      this->DoWrite(data, path);
     }
+    catch (const std::exception & error)
+    {
+      orvaThrow("Could not write \"" << path << "\": " << Describe(error));
+    }
+    return;
   }
-  catch (const std::exception & error)
+  std::string reason;
+  const bool written = tarvic::WriteThroughTemporary(
+    path,
+    [&](const std::string & temporary, std::string & why) {
+      try
+      {
+        this->DoWrite(data, temporary);
+        return true;
+      }
+      catch (const std::exception & error)
+      {
+        why = Describe(error);
+        return false;
+      }
+    },
+    reason);
+  if (!written)
   {
-    if (viaTemporary)
-    {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-    }
-    const auto * exception = dynamic_cast<const itk::ExceptionObject *>(&error);
-    orvaThrow("Could not write \"" << path << "\": " << (exception ? exception->GetDescription() : error.what()));
+    orvaThrow("Could not write \"" << path << "\": " << reason);
   }
 }
 

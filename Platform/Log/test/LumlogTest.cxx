@@ -9,9 +9,16 @@ namespace
 
 struct NameCase
 {
+  const char * name; // of the test case, so that its CTest name stays the same from build to build
   const char * signature;
   const char * expected;
 };
+
+// GoogleTest prints the parameter into the CTest name: its name, not its bytes (addresses).
+void PrintTo(const NameCase & c, std::ostream * out)
+{
+  *out << c.name;
+}
 
 class QualifiedNames : public ::testing::TestWithParam<NameCase>
 {
@@ -24,19 +31,23 @@ TEST_P(QualifiedNames, KeepTheScopesAndDropTypesAndArguments)
 
 INSTANTIATE_TEST_SUITE_P(
   Signatures, QualifiedNames,
-  ::testing::Values(NameCase{"void DaroBreastUS::RGBToGray()", "DaroBreastUS::RGBToGray"},
-                    NameCase{"virtual void orva::DaroView::OnSelectionChanged(sylv::IWorkbenchPart*, const QList<int>&) const",
+  ::testing::Values(NameCase{"Member", "void DaroBreastUS::RGBToGray()", "DaroBreastUS::RGBToGray"},
+                    NameCase{"VirtualConstMember",
+                             "virtual void orva::DaroView::OnSelectionChanged(sylv::IWorkbenchPart*, const QList<int>&) const",
                              "orva::DaroView::OnSelectionChanged"},
-                    NameCase{"std::map<int, QString> tolv::CMSG::Rings(int)", "tolv::CMSG::Rings"},
-                    NameCase{"tolv::Filter<TMesh>::Filter() [with TMesh = itk::Mesh<double, 3>]", "tolv::Filter<TMesh>::Filter"},
-                    NameCase{"bool sylv::Job::operator==(const sylv::Object*) const", "sylv::Job::operator=="},
-                    NameCase{"bool sylv::QualifiedName::operator<(const sylv::QualifiedName&) const",
+                    NameCase{"TemplateReturnType", "std::map<int, QString> tolv::CMSG::Rings(int)", "tolv::CMSG::Rings"},
+                    NameCase{"TemplateConstructor", "tolv::Filter<TMesh>::Filter() [with TMesh = itk::Mesh<double, 3>]",
+                             "tolv::Filter<TMesh>::Filter"},
+                    NameCase{"EqualityOperator", "bool sylv::Job::operator==(const sylv::Object*) const",
+                             "sylv::Job::operator=="},
+                    NameCase{"LessOperator", "bool sylv::QualifiedName::operator<(const sylv::QualifiedName&) const",
                              "sylv::QualifiedName::operator<"},
-                    NameCase{"void Functor::operator()(int)", "Functor::operator()"},
-                    NameCase{"void ShapeModeling::Run()::<lambda()>", "ShapeModeling::Run"},
-                    NameCase{"int* Pool::Take(int)", "Pool::Take"},
-                    NameCase{"int main(int, char**)", "main"},
-                    NameCase{"RGBToGray", "RGBToGray"}));
+                    NameCase{"CallOperator", "void Functor::operator()(int)", "Functor::operator()"},
+                    NameCase{"Lambda", "void ShapeModeling::Run()::<lambda()>", "ShapeModeling::Run"},
+                    NameCase{"PointerReturnType", "int* Pool::Take(int)", "Pool::Take"},
+                    NameCase{"Main", "int main(int, char**)", "main"},
+                    NameCase{"BareName", "RGBToGray", "RGBToGray"}),
+  [](const ::testing::TestParamInfo<NameCase> & info) { return std::string(info.param.name); });
 
 // A class whose member logs, as a view would.
 class DaroLikeView

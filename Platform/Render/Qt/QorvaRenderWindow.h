@@ -64,6 +64,8 @@ public:
   QWidget * GetDisplayWidget() const { return m_Display; }
   /** The scene as drawn now; a null image when the window draws nothing. */
   QImage GrabFrame();
+  /** Whether a redraw asked for by RequestUpdate is still to be drawn by the event loop. */
+  bool IsUpdatePending() const { return m_UpdatePending; }
 
 signals:
   /** The user selected a world position in a 2-D window. */

@@ -39,7 +39,22 @@ protected:
   void Initialize()
   {
     orva::RenderingManager::GetInstance()->InitializeViewsByBoundingObjects(storage);
-    QTest::qWait(50);
+    WaitForRedraws();
+  }
+
+  /** Lets the event loop draw what the windows were asked to redraw. */
+  void WaitForRedraws()
+  {
+    ASSERT_TRUE(QTest::qWaitFor([this]() {
+      for (const char * name : { "axial", "sagittal", "coronal", "3d" })
+      {
+        if (widget.GetRenderWindow(QString::fromLatin1(name))->IsUpdatePending())
+        {
+          return false;
+        }
+      }
+      return true;
+    }));
   }
 
   QImage Frame(const char * name, const QString & snapshot)
@@ -122,7 +137,7 @@ TEST_F(DrawingTest, SlicesInGreyAMaskInColourAndASurfaceIn3D)
   EXPECT_LT(maskX, centreX);
 
   imageNode->SetVisibility(false);
-  QTest::qWait(50);
+  WaitForRedraws();
   const QImage hidden = Frame("axial", "synthetic-hidden");
   EXPECT_LT(qGray(ColourAt(hidden, "axial", centre).rgb()), 30);
 
@@ -180,7 +195,7 @@ TEST_F(DrawingTest, RealCtWithAFemurMaskAndItsSurface)
         }
       }
   widget.MoveCrossToPosition(bone);
-  QTest::qWait(50);
+  WaitForRedraws();
 
   for (const char * name : { "axial", "sagittal", "coronal", "3d" })
   {
@@ -190,7 +205,7 @@ TEST_F(DrawingTest, RealCtWithAFemurMaskAndItsSurface)
   EXPECT_TRUE(Reddish(ColourAt(axial, "axial", bone))) << ColourAt(axial, "axial", bone).name().toStdString();
   maskNode->SetVisibility(false);
   surfaceNode->SetVisibility(false);
-  QTest::qWait(50);
+  WaitForRedraws();
   const QImage bare = Frame("axial", "femur-ct");
   EXPECT_TRUE(Grey(ColourAt(bare, "axial", bone), 150, 255)) << ColourAt(bare, "axial", bone).name().toStdString();
   EXPECT_GT(LitPixels(Frame("3d", "femur-ct")), 1000);

@@ -23,7 +23,8 @@ class WorkbenchWindow;
 /** The page of a workbench window. Views are docks of the window's QMainWindow (object name = view
  *  id); editors and an intro of role "editor" are tabs of the editor area, the window's central
  *  widget. Each open perspective remembers its views and the window's dock layout, so switching
- *  back shows it as the user left it. */
+ *  back shows it as the user left it. (The class is defined in sylvWorkbenchPage.cxx and, by what
+ *  it handles, in sylvWorkbenchPageViews, -Perspectives, -Editors and -State.cxx.) */
 class WorkbenchPage : public IWorkbenchPage
 {
 public:
@@ -114,6 +115,8 @@ private:
   void SetActive(const IWorkbenchPart::Pointer & part);
   void FocusChanged(QWidget * now);
   void ShowPage(bool hasPerspective);
+  /** An empty widget of that object name, for a part to build its controls in. */
+  static QWidget * NewContainer(const QString & name);
 
   WorkbenchWindow * m_Window;
   QPointer<QMainWindow> m_MainWindow;

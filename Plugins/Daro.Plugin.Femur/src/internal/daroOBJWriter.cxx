@@ -1,132 +1,29 @@
 #include "daroOBJWriter.h"
 
-#include <vtkCellArray.h>
-#include <vtkDataArray.h>
+#include "tarvicOBJFile.h"
+#include "tarvicWriteThroughTemporary.h"
+
 #include <vtkErrorCode.h>
 #include <vtkInformation.h>
 #include <vtkInformationVector.h>
-#include <vtkPointData.h>
 #include <vtkPolyData.h>
 
-#include <filesystem>
 #include <fstream>
-#include <locale>
 #include <string>
-#include <system_error>
 
 namespace daro
 {
 namespace
 {
 
-/** How a point of a cell is written: its number (id + 1) once, or joined with the normal's and
- *  the texture coordinate's number, which are the same. */
-class PointNumbers
+/** The femur view's OBJ text: the header, every kind of cell, polygons with all their points, and
+ *  each strip triangle with its first two points swapped. */
+tarvic::OBJLayout FemurLayout()
 {
-public:
-  PointNumbers(bool normals, bool textureCoordinates)
-    : m_Separator(normals ? (textureCoordinates ? "/" : "//") : (textureCoordinates ? "/" : ""))
-    , m_Repeats(normals && textureCoordinates ? 3 : (normals || textureCoordinates ? 2 : 1))
-  {
-  }
-
-  void Write(std::ostream & out, vtkIdType id) const
-  {
-    out << id + 1;
-    for (int i = 1; i < m_Repeats; ++i)
-    {
-      out << m_Separator << id + 1;
-    }
-  }
-
-private:
-  const char * m_Separator;
-  int m_Repeats;
-};
-
-void WritePolyData(std::ostream & out, vtkPolyData * input)
-{
-  vtkDataArray * normals = input->GetPointData()->GetNormals();
-  vtkDataArray * textureCoordinates = input->GetPointData()->GetTCoords();
-  const PointNumbers polygonPoint(normals != nullptr, textureCoordinates != nullptr);
-
-  out << "# wavefront obj file written by the visualization toolkit\n\n";
-  out << "mtllib NONE\n\n";
-  double p[3];
-  for (vtkIdType i = 0; i < input->GetNumberOfPoints(); ++i)
-  {
-    input->GetPoint(i, p);
-    out << "v " << p[0] << " " << p[1] << " " << p[2] << "\n";
-  }
-  if (normals)
-  {
-    for (vtkIdType i = 0; i < normals->GetNumberOfTuples(); ++i)
-    {
-      normals->GetTuple(i, p);
-      out << "vn " << p[0] << " " << p[1] << " " << p[2] << "\n";
-    }
-  }
-  if (textureCoordinates)
-  {
-    for (vtkIdType i = 0; i < textureCoordinates->GetNumberOfTuples(); ++i)
-    {
-      out << "vt " << textureCoordinates->GetComponent(i, 0) << " " << textureCoordinates->GetComponent(i, 1) << "\n";
-    }
-  }
-  out << "\ng grp" << 1 << "\nusemtl mtlNONE\n";
-
-  vtkIdType count = 0;
-  const vtkIdType * points = nullptr;
-  vtkCellArray * verts = input->GetVerts();
-  for (verts->InitTraversal(); verts->GetNextCell(count, points);)
-  {
-    out << "p ";
-    for (vtkIdType j = 0; j < count; ++j)
-    {
-      out << points[j] + 1 << " ";
-    }
-    out << "\n";
-  }
-  vtkCellArray * lines = input->GetLines();
-  for (lines->InitTraversal(); lines->GetNextCell(count, points);)
-  {
-    out << "l ";
-    for (vtkIdType j = 0; j < count; ++j)
-    {
-      out << points[j] + 1;
-      if (textureCoordinates)
-      {
-        out << "/" << points[j] + 1;
-      }
-      out << " ";
-    }
-    out << "\n";
-  }
-  vtkCellArray * polys = input->GetPolys();
-  for (polys->InitTraversal(); polys->GetNextCell(count, points);)
-  {
-    out << "f ";
-    for (vtkIdType j = 0; j < count; ++j)
-    {
-      polygonPoint.Write(out, points[j]);
-      out << " ";
-    }
-    out << "\n";
-  }
-  vtkCellArray * strips = input->GetStrips();
-  for (strips->InitTraversal(); strips->GetNextCell(count, points);)
-  {
-    for (vtkIdType j = 2; j < count; ++j)
-    {
-      out << "f ";
-      polygonPoint.Write(out, points[j - 1]);
-      out << " ";
-      polygonPoint.Write(out, points[j - 2]);
-      out << " ";
-      polygonPoint.Write(out, points[j]);
-      out << "\n";
-    }
-  }
+  tarvic::OBJLayout layout;
+  layout.trianglesOnly = false;
+  layout.strips = tarvic::OBJLayout::StripTriangles::FirstTwoSwapped;
+  return layout;
 }
 
 } // namespace
@@ -174,36 +71,40 @@ int vtkOBJWriter::RequestData(vtkInformation *, vtkInformationVector ** inputVec
     return 0;
   }
 
-  const std::filesystem::path target(this->FileName);
-  std::filesystem::path temporary = target;
-  temporary += ".writing";
+  // Written under a temporary name in the same folder and renamed, so that a failed write leaves
+  // an earlier file untouched.
+  unsigned long failure = vtkErrorCode::NoError;
+  std::string reason;
+  const bool written = tarvic::WriteThroughTemporary(
+    this->FileName,
+    [&](const std::string & temporary, std::string & why) {
+      std::ofstream out(temporary, std::ios::out | std::ios::trunc);
+      if (!out)
+      {
+        failure = vtkErrorCode::CannotOpenFileError;
+        why = "Cannot open " + temporary + " for writing.";
+        return false;
+      }
+      tarvic::WriteOBJ(out, input, FemurLayout());
+      out.close();
+      if (!out)
+      {
+        failure = vtkErrorCode::OutOfDiskSpaceError;
+        why = "Writing " + temporary + " failed.";
+        return false;
+      }
+      return true;
+    },
+    reason);
+  if (!written)
   {
-    std::ofstream out(temporary, std::ios::out | std::ios::trunc);
-    if (!out)
+    if (failure == vtkErrorCode::NoError)
     {
-      vtkErrorMacro(<< "Cannot open " << temporary.string() << " for writing.");
-      this->SetErrorCode(vtkErrorCode::CannotOpenFileError);
-      return 0;
+      failure = vtkErrorCode::CannotOpenFileError;
+      reason = "Cannot replace " + std::string(this->FileName) + ".";
     }
-    out.imbue(std::locale::classic());
-    WritePolyData(out, input);
-    out.close();
-    if (!out)
-    {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      vtkErrorMacro(<< "Writing " << temporary.string() << " failed.");
-      this->SetErrorCode(vtkErrorCode::OutOfDiskSpaceError);
-      return 0;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, target, error);
-  if (error)
-  {
-    std::filesystem::remove(temporary, error);
-    vtkErrorMacro(<< "Cannot replace " << target.string() << ".");
-    this->SetErrorCode(vtkErrorCode::CannotOpenFileError);
+    vtkErrorMacro(<< reason);
+    this->SetErrorCode(failure);
     return 0;
   }
   return 1;
