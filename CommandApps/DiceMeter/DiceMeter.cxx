@@ -12,6 +12,10 @@
 #include <iostream>
 #include <string>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 extern "C" const char XMLModuleDescription[];
 const char XMLModuleDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
 <executable>
@@ -66,7 +70,8 @@ int Run(const std::string & image1Path, const std::string & image2Path, const st
 {
   using namespace dicemeter;
   // Only the part of the grid around the two labels is measured: the measures do not change, and
-  // the distance maps behind them need a fraction of the time and memory of the whole grid.
+  // the distance maps behind them need a fraction of the time and memory of the whole grid. The
+  // images themselves are never held: only the runs of the label's voxels along x.
   LabelMasks masks(static_cast<unsigned short>(label));
   std::string message;
   // The table is appended to: written onto an image, it would spoil that image for good.
@@ -77,17 +82,15 @@ int Run(const std::string & image1Path, const std::string & image2Path, const st
   {
     return Fail(message);
   }
-  LabelImageType::Pointer image;
-  if (ReadImage(image1Path, masks.Label(), image, message) != 0 || !masks.SetFirstImage(image, image1Path, message))
+  LabelVoxels voxels;
+  if (ReadImage(image1Path, masks.Label(), voxels, message) != 0 || !masks.SetFirstImage(voxels, image1Path, message))
   {
     return Fail(message);
   }
-  image = nullptr;
-  if (ReadImage(image2Path, masks.Label(), image, message) != 0 || !masks.SetSecondImage(image, image2Path, message))
+  if (ReadImage(image2Path, masks.Label(), voxels, message) != 0 || !masks.SetSecondImage(voxels, image2Path, message))
   {
     return Fail(message);
   }
-  image = nullptr;
 
   const OverlapMeasures measures = MeasureOverlap(masks.First(), masks.Second());
   if (!tolv::AppendLineToFile(outputPath, FormatResultLine(label, image1Path, image2Path, measures), message))
@@ -101,6 +104,14 @@ int Run(const std::string & image1Path, const std::string & image2Path, const st
 
 int main(int argc, char * argv[])
 {
+#ifdef __GLIBC__
+  // The run allocates, frees and again allocates buffers of the same few sizes (a mask of each
+  // image's whole grid, the decompression buffers of each file, a distance map per mask). Freed
+  // memory is kept for the next of them, in place of being given back to the system and faulted in
+  // afresh, page by page, a moment later.
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
   tolv::CommandLineValues values;
   int status = 1;
   if (!tolv::RunCommandLineFrame(argc, argv, XMLModuleDescription, values, status))

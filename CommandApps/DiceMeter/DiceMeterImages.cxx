@@ -2,10 +2,6 @@
 #include "tolvOneLine.h"
 #include "tolvImageFiles.h"
 
-#include <itkBinaryThresholdImageFilter.h>
-#include <itkImageAlgorithm.h>
-#include <itkRegionOfInterestImageFilter.h>
-
 #include <algorithm>
 #include <sstream>
 
@@ -37,11 +33,10 @@ std::string OneLineDescription(const itk::ExceptionObject & exception)
   return tolv::OneLine(exception.GetDescription());
 }
 
-int ReadImage(const std::string & fileName, unsigned short label, LabelImageType::Pointer & image,
-              std::string & message)
+int ReadImage(const std::string & fileName, unsigned short label, LabelVoxels & voxels, std::string & message)
 {
   std::string reason;
-  if (!tolv::ReadValueMask<LabelImageType>(fileName, tolv::ImageGridNeed::Volume, label, image, reason))
+  if (!tolv::ReadValueRuns(fileName, tolv::ImageGridNeed::Volume, label, voxels, reason))
   {
     message = "cannot read image " + tolv::Quoted(fileName) + ": " + reason;
     return 1;
@@ -49,7 +44,7 @@ int ReadImage(const std::string & fileName, unsigned short label, LabelImageType
   return 0;
 }
 
-std::string DescribeGridMismatch(const LabelImageType * image1, const LabelImageType * image2)
+std::string DescribeGridMismatch(const itk::ImageBase<3> * image1, const itk::ImageBase<3> * image2)
 {
   const auto size1 = image1->GetLargestPossibleRegion().GetSize();
   const auto size2 = image2->GetLargestPossibleRegion().GetSize();
@@ -73,98 +68,75 @@ std::string DescribeGridMismatch(const LabelImageType * image1, const LabelImage
   return std::string();
 }
 
-LabelImageType::RegionType FindLabelRegion(const LabelImageType * image, unsigned short label)
+RegionType FindLabelRegion(const LabelVoxels & voxels)
 {
-  const auto region = image->GetBufferedRegion();
-  const auto size = region.GetSize();
-  const std::size_t nx = size[0];
-  const unsigned short * row = image->GetBufferPointer();
-  std::size_t lower[3] = { nx, size[1], size[2] };
+  const RegionType whole = voxels.grid->GetLargestPossibleRegion();
+  RegionType region;
+  region.SetIndex(whole.GetIndex());
+  if (voxels.runs.empty())
+  {
+    return region; // size 0
+  }
+  const std::size_t ny = whole.GetSize(1);
+  std::size_t lower[3] = { whole.GetSize(0), ny, whole.GetSize(2) };
   std::size_t upper[3] = { 0, 0, 0 };
-  bool found = false;
-  for (std::size_t z = 0; z < size[2]; ++z)
+  for (const tolv::ValueRun & run : voxels.runs)
   {
-    for (std::size_t y = 0; y < size[1]; ++y, row += nx)
+    const std::size_t y = run.row % ny;
+    const std::size_t z = run.row / ny;
+    lower[0] = std::min(lower[0], run.begin);
+    upper[0] = std::max(upper[0], run.end - 1);
+    lower[1] = std::min(lower[1], y);
+    upper[1] = std::max(upper[1], y);
+    lower[2] = std::min(lower[2], z);
+    upper[2] = std::max(upper[2], z);
+  }
+  for (unsigned d = 0; d < 3; ++d)
+  {
+    region.SetIndex(d, whole.GetIndex(d) + static_cast<itk::IndexValueType>(lower[d]));
+    region.SetSize(d, upper[d] - lower[d] + 1);
+  }
+  return region;
+}
+
+MaskImageType::Pointer ExtractLabel(const LabelVoxels & voxels, const RegionType & region)
+{
+  const RegionType whole = voxels.grid->GetLargestPossibleRegion();
+  MaskImageType::PointType origin;
+  voxels.grid->TransformIndexToPhysicalPoint(region.GetIndex(), origin);
+  auto mask = MaskImageType::New();
+  mask->SetRegions(RegionType(region.GetSize()));
+  mask->SetSpacing(voxels.grid->GetSpacing());
+  mask->SetOrigin(origin);
+  mask->SetDirection(voxels.grid->GetDirection());
+  mask->Allocate(true);
+
+  // The region in the grid's voxel counts from its first voxel.
+  std::size_t lower[3];
+  std::size_t upper[3]; // one past the last
+  for (unsigned d = 0; d < 3; ++d)
+  {
+    lower[d] = static_cast<std::size_t>(region.GetIndex(d) - whole.GetIndex(d));
+    upper[d] = lower[d] + region.GetSize(d);
+  }
+  const std::size_t ny = whole.GetSize(1);
+  const std::size_t nx = region.GetSize(0);
+  const std::size_t rowsPerSlice = region.GetSize(1);
+  unsigned char * voxel = mask->GetBufferPointer();
+  for (const tolv::ValueRun & run : voxels.runs)
+  {
+    const std::size_t y = run.row % ny;
+    const std::size_t z = run.row / ny;
+    const std::size_t begin = std::max(run.begin, lower[0]);
+    const std::size_t end = std::min(run.end, upper[0]);
+    if (y < lower[1] || y >= upper[1] || z < lower[2] || z >= upper[2] || begin >= end)
     {
-      // Most rows hold no voxel of the label: a branch-free test over the row comes first.
-      unsigned hits = 0;
-      for (std::size_t x = 0; x < nx; ++x)
-      {
-        hits |= static_cast<unsigned>(row[x] == label);
-      }
-      if (hits == 0)
-      {
-        continue;
-      }
-      std::size_t first = 0;
-      while (row[first] != label)
-      {
-        ++first;
-      }
-      std::size_t last = nx - 1;
-      while (row[last] != label)
-      {
-        --last;
-      }
-      found = true;
-      lower[0] = std::min(lower[0], first);
-      upper[0] = std::max(upper[0], last);
-      lower[1] = std::min(lower[1], y);
-      upper[1] = std::max(upper[1], y);
-      lower[2] = std::min(lower[2], z);
-      upper[2] = std::max(upper[2], z);
+      continue;
     }
+    unsigned char * row = voxel + ((z - lower[2]) * rowsPerSlice + (y - lower[1])) * nx;
+    std::fill(row + (begin - lower[0]), row + (end - lower[0]), static_cast<unsigned char>(1));
   }
-  LabelImageType::RegionType labelRegion;
-  if (!found)
-  {
-    labelRegion.SetIndex(region.GetIndex());
-    return labelRegion; // size 0
-  }
-  for (unsigned d = 0; d < 3; ++d)
-  {
-    labelRegion.SetIndex(d, region.GetIndex(d) + static_cast<itk::IndexValueType>(lower[d]));
-    labelRegion.SetSize(d, upper[d] - lower[d] + 1);
-  }
-  return labelRegion;
-}
-
-MaskImageType::Pointer ExtractLabel(const LabelImageType * image, unsigned short label,
-                                    const LabelImageType::RegionType & region)
-{
-  auto crop = itk::RegionOfInterestImageFilter<LabelImageType, LabelImageType>::New();
-  crop->SetInput(image);
-  crop->SetRegionOfInterest(region);
-  auto threshold = itk::BinaryThresholdImageFilter<LabelImageType, MaskImageType>::New();
-  threshold->SetInput(crop->GetOutput());
-  threshold->SetLowerThreshold(label);
-  threshold->SetUpperThreshold(label);
-  threshold->SetInsideValue(1);
-  threshold->SetOutsideValue(0);
-  threshold->Update();
-  MaskImageType::Pointer mask = threshold->GetOutput();
-  mask->DisconnectPipeline();
   return mask;
-}
-
-MaskImageType::Pointer WidenMask(const MaskImageType * mask, const LabelImageType::RegionType & maskRegion,
-                                 const LabelImageType::RegionType & region, const LabelImageType * grid)
-{
-  LabelImageType::PointType origin;
-  grid->TransformIndexToPhysicalPoint(region.GetIndex(), origin);
-  auto widened = MaskImageType::New();
-  widened->SetRegions(MaskImageType::RegionType(region.GetSize()));
-  widened->SetSpacing(grid->GetSpacing());
-  widened->SetOrigin(origin);
-  widened->SetDirection(grid->GetDirection());
-  widened->Allocate(true);
-  MaskImageType::RegionType target(maskRegion.GetSize());
-  for (unsigned d = 0; d < 3; ++d)
-  {
-    target.SetIndex(d, maskRegion.GetIndex(d) - region.GetIndex(d));
-  }
-  itk::ImageAlgorithm::Copy(mask, widened.GetPointer(), mask->GetLargestPossibleRegion(), target);
-  return widened;
 }
 
 } // namespace dicemeter

@@ -25,38 +25,36 @@ std::string Absent(unsigned short label, const std::string & name)
 
 } // namespace
 
-bool LabelMasks::SetFirstImage(const LabelImageType * image, const std::string & name, std::string & message)
+bool LabelMasks::SetFirstImage(const LabelVoxels & voxels, const std::string & name, std::string & message)
 {
-  m_LabelRegion1 = FindLabelRegion(image, m_Label);
+  m_LabelRegion1 = FindLabelRegion(voxels);
   if (m_LabelRegion1.GetNumberOfPixels() == 0)
   {
     message = Absent(m_Label, name);
     return false;
   }
   m_FirstName = name;
-  m_Mask1 = ExtractLabel(image, m_Label, m_LabelRegion1);
-  m_Grid = LabelImageType::New();
-  m_Grid->CopyInformation(image);
+  m_Voxels1 = voxels;
   return true;
 }
 
-bool LabelMasks::SetSecondImage(const LabelImageType * image, const std::string & name, std::string & message)
+bool LabelMasks::SetSecondImage(const LabelVoxels & voxels, const std::string & name, std::string & message)
 {
-  const std::string mismatch = DescribeGridMismatch(m_Grid, image);
+  const std::string mismatch = DescribeGridMismatch(m_Voxels1.grid, voxels.grid);
   if (!mismatch.empty())
   {
     message = tolv::Quoted(m_FirstName) + " and " + tolv::Quoted(name) + " are not on one voxel grid: " + mismatch;
     return false;
   }
-  const auto labelRegion2 = FindLabelRegion(image, m_Label);
+  const auto labelRegion2 = FindLabelRegion(voxels);
   if (labelRegion2.GetNumberOfPixels() == 0)
   {
     message = Absent(m_Label, name);
     return false;
   }
-  m_Region = MeasuringRegion(m_LabelRegion1, labelRegion2, m_Grid->GetLargestPossibleRegion());
-  m_Mask2 = ExtractLabel(image, m_Label, m_Region);
-  m_Mask1 = WidenMask(m_Mask1, m_LabelRegion1, m_Region, m_Grid);
+  m_Region = MeasuringRegion(m_LabelRegion1, labelRegion2, m_Voxels1.grid->GetLargestPossibleRegion());
+  m_Mask1 = ExtractLabel(m_Voxels1, m_Region);
+  m_Mask2 = ExtractLabel(voxels, m_Region);
   // The region keeps background around the labels wherever the grid has room, so a mask without
   // background here is a label that fills the whole image: it has no contour to measure from.
   const std::pair<const MaskImageType *, std::string> masks[] = { { m_Mask1, m_FirstName }, { m_Mask2, name } };

@@ -8,9 +8,8 @@
 namespace dicemeter
 {
 
-/** The masks of one label in two images, cut to the part of their common grid around the label.
- *  The first image is cut to its own label as soon as it is given, so that a caller holds only one
- *  whole image at a time; the second widens the cut to both labels and a margin. */
+/** The masks of one label in two images, on the part of their common grid around the label in
+ *  either. */
 class LabelMasks
 {
 public:
@@ -19,26 +18,26 @@ public:
   unsigned short Label() const { return m_Label; }
 
   /** Returns false, with `message` saying why, when the label is absent from the image. */
-  bool SetFirstImage(const LabelImageType * image, const std::string & name, std::string & message);
+  bool SetFirstImage(const LabelVoxels & voxels, const std::string & name, std::string & message);
 
   /** Returns false, with `message` saying why, when the image lies on another grid than the first,
    *  the label is absent from it, or the label fills the whole of either image (no background, no
    *  contour to measure distances from). */
-  bool SetSecondImage(const LabelImageType * image, const std::string & name, std::string & message);
+  bool SetSecondImage(const LabelVoxels & voxels, const std::string & name, std::string & message);
 
   /** Both masks, on one region of one grid, once both images were taken. */
   const MaskImageType * First() const { return m_Mask1; }
   const MaskImageType * Second() const { return m_Mask2; }
 
   /** The region of the grid that the masks cover. */
-  const LabelImageType::RegionType & Region() const { return m_Region; }
+  const RegionType & Region() const { return m_Region; }
 
 private:
   unsigned short m_Label;
   std::string m_FirstName;
-  LabelImageType::Pointer m_Grid; // the first image's geometry, without its voxels
-  LabelImageType::RegionType m_LabelRegion1;
-  LabelImageType::RegionType m_Region;
+  LabelVoxels m_Voxels1;
+  RegionType m_LabelRegion1;
+  RegionType m_Region;
   MaskImageType::Pointer m_Mask1;
   MaskImageType::Pointer m_Mask2;
 };

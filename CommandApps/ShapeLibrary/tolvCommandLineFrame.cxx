@@ -447,8 +447,12 @@ bool RunCommandLineFrame(int argc, const char * const * argv, const char * xmlDe
 // without a policy starts itself again at once with OMP_WAIT_POLICY=passive: from the
 // pre-initialisation, which the loader runs before any library's initialisation, so the second
 // start costs the loading of the libraries (some 20 ms) and nothing else. A policy the user set is
-// kept. Every program runs the command-line frame, so every program links this.
+// kept. Every program runs the command-line frame, so every program links this; a program without
+// an OpenMP runtime among its libraries (DiceMeter) has no threads to spin and is not started
+// twice.
 #ifdef __linux__
+extern "C" int omp_get_max_threads() __attribute__((weak)); // resolved only where a runtime is loaded
+
 namespace
 {
 
@@ -457,6 +461,10 @@ constexpr char PassiveWaitPolicy[] = "OMP_WAIT_POLICY=passive";
 
 void StartAgainWaitingPassively(int, char ** argv, char ** environment)
 {
+  if (&omp_get_max_threads == nullptr)
+  {
+    return;
+  }
   std::size_t count = 0;
   for (; environment && environment[count]; ++count)
   {

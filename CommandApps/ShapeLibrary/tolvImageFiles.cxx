@@ -1,14 +1,14 @@
 #include "tolvImageFiles.h"
+#include "tolvImageFormats.h"
 #include "tolvInputFileProblem.h"
 #include "tolvOneLine.h"
+#include "tolvStoredValues.h"
 
 #include "tarvicImageFileCheck.h"
 
-#include <itkImageFileReader.h>
 #include <itkImageIOFactory.h>
 
 #include <algorithm>
-#include <limits>
 #include <sstream>
 
 namespace tolv
@@ -55,85 +55,6 @@ std::string GridProblem(const itk::ImageIOBase & io, ImageGridNeed need)
   return std::string();
 }
 
-/** Sets `out` to `object` where `in` holds it and to `background` elsewhere, comparing in the
- *  stored type: a value the stored type cannot hold exactly is held by no voxel. */
-template <typename TPixel, typename TStored>
-void KeepValue(const TStored * __restrict in, TPixel * __restrict out, std::size_t count, TPixel object,
-               TPixel background)
-{
-  const double wanted = static_cast<double>(object);
-  const bool storable = wanted >= static_cast<double>(std::numeric_limits<TStored>::lowest()) &&
-                        wanted <= static_cast<double>(std::numeric_limits<TStored>::max()) &&
-                        static_cast<double>(static_cast<TStored>(wanted)) == wanted;
-  if (!storable)
-  {
-    std::fill(out, out + count, background);
-    return;
-  }
-  const TStored stored = static_cast<TStored>(wanted);
-  for (std::size_t i = 0; i < count; ++i)
-  {
-    out[i] = in[i] == stored ? object : background;
-  }
-}
-
-template <typename TImage, typename TStored>
-typename TImage::Pointer ReadAs(itk::ImageIOBase * io, const std::string & fileName,
-                                typename TImage::PixelType objectValue, std::string & reason)
-{
-  using StoredImageType = itk::Image<TStored, 3>;
-  auto reader = itk::ImageFileReader<StoredImageType>::New();
-  reader->SetImageIO(io);
-  reader->SetFileName(fileName);
-  if (!ReadImageVoxels(*io, [&reader] { reader->Update(); }, reason))
-  {
-    return nullptr;
-  }
-  const StoredImageType * stored = reader->GetOutput();
-
-  auto image = TImage::New();
-  image->CopyInformation(stored);
-  image->SetRegions(stored->GetLargestPossibleRegion());
-  image->Allocate();
-  using PixelType = typename TImage::PixelType;
-  KeepValue<PixelType, TStored>(stored->GetBufferPointer(), image->GetBufferPointer(),
-                                stored->GetBufferedRegion().GetNumberOfPixels(), objectValue,
-                                objectValue == 0 ? PixelType(1) : PixelType(0));
-  return image;
-}
-
-template <typename TImage>
-typename TImage::Pointer ReadByComponentType(itk::ImageIOBase * io, const std::string & fileName,
-                                             typename TImage::PixelType objectValue, std::string & reason)
-{
-  using Component = itk::IOComponentEnum;
-  switch (io->GetComponentType())
-  {
-    case Component::UCHAR:
-      return ReadAs<TImage, unsigned char>(io, fileName, objectValue, reason);
-    case Component::CHAR:
-      return ReadAs<TImage, signed char>(io, fileName, objectValue, reason);
-    case Component::USHORT:
-      return ReadAs<TImage, unsigned short>(io, fileName, objectValue, reason);
-    case Component::SHORT:
-      return ReadAs<TImage, short>(io, fileName, objectValue, reason);
-    case Component::UINT:
-      return ReadAs<TImage, unsigned int>(io, fileName, objectValue, reason);
-    case Component::INT:
-      return ReadAs<TImage, int>(io, fileName, objectValue, reason);
-    case Component::ULONG:
-    case Component::ULONGLONG:
-      return ReadAs<TImage, unsigned long long>(io, fileName, objectValue, reason);
-    case Component::LONG:
-    case Component::LONGLONG:
-      return ReadAs<TImage, long long>(io, fileName, objectValue, reason);
-    case Component::FLOAT:
-      return ReadAs<TImage, float>(io, fileName, objectValue, reason);
-    default:
-      return ReadAs<TImage, double>(io, fileName, objectValue, reason);
-  }
-}
-
 } // namespace
 
 itk::ImageIOBase::Pointer OpenImageFile(const std::string & fileName, ImageGridNeed need, std::string & reason)
@@ -143,7 +64,12 @@ itk::ImageIOBase::Pointer OpenImageFile(const std::string & fileName, ImageGridN
   {
     return nullptr;
   }
+  RegisterCommonImageFormats();
   itk::ImageIOBase::Pointer io = itk::ImageIOFactory::CreateImageIO(fileName.c_str(), itk::IOFileModeEnum::ReadMode);
+  if (!io && RegisterEveryImageFormat())
+  {
+    io = itk::ImageIOFactory::CreateImageIO(fileName.c_str(), itk::IOFileModeEnum::ReadMode);
+  }
   if (!io)
   {
     reason = "no image reader recognises the file";
@@ -198,13 +124,41 @@ bool ReadValueMask(const std::string & fileName, ImageGridNeed need, typename TI
   {
     return false;
   }
-  const typename TImage::Pointer read = ReadByComponentType<TImage>(io, fileName, objectValue, reason);
-  if (!read)
+  using PixelType = typename TImage::PixelType;
+  const double value = static_cast<double>(objectValue);
+  const PixelType inside = objectValue;
+  const PixelType outside = objectValue == 0 ? PixelType(1) : PixelType(0);
+  const auto mask = TImage::New();
+  PixelType * out = nullptr;
+  std::size_t left = 0;
+  const bool read = VisitStoredType(*io, [&](auto type) {
+    using TStored = decltype(type);
+    const StoredValue<TStored> wanted(value);
+    const auto start = [&](const itk::ImageBase<3> & information) {
+      mask->CopyInformation(&information);
+      mask->SetRegions(information.GetLargestPossibleRegion());
+      mask->Allocate();
+      out = mask->GetBufferPointer();
+      left = mask->GetBufferedRegion().GetNumberOfPixels();
+    };
+    const auto take = [&](const TStored * __restrict in, std::size_t count) {
+      count = std::min(count, left);
+      PixelType * __restrict marks = out;
+      const TStored stored = wanted.value;
+      for (std::size_t i = 0; i < count; ++i)
+      {
+        marks[i] = wanted.storable && in[i] == stored ? inside : outside;
+      }
+      out += count;
+      left -= count;
+    };
+    return ReadStoredValues<TStored>(io, fileName, start, take, reason);
+  });
+  if (read)
   {
-    return false;
+    image = mask;
   }
-  image = read;
-  return true;
+  return read;
 }
 
 template bool ReadValueMask<itk::Image<unsigned char, 3>>(const std::string &, ImageGridNeed, unsigned char,

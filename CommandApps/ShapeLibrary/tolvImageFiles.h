@@ -21,7 +21,8 @@ enum class ImageGridNeed
   SolidVolume
 };
 
-/** Opens an image file to read: the file exists and a reader recognises it, what its header
+/** Opens an image file to read: the file exists and a reader recognises it (of the common formats,
+ *  or of every other format ITK reads, loaded then: tolvImageFormats.h), what its header
  *  promises can lie in the file (tarvic::CheckImageHeader, before anything is allocated), its
  *  information is read, its geometry is finite, it holds one value per voxel and its grid is
  *  what `need` asks. Returns the image IO with its information read, or null with `reason`
@@ -35,7 +36,8 @@ itk::ImageIOBase::Pointer OpenImageFile(const std::string & fileName, ImageGridN
 bool ReadImageVoxels(const itk::ImageIOBase & io, const std::function<void()> & read, std::string & reason);
 
 /** Reads the voxels of one value of a 3-D image of one value per voxel, of any scalar pixel type
- *  (8 to 64 bits, integer or real) in any format ITK reads, onto its own grid: a voxel whose stored
+ *  (8 to 64 bits, integer or real) in any format ITK reads, onto its own grid (NIfTI files straight
+ *  from their data, without an image of their stored type: tarvic::ReadVoxelData): a voxel whose stored
  *  value equals `objectValue` (compared in the file's own type: 1.5 and 65537 are not 1) becomes
  *  `objectValue`, every other voxel a background value (0, or 1 when `objectValue` is 0). Returns
  *  false and fills `reason` (without the file name) when the file cannot be opened as `need` asks

@@ -50,7 +50,8 @@ private:
 
 } // namespace
 
-StreamReading ReadCompressedStream(const std::string & path, std::uint64_t start, std::uint64_t streamBytes)
+StreamReading ReadCompressedStream(const std::string & path, std::uint64_t start, std::uint64_t streamBytes,
+                                   const DecodedBytes & decoded)
 {
   StreamReading reading;
   std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
@@ -87,7 +88,12 @@ StreamReading ReadCompressedStream(const std::string & path, std::uint64_t start
     z.next_out = output.data();
     z.avail_out = static_cast<uInt>(output.size());
     const int status = inflate(&z, Z_NO_FLUSH);
-    reading.decoded += output.size() - z.avail_out;
+    const std::size_t produced = output.size() - z.avail_out;
+    reading.decoded += produced;
+    if (decoded && produced > 0)
+    {
+      decoded(output.data(), produced);
+    }
     if (status == Z_STREAM_END)
     {
       reading.ended = true;

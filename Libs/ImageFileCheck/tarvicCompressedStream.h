@@ -2,6 +2,7 @@
 #define tarvicCompressedStream_h
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace tarvic
@@ -15,10 +16,15 @@ struct StreamReading
   std::string damage;        ///< why the stream could not be decoded, when it could not
 };
 
+/** Takes the decompressed bytes of a stream, piece by piece, in order. */
+using DecodedBytes = std::function<void(const unsigned char * bytes, std::size_t count)>;
+
 /** Decompresses the gzip or zlib stream that begins at byte `start` of `path` (taking at most
  *  `streamBytes` bytes when that is above 0), and the gzip members that follow it, into a small
- *  buffer that is reused: the cost is the time to decompress, never the memory of the data. */
-StreamReading ReadCompressedStream(const std::string & path, std::uint64_t start, std::uint64_t streamBytes);
+ *  buffer that is reused: the cost is the time to decompress, never the memory of the data. Every
+ *  piece decoded goes to `decoded` when one is given. */
+StreamReading ReadCompressedStream(const std::string & path, std::uint64_t start, std::uint64_t streamBytes,
+                                   const DecodedBytes & decoded = nullptr);
 
 } // namespace tarvic
 

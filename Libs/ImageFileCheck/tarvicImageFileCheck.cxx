@@ -5,11 +5,15 @@
 
 #include <itkImageIOBase.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <future>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 namespace tarvic
 {
@@ -35,9 +39,8 @@ VoxelDataLayout LayoutOf(const itk::ImageIOBase & io)
   return VoxelDataLayout();
 }
 
-std::string CompressedStreamProblem(const VoxelDataLayout & layout)
+std::string CompressedStreamProblem(const VoxelDataLayout & layout, const StreamReading & reading)
 {
-  const StreamReading reading = ReadCompressedStream(layout.dataFile, layout.start, layout.streamBytes);
   const std::string where = layout.dataFile == layout.headerFile ? "" : "its data file \"" + layout.dataFile + "\": ";
   if (!reading.damage.empty())
   {
@@ -49,6 +52,35 @@ std::string CompressedStreamProblem(const VoxelDataLayout & layout)
     const std::uint64_t held = reading.decoded > layout.skip ? reading.decoded - layout.skip : 0;
     return where + "its compressed stream ends before its voxel data does: the header promises " +
            std::to_string(layout.bytes) + " bytes of voxel data, the stream holds " + std::to_string(held);
+  }
+  return std::string();
+}
+
+std::string CompressedStreamProblem(const VoxelDataLayout & layout)
+{
+  return CompressedStreamProblem(layout, ReadCompressedStream(layout.dataFile, layout.start, layout.streamBytes));
+}
+
+/** Reads `layout.bytes` bytes of raw voxel data from `layout.start` into `values`. */
+std::string ReadRawData(const VoxelDataLayout & layout, VoxelValueAssembler & values)
+{
+  std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(layout.dataFile.c_str(), "rb"), &std::fclose);
+  if (!file || fseeko(file.get(), static_cast<off_t>(layout.start), SEEK_SET) != 0)
+  {
+    return "its voxel data cannot be read";
+  }
+  std::vector<unsigned char> piece(1 << 18);
+  while (!values.Complete())
+  {
+    const std::uint64_t left = layout.bytes - values.Taken();
+    const std::size_t got = std::fread(piece.data(), 1, static_cast<std::size_t>(std::min<std::uint64_t>(left, piece.size())), file.get());
+    if (got == 0)
+    {
+      return "it ends before its voxel data does: the header promises " + std::to_string(layout.bytes) +
+             " bytes of voxel data from byte " + std::to_string(layout.start) + ", the file holds " +
+             std::to_string(values.Taken());
+    }
+    values.Take(piece.data(), got);
   }
   return std::string();
 }
@@ -140,6 +172,29 @@ std::string ReadVoxelsChecked(const itk::ImageIOBase & io, const std::function<v
     std::rethrow_exception(failure);
   }
   return problem;
+}
+
+bool ReadVoxelData(const itk::ImageIOBase & io, const VoxelValues & values, std::string & problem)
+{
+  const VoxelDataLayout layout = LayoutOf(io);
+  if (!layout.known || !layout.plainValues || !layout.headerProblem.empty() || io.GetNumberOfComponents() != 1 ||
+      layout.valueBytes != io.GetComponentSize() || layout.bytes != static_cast<std::uint64_t>(io.GetImageSizeInBytes()) ||
+      (layout.encoding != VoxelDataLayout::Encoding::Raw && layout.encoding != VoxelDataLayout::Encoding::Deflate))
+  {
+    return false;
+  }
+  if (layout.encoding == VoxelDataLayout::Encoding::Raw)
+  {
+    VoxelValueAssembler assembler(0, layout.bytes, layout.valueBytes, layout.swapBytes, values);
+    problem = ReadRawData(layout, assembler);
+    return true;
+  }
+  VoxelValueAssembler assembler(layout.skip, layout.bytes, layout.valueBytes, layout.swapBytes, values);
+  const StreamReading reading =
+    ReadCompressedStream(layout.dataFile, layout.start, layout.streamBytes,
+                         [&assembler](const unsigned char * bytes, std::size_t count) { assembler.Take(bytes, count); });
+  problem = CompressedStreamProblem(layout, reading);
+  return true;
 }
 
 } // namespace tarvic

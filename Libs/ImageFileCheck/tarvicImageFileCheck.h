@@ -1,6 +1,8 @@
 #ifndef tarvicImageFileCheck_h
 #define tarvicImageFileCheck_h
 
+#include "tarvicVoxelValueAssembler.h"
+
 #include <functional>
 #include <string>
 
@@ -26,6 +28,9 @@ namespace tarvic
 //   io->ReadImageInformation();
 //   reason = CheckImageGeometry(*io);
 //   reason = ReadVoxelsChecked(*io, [&] { io->Read(buffer); });  // or an image reader's Update()
+//
+// or, where the values need not land in one buffer of the file's type, ReadVoxelData in place of
+// the last step, for the files it reads.
 
 /** Whether the header of the file that `io` is to read (its file name set) is usable: its
  *  geometry is finite and the voxel data it promises can lie in the file. Reads only the header
@@ -42,6 +47,15 @@ std::string CheckImageGeometry(const itk::ImageIOBase & io);
  *  MetaImage). Returns the reason the voxels read must not be used, or an empty text. An exception
  *  of `readVoxels` passes on once the check has ended. */
 std::string ReadVoxelsChecked(const itk::ImageIOBase & io, const std::function<void()> & readVoxels);
+
+/** Reads the voxel values of the file that `io` has opened (its information read) by itself, once
+ *  and without the format's reader, where the file simply stores them: a NIfTI file of one file
+ *  (.nii, .nii.gz) without scaling, of one value per voxel of the size `io` reads. The values go
+ *  to `values` in batches as they are read (ReadVoxelsChecked's checks made on the way: a file or
+ *  stream that ends early or is damaged gives its reason), so the file's data is never held whole.
+ *  Returns false, having read nothing, for any other file (read it through ReadVoxelsChecked);
+ *  true once read, with `problem` the reason the values must not be used, or empty. */
+bool ReadVoxelData(const itk::ImageIOBase & io, const VoxelValues & values, std::string & problem);
 
 } // namespace tarvic
 

@@ -86,6 +86,9 @@ struct NiftiHeader
   std::vector<std::int64_t> dims;
   int bitsPerVoxel = 0;
   double voxOffset = 0;
+  double slope = 0;                // scl_slope and scl_inter: values are slope * stored + inter
+  double inter = 0;
+  bool swap = false;               // stored in the byte order opposite to this machine's
   std::vector<double> spacing;     // pixdim[1..3]
   std::vector<double> qform;       // qfac, quaternion b c d, offsets x y z (when qform_code > 0)
   std::vector<double> sform;       // the three rows (when sform_code > 0)
@@ -110,6 +113,9 @@ bool ParseNifti1(const std::vector<unsigned char> & bytes, bool swap, NiftiHeade
     header.spacing.push_back(h.Get<float>(76 + 4 * static_cast<std::size_t>(i)));
   }
   header.voxOffset = h.Get<float>(108);
+  header.slope = h.Get<float>(112);
+  header.inter = h.Get<float>(116);
+  header.swap = swap;
   const char * magic = reinterpret_cast<const char *>(bytes.data() + 344);
   header.nifti = std::memcmp(magic, "n+1", 4) == 0 || std::memcmp(magic, "ni1", 4) == 0;
   header.single = std::memcmp(magic, "n+1", 4) == 0;
@@ -150,6 +156,9 @@ bool ParseNifti2(const std::vector<unsigned char> & bytes, bool swap, NiftiHeade
     header.spacing.push_back(h.Get<double>(104 + 8 * static_cast<std::size_t>(i)));
   }
   header.voxOffset = static_cast<double>(h.Get<std::int64_t>(168));
+  header.slope = h.Get<double>(176);
+  header.inter = h.Get<double>(184);
+  header.swap = swap;
   const char * magic = reinterpret_cast<const char *>(bytes.data() + 4);
   header.nifti = true;
   header.single = std::memcmp(magic, "n+2", 4) == 0;
@@ -199,6 +208,14 @@ std::string GeometryProblem(const NiftiHeader & header)
     return "its orientation and origin (the affine transform of its header) hold a value that is not finite";
   }
   return std::string();
+}
+
+/** Whether the values the file stores are the image's values: its scaling is none (a slope of 1
+ *  and no intercept), and its data begins at a whole byte after the header and its extension flag. */
+bool StoresPlainValues(const NiftiHeader & header)
+{
+  return header.nifti && header.single && header.slope == 1.0 && header.inter == 0.0 &&
+         header.voxOffset >= static_cast<double>(header.headerSize + 4) && std::floor(header.voxOffset) == header.voxOffset;
 }
 
 bool EndsWith(const std::string & text, const std::string & end)
@@ -280,6 +297,8 @@ VoxelDataLayout ReadNiftiLayout(const std::string & path)
     return layout;
   }
   layout.valueBytes = static_cast<std::uint64_t>(header.bitsPerVoxel / 8);
+  layout.plainValues = StoresPlainValues(header);
+  layout.swapBytes = header.swap;
 
   const double offset = std::isfinite(header.voxOffset) && header.voxOffset > 0 ? header.voxOffset : 0.0;
   if (header.single)

@@ -41,6 +41,12 @@ struct VoxelDataLayout
   /** Whether the compressed stream must be decompressed through to know that it is whole: the
    *  format's reader goes on with a short stream. */
   bool checkStream = false;
+  /** Whether the data holds the image's values themselves, one after the other from `start` (raw)
+   *  or from `skip` of the stream (compressed), as ReadVoxelData reads them: NIfTI files of one
+   *  file whose values are not scaled and whose data begins where the header says. */
+  bool plainValues = false;
+  /** Whether the values are stored in the byte order opposite to this machine's. */
+  bool swapBytes = false;
 };
 
 /** The layouts of the three formats; `path` names the header file (for NIfTI .nii.gz the whole

@@ -14,18 +14,18 @@ class GeneratedPair : public ::testing::TestWithParam<PairCase>
 {
 };
 
-TEST_P(GeneratedPair, MeasuresOnTheLabelsRegionEqualThoseOnTheWholeGridAndTheirDefinitions)
+TEST_P(GeneratedPair, MeasuresOnTheLabelsRegionEqualItkFiltersOnTheWholeGridAndTheirDefinitions)
 {
   const PairCase & c = GetParam();
   const auto image1 = c.volume1.ToImage();
   const auto image2 = c.volume2.ToImage();
   LabelMasks masks(c.label);
   std::string message;
-  ASSERT_TRUE(masks.SetFirstImage(image1, "first", message)) << message;
-  ASSERT_TRUE(masks.SetSecondImage(image2, "second", message)) << message;
+  ASSERT_TRUE(masks.SetFirstImage(c.volume1.Voxels(c.label), "first", message)) << message;
+  ASSERT_TRUE(masks.SetSecondImage(c.volume2.Voxels(c.label), "second", message)) << message;
   ASSERT_TRUE(image1->GetLargestPossibleRegion().IsInside(masks.Region()));
 
-  const OverlapMeasures full = MeasureOnWholeGrid(image1, image2, c.label);
+  const OverlapMeasures full = MeasureWithItkFilters(image1, image2, c.label);
   const OverlapMeasures cut = MeasureOverlap(masks.First(), masks.Second());
   ExpectSameMeasures(cut, full);
 
@@ -56,18 +56,17 @@ TEST(LabelRegion, BoundsTheLabelAndIsEmptyWithoutIt)
   box.center = { 17, 1, 10 };
   box.radii = { 0.4, 0.4, 0.4 };
   volume.Paint(box, 7);
-  const auto image = volume.ToImage();
 
-  const auto region = FindLabelRegion(image, 7);
-  EXPECT_EQ(region.GetIndex(), (LabelImageType::IndexType{ { 3, 1, 2 } }));
-  EXPECT_EQ(region.GetSize(), (LabelImageType::SizeType{ { 15, 12, 9 } }));
-  EXPECT_EQ(FindLabelRegion(image, 6).GetNumberOfPixels(), 0u);
-  EXPECT_EQ(FindLabelRegion(image, 7 + 256).GetNumberOfPixels(), 0u);
+  const auto region = FindLabelRegion(volume.Voxels(7));
+  EXPECT_EQ(region.GetIndex(), (RegionType::IndexType{ { 3, 1, 2 } }));
+  EXPECT_EQ(region.GetSize(), (RegionType::SizeType{ { 15, 12, 9 } }));
+  EXPECT_EQ(FindLabelRegion(volume.Voxels(6)).GetNumberOfPixels(), 0u);
+  EXPECT_EQ(FindLabelRegion(volume.Voxels(7 + 256)).GetNumberOfPixels(), 0u);
 
   // Widened by the margin, and kept inside the grid where the label nears its faces.
-  const auto measuring = MeasuringRegion(region, region, image->GetLargestPossibleRegion());
-  EXPECT_EQ(measuring.GetIndex(), (LabelImageType::IndexType{ { 1, 0, 0 } }));
-  EXPECT_EQ(measuring.GetSize(), (LabelImageType::SizeType{ { 19, 15, 12 } }));
+  const auto measuring = MeasuringRegion(region, region, volume.ToImage()->GetLargestPossibleRegion());
+  EXPECT_EQ(measuring.GetIndex(), (RegionType::IndexType{ { 1, 0, 0 } }));
+  EXPECT_EQ(measuring.GetSize(), (RegionType::SizeType{ { 19, 15, 12 } }));
 }
 
 } // namespace

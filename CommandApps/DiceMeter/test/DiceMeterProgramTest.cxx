@@ -115,6 +115,31 @@ TEST(DiceMeterResult, LinesAreAppendedWithPathsAsGivenAndPhysicalVolumes)
   EXPECT_EQ(first.filesWritten, std::vector<std::string>{ "table.txt" });
 }
 
+// DiceMeter links the readers of NIfTI, NRRD and MetaImage files and loads ITK's other readers only
+// for a file none of those recognises.
+TEST(DiceMeterResult, ImagesOfTheLessCommonFormatsGiveTheSameMeasures)
+{
+  const PairCase c = GeneratedPairs()[1];
+  TemporaryFolder folder("dicemeter");
+  for (const char * extension : { ".nii.gz", ".vtk", ".tif" })
+  {
+    c.volume1.Write(folder / (std::string("first") + extension), MaskPixel::UnsignedChar);
+    c.volume2.Write(folder / (std::string("second") + extension), MaskPixel::UnsignedChar);
+    const auto run = RunProgram(BuiltProgram("DiceMeter"),
+                                { std::string("first") + extension, std::string("second") + extension,
+                                  std::string("table") + extension + ".txt" },
+                                folder.Path());
+    EXPECT_EQ(run.exitStatus, 0) << extension << ": " << run.err;
+  }
+  const auto MeasuresOf = [&folder](const std::string & table) {
+    const auto fields = Fields(ReadText(folder / table));
+    return fields.size() == 8 ? std::vector<std::string>(fields.begin() + 3, fields.end()) : fields;
+  };
+  ASSERT_EQ(MeasuresOf("table.nii.gz.txt").size(), 5u);
+  EXPECT_EQ(MeasuresOf("table.vtk.txt"), MeasuresOf("table.nii.gz.txt"));
+  EXPECT_EQ(MeasuresOf("table.tif.txt"), MeasuresOf("table.nii.gz.txt"));
+}
+
 TEST(DiceMeterResult, EchoListsTheArgumentsBeforeTheRun)
 {
   TemporaryFolder folder("dicemeter");

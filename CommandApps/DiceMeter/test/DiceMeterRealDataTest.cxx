@@ -4,6 +4,7 @@
 #include "DiceMeterOverlap.h"
 #include "DiceMeterTestVolumes.h"
 #include "tarvicProgramRunner.h"
+#include "tolvImageFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -70,11 +71,21 @@ double PlastimatchFigure(const std::string & report, const std::string & key)
   return NAN;
 }
 
-LabelImageType::Pointer Read(const fs::path & path, unsigned short label)
+LabelVoxels Read(const fs::path & path, unsigned short label)
+{
+  LabelVoxels voxels;
+  std::string message;
+  EXPECT_EQ(ReadImage(path.string(), label, voxels, message), 0) << message;
+  return voxels;
+}
+
+/** The label's voxels over the whole grid (the label where the file holds it, 0 elsewhere). */
+LabelImageType::Pointer ReadWhole(const fs::path & path, unsigned short label)
 {
   LabelImageType::Pointer image;
-  std::string message;
-  EXPECT_EQ(ReadImage(path.string(), label, image, message), 0) << message;
+  std::string reason;
+  EXPECT_TRUE(tolv::ReadValueMask<LabelImageType>(path.string(), tolv::ImageGridNeed::Volume, label, image, reason))
+    << reason;
   return image;
 }
 
@@ -121,19 +132,22 @@ TEST_P(RealPair, AgreesWithPlastimatch)
   EXPECT_NEAR(fields[4], PlastimatchFigure(theirs.out, "Hausdorff distance ="), 3.0 * std::sqrt(3.0));
 }
 
-TEST_P(RealPair, MeasuresAroundTheLabelsEqualThoseOnTheWholeGrid)
+TEST_P(RealPair, MeasuresAroundTheLabelsEqualItkFiltersOnTheWholeGrid)
 {
-  const auto image1 = Read(m_Reference, 1);
-  const auto image2 = Read(m_Test, 1);
-  ASSERT_TRUE(image1 && image2);
+  const auto voxels1 = Read(m_Reference, 1);
+  const auto voxels2 = Read(m_Test, 1);
+  ASSERT_TRUE(voxels1.grid && voxels2.grid);
   LabelMasks masks(1);
   std::string message;
-  ASSERT_TRUE(masks.SetFirstImage(image1, m_Reference.string(), message)) << message;
-  ASSERT_TRUE(masks.SetSecondImage(image2, m_Test.string(), message)) << message;
-  const auto whole = image1->GetLargestPossibleRegion();
+  ASSERT_TRUE(masks.SetFirstImage(voxels1, m_Reference.string(), message)) << message;
+  ASSERT_TRUE(masks.SetSecondImage(voxels2, m_Test.string(), message)) << message;
+  const auto whole = voxels1.grid->GetLargestPossibleRegion();
   EXPECT_LT(masks.Region().GetNumberOfPixels(), whole.GetNumberOfPixels() / 2);
 
-  ExpectSameMeasures(MeasureOverlap(masks.First(), masks.Second()), MeasureOnWholeGrid(image1, image2, 1));
+  const auto image1 = ReadWhole(m_Reference, 1);
+  const auto image2 = ReadWhole(m_Test, 1);
+  ASSERT_TRUE(image1 && image2);
+  ExpectSameMeasures(MeasureOverlap(masks.First(), masks.Second()), MeasureWithItkFilters(image1, image2, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Structures, RealPair,
@@ -150,8 +164,8 @@ TEST(RealLabelMap, OneLabelOfAMultiLabelMapIsCompared)
     GTEST_SKIP() << "real data not found in " << folder;
   }
   // The liver (label 5), counted voxel by voxel.
-  const auto image1 = Read(normal, 5);
-  const auto image2 = Read(fast, 5);
+  const auto image1 = ReadWhole(normal, 5);
+  const auto image2 = ReadWhole(fast, 5);
   ASSERT_TRUE(image1 && image2);
   const std::size_t voxels = image1->GetLargestPossibleRegion().GetNumberOfPixels();
   std::size_t count1 = 0, count2 = 0, common = 0;

@@ -2,8 +2,13 @@
 #include "tarvicImageOnGrid.h"
 
 #include <gtest/gtest.h>
+#include <itkBinaryThresholdImageFilter.h>
 #include <itkCastImageFilter.h>
+#include <itkContourMeanDistanceImageFilter.h>
+#include <itkHausdorffDistanceImageFilter.h>
 #include <itkImageFileWriter.h>
+#include <itkSimilarityIndexImageFilter.h>
+#include <itkStatisticsImageFilter.h>
 
 #include <algorithm>
 #include <array>
@@ -119,6 +124,27 @@ void WriteAs(const LabelImageType * image, const std::filesystem::path & path)
   writer->Update();
 }
 
+MaskImageType::Pointer WholeGridMask(const LabelImageType * image, unsigned short label)
+{
+  auto threshold = itk::BinaryThresholdImageFilter<LabelImageType, MaskImageType>::New();
+  threshold->SetInput(image);
+  threshold->SetLowerThreshold(label);
+  threshold->SetUpperThreshold(label);
+  threshold->SetInsideValue(1);
+  threshold->SetOutsideValue(0);
+  threshold->Update();
+  return threshold->GetOutput();
+}
+
+double ItkVolume(const MaskImageType * mask)
+{
+  auto statistics = itk::StatisticsImageFilter<MaskImageType>::New();
+  statistics->SetInput(mask);
+  statistics->Update();
+  const auto & spacing = mask->GetSpacing();
+  return statistics->GetSum() * spacing[0] * spacing[1] * spacing[2];
+}
+
 } // namespace
 
 LabelVolume::LabelVolume(const tarvic::testing::MaskSpec & grid)
@@ -150,6 +176,32 @@ LabelImageType::Pointer LabelVolume::ToImage() const
   const auto image = tarvic::testing::MakeImageOnGrid<LabelImageType>(m_Grid);
   std::memcpy(image->GetBufferPointer(), m_Voxels.data(), m_Voxels.size() * sizeof(unsigned short));
   return image;
+}
+
+LabelVoxels LabelVolume::Voxels(unsigned short label) const
+{
+  LabelVoxels voxels;
+  voxels.grid = ToImage().GetPointer();
+  const std::size_t nx = m_Grid.size[0];
+  for (std::size_t row = 0; row * nx < m_Voxels.size(); ++row)
+  {
+    const unsigned short * values = m_Voxels.data() + row * nx;
+    for (std::size_t x = 0; x < nx; ++x)
+    {
+      if (values[x] != label)
+      {
+        continue;
+      }
+      std::size_t end = x;
+      while (end < nx && values[end] == label)
+      {
+        ++end;
+      }
+      voxels.runs.push_back({ row, x, end });
+      x = end;
+    }
+  }
+  return voxels;
 }
 
 void LabelVolume::Write(const std::filesystem::path & path, tarvic::testing::MaskPixel pixel) const
@@ -190,10 +242,34 @@ ReferenceMeasures ComputeReference(const LabelVolume & volume1, const LabelVolum
   return reference;
 }
 
-OverlapMeasures MeasureOnWholeGrid(const LabelImageType * image1, const LabelImageType * image2, unsigned short label)
+OverlapMeasures MeasureWithItkFilters(const LabelImageType * image1, const LabelImageType * image2,
+                                      unsigned short label)
 {
-  const auto whole = image1->GetLargestPossibleRegion();
-  return MeasureOverlap(ExtractLabel(image1, label, whole), ExtractLabel(image2, label, whole));
+  const auto mask1 = WholeGridMask(image1, label);
+  const auto mask2 = WholeGridMask(image2, label);
+  OverlapMeasures measures;
+
+  auto similarity = itk::SimilarityIndexImageFilter<MaskImageType, MaskImageType>::New();
+  similarity->SetInput1(mask1);
+  similarity->SetInput2(mask2);
+  similarity->Update();
+  measures.dice = similarity->GetSimilarityIndex();
+
+  measures.volume1 = ItkVolume(mask1);
+  measures.volume2 = ItkVolume(mask2);
+
+  auto contour = itk::ContourMeanDistanceImageFilter<MaskImageType, MaskImageType>::New();
+  contour->SetInput1(mask1);
+  contour->SetInput2(mask2);
+  contour->Update();
+  measures.meanContourDistance = contour->GetMeanDistance();
+
+  auto hausdorff = itk::HausdorffDistanceImageFilter<MaskImageType, MaskImageType>::New();
+  hausdorff->SetInput1(mask1);
+  hausdorff->SetInput2(mask2);
+  hausdorff->Update();
+  measures.hausdorffDistance = hausdorff->GetHausdorffDistance();
+  return measures;
 }
 
 void ExpectSameMeasures(const OverlapMeasures & actual, const OverlapMeasures & expected)

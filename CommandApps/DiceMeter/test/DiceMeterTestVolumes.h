@@ -11,6 +11,9 @@
 namespace dicemeter::testing
 {
 
+/** Label images in memory are held 16 bits wide, so every label keeps its own value. */
+using LabelImageType = itk::Image<unsigned short, 3>;
+
 /** A label image held in memory on the grid of a mask fixture, painted object by object. */
 class LabelVolume
 {
@@ -25,6 +28,8 @@ public:
   bool Holds(unsigned i, unsigned j, unsigned k, unsigned short label) const { return At(i, j, k) == label; }
 
   LabelImageType::Pointer ToImage() const;
+  /** The voxels of `label` as runs along x with the grid, as ReadImage gives them from a file. */
+  LabelVoxels Voxels(unsigned short label) const;
   /** Writes the image with ITK in the given pixel type; the format follows the extension. */
   void Write(const std::filesystem::path & path,
              tarvic::testing::MaskPixel pixel = tarvic::testing::MaskPixel::UnsignedShort) const;
@@ -55,8 +60,10 @@ struct ReferenceMeasures
  *  a label is its voxels with a voxel of another value among their 26 neighbours inside the grid. */
 ReferenceMeasures ComputeReference(const LabelVolume & volume1, const LabelVolume & volume2, unsigned short label);
 
-/** The measures with masks of the label over the whole grid. */
-OverlapMeasures MeasureOnWholeGrid(const LabelImageType * image1, const LabelImageType * image2, unsigned short label);
+/** The measures of ITK's similarity index, contour mean distance and Hausdorff distance filters on
+ *  masks of the label over the whole grid: the figures DiceMeter has always printed. */
+OverlapMeasures MeasureWithItkFilters(const LabelImageType * image1, const LabelImageType * image2,
+                                      unsigned short label);
 
 /** Counts and volumes exactly equal, distances equal but for rounding (sums run in another order). */
 void ExpectSameMeasures(const OverlapMeasures & actual, const OverlapMeasures & expected);

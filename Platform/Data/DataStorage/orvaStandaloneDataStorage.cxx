@@ -117,34 +117,37 @@ DataStorage::SetOfObjects::ConstPointer StandaloneDataStorage::Related(const Dat
                                                                        const NodePredicateBase * condition,
                                                                        bool onlyDirect) const
 {
-  SetOfObjects::Pointer result = SetOfObjects::New();
-  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
-  const auto start = m_Entries.find(node);
-  if (start == m_Entries.end())
+  SetOfObjects::Pointer found = SetOfObjects::New();
   {
-    return result.GetPointer();
-  }
-  std::unordered_set<const DataNode *> related;
-  std::vector<const DataNode *> pending = start->second.*relation;
-  while (!pending.empty())
-  {
-    const DataNode * next = pending.back();
-    pending.pop_back();
-    if (!related.insert(next).second || onlyDirect)
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    const auto start = m_Entries.find(node);
+    if (start == m_Entries.end())
     {
-      continue;
+      return found.GetPointer();
     }
-    const auto & further = m_Entries.at(next).*relation;
-    pending.insert(pending.end(), further.begin(), further.end());
-  }
-  for (const auto & candidate : m_Nodes)
-  {
-    if (related.count(candidate) != 0 && (condition == nullptr || condition->CheckNode(candidate)))
+    std::unordered_set<const DataNode *> related;
+    std::vector<const DataNode *> pending = start->second.*relation;
+    while (!pending.empty())
     {
-      result->push_back(candidate);
+      const DataNode * next = pending.back();
+      pending.pop_back();
+      if (!related.insert(next).second || onlyDirect)
+      {
+        continue;
+      }
+      const auto & further = m_Entries.at(next).*relation;
+      pending.insert(pending.end(), further.begin(), further.end());
+    }
+    for (const auto & candidate : m_Nodes)
+    {
+      if (related.count(candidate) != 0)
+      {
+        found->push_back(candidate);
+      }
     }
   }
-  return result.GetPointer();
+  // The condition is the caller's code: it runs without the lock, like the listeners.
+  return condition == nullptr ? found.GetPointer() : FilterNodes(found, condition).GetPointer();
 }
 
 DataStorage::SetOfObjects::ConstPointer StandaloneDataStorage::GetSources(const DataNode * node,

@@ -13,7 +13,11 @@ namespace orva
 {
 
 /** The data storage of the platform: it keeps its nodes (holding a reference to each) and their
- *  relations in memory. Safe to use from several threads; events are sent without the lock held. */
+ *  relations in memory. Safe to use from several threads: every query and change may come from
+ *  any thread. Its lock guards only its own lists: listeners are told, and the conditions given to
+ *  queries run, without it held, so they may use the storage or take locks of their own. Code
+ *  that queries the storage under a lock of its own (the job manager asking a data-storage access
+ *  rule) therefore never waits for a listener that waits for that lock. */
 class StandaloneDataStorage : public DataStorage
 {
 public:

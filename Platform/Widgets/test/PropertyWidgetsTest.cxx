@@ -7,6 +7,8 @@
 #include "orvaDataNode.h"
 #include "orvaProperties.h"
 
+#include "ComboBoxItems.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -15,15 +17,7 @@
 namespace
 {
 
-QStringList Items(const QComboBox & box)
-{
-  QStringList items;
-  for (int i = 0; i < box.count(); ++i)
-  {
-    items << box.itemText(i);
-  }
-  return items;
-}
+using tarvic::testing::Items;
 
 TEST(BoolPropertyWidget, ShowsSetsAndFollowsItsProperty)
 {

@@ -1,9 +1,17 @@
 #include "orvaPluginActivator.h"
 
+#include "QorvaTubeGraphView.h"
+#include "sylvRegisterExtensionType.h"
+
 namespace
 {
 
 zorbPluginContext * pluginContext = nullptr;
+
+void DestroyExtensionObject(QObject * object)
+{
+  delete object;
+}
 
 } // namespace
 
@@ -12,7 +20,7 @@ namespace orva
 
 void PluginActivator::start(zorbPluginContext * context)
 {
-  // The view registers here, by the class name plugin.xml gives it, once it exists.
+  sylv::RegisterExtensionType<QorvaTubeGraphView>(DestroyExtensionObject);
   pluginContext = context;
 }
 

@@ -35,10 +35,14 @@ TEST(TubeGraphPlugin, SkeletonAsTheFrameworkReadsIt)
                                                                     "Plugin-Version: 1.0.0\r\n\r\n"));
   EXPECT_EQ(plugin->getRequiredPlugins(), QStringList("org.orva.gui.qt.common.legacy"));
   EXPECT_EQ(plugin->getVersion(), "1.0.0");
-  // No contributions until the view is there.
+  // One view, made by its class name.
   EXPECT_EQ(plugin->getResource("plugin.xml"),
-            QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<?Sylvar version=\"0.1\"?>\r\n<plugin>\r\n</plugin>\r\n"));
-  EXPECT_TRUE(plugin->getExtensions().isEmpty());
+            QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<?Sylvar version=\"0.1\"?>\r\n<plugin>\r\n"
+                       "  <extension point=\"org.sylvar.ui.views\">\r\n"
+                       "    <view id=\"org.orva.views.tubegraph\" name=\"Tube Graph\" icon=\"resources/tubeGraph.png\" "
+                       "class=\"QorvaTubeGraphView\"/>\r\n"
+                       "  </extension>\r\n</plugin>\r\n"));
+  EXPECT_EQ(tarvic::testing::NamedClasses(*plugin), QStringList("QorvaTubeGraphView"));
 
   // The view's icon beside plugin.xml, the seed point also where the view's form looks for it.
   for (const QString & path : { plugin->getResourcePath("resources/tubeGraph.png"),
