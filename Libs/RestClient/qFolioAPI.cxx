@@ -2,6 +2,7 @@
 
 #include "qFolioAPIPrivate.h"
 #include "qFolioResult.h"
+#include "qFolioUploadFile.h"
 
 #include <QFile>
 #include <QJsonObject>
@@ -100,7 +101,7 @@ bool qFolioAPI::setCaBundle(const QString & fileName)
     return false;
   }
   d->SslConfiguration = QSslConfiguration::defaultConfiguration();
-  d->SslConfiguration.setCaCertificates(QSslConfiguration::systemCaCertificates() + certificates);
+  d->SslConfiguration->setCaCertificates(QSslConfiguration::systemCaCertificates() + certificates);
   d->CaBundle = fileName;
   d->NetworkManager->clearConnectionCache();
   return true;
@@ -160,9 +161,9 @@ QNetworkRequest prepareRequest(const qFolioAPIPrivate * d, const QUrl & url, con
   {
     request.setRawHeader(header.key(), header.value());
   }
-  if (!d->CaBundle.isEmpty() && url.scheme() == QLatin1String("https"))
+  if (!d->CaBundle.isEmpty() && d->SslConfiguration && url.scheme() == QLatin1String("https"))
   {
-    request.setSslConfiguration(d->SslConfiguration);
+    request.setSslConfiguration(*d->SslConfiguration);
   }
   return request;
 }
@@ -316,7 +317,7 @@ QUuid qFolioAPI::upload(const QString & fileName, const QString & resource, cons
                         const RawHeaders & rawHeaders)
 {
   Q_D(qFolioAPI);
-  auto file = new QFile(fileName);
+  auto file = new qFolioUploadFile(fileName);
   const QUuid queryId = put(file, resource, parameters, rawHeaders);
   file->setParent(d->Results.value(queryId));
   return queryId;

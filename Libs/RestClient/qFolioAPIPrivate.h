@@ -10,6 +10,8 @@
 #include <QSslConfiguration>
 #include <QSslError>
 
+#include <optional>
+
 class qFolioResult;
 
 /** The state of a qFolioAPI: settings, the network access manager and the table of results not
@@ -43,7 +45,9 @@ public:
   QString ErrorString = QStringLiteral("Unknown error");
   QHash<QUuid, qFolioResult *> Results;
   QString CaBundle;
-  QSslConfiguration SslConfiguration; // used for https requests while a CA bundle is set
+  // Used for https requests while a CA bundle is set. Made only then: a TLS configuration sets up
+  // the TLS library, which a client that never trusts a bundle need not wait for at its start.
+  std::optional<QSslConfiguration> SslConfiguration;
 
 public slots:
   void processReply(QNetworkReply * reply);
