@@ -106,7 +106,10 @@ public:
     return numbers;
   }
 
-  double Number(const std::string & option, double fallback) const { return Has(option) ? Numbers(option).front() : fallback; }
+  double Number(const std::string & option, double fallback) const
+  {
+    return Has(option) ? Numbers(option).front() : fallback;
+  }
 
 private:
   std::map<std::string, std::vector<std::string>> m_Values;
@@ -188,8 +191,15 @@ int MakeSphere(const std::string & path, const Options & options)
 
 const std::map<std::string, std::map<std::string, std::size_t>> KnownOptions{
   { "mask",
-    { { "--shape", 1 }, { "--size", 3 }, { "--spacing", 3 }, { "--origin", 3 }, { "--center", 3 }, { "--radii", 3 },
-      { "--rotate-z", 1 }, { "--value", 1 }, { "--pixel", 1 } } },
+    { { "--shape", 1 },
+      { "--size", 3 },
+      { "--spacing", 3 },
+      { "--origin", 3 },
+      { "--center", 3 },
+      { "--radii", 3 },
+      { "--rotate-z", 1 },
+      { "--value", 1 },
+      { "--pixel", 1 } } },
   { "icosphere", { { "--subdivisions", 1 }, { "--radius", 1 }, { "--center", 3 } } },
 };
 

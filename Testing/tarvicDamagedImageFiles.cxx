@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <limits>
 #include <iterator>
+#include <limits>
 #include <stdexcept>
 
 namespace tarvic::testing
@@ -47,7 +47,7 @@ std::vector<ImageFileCase> WriteMaskInEachFormat(const MaskSpec & spec, const st
     const char * extension;
     bool compressed;
   };
-  const Format formats[] = { { "nii", ".nii", false },          { "nii.gz", ".nii.gz", true },
+  const Format formats[] = { { "nii", ".nii", false },           { "nii.gz", ".nii.gz", true },
                              { "raw nrrd", "-raw.nrrd", false }, { "gzip nrrd", "-gzip.nrrd", true },
                              { "raw mha", "-raw.mha", false },   { "compressed mha", "-zlib.mha", true } };
   std::vector<ImageFileCase> files;
@@ -79,7 +79,8 @@ std::vector<ImageFileCase> WriteTruncatedCopies(const std::vector<ImageFileCase>
                  { "90%", bytes.size() * 9 / 10 },
                  { "near its end", nearEnd } };
     const std::string extension = Extension(file.path);
-    const std::string stem = file.path.filename().string().substr(0, file.path.filename().string().size() - extension.size());
+    const std::string stem = file.path.filename().string().substr(0,
+                                                                  file.path.filename().string().size() - extension.size());
     for (const auto & cut : cuts)
     {
       std::string label = cut.label;
@@ -107,7 +108,7 @@ void WriteDamagedNifti(const MaskSpec & spec, NiftiDamage damage, const std::fil
   switch (damage)
   {
     case NiftiDamage::NaNOrientation:
-      put(254, std::int16_t(1)); // sform_code
+      put(254, std::int16_t(1));                         // sform_code
       put(284, std::numeric_limits<float>::quiet_NaN()); // srow_x[1]
       break;
     case NiftiDamage::PromisesTooManyVoxels:

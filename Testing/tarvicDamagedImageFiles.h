@@ -13,9 +13,9 @@ namespace tarvic::testing
 /** One image file of a table of cases. */
 struct ImageFileCase
 {
-  std::string name;            // what the case is, for failure messages ("nii.gz cut at 60%")
+  std::string name; // what the case is, for failure messages ("nii.gz cut at 60%")
   std::filesystem::path path;
-  bool compressed = false;     // the voxels are a compressed stream
+  bool compressed = false; // the voxels are a compressed stream
 };
 
 /** The mask of `spec` written as `stem` in every single-file format the image readers check by

@@ -8,8 +8,8 @@
 #include <vtkDoubleArray.h>
 #include <vtkIdList.h>
 #include <vtkImplicitPolyDataDistance.h>
-#include <vtkPoints.h>
 #include <vtkPointData.h>
+#include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkQuadricDecimation.h>
 #include <vtkTriangleFilter.h>

@@ -43,8 +43,7 @@ std::array<double, 3> MaskSpec::Center() const
   {
     return center;
   }
-  const double step[3] = { (size[0] - 1) * spacing[0] / 2, (size[1] - 1) * spacing[1] / 2,
-                           (size[2] - 1) * spacing[2] / 2 };
+  const double step[3] = { (size[0] - 1) * spacing[0] / 2, (size[1] - 1) * spacing[1] / 2, (size[2] - 1) * spacing[2] / 2 };
   std::array<double, 3> p{};
   for (unsigned d = 0; d < 3; ++d)
   {

@@ -8,8 +8,18 @@
 namespace tarvic::testing
 {
 
-enum class MaskShape { Sphere, Ellipsoid, Box };
-enum class MaskPixel { UnsignedChar, UnsignedShort, Float };
+enum class MaskShape
+{
+  Sphere,
+  Ellipsoid,
+  Box
+};
+enum class MaskPixel
+{
+  UnsignedChar,
+  UnsignedShort,
+  Float
+};
 
 /** A binary mask on a 3-D grid: an object of one value on a background of 0. The object is given in
  *  physical space (centre, semi-axes or box half-sizes along its own axes), so it stays the same
@@ -23,8 +33,8 @@ struct MaskSpec
   std::array<double, 9> direction{ 1, 0, 0, 0, 1, 0, 0, 0, 1 }; // row-major, columns are the grid axes
   bool centerGiven = false;                                     // otherwise the grid's centre
   std::array<double, 3> center{ 0, 0, 0 };
-  std::array<double, 3> radii{ 20, 20, 20 };                // sphere uses radii[0]
-  std::array<double, 9> axes{ 1, 0, 0, 0, 1, 0, 0, 0, 1 };  // row-major rotation: rows are the object's axes
+  std::array<double, 3> radii{ 20, 20, 20 };               // sphere uses radii[0]
+  std::array<double, 9> axes{ 1, 0, 0, 0, 1, 0, 0, 0, 1 }; // row-major rotation: rows are the object's axes
   double value = 1;
   MaskPixel pixel = MaskPixel::UnsignedChar;
   bool compressed = true; // compressed where the format allows it (.nrrd gzip, .mha zlib; .nii.gz always)

@@ -1,8 +1,7 @@
 #include "tarvicMeshFixture.h"
 
-#include <vtkMassProperties.h>
-#include <vtkTriangleFilter.h>
 #include <vtkCellArray.h>
+#include <vtkMassProperties.h>
 #include <vtkOBJReader.h>
 #include <vtkOBJWriter.h>
 #include <vtkPoints.h>
@@ -11,6 +10,7 @@
 #include <vtkPolyDataWriter.h>
 #include <vtkSTLReader.h>
 #include <vtkSTLWriter.h>
+#include <vtkTriangleFilter.h>
 #include <vtkXMLPolyDataReader.h>
 
 #include <cmath>
@@ -62,8 +62,8 @@ std::string Extension(const std::filesystem::path & path)
 vtkSmartPointer<vtkPolyData> MakeIcosphere(int subdivisions, double radius, const std::array<double, 3> & center)
 {
   const double t = (1.0 + std::sqrt(5.0)) / 2.0;
-  std::vector<Vec> points = { { -1, t, 0 }, { 1, t, 0 }, { -1, -t, 0 }, { 1, -t, 0 }, { 0, -1, t }, { 0, 1, t },
-                              { 0, -1, -t }, { 0, 1, -t }, { t, 0, -1 }, { t, 0, 1 }, { -t, 0, -1 }, { -t, 0, 1 } };
+  std::vector<Vec> points = { { -1, t, 0 },  { 1, t, 0 },  { -1, -t, 0 }, { 1, -t, 0 }, { 0, -1, t },  { 0, 1, t },
+                              { 0, -1, -t }, { 0, 1, -t }, { t, 0, -1 },  { t, 0, 1 },  { -t, 0, -1 }, { -t, 0, 1 } };
   for (auto & p : points)
   {
     p = Normalized(p);
@@ -113,8 +113,8 @@ vtkSmartPointer<vtkPolyData> MakeIcosphere(int subdivisions, double radius, cons
   vtkpoints->SetNumberOfPoints(static_cast<vtkIdType>(points.size()));
   for (std::size_t i = 0; i < points.size(); ++i)
   {
-    vtkpoints->SetPoint(static_cast<vtkIdType>(i), center[0] + radius * points[i][0],
-                        center[1] + radius * points[i][1], center[2] + radius * points[i][2]);
+    vtkpoints->SetPoint(static_cast<vtkIdType>(i), center[0] + radius * points[i][0], center[1] + radius * points[i][1],
+                        center[2] + radius * points[i][2]);
   }
   auto cells = vtkSmartPointer<vtkCellArray>::New();
   for (const auto & tri : triangles)

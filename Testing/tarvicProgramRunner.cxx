@@ -48,8 +48,8 @@ Snapshot TakeSnapshot(const fs::path & folder)
 /** Starts `program` in `workingFolder` with standard input from /dev/null, standard output and
  *  error on the given descriptors (which it closes here), and the descriptors `unused` closed in
  *  the child. */
-pid_t Spawn(const fs::path & program, const std::vector<std::string> & arguments, const fs::path & workingFolder,
-            int out, int err, const std::vector<int> & unused)
+pid_t Spawn(const fs::path & program, const std::vector<std::string> & arguments, const fs::path & workingFolder, int out,
+            int err, const std::vector<int> & unused)
 {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -150,8 +150,7 @@ std::string ReadToolLog(const fs::path & folder, const std::string & stem)
   throw std::runtime_error("no log file " + stem + "_*.log in " + folder.string());
 }
 
-ProgramRun RunProgram(const fs::path & program, const std::vector<std::string> & arguments,
-                      const fs::path & workingFolder)
+ProgramRun RunProgram(const fs::path & program, const std::vector<std::string> & arguments, const fs::path & workingFolder)
 {
   const Snapshot before = TakeSnapshot(workingFolder);
 

@@ -27,10 +27,10 @@ private:
 /** What one run of a program did. */
 struct ProgramRun
 {
-  int exitStatus = -1;                    // the process's exit status, or 128 + signal number
-  std::string out;                        // standard output
-  std::string err;                        // standard error
-  std::vector<std::string> filesWritten;  // files created or changed in the working folder, relative, sorted
+  int exitStatus = -1;                   // the process's exit status, or 128 + signal number
+  std::string out;                       // standard output
+  std::string err;                       // standard error
+  std::vector<std::string> filesWritten; // files created or changed in the working folder, relative, sorted
 };
 
 /** Path of a program built by this project (the build's bin folder). */

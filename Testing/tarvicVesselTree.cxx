@@ -78,7 +78,8 @@ orva::TubeGraph::Pointer MakeVesselTree(const VesselTreeParameters & parameters)
   };
 
   const Point3D inlet = orva::MakeTubeElement(0.0, -0.85 * parameters.domainRadii[1], 0.0, 0.0).coordinates;
-  const auto root = tree->AddVertex(orva::TubeGraphVertex(orva::MakeTubeElement(inlet[0], inlet[1], inlet[2], parameters.rootDiameter)));
+  const auto root = tree->AddVertex(
+    orva::TubeGraphVertex(orva::MakeTubeElement(inlet[0], inlet[1], inlet[2], parameters.rootDiameter)));
   Vector3D up;
   up[0] = 0.1;
   up[1] = 1.0;

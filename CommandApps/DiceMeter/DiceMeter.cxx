@@ -121,8 +121,7 @@ int main(int argc, char * argv[])
   const int label = values.GetInt("_LabelValue");
   if (label < 0 || label > dicemeter::LargestLabel)
   {
-    std::cerr << "error: --label " << label << " is outside the label range 0 to " << dicemeter::LargestLabel
-              << std::endl;
+    std::cerr << "error: --label " << label << " is outside the label range 0 to " << dicemeter::LargestLabel << std::endl;
     return 1;
   }
   try

@@ -31,8 +31,7 @@ void ErodeRows(const VoxelBox & box, const unsigned char * in, unsigned char * o
 
 /** Along y (`stride` one row) or z (`stride` one slice): each voxel kept where the voxels one
  *  stride before and after it (those in the box) are set too, whole rows at a time. */
-void ErodeAcross(const VoxelBox & box, std::size_t stride, std::size_t length, const unsigned char * in,
-                 unsigned char * out)
+void ErodeAcross(const VoxelBox & box, std::size_t stride, std::size_t length, const unsigned char * in, unsigned char * out)
 {
   const std::size_t count = box.Voxels();
   const std::size_t block = stride * length; // one line of rows: a slice for y, the box for z

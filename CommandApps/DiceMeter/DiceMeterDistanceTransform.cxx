@@ -162,9 +162,8 @@ void SquaredDistancesToMarks(const VoxelBox & box, const unsigned char * marks, 
 
   // Along y every line; along z only the columns that hold a wanted voxel.
   const double weightY = box.spacing[1] * box.spacing[1];
-  ForEachLine(box, 1, everyLine, [&](LineEnvelope & envelope, std::size_t first) {
-    envelope.Apply(values + first, box.size[1], nx, weightY);
-  });
+  ForEachLine(box, 1, everyLine,
+              [&](LineEnvelope & envelope, std::size_t first) { envelope.Apply(values + first, box.size[1], nx, weightY); });
   const double weightZ = box.spacing[2] * box.spacing[2];
   const auto wantedColumn = [&](std::size_t first) {
     for (std::size_t n = first; n < first + box.size[2] * nxy; n += nxy)

@@ -1,6 +1,6 @@
 #include "DiceMeterImages.h"
-#include "tolvOneLine.h"
 #include "tolvImageFiles.h"
+#include "tolvOneLine.h"
 
 #include <algorithm>
 #include <sstream>

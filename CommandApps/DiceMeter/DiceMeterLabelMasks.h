@@ -13,7 +13,10 @@ namespace dicemeter
 class LabelMasks
 {
 public:
-  explicit LabelMasks(unsigned short label) : m_Label(label) {}
+  explicit LabelMasks(unsigned short label)
+    : m_Label(label)
+  {
+  }
 
   unsigned short Label() const { return m_Label; }
 

@@ -76,8 +76,7 @@ RegionType MeasuringRegion(const RegionType & labelRegion1, const RegionType & l
   for (unsigned d = 0; d < 3; ++d)
   {
     const auto margin = static_cast<itk::IndexValueType>(MeasuringMargin);
-    const auto lower = std::max(std::min(labelRegion1.GetIndex(d), labelRegion2.GetIndex(d)) - margin,
-                                whole.GetIndex(d));
+    const auto lower = std::max(std::min(labelRegion1.GetIndex(d), labelRegion2.GetIndex(d)) - margin, whole.GetIndex(d));
     const auto upper = std::min(std::max(labelRegion1.GetUpperIndex()[d], labelRegion2.GetUpperIndex()[d]) + margin,
                                 whole.GetUpperIndex()[d]);
     region.SetIndex(d, lower);

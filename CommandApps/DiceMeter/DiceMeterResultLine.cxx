@@ -11,8 +11,9 @@ std::string FormatResultLine(int label, const std::string & image1, const std::s
                              const OverlapMeasures & measures)
 {
   std::ostringstream line;
-  line << label << ',' << tolv::CsvField(image1) << ',' << tolv::CsvField(image2) << ',' << measures.volume1 << ',' << measures.volume2 << ','
-       << measures.dice << ',' << measures.meanContourDistance << ',' << measures.hausdorffDistance << '\n';
+  line << label << ',' << tolv::CsvField(image1) << ',' << tolv::CsvField(image2) << ',' << measures.volume1 << ','
+       << measures.volume2 << ',' << measures.dice << ',' << measures.meanContourDistance << ','
+       << measures.hausdorffDistance << '\n';
   return line.str();
 }
 

@@ -54,8 +54,8 @@ bool CheckSettings(const std::vector<std::string> & masks, const std::vector<std
   else if (params.NumberOfRounds < 0 || params.NumberOfLandmarks < 1 || params.NumberOfIterations < 0)
   {
     reason = "the rounds (" + std::to_string(params.NumberOfRounds) + "), landmarks (" +
-             std::to_string(params.NumberOfLandmarks) + ") and iterations (" +
-             std::to_string(params.NumberOfIterations) + ") of the average must be at least 0, 1 and 0";
+             std::to_string(params.NumberOfLandmarks) + ") and iterations (" + std::to_string(params.NumberOfIterations) +
+             ") of the average must be at least 0, 1 and 0";
   }
   return reason.empty();
 }
@@ -71,10 +71,8 @@ bool WriteSmoothAverageSurface(const TImage * average, unsigned binaryValue, con
   {
     return Fail(message);
   }
-  const auto mask =
-    maskaverager::LevelSetToMask<TImage>(levelSet, static_cast<typename TImage::PixelType>(binaryValue));
-  const auto surface =
-    maskaverager::BoundarySurface(mask.GetPointer(), binaryValue, names.AntiAliasingImage(), message);
+  const auto mask = maskaverager::LevelSetToMask<TImage>(levelSet, static_cast<typename TImage::PixelType>(binaryValue));
+  const auto surface = maskaverager::BoundarySurface(mask.GetPointer(), binaryValue, names.AntiAliasingImage(), message);
   if (!surface)
   {
     return Fail(message);
@@ -133,9 +131,9 @@ bool Average(const std::vector<std::string> & masks, const std::vector<std::stri
 } // namespace
 
 template <typename TImage>
-bool PerformAverageBinaryMasks(const std::vector<std::string> & masks, const std::vector<std::string> & ids,
-                               int binaryValue, std::string prefix, const AverageMaskParams & params,
-                               std::vector<std::string> & outputs, std::string /*averageSurfaceName*/)
+bool PerformAverageBinaryMasks(const std::vector<std::string> & masks, const std::vector<std::string> & ids, int binaryValue,
+                               std::string prefix, const AverageMaskParams & params, std::vector<std::string> & outputs,
+                               std::string /*averageSurfaceName*/)
 {
   BOOST_LOG_FUNCTION();
   outputs.clear();
@@ -164,8 +162,8 @@ bool PerformAverageBinaryMasks(const std::vector<std::string> & masks, const std
 }
 
 template bool PerformAverageBinaryMasks<maskaverager::MaskImageType>(const std::vector<std::string> &,
-                                                                     const std::vector<std::string> &, int,
-                                                                     std::string, const AverageMaskParams &,
-                                                                     std::vector<std::string> &, std::string);
+                                                                     const std::vector<std::string> &, int, std::string,
+                                                                     const AverageMaskParams &, std::vector<std::string> &,
+                                                                     std::string);
 
 } // namespace tolv

@@ -29,9 +29,9 @@ namespace tolv
  *  Built for 8-bit masks, `itk::Image<unsigned char, 3>`; the input files may hold any scalar
  *  pixel type. */
 template <typename TImage>
-bool PerformAverageBinaryMasks(const std::vector<std::string> & masks, const std::vector<std::string> & ids,
-                               int binaryValue, std::string prefix, const AverageMaskParams & params,
-                               std::vector<std::string> & outputs, std::string averageSurfaceName);
+bool PerformAverageBinaryMasks(const std::vector<std::string> & masks, const std::vector<std::string> & ids, int binaryValue,
+                               std::string prefix, const AverageMaskParams & params, std::vector<std::string> & outputs,
+                               std::string averageSurfaceName);
 
 } // namespace tolv
 

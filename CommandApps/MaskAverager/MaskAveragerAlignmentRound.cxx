@@ -102,8 +102,8 @@ bool RunAlignmentRound(int round, const tolv::AverageMaskParams & params, const 
   std::string message;
 
   // The template's surface is the same for every subject of the round: made and written once.
-  const auto templateSurface =
-    BoundarySurface(alignmentTemplate.image.GetPointer(), insideValue, alignmentTemplate.fileName, message);
+  const auto templateSurface = BoundarySurface(alignmentTemplate.image.GetPointer(), insideValue, alignmentTemplate.fileName,
+                                               message);
   if (!templateSurface)
   {
     return Fail(message);
@@ -131,8 +131,8 @@ bool RunAlignmentRound(int round, const tolv::AverageMaskParams & params, const 
       workers.emplace_back([&, subject] {
         try
         {
-          AlignSubject<TImage>(outputs[subject], targets[subject - first], alignmentTemplate.image.GetPointer(),
-                               params, results[subject - first]);
+          AlignSubject<TImage>(outputs[subject], targets[subject - first], alignmentTemplate.image.GetPointer(), params,
+                               results[subject - first]);
         }
         catch (const std::exception & e)
         {

@@ -3,8 +3,8 @@
 
 #include <itkAffineTransform.h>
 #include <itkLinearInterpolateImageFunction.h>
-#include <itkSignedMaurerDistanceMapImageFilter.h>
 #include <itkResampleImageFilter.h>
+#include <itkSignedMaurerDistanceMapImageFilter.h>
 
 #include <algorithm>
 #include <cmath>
@@ -31,9 +31,8 @@ void KeepDeepest(const float * field, TPixel * mask, std::size_t count, std::siz
   std::vector<float> values(field, field + count);
   std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(wanted - 1), values.end());
   const float level = values[wanted - 1];
-  std::size_t atLevel = wanted - static_cast<std::size_t>(std::count_if(field, field + count, [level](float v) {
-                          return v < level;
-                        }));
+  std::size_t atLevel = wanted - static_cast<std::size_t>(
+                                   std::count_if(field, field + count, [level](float v) { return v < level; }));
   for (std::size_t i = 0; i < count; ++i)
   {
     bool inside = field[i] < level;
@@ -54,8 +53,7 @@ itk::ImageRegion<3> BoundingBoxOfValue(const TImage * mask, typename TImage::Pix
   const auto region = mask->GetBufferedRegion();
   const auto size = region.GetSize();
   const auto * voxel = mask->GetBufferPointer();
-  long lower[3] = { std::numeric_limits<long>::max(), std::numeric_limits<long>::max(),
-                    std::numeric_limits<long>::max() };
+  long lower[3] = { std::numeric_limits<long>::max(), std::numeric_limits<long>::max(), std::numeric_limits<long>::max() };
   long upper[3] = { -1, -1, -1 };
   const long nx = static_cast<long>(size[0]);
   for (long z = 0; z < static_cast<long>(size[2]); ++z)
@@ -99,8 +97,8 @@ itk::ImageRegion<3> BoundingBoxOfValue(const TImage * mask, typename TImage::Pix
 }
 
 template <typename TImage>
-typename TImage::Pointer CropImage(const TImage * mask, const itk::ImageRegion<3> & region,
-                                   typename TImage::PixelType value, typename TImage::PixelType insideValue)
+typename TImage::Pointer CropImage(const TImage * mask, const itk::ImageRegion<3> & region, typename TImage::PixelType value,
+                                   typename TImage::PixelType insideValue)
 {
   auto cropped = TImage::New();
   cropped->SetRegions(typename TImage::RegionType(region.GetSize()));
@@ -204,9 +202,8 @@ typename TImage::Pointer ScaleToVolume(const TImage * mask, double factor, std::
 }
 
 template itk::ImageRegion<3> BoundingBoxOfValue<MaskImageType>(const MaskImageType *, unsigned char, long);
-template MaskImageType::Pointer CropImage<MaskImageType>(const MaskImageType *, const itk::ImageRegion<3> &,
-                                                         unsigned char, unsigned char);
-template MaskImageType::Pointer ScaleToVolume<MaskImageType>(const MaskImageType *, double, std::size_t,
-                                                             unsigned char);
+template MaskImageType::Pointer CropImage<MaskImageType>(const MaskImageType *, const itk::ImageRegion<3> &, unsigned char,
+                                                         unsigned char);
+template MaskImageType::Pointer ScaleToVolume<MaskImageType>(const MaskImageType *, double, std::size_t, unsigned char);
 
 } // namespace maskaverager

@@ -21,8 +21,8 @@ itk::ImageRegion<3> BoundingBoxOfValue(const TImage * mask, typename TImage::Pix
  *  `insideValue` inside and 0 outside (also where the region lies beyond the image, which is
  *  never read). The new mask keeps the spacing and direction; its origin is (0, 0, 0). */
 template <typename TImage>
-typename TImage::Pointer CropImage(const TImage * mask, const itk::ImageRegion<3> & region,
-                                   typename TImage::PixelType value, typename TImage::PixelType insideValue);
+typename TImage::Pointer CropImage(const TImage * mask, const itk::ImageRegion<3> & region, typename TImage::PixelType value,
+                                   typename TImage::PixelType insideValue);
 
 /** The growth factor along each axis that turns a mask of `volume` into one of `targetVolume`. */
 double VolumeScaleFactor(double volume, double targetVolume);

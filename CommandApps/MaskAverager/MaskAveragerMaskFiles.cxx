@@ -1,7 +1,7 @@
 #include "MaskAveragerMaskFiles.h"
 
-#include "tolvOneLine.h"
 #include "tolvImageFiles.h"
+#include "tolvOneLine.h"
 #include "tolvWriteThroughTemporary.h"
 
 #include <itkImageFileWriter.h>
@@ -15,8 +15,8 @@ bool ReadObjectMask(const std::string & fileName, unsigned objectValue, typename
 {
   using MaskPixel = typename TImage::PixelType;
   std::string reason;
-  if (!tolv::ReadValueMask<TImage>(fileName, tolv::ImageGridNeed::SolidVolume, static_cast<MaskPixel>(objectValue),
-                                   mask, reason))
+  if (!tolv::ReadValueMask<TImage>(fileName, tolv::ImageGridNeed::SolidVolume, static_cast<MaskPixel>(objectValue), mask,
+                                   reason))
   {
     message = "cannot read the mask " + Quoted(fileName) + ": " + reason;
     return false;

@@ -32,8 +32,7 @@ bool MeasureVolumes(const std::vector<std::string> & masks, unsigned binaryValue
     tolv::ComputeVolume(mask.GetPointer(), value, value, volume);
     if (!(volume > 0))
     {
-      BOOST_LOG_TRIVIAL(error) << "the mask " << Quoted(path) << " holds no voxel of the binary value "
-                               << binaryValue;
+      BOOST_LOG_TRIVIAL(error) << "the mask " << Quoted(path) << " holds no voxel of the binary value " << binaryValue;
       return false;
     }
     volumes.push_back(volume);
@@ -64,8 +63,8 @@ bool CheckScaledSizes(const std::vector<std::string> & masks, const std::vector<
 }
 
 template <typename TImage>
-bool ScaleAndCropMasks(const std::vector<std::string> & masks, const std::vector<double> & volumes,
-                       double meanVolume, unsigned binaryValue, unsigned insideValue, const OutputNames & names,
+bool ScaleAndCropMasks(const std::vector<std::string> & masks, const std::vector<double> & volumes, double meanVolume,
+                       unsigned binaryValue, unsigned insideValue, const OutputNames & names,
                        const std::vector<std::string> & ids, std::vector<std::string> & outputs,
                        typename TImage::Pointer & firstMask)
 {
@@ -86,8 +85,8 @@ bool ScaleAndCropMasks(const std::vector<std::string> & masks, const std::vector
     mask = nullptr;
     const auto & spacing = cropped->GetSpacing();
     const auto voxelCount = static_cast<std::size_t>(std::llround(meanVolume / (spacing[0] * spacing[1] * spacing[2])));
-    const auto scaled =
-      ScaleToVolume(cropped.GetPointer(), VolumeScaleFactor(volumes[subject], meanVolume), voxelCount, inside);
+    const auto scaled = ScaleToVolume(cropped.GetPointer(), VolumeScaleFactor(volumes[subject], meanVolume), voxelCount,
+                                      inside);
 
     const std::string name = names.Cropped(subject);
     outputs.push_back(name);
@@ -108,8 +107,7 @@ bool ScaleAndCropMasks(const std::vector<std::string> & masks, const std::vector
 template bool MeasureVolumes<MaskImageType>(const std::vector<std::string> &, unsigned, std::vector<double> &,
                                             std::vector<itk::Size<3>> &);
 template bool ScaleAndCropMasks<MaskImageType>(const std::vector<std::string> &, const std::vector<double> &, double,
-                                               unsigned, unsigned, const OutputNames &,
-                                               const std::vector<std::string> &, std::vector<std::string> &,
-                                               MaskImageType::Pointer &);
+                                               unsigned, unsigned, const OutputNames &, const std::vector<std::string> &,
+                                               std::vector<std::string> &, MaskImageType::Pointer &);
 
 } // namespace maskaverager

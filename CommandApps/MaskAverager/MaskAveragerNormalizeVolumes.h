@@ -30,8 +30,8 @@ bool CheckScaledSizes(const std::vector<std::string> & masks, const std::vector<
  *  cropped file, which is appended to `outputs`. The first subject's scaled mask is handed back
  *  as `firstMask`. Returns false, with the reason logged, on the first failure. */
 template <typename TImage>
-bool ScaleAndCropMasks(const std::vector<std::string> & masks, const std::vector<double> & volumes,
-                       double meanVolume, unsigned binaryValue, unsigned insideValue, const OutputNames & names,
+bool ScaleAndCropMasks(const std::vector<std::string> & masks, const std::vector<double> & volumes, double meanVolume,
+                       unsigned binaryValue, unsigned insideValue, const OutputNames & names,
                        const std::vector<std::string> & ids, std::vector<std::string> & outputs,
                        typename TImage::Pointer & firstMask);
 

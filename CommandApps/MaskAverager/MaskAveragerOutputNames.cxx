@@ -100,8 +100,8 @@ std::string IdentifierProblem(const std::string & id)
   return std::string();
 }
 
-bool CheckOutputs(const OutputNames & names, const std::vector<std::string> & ids,
-                  const std::vector<std::string> & masks, std::string & reason)
+bool CheckOutputs(const OutputNames & names, const std::vector<std::string> & ids, const std::vector<std::string> & masks,
+                  std::string & reason)
 {
   std::map<std::string, std::size_t> firstSubject;
   for (std::size_t subject = 0; subject < ids.size(); ++subject)

@@ -44,8 +44,8 @@ std::string IdentifierProblem(const std::string & id);
  *  part, two subjects with one identifier, an output whose folder does not exist, an output that
  *  would be one of the masks, or two outputs that would be one file. Returns false with `reason`
  *  naming the files. */
-bool CheckOutputs(const OutputNames & names, const std::vector<std::string> & ids,
-                  const std::vector<std::string> & masks, std::string & reason);
+bool CheckOutputs(const OutputNames & names, const std::vector<std::string> & ids, const std::vector<std::string> & masks,
+                  std::string & reason);
 
 /** Refuses a run one of whose outputs would be the image list `listFile` itself. Returns false
  *  with `reason` naming both. */

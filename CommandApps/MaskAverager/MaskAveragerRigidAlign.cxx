@@ -25,8 +25,8 @@ vtkSmartPointer<vtkPolyData> BoundarySurface(const TImage * mask, unsigned objec
   }
   if (mesh->GetNumberOfCells() == 0)
   {
-    message = "the mask " + Quoted(fileName) + " holds no object (no voxel of the value " +
-              std::to_string(objectValue) + "), so it has no boundary surface";
+    message = "the mask " + Quoted(fileName) + " holds no object (no voxel of the value " + std::to_string(objectValue) +
+              "), so it has no boundary surface";
     return nullptr;
   }
   vtkSmartPointer<vtkPolyData> surface;
@@ -72,7 +72,7 @@ RigidAlignment RigidAlignICP(vtkPolyData * templateSurface, vtkPolyData * subjec
   return result;
 }
 
-template vtkSmartPointer<vtkPolyData> BoundarySurface<MaskImageType>(const MaskImageType *, unsigned,
-                                                                      const std::string &, std::string &);
+template vtkSmartPointer<vtkPolyData> BoundarySurface<MaskImageType>(const MaskImageType *, unsigned, const std::string &,
+                                                                     std::string &);
 
 } // namespace maskaverager

@@ -37,8 +37,7 @@ int Run(const RunArguments & arguments)
 
   tolv::AverageMaskParams params;
   params.NumberOfRounds = 10;
-  if (!CheckListIsNoOutput(arguments.imageListFile, OutputNames(arguments.outputDir, ids, params.NumberOfRounds),
-                           reason))
+  if (!CheckListIsNoOutput(arguments.imageListFile, OutputNames(arguments.outputDir, ids, params.NumberOfRounds), reason))
   {
     return Fail(reason);
   }
@@ -57,8 +56,8 @@ bool CheckArgumentRanges(const RunArguments & arguments, std::string & message)
 {
   if (arguments.family > MaxFamilyFiles)
   {
-    message = "--family must be at most " + std::to_string(MaxFamilyFiles) + " (it is " +
-              std::to_string(arguments.family) + ")";
+    message = "--family must be at most " + std::to_string(MaxFamilyFiles) + " (it is " + std::to_string(arguments.family) +
+              ")";
     return false;
   }
   if (arguments.binaryValue < 1 || arguments.binaryValue > 255)

@@ -59,8 +59,7 @@ typename TImage::Pointer VoxelMean<TImage>::Mean() const
 }
 
 template <typename TImage>
-typename TImage::Pointer VoxelMean<TImage>::ThresholdedMean(PixelType lower, PixelType upper,
-                                                            PixelType insideValue) const
+typename TImage::Pointer VoxelMean<TImage>::ThresholdedMean(PixelType lower, PixelType upper, PixelType insideValue) const
 {
   return MapMean([=](PixelType mean) { return mean >= lower && mean <= upper ? insideValue : PixelType(0); });
 }

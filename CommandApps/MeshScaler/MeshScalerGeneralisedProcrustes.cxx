@@ -55,8 +55,8 @@ std::array<double, 3> CentroidOf(const double * xyz, std::size_t count)
 }
 
 /** sum over the vertices of (a_k - ca)(b_k - cb)^T. */
-Matrix CentredProduct(const double * a, const std::array<double, 3> & ca, const double * b,
-                      const std::array<double, 3> & cb, std::size_t count)
+Matrix CentredProduct(const double * a, const std::array<double, 3> & ca, const double * b, const std::array<double, 3> & cb,
+                      std::size_t count)
 {
   Matrix g{};
   for (std::size_t k = 0; k < count; ++k)

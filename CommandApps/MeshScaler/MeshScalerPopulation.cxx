@@ -69,8 +69,7 @@ double * Coordinates(vtkPolyData * surface)
   return data ? data->GetPointer(0) : nullptr;
 }
 
-bool ReadPopulation(const std::string & templatePath, const ModelList & list, Population & population,
-                    std::string & error)
+bool ReadPopulation(const std::string & templatePath, const ModelList & list, Population & population, std::string & error)
 {
   population.templateSurface = ReadFittableSurface(templatePath, "template", error);
   if (!population.templateSurface)

@@ -34,8 +34,7 @@ double * Coordinates(vtkPolyData * surface);
  *  a one-line `error` naming the file when one cannot be read, when a model's vertex or triangle
  *  count differs from the template's, when a coordinate is not a finite number, or when all
  *  points of a surface coincide (no size to fit). */
-bool ReadPopulation(const std::string & templatePath, const ModelList & list, Population & population,
-                    std::string & error);
+bool ReadPopulation(const std::string & templatePath, const ModelList & list, Population & population, std::string & error);
 
 } // namespace meshscaler
 

@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <sstream>
 #include <ostream>
+#include <sstream>
 #include <vector>
 
 namespace meshscaler
@@ -83,8 +83,8 @@ bool WriteAlignedModels(const Population & population, const ModelList & list, s
 
 } // namespace
 
-bool InitialAlignment(Population & population, ModelList & list, const std::string & outputDir,
-                      bool writeAlignedModels, std::ostream & out, std::string & error)
+bool InitialAlignment(Population & population, ModelList & list, const std::string & outputDir, bool writeAlignedModels,
+                      std::ostream & out, std::string & error)
 {
   vtkPolyData * templateSurface = population.templateSurface;
   const double * templatePoints = Coordinates(templateSurface);
@@ -110,8 +110,7 @@ bool InitialAlignment(Population & population, ModelList & list, const std::stri
       std::ostringstream text;
       text << "line " << list.lines[i] << " of the model list: the scale " << list.scales[i] << " puts the points of "
            << tolv::Quoted(list.paths[i]) << " up to " << farthest
-           << " from the origin, beyond the coordinates a surface file holds (" << std::numeric_limits<float>::max()
-           << ")";
+           << " from the origin, beyond the coordinates a surface file holds (" << std::numeric_limits<float>::max() << ")";
       error = text.str();
       return false;
     }

@@ -21,8 +21,8 @@ namespace meshscaler
  *  their names are printed at the same place. Returns false with `error`, before anything is
  *  written, when a scale puts a model's points beyond the coordinates a surface file holds, and
  *  when a file cannot be written. */
-bool InitialAlignment(Population & population, ModelList & list, const std::string & outputDir,
-                      bool writeAlignedModels, std::ostream & out, std::string & error);
+bool InitialAlignment(Population & population, ModelList & list, const std::string & outputDir, bool writeAlignedModels,
+                      std::ostream & out, std::string & error);
 
 /** The vertex-wise mean of the models: the first model's cells with the mean positions. */
 vtkSmartPointer<vtkPolyData> ComputeAverage(const Population & population);
@@ -32,8 +32,7 @@ vtkSmartPointer<vtkPolyData> ComputeAverage(const Population & population);
  *  name. On the last iteration the models are moved to their final positions and their Aligned
  *  files are written. `iteration` counts from 0. */
 bool GPAIteration(GeneralisedProcrustes & procrustes, Population & population, ModelList & list,
-                  const std::string & outputDir, int iteration, bool lastIteration, std::ostream & out,
-                  std::string & error);
+                  const std::string & outputDir, int iteration, bool lastIteration, std::ostream & out, std::string & error);
 
 } // namespace meshscaler
 

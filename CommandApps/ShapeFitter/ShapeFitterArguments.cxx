@@ -46,8 +46,7 @@ bool CheckArguments(const RunArguments & arguments, std::string & message)
   }
   if (arguments.maxRing < arguments.minRing)
   {
-    message = Refusal("--maxRing", "at least --minRing (" + std::to_string(arguments.minRing) + ")",
-                      arguments.maxRing);
+    message = Refusal("--maxRing", "at least --minRing (" + std::to_string(arguments.minRing) + ")", arguments.maxRing);
     return false;
   }
   if (arguments.density < 0 || arguments.density > 65535)

@@ -30,8 +30,8 @@ DecisionType::Pointer MakeDecision(tolv::CMSG & graph, MaskImageType * mask, con
   return decision;
 }
 
-FilterType::Pointer MakeFilter(tolv::CMSG & graph, tolv::CMSGNode & node, MaskImageType * mask,
-                               DecisionType * decision, const RunArguments & arguments, const OutputNames & names)
+FilterType::Pointer MakeFilter(tolv::CMSG & graph, tolv::CMSGNode & node, MaskImageType * mask, DecisionType * decision,
+                               const RunArguments & arguments, const OutputNames & names)
 {
   FilterType::Pointer filter = FilterType::New();
   filter->m_CMSG = &graph;

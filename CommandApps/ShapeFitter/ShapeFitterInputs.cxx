@@ -2,9 +2,9 @@
 #include "ShapeFitterTemplateShape.h"
 
 #include "tolvCMSGNode.h"
+#include "tolvImageFiles.h"
 #include "tolvMeshFiles.h"
 #include "tolvOneLine.h"
-#include "tolvImageFiles.h"
 
 #include <boost/log/trivial.hpp>
 

@@ -16,7 +16,9 @@ using Index3 = std::array<long, 3>;
 class ObjectLabels
 {
 public:
-  ObjectLabels(const MaskImageType * mask, unsigned short objectValue) : m_Mask(mask), m_Value(objectValue)
+  ObjectLabels(const MaskImageType * mask, unsigned short objectValue)
+    : m_Mask(mask)
+    , m_Value(objectValue)
   {
     const auto size = mask->GetBufferedRegion().GetSize();
     for (unsigned d = 0; d < 3; ++d)

@@ -11,10 +11,10 @@ namespace shapefitter
 /** What was done to a mask so that the fit has one closed object to fit. */
 struct ObjectPreparation
 {
-  std::size_t objects = 0;      ///< separate objects of the value (26-connected voxels)
-  std::size_t keptVoxels = 0;   ///< voxels of the object fitted: the largest
+  std::size_t objects = 0;       ///< separate objects of the value (26-connected voxels)
+  std::size_t keptVoxels = 0;    ///< voxels of the object fitted: the largest
   std::size_t leftOutVoxels = 0; ///< voxels of the other objects, set to background
-  bool touchesBorder = false;   ///< the object reached the image border; the mask was widened
+  bool touchesBorder = false;    ///< the object reached the image border; the mask was widened
 };
 
 /** Background voxels added beyond the border of an image whose object touches it. */

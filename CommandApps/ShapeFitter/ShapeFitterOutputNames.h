@@ -16,7 +16,8 @@ struct OutputNames
     , initialized(prefix + "_Initialized.obj")
     , model(prefix + "_Model.stl")
     , transformationCsv(prefix + "_transformation_output.csv")
-  {}
+  {
+  }
 
   std::string volumeMesh;        ///< the mask's surface (written when the template is initialised)
   std::string templateMesh;      ///< the template as read (written when the template is initialised)

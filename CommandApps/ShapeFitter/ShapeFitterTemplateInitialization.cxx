@@ -151,8 +151,8 @@ bool AlignTemplate(const MaskImageType * mask, tolv::CMSGNode & node, const Outp
 
 } // namespace
 
-bool InitializeTemplate(const MaskImageType * mask, tolv::CMSGNode & node, const OutputNames & names,
-                        int initialization, std::string & message)
+bool InitializeTemplate(const MaskImageType * mask, tolv::CMSGNode & node, const OutputNames & names, int initialization,
+                        std::string & message)
 {
   if (initialization > 0 && !AlignTemplate(mask, node, names, initialization, message))
   {

@@ -22,8 +22,8 @@ namespace shapefitter
  *  names.initialized. Returns false with `message` when the mask surface
  *  cannot be made, the transform gives positions that are not finite, or a file cannot be
  *  written. */
-bool InitializeTemplate(const MaskImageType * mask, tolv::CMSGNode & node, const OutputNames & names,
-                        int initialization, std::string & message);
+bool InitializeTemplate(const MaskImageType * mask, tolv::CMSGNode & node, const OutputNames & names, int initialization,
+                        std::string & message);
 
 } // namespace shapefitter
 

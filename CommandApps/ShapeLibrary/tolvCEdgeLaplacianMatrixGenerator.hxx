@@ -16,15 +16,13 @@ CEdgeLaplacianMatrixGenerator<TMesh, TWeighting>::CEdgeLaplacianMatrixGenerator(
 }
 
 template <typename TMesh, typename TWeighting>
-auto
-CEdgeLaplacianMatrixGenerator<TMesh, TWeighting>::GetLaplacianMatrix() const -> MatrixType
+auto CEdgeLaplacianMatrixGenerator<TMesh, TWeighting>::GetLaplacianMatrix() const -> MatrixType
 {
   return m_LaplacianMatrix;
 }
 
 template <typename TMesh, typename TWeighting>
-void
-CEdgeLaplacianMatrixGenerator<TMesh, TWeighting>::SetEdgeMap(EdgeMapType * edgeMap)
+void CEdgeLaplacianMatrixGenerator<TMesh, TWeighting>::SetEdgeMap(EdgeMapType * edgeMap)
 {
   if (m_EdgeMap != edgeMap)
   {
@@ -34,8 +32,7 @@ CEdgeLaplacianMatrixGenerator<TMesh, TWeighting>::SetEdgeMap(EdgeMapType * edgeM
 }
 
 template <typename TMesh, typename TWeighting>
-void
-CEdgeLaplacianMatrixGenerator<TMesh, TWeighting>::GenerateData()
+void CEdgeLaplacianMatrixGenerator<TMesh, TWeighting>::GenerateData()
 {
   if (!m_EdgeMap)
   {
@@ -46,8 +43,7 @@ CEdgeLaplacianMatrixGenerator<TMesh, TWeighting>::GenerateData()
 }
 
 template <typename TMesh, typename TWeighting>
-void
-CEdgeLaplacianMatrixGenerator<TMesh, TWeighting>::PrintSelf(std::ostream & os, itk::Indent indent) const
+void CEdgeLaplacianMatrixGenerator<TMesh, TWeighting>::PrintSelf(std::ostream & os, itk::Indent indent) const
 {
   Superclass::PrintSelf(os, indent);
   PrintLaplacianMatrix(os, indent, m_LaplacianMatrix);

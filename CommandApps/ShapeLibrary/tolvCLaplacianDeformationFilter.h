@@ -127,8 +127,8 @@ public:
   /** Empties every ExtMap, runs the image decision (unless skipped) and adds the contact forces. */
   virtual void ComputeExternalForces();
   /** Fills `stacked` with the 2n x n matrix [laplacian ; I]. */
-  virtual void BuildStackedMatrix(unsigned int nodeIndex, SparseMatrixType & stacked,
-                                  const SparseMatrixType & laplacian, unsigned long n);
+  virtual void BuildStackedMatrix(unsigned int nodeIndex, SparseMatrixType & stacked, const SparseMatrixType & laplacian,
+                                  unsigned long n);
   /** One least-squares step for every surface, then the convergence bookkeeping. */
   virtual void Solve();
 

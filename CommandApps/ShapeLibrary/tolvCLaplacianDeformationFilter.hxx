@@ -37,8 +37,7 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::~CLaplacianDeforma
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-void
-CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::SetDecision(DecisionType * decision)
+void CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::SetDecision(DecisionType * decision)
 {
   if (m_Decision != decision)
   {
@@ -48,22 +47,19 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::SetDecision(Decisi
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-auto
-CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::GetDecision() const -> DecisionPointer
+auto CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::GetDecision() const -> DecisionPointer
 {
   return m_Decision;
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-int
-CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::GetStep() const
+int CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::GetStep() const
 {
   return m_Step;
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-auto
-CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::GetSolveTimes() const -> SolveTimes
+auto CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::GetSolveTimes() const -> SolveTimes
 {
   SolveTimes times;
   times.matrices = m_MatrixSeconds;
@@ -83,8 +79,7 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::GetSolveTimes() co
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-std::vector<CMSGNode *>
-CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::GetGraphNodes() const
+std::vector<CMSGNode *> CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::GetGraphNodes() const
 {
   if (!m_CMSG)
   {
@@ -102,8 +97,7 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::GetGraphNodes() co
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-void
-CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::CheckInitialized(std::size_t count) const
+void CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::CheckInitialized(std::size_t count) const
 {
   if (m_Alphas.size() < count || m_Solvers.size() < count)
   {
@@ -113,8 +107,7 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::CheckInitialized(s
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-bool
-CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::AllNodesConverged() const
+bool CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::AllNodesConverged() const
 {
   const std::size_t count = m_CMSG ? m_CMSG->GetNumberOfNodes() : 0;
   std::size_t converged = 0;
@@ -126,8 +119,7 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::AllNodesConverged(
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-void
-CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::HoldNodeMaps()
+void CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::HoldNodeMaps()
 {
   if (!m_CMSG)
   {
@@ -146,8 +138,7 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::HoldNodeMaps()
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-void
-CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::InitializeDeformation()
+void CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::InitializeDeformation()
 {
   const std::vector<CMSGNode *> nodes = GetGraphNodes();
   const std::size_t count = nodes.size();
@@ -167,8 +158,7 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::InitializeDeformat
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-void
-CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::PrepareNodes()
+void CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::PrepareNodes()
 {
   for (CMSGNode * node : GetGraphNodes())
   {
@@ -178,8 +168,7 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::PrepareNodes()
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-void
-CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::ComputeExternalForces()
+void CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::ComputeExternalForces()
 {
   const std::vector<CMSGNode *> nodes = GetGraphNodes();
   for (CMSGNode * node : nodes)
@@ -199,8 +188,7 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::ComputeExternalFor
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-bool
-CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::StepAndReport()
+bool CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::StepAndReport()
 {
   PrepareNodes();
   ComputeClosePointMap2();
@@ -213,8 +201,7 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::StepAndReport()
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-void
-CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::Deform()
+void CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::Deform()
 {
   GetGraphNodes();
   m_StepLimitReached = false;
@@ -237,8 +224,7 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::Deform()
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-void
-CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::DeformStep()
+void CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::DeformStep()
 {
   if (m_Step < m_Iterations)
   {
@@ -251,23 +237,21 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::DeformStep()
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-void
-CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::BuildStackedMatrix(unsigned int /*nodeIndex*/,
-                                                                                SparseMatrixType & stacked,
-                                                                                const SparseMatrixType & laplacian,
-                                                                                unsigned long n)
+void CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::BuildStackedMatrix(unsigned int /*nodeIndex*/,
+                                                                                      SparseMatrixType & stacked,
+                                                                                      const SparseMatrixType & laplacian,
+                                                                                      unsigned long n)
 {
   if (laplacian.size1() != n || laplacian.size2() != n)
   {
-    itkExceptionMacro(<< "the Laplacian is " << laplacian.size1() << " x " << laplacian.size2() << ", not " << n
-                      << " x " << n);
+    itkExceptionMacro(<< "the Laplacian is " << laplacian.size1() << " x " << laplacian.size2() << ", not " << n << " x "
+                      << n);
   }
   stacked = StackWithIdentity(laplacian);
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-CoordinateRows
-CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::CurrentPositions(const CMSGNode & node)
+CoordinateRows CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::CurrentPositions(const CMSGNode & node)
 {
   CoordinateRows positions;
   const unsigned long n = node.GetNumberOfPoints();
@@ -297,12 +281,9 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::DeformationElement
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-CoordinateRows
-CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::SolveStackedSystem(unsigned int k,
-                                                                                const SparseMatrixType & laplacian,
-                                                                                const std::vector<double> & rowWeights,
-                                                                                const CoordinateRows & X0,
-                                                                                const CoordinateRows & forces)
+CoordinateRows CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::SolveStackedSystem(
+  unsigned int k, const SparseMatrixType & laplacian, const std::vector<double> & rowWeights, const CoordinateRows & X0,
+  const CoordinateRows & forces)
 {
   const unsigned long n = X0.size();
   const auto start = std::chrono::steady_clock::now();
@@ -356,8 +337,7 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::SolveStackedSystem
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-bool
-CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::IsStorable(const std::array<double, 3> & position)
+bool CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::IsStorable(const std::array<double, 3> & position)
 {
   constexpr double largest = std::numeric_limits<CMSGNode::PointType::ValueType>::max();
   for (const double x : position)
@@ -371,9 +351,8 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::IsStorable(const s
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-void
-CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::CheckStorable(unsigned int k,
-                                                                           const CoordinateRows & positions) const
+void CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::CheckStorable(unsigned int k,
+                                                                                 const CoordinateRows & positions) const
 {
   for (std::size_t i = 0; i < positions.size(); ++i)
   {
@@ -386,8 +365,8 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::CheckStorable(unsi
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-CMSGNode::PointType
-CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::ToMeshPoint(const std::array<double, 3> & position)
+CMSGNode::PointType CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::ToMeshPoint(
+  const std::array<double, 3> & position)
 {
   CMSGNode::PointType point;
   for (unsigned int c = 0; c < 3; ++c)
@@ -398,8 +377,7 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::ToMeshPoint(const 
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-void
-CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::Solve()
+void CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::Solve()
 {
   const std::vector<CMSGNode *> nodes = GetGraphNodes();
   CheckInitialized(nodes.size());
@@ -427,8 +405,7 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::Solve()
         forces[i] = { force[0], force[1], force[2] };
       }
     }
-    const CoordinateRows X =
-      SolveStackedSystem(k, node.GetLaplacianMatrix(), std::vector<double>(n, weight), X0, forces);
+    const CoordinateRows X = SolveStackedSystem(k, node.GetLaplacianMatrix(), std::vector<double>(n, weight), X0, forces);
     CheckStorable(k, X);
 
     double sum = 0.0;
@@ -470,9 +447,8 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::Solve()
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-void
-CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::ApplyMeanDisplacementRule(std::size_t k,
-                                                                                       double meanDisplacement)
+void CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::ApplyMeanDisplacementRule(std::size_t k,
+                                                                                             double meanDisplacement)
 {
   if (meanDisplacement < m_MeanDisplacementThreshold)
   {
@@ -496,9 +472,7 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::ApplyMeanDisplacem
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-void
-CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::ApplyAllVerticesRule(std::size_t k,
-                                                                                  const CMSGNode & node)
+void CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::ApplyAllVerticesRule(std::size_t k, const CMSGNode & node)
 {
   unsigned long settled = 0;
   for (const auto & entry : node.GetDeformationMap()->CastToSTLConstContainer())
@@ -518,9 +492,8 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::ApplyAllVerticesRu
       m_Converged[k] = true;
     }
     // Without lowering steps the weight goes to the minimum at once.
-    m_Alphas[k] = m_AlphaSteps > 0.0
-                    ? m_MaxAlpha - ((m_MaxAlpha - m_MinAlpha) / m_AlphaSteps) * m_StepCounts[k]
-                    : m_MinAlpha;
+    m_Alphas[k] = m_AlphaSteps > 0.0 ? m_MaxAlpha - ((m_MaxAlpha - m_MinAlpha) / m_AlphaSteps) * m_StepCounts[k]
+                                     : m_MinAlpha;
     m_Updated[k] = true;
     std::cout << "Weight " << m_Alphas[k] << std::endl;
   }
@@ -528,8 +501,7 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::ApplyAllVerticesRu
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-void
-CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::PrintSelf(std::ostream & os, itk::Indent indent) const
+void CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::PrintSelf(std::ostream & os, itk::Indent indent) const
 {
   Superclass::PrintSelf(os, indent);
   os << indent << "Iterations = " << m_Iterations << std::endl;

@@ -62,8 +62,7 @@ struct Nearest
 } // namespace contact
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-bool
-CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::IntersectRayTriangle(
+bool CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::IntersectRayTriangle(
   const RealPointType & origin, const RealVectorType & direction, const RealPointType & v0, const RealPointType & v1,
   const RealPointType & v2, RealPointType & hit) const
 {
@@ -98,11 +97,10 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::IntersectRayTriang
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-bool
-CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::CheckLabelAlongRay(const RealPointType & start,
-                                                                                const RealVectorType & direction,
-                                                                                const CMSGNode & own,
-                                                                                const CMSGNode & other) const
+bool CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::CheckLabelAlongRay(const RealPointType & start,
+                                                                                      const RealVectorType & direction,
+                                                                                      const CMSGNode & own,
+                                                                                      const CMSGNode & other) const
 {
   const ImageType * image = m_Image.GetPointer();
   const RealVectorType step = direction * m_LabelStep;
@@ -168,8 +166,7 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::CheckLabelAlongRay
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-void
-CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::ComputeClosePointMap2()
+void CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::ComputeClosePointMap2()
 {
   std::cout << "ComputeClosePointMap2" << std::endl;
   const std::vector<CMSGNode *> nodes = GetGraphNodes();
@@ -195,24 +192,27 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::ComputeClosePointM
 
     // The nearest vertex of B for every vertex of A: independent searches, done side by side.
     std::vector<contact::Nearest> nearest(surfaceA.points.size());
-    ParallelFor(nearest.size(), [&](std::size_t begin, std::size_t end) {
-      for (std::size_t n = begin; n < end; ++n)
-      {
-        const RealPointType & p = surfaceA.points[n];
-        double best = 1000000.0;
-        for (std::size_t i = 0; i < surfaceB.points.size(); ++i)
+    ParallelFor(
+      nearest.size(),
+      [&](std::size_t begin, std::size_t end) {
+        for (std::size_t n = begin; n < end; ++n)
         {
-          const RealVectorType v = surfaceB.points[i] - p;
-          const double length = v.GetNorm();
-          if (length < m_CloseDistance && length < best)
+          const RealPointType & p = surfaceA.points[n];
+          double best = 1000000.0;
+          for (std::size_t i = 0; i < surfaceB.points.size(); ++i)
           {
-            best = length;
-            nearest[n].vertex = static_cast<long>(i);
-            nearest[n].behind = UnitVector(v) * surfaceA.normals[n] < 0.0;
+            const RealVectorType v = surfaceB.points[i] - p;
+            const double length = v.GetNorm();
+            if (length < m_CloseDistance && length < best)
+            {
+              best = length;
+              nearest[n].vertex = static_cast<long>(i);
+              nearest[n].behind = UnitVector(v) * surfaceA.normals[n] < 0.0;
+            }
           }
         }
-      }
-    }, 256);
+      },
+      256);
 
     auto & closeA = a.GetCloseExtMap()->CastToSTLContainer();
     auto & closeB = b.GetCloseExtMap()->CastToSTLContainer();
@@ -240,8 +240,8 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::ComputeClosePointM
           continue;
         }
         RealPointType x;
-        if (IntersectRayTriangle(origin, direction, surface.points[ids[0]], surface.points[ids[1]],
-                                 surface.points[ids[2]], x) &&
+        if (IntersectRayTriangle(origin, direction, surface.points[ids[0]], surface.points[ids[1]], surface.points[ids[2]],
+                                 x) &&
             (x - origin).GetNorm() < m_CloseDistance)
         {
           contactVector = x - origin;
@@ -281,8 +281,7 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::ComputeClosePointM
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-void
-CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::ComputeContactForces()
+void CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::ComputeContactForces()
 {
   const std::vector<CMSGNode *> nodes = GetGraphNodes();
   for (std::size_t k = 0; k < nodes.size(); ++k)

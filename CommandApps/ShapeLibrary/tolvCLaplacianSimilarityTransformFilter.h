@@ -66,10 +66,7 @@ public:
   void SetNodeVolume(std::size_t index, double value);
   double GetNodeVolume(std::size_t index) const { return index < m_NodeVolumes.size() ? m_NodeVolumes[index] : 0.0; }
   int GetRingLevel(std::size_t k) const { return k < m_RingLevels.size() ? m_RingLevels[k] : 0; }
-  double GetMeanDisplacement(std::size_t k) const
-  {
-    return k < m_MeanDisplacements.size() ? m_MeanDisplacements[k] : 0.0;
-  }
+  double GetMeanDisplacement(std::size_t k) const { return k < m_MeanDisplacements.size() ? m_MeanDisplacements[k] : 0.0; }
   Phase GetPhase() const { return m_Phase; }
 
 protected:

@@ -19,8 +19,7 @@ namespace tolv
 {
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-void
-CLaplacianSimilarityTransformFilter<TInputMesh, TOutputMesh, TImage>::SetNodeVolume(std::size_t index, double value)
+void CLaplacianSimilarityTransformFilter<TInputMesh, TOutputMesh, TImage>::SetNodeVolume(std::size_t index, double value)
 {
   if (index < m_NodeVolumes.size())
   {
@@ -33,8 +32,7 @@ CLaplacianSimilarityTransformFilter<TInputMesh, TOutputMesh, TImage>::SetNodeVol
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-void
-CLaplacianSimilarityTransformFilter<TInputMesh, TOutputMesh, TImage>::CheckRingLevels(int maxRing) const
+void CLaplacianSimilarityTransformFilter<TInputMesh, TOutputMesh, TImage>::CheckRingLevels(int maxRing) const
 {
   if (m_MinRing < 1)
   {
@@ -47,8 +45,7 @@ CLaplacianSimilarityTransformFilter<TInputMesh, TOutputMesh, TImage>::CheckRingL
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-void
-CLaplacianSimilarityTransformFilter<TInputMesh, TOutputMesh, TImage>::InitializeDeformation()
+void CLaplacianSimilarityTransformFilter<TInputMesh, TOutputMesh, TImage>::InitializeDeformation()
 {
   CheckRingLevels(m_MaxRing);
   Superclass::InitializeDeformation();
@@ -59,17 +56,15 @@ CLaplacianSimilarityTransformFilter<TInputMesh, TOutputMesh, TImage>::Initialize
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-void
-CLaplacianSimilarityTransformFilter<TInputMesh, TOutputMesh, TImage>::RebuildRingsAndLaplacian(std::size_t k,
-                                                                                              CMSGNode & node)
+void CLaplacianSimilarityTransformFilter<TInputMesh, TOutputMesh, TImage>::RebuildRingsAndLaplacian(std::size_t k,
+                                                                                                    CMSGNode & node)
 {
   node.BuildNeighborRings(m_RingLevels[k], true);
   node.ComputeLaplacianMatrix(CMSGNode::StoredLaplacianWeightType, 0.5);
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-bool
-CLaplacianSimilarityTransformFilter<TInputMesh, TOutputMesh, TImage>::TakeStep()
+bool CLaplacianSimilarityTransformFilter<TInputMesh, TOutputMesh, TImage>::TakeStep()
 {
   if (this->m_Step >= this->m_Iterations)
   {
@@ -86,8 +81,7 @@ CLaplacianSimilarityTransformFilter<TInputMesh, TOutputMesh, TImage>::TakeStep()
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-void
-CLaplacianSimilarityTransformFilter<TInputMesh, TOutputMesh, TImage>::Deform()
+void CLaplacianSimilarityTransformFilter<TInputMesh, TOutputMesh, TImage>::Deform()
 {
   const std::vector<CMSGNode *> nodes = this->GetGraphNodes();
   this->CheckInitialized(nodes.size());
@@ -116,10 +110,12 @@ CLaplacianSimilarityTransformFilter<TInputMesh, TOutputMesh, TImage>::Deform()
       return;
     }
     ++iteration;
-    std::cout << "Iteration: " << " " << iteration << std::endl;
+    std::cout << "Iteration: "
+              << " " << iteration << std::endl;
     for (std::size_t k = 0; k < nodes.size(); ++k)
     {
-      std::cout << "Current Level of Neighbor: " << " " << m_RingLevels[k] << std::endl;
+      std::cout << "Current Level of Neighbor: "
+                << " " << m_RingLevels[k] << std::endl;
       if (this->m_DisplacementThreshold > m_MeanDisplacements[k] && !this->m_Converged[k])
       {
         if (m_RingLevels[k] == m_MinRing)
@@ -153,7 +149,8 @@ CLaplacianSimilarityTransformFilter<TInputMesh, TOutputMesh, TImage>::Deform()
     }
     for (std::size_t l = 0; l < nodes.size(); ++l)
     {
-      std::cout << "Current Level of Neighbors" << " " << m_RingLevels[l] << std::endl;
+      std::cout << "Current Level of Neighbors"
+                << " " << m_RingLevels[l] << std::endl;
       if (this->m_DisplacementThreshold > m_MeanDisplacements[l] && !this->m_Converged[l])
       {
         this->m_Converged[l] = true;
@@ -166,8 +163,7 @@ CLaplacianSimilarityTransformFilter<TInputMesh, TOutputMesh, TImage>::Deform()
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-void
-CLaplacianSimilarityTransformFilter<TInputMesh, TOutputMesh, TImage>::DeformStep()
+void CLaplacianSimilarityTransformFilter<TInputMesh, TOutputMesh, TImage>::DeformStep()
 {
   this->PrepareNodes();
   this->ComputeExternalForces();
@@ -175,8 +171,7 @@ CLaplacianSimilarityTransformFilter<TInputMesh, TOutputMesh, TImage>::DeformStep
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-void
-CLaplacianSimilarityTransformFilter<TInputMesh, TOutputMesh, TImage>::Solve()
+void CLaplacianSimilarityTransformFilter<TInputMesh, TOutputMesh, TImage>::Solve()
 {
   const std::vector<CMSGNode *> nodes = this->GetGraphNodes();
   this->CheckInitialized(nodes.size());
@@ -212,16 +207,16 @@ CLaplacianSimilarityTransformFilter<TInputMesh, TOutputMesh, TImage>::Solve()
       this->CheckStorable(k, X);
       mean = ApplyLocalFits(node, X0, X) / static_cast<double>(n);
     }
-    std::cout << "MeanDisplacement" << " " << mean << std::endl;
+    std::cout << "MeanDisplacement"
+              << " " << mean << std::endl;
     m_MeanDisplacements[k] = mean;
   }
 }
 
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
-double
-CLaplacianSimilarityTransformFilter<TInputMesh, TOutputMesh, TImage>::ApplyLocalFits(CMSGNode & node,
-                                                                                    const CoordinateRows & X0,
-                                                                                    const CoordinateRows & X)
+double CLaplacianSimilarityTransformFilter<TInputMesh, TOutputMesh, TImage>::ApplyLocalFits(CMSGNode & node,
+                                                                                            const CoordinateRows & X0,
+                                                                                            const CoordinateRows & X)
 {
   const auto start = std::chrono::steady_clock::now();
   const unsigned long n = X0.size();
@@ -238,42 +233,45 @@ CLaplacianSimilarityTransformFilter<TInputMesh, TOutputMesh, TImage>::ApplyLocal
   // the old to the solved positions, applied to its old position. A group that does not fix the
   // seven parameters leaves the vertex at its solved position.
   CoordinateRows moved(n);
-  ParallelFor(n, [&](std::size_t begin, std::size_t end) {
-    using TransformType = itk::AffineTransform<double, 3>;
-    auto transform = TransformType::New();
-    TransformType::ParametersType parameters(12);
-    std::vector<int> group;
-    for (std::size_t i = begin; i < end; ++i)
-    {
-      group.assign(1, static_cast<int>(i));
-      if (rings[i])
+  ParallelFor(
+    n,
+    [&](std::size_t begin, std::size_t end) {
+      using TransformType = itk::AffineTransform<double, 3>;
+      auto transform = TransformType::New();
+      TransformType::ParametersType parameters(12);
+      std::vector<int> group;
+      for (std::size_t i = begin; i < end; ++i)
       {
-        for (const CMSGNode::NeighborRing & entry : *rings[i])
+        group.assign(1, static_cast<int>(i));
+        if (rings[i])
         {
-          if (entry.neighbor >= 0 && static_cast<unsigned long>(entry.neighbor) < n)
+          for (const CMSGNode::NeighborRing & entry : *rings[i])
           {
-            group.push_back(entry.neighbor);
+            if (entry.neighbor >= 0 && static_cast<unsigned long>(entry.neighbor) < n)
+            {
+              group.push_back(entry.neighbor);
+            }
           }
         }
+        moved[i] = X[i];
+        LocalSimilarity fit;
+        if (!FitLocalSimilarity(group.data(), group.size(), X0, X, fit))
+        {
+          continue;
+        }
+        const std::array<double, 12> values = fit.AffineParameters();
+        std::copy(values.begin(), values.end(), parameters.begin());
+        transform->SetParameters(parameters);
+        const TransformType::InputPointType old(X0[i].data());
+        const TransformType::OutputPointType result = transform->TransformPoint(old);
+        const std::array<double, 3> position{ result[0], result[1], result[2] };
+        if (this->IsStorable(position))
+        {
+          moved[i] = position;
+        }
       }
-      moved[i] = X[i];
-      LocalSimilarity fit;
-      if (!FitLocalSimilarity(group.data(), group.size(), X0, X, fit))
-      {
-        continue;
-      }
-      const std::array<double, 12> values = fit.AffineParameters();
-      std::copy(values.begin(), values.end(), parameters.begin());
-      transform->SetParameters(parameters);
-      const TransformType::InputPointType old(X0[i].data());
-      const TransformType::OutputPointType result = transform->TransformPoint(old);
-      const std::array<double, 3> position{ result[0], result[1], result[2] };
-      if (this->IsStorable(position))
-      {
-        moved[i] = position;
-      }
-    }
-  }, 512);
+    },
+    512);
 
   const std::vector<CMSGNode::DeformationMapElement *> deformation = this->DeformationElements(node, n);
   double sum = 0.0;

@@ -11,7 +11,8 @@ namespace tolv
 CMSG::CMSG()
   : m_FirstTransform(TransformType::New())
   , m_SecondTransform(TransformType::New())
-{}
+{
+}
 
 CMSG::~CMSG()
 {

@@ -9,48 +9,42 @@ namespace tolv
 {
 
 template <typename TImage>
-void
-CMSGImageFactorDecision<TImage>::SetDirection(std::int32_t direction)
+void CMSGImageFactorDecision<TImage>::SetDirection(std::int32_t direction)
 {
   m_Direction = direction;
 }
 
 template <typename TImage>
-void
-CMSGImageFactorDecision<TImage>::SetRange(double range)
+void CMSGImageFactorDecision<TImage>::SetRange(double range)
 {
   m_Range = range;
 }
 
 template <typename TImage>
-void
-CMSGImageFactorDecision<TImage>::SetSample(double sample)
+void CMSGImageFactorDecision<TImage>::SetSample(double sample)
 {
   m_Sample = sample;
 }
 
 template <typename TImage>
-void
-CMSGImageFactorDecision<TImage>::SetEdge(double edge)
+void CMSGImageFactorDecision<TImage>::SetEdge(double edge)
 {
   m_Edge = edge;
 }
 
 template <typename TImage>
-void
-CMSGImageFactorDecision<TImage>::SetImage(ImagePointer image)
+void CMSGImageFactorDecision<TImage>::SetImage(ImagePointer image)
 {
   m_Image = std::move(image);
 }
 
 template <typename TImage>
-void
-CMSGImageFactorDecision<TImage>::ComputeExtMap()
-{}
+void CMSGImageFactorDecision<TImage>::ComputeExtMap()
+{
+}
 
 template <typename TImage>
-void
-CMSGImageFactorDecision<TImage>::PrintSelf(std::ostream & os, itk::Indent indent) const
+void CMSGImageFactorDecision<TImage>::PrintSelf(std::ostream & os, itk::Indent indent) const
 {
   Superclass::PrintSelf(os, indent);
   os << indent << "Direction: " << m_Direction << std::endl;

@@ -16,8 +16,7 @@ namespace tolv
 {
 
 template <typename TImage>
-void
-CMSGImageFactorDecision_SurfaceNormal<TImage>::ComputeExtMap()
+void CMSGImageFactorDecision_SurfaceNormal<TImage>::ComputeExtMap()
 {
   if (!this->m_CMSG)
   {
@@ -68,9 +67,8 @@ CMSGImageFactorDecision_SurfaceNormal<TImage>::ComputeExtMap()
 }
 
 template <typename TImage>
-bool
-CMSGImageFactorDecision_SurfaceNormal<TImage>::IntersectsOwnSurface(vtkCellLocator * locator, const PointType & p,
-                                                                     const VectorType & n) const
+bool CMSGImageFactorDecision_SurfaceNormal<TImage>::IntersectsOwnSurface(vtkCellLocator * locator, const PointType & p,
+                                                                         const VectorType & n) const
 {
   if (!locator || n.GetSquaredNorm() == 0.0)
   {
@@ -91,9 +89,8 @@ CMSGImageFactorDecision_SurfaceNormal<TImage>::IntersectsOwnSurface(vtkCellLocat
 }
 
 template <typename TImage>
-auto
-CMSGImageFactorDecision_SurfaceNormal<TImage>::SearchAlongNormal(const PointType & p, const VectorType & n,
-                                                                  const CMSGNode & node) const -> VectorType
+auto CMSGImageFactorDecision_SurfaceNormal<TImage>::SearchAlongNormal(const PointType & p, const VectorType & n,
+                                                                      const CMSGNode & node) const -> VectorType
 {
   const VectorType none(0.0);
   const TImage * image = this->GetImage();
@@ -109,8 +106,7 @@ CMSGImageFactorDecision_SurfaceNormal<TImage>::SearchAlongNormal(const PointType
     return none;
   }
   // Nothing to walk: without this a step of 0 (or a zero normal) would never leave p.
-  if (!(sample > 0.0) || !std::isfinite(sample) || !(range > 0.0) || !std::isfinite(range) ||
-      n.GetSquaredNorm() == 0.0)
+  if (!(sample > 0.0) || !std::isfinite(sample) || !(range > 0.0) || !std::isfinite(range) || n.GetSquaredNorm() == 0.0)
   {
     return none;
   }

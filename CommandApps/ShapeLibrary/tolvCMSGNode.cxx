@@ -35,43 +35,154 @@ CMSGNode::CMSGNode(const std::string & fileName, int typeCode)
 
 CMSGNode::~CMSGNode() = default;
 
-CMSGNode::VectorType CMSGNode::GetVectorA() const { return m_VectorA; }
-void CMSGNode::SetVectorA(const VectorType & vector) { m_VectorA = vector; }
-CMSGNode::VectorType CMSGNode::GetVectorB() const { return m_VectorB; }
-void CMSGNode::SetVectorB(const VectorType & vector) { m_VectorB = vector; }
-int CMSGNode::GetIntegerValue() const { return m_IntegerValue; }
-void CMSGNode::SetIntegerValue(int value) { m_IntegerValue = value; }
-CMSGNode::MatrixType CMSGNode::GetMatrix() const { return m_Matrix; }
-void CMSGNode::SetMatrix(const MatrixType & matrix) { m_Matrix = matrix; }
-CMSGNode::MeshType::Pointer CMSGNode::GetMesh() const { return m_Mesh; }
-void CMSGNode::SetObjectValueMode(int mode) { m_ObjectValueMode = mode; }
-void CMSGNode::SetGamma(double gamma) { m_Gamma = gamma; }
-double CMSGNode::GetGamma() const { return m_Gamma; }
-void CMSGNode::SetDoubleValue(double value) { m_DoubleValue = value; }
-double CMSGNode::GetDoubleValue() const { return m_DoubleValue; }
-CMSGNode::SparseMatrixType CMSGNode::GetLaplacianMatrix() const { return m_LaplacianMatrix; }
-CMSGNode::SparseMatrixType CMSGNode::GetSecondMatrix() const { return m_SecondMatrix; }
-CMSGNode::NormalMapType::Pointer CMSGNode::GetNormalMap() const { return m_NormalMap; }
-int CMSGNode::GetNeighborRingLevel() const { return m_NeighborRingLevel; }
-void CMSGNode::SetText(const std::string & text) { m_Text = text; }
-std::string CMSGNode::GetText() const { return m_Text; }
-void CMSGNode::SetVectorC(const VectorType & vector) { m_VectorC = vector; }
-void CMSGNode::SetVectorD(const VectorType & vector) { m_VectorD = vector; }
-CMSGNode::VectorType CMSGNode::GetVectorC() const { return m_VectorC; }
-CMSGNode::VectorType CMSGNode::GetVectorD() const { return m_VectorD; }
-CMSGNode::EdgeMapType::Pointer CMSGNode::GetEdgeMap() const { return m_EdgeMap; }
-void CMSGNode::SetRange(double range) { m_Range = range; }
-double CMSGNode::GetRange() const { return m_Range; }
-CMSGNode::ExtMapType::Pointer CMSGNode::GetExtMap() const { return m_ExtMap; }
-CMSGNode::CloseExtMapType::Pointer CMSGNode::GetCloseExtMap() const { return m_CloseExtMap; }
-CMSGNode::DeformationMapType::Pointer CMSGNode::GetDeformationMap() const { return m_DeformationMap; }
-CMSGNode::PlaneConstraintMapType::Pointer CMSGNode::GetPlaneConstraintMap() const { return m_PlaneConstraintMap; }
-CMSGNode::NeighborRingMapType::Pointer CMSGNode::GetNeighborRingMap() const { return m_NeighborRingMap; }
-void CMSGNode::SetLaplacianWeightType(int weightType) { m_LaplacianWeightType = weightType; }
-void CMSGNode::SetLaplacianParameter(double parameter) { m_LaplacianParameter = parameter; }
-void CMSGNode::SetSecondText(const std::string & text) { m_SecondText = text; }
-void CMSGNode::SetSecondIntegerValue(int value) { m_SecondIntegerValue = value; }
-int CMSGNode::GetSecondIntegerValue() const { return m_SecondIntegerValue; }
+CMSGNode::VectorType CMSGNode::GetVectorA() const
+{
+  return m_VectorA;
+}
+void CMSGNode::SetVectorA(const VectorType & vector)
+{
+  m_VectorA = vector;
+}
+CMSGNode::VectorType CMSGNode::GetVectorB() const
+{
+  return m_VectorB;
+}
+void CMSGNode::SetVectorB(const VectorType & vector)
+{
+  m_VectorB = vector;
+}
+int CMSGNode::GetIntegerValue() const
+{
+  return m_IntegerValue;
+}
+void CMSGNode::SetIntegerValue(int value)
+{
+  m_IntegerValue = value;
+}
+CMSGNode::MatrixType CMSGNode::GetMatrix() const
+{
+  return m_Matrix;
+}
+void CMSGNode::SetMatrix(const MatrixType & matrix)
+{
+  m_Matrix = matrix;
+}
+CMSGNode::MeshType::Pointer CMSGNode::GetMesh() const
+{
+  return m_Mesh;
+}
+void CMSGNode::SetObjectValueMode(int mode)
+{
+  m_ObjectValueMode = mode;
+}
+void CMSGNode::SetGamma(double gamma)
+{
+  m_Gamma = gamma;
+}
+double CMSGNode::GetGamma() const
+{
+  return m_Gamma;
+}
+void CMSGNode::SetDoubleValue(double value)
+{
+  m_DoubleValue = value;
+}
+double CMSGNode::GetDoubleValue() const
+{
+  return m_DoubleValue;
+}
+CMSGNode::SparseMatrixType CMSGNode::GetLaplacianMatrix() const
+{
+  return m_LaplacianMatrix;
+}
+CMSGNode::SparseMatrixType CMSGNode::GetSecondMatrix() const
+{
+  return m_SecondMatrix;
+}
+CMSGNode::NormalMapType::Pointer CMSGNode::GetNormalMap() const
+{
+  return m_NormalMap;
+}
+int CMSGNode::GetNeighborRingLevel() const
+{
+  return m_NeighborRingLevel;
+}
+void CMSGNode::SetText(const std::string & text)
+{
+  m_Text = text;
+}
+std::string CMSGNode::GetText() const
+{
+  return m_Text;
+}
+void CMSGNode::SetVectorC(const VectorType & vector)
+{
+  m_VectorC = vector;
+}
+void CMSGNode::SetVectorD(const VectorType & vector)
+{
+  m_VectorD = vector;
+}
+CMSGNode::VectorType CMSGNode::GetVectorC() const
+{
+  return m_VectorC;
+}
+CMSGNode::VectorType CMSGNode::GetVectorD() const
+{
+  return m_VectorD;
+}
+CMSGNode::EdgeMapType::Pointer CMSGNode::GetEdgeMap() const
+{
+  return m_EdgeMap;
+}
+void CMSGNode::SetRange(double range)
+{
+  m_Range = range;
+}
+double CMSGNode::GetRange() const
+{
+  return m_Range;
+}
+CMSGNode::ExtMapType::Pointer CMSGNode::GetExtMap() const
+{
+  return m_ExtMap;
+}
+CMSGNode::CloseExtMapType::Pointer CMSGNode::GetCloseExtMap() const
+{
+  return m_CloseExtMap;
+}
+CMSGNode::DeformationMapType::Pointer CMSGNode::GetDeformationMap() const
+{
+  return m_DeformationMap;
+}
+CMSGNode::PlaneConstraintMapType::Pointer CMSGNode::GetPlaneConstraintMap() const
+{
+  return m_PlaneConstraintMap;
+}
+CMSGNode::NeighborRingMapType::Pointer CMSGNode::GetNeighborRingMap() const
+{
+  return m_NeighborRingMap;
+}
+void CMSGNode::SetLaplacianWeightType(int weightType)
+{
+  m_LaplacianWeightType = weightType;
+}
+void CMSGNode::SetLaplacianParameter(double parameter)
+{
+  m_LaplacianParameter = parameter;
+}
+void CMSGNode::SetSecondText(const std::string & text)
+{
+  m_SecondText = text;
+}
+void CMSGNode::SetSecondIntegerValue(int value)
+{
+  m_SecondIntegerValue = value;
+}
+int CMSGNode::GetSecondIntegerValue() const
+{
+  return m_SecondIntegerValue;
+}
 
 unsigned long CMSGNode::GetNumberOfPoints() const
 {

@@ -43,15 +43,15 @@ public:
     VectorType normal{ 0.0 };         ///< unit vertex normal (ComputeVertexNormals)
     VectorType previousNormal{ 0.0 }; ///< normal before the last recomputation (StorePreviousNormals)
     VectorType weights{ 1.0 };        ///< 1, 1, 1 when created
-    double agreement = 0.0;    ///< how well the normal agrees with the neighbours' (ComputeNormalAgreement)
-    int triangleCount = 0;     ///< triangles that use the vertex, counted when the map is created
+    double agreement = 0.0;           ///< how well the normal agrees with the neighbours' (ComputeNormalAgreement)
+    int triangleCount = 0;            ///< triangles that use the vertex, counted when the map is created
   };
 
   struct ExtMapElement
   {
     VectorType force{ 0.0 };  ///< external force, a displacement in physical units
     VectorType vector{ 0.0 }; ///< not used by the deformation
-    double scalar = 0.0; ///< not used by the deformation
+    double scalar = 0.0;      ///< not used by the deformation
   };
 
   struct CloseExtMapElement
@@ -61,7 +61,7 @@ public:
 
   struct DeformationMapElement
   {
-    double displacement = 0.0; ///< length of the vertex's last displacement
+    double displacement = 0.0;       ///< length of the vertex's last displacement
     DoublePointType position{ 0.0 }; ///< the vertex's position after its last displacement
   };
 

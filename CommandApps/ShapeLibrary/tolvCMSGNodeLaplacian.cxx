@@ -45,8 +45,8 @@ CMSGNode::SparseMatrixType RunOnRings(MeshType * mesh, CMSGNode * node, double p
 }
 
 /** The Laplacian of weight-type code 0 to 7 by its generator. */
-CMSGNode::SparseMatrixType RunGenerator(int weightType, double parameter, MeshType * mesh,
-                                        CMSGNode::EdgeMapType * edgeMap, CMSGNode * node)
+CMSGNode::SparseMatrixType RunGenerator(int weightType, double parameter, MeshType * mesh, CMSGNode::EdgeMapType * edgeMap,
+                                        CMSGNode * node)
 {
   switch (weightType)
   {

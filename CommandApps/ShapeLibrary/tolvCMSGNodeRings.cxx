@@ -274,8 +274,8 @@ void CMSGNode::BuildNeighborIndexMap()
         candidates.clear();
         for (const long long * t = neighborTable.Begin(g); t != neighborTable.End(g); ++t)
         {
-          if (*t >= 0 && static_cast<unsigned long>(*t) < n && static_cast<std::size_t>(*t) != i &&
-              listed[*t].by == i + 1 && listed[*t].level == entry.level)
+          if (*t >= 0 && static_cast<unsigned long>(*t) < n && static_cast<std::size_t>(*t) != i && listed[*t].by == i + 1 &&
+              listed[*t].level == entry.level)
           {
             candidates.push_back(static_cast<IdType>(*t));
           }
@@ -321,9 +321,8 @@ void CMSGNode::BuildNeighborIndexMap()
           entry.secondSide = static_cast<int>(second);
         }
       }
-      list.erase(
-        std::remove_if(list.begin(), list.end(), [](const NeighborRing & entry) { return entry.firstSide == -1; }),
-        list.end());
+      list.erase(std::remove_if(list.begin(), list.end(), [](const NeighborRing & entry) { return entry.firstSide == -1; }),
+                 list.end());
     }
   });
   if (lists.size() < n)
@@ -363,8 +362,8 @@ void CMSGNode::ComputeVertexNormals()
         continue;
       }
       const DoublePointType a(points[ids[0]]);
-      const VectorType faceNormal =
-        UnitVector(itk::CrossProduct(DoublePointType(points[ids[1]]) - a, DoublePointType(points[ids[2]]) - a));
+      const VectorType faceNormal = UnitVector(
+        itk::CrossProduct(DoublePointType(points[ids[1]]) - a, DoublePointType(points[ids[2]]) - a));
       for (int k = 0; k < 3; ++k)
       {
         if (normals[ids[k]])

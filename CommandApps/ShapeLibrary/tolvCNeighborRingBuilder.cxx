@@ -146,7 +146,8 @@ public:
     : m_Offsets(offsets)
     , m_Adjacency(adjacency)
     , m_SeenBy(numberOfPoints, 0)
-  {}
+  {
+  }
 
   /** Calls `found(level, sortedVertices)` once per level that reaches new vertices. */
   template <typename F>

@@ -65,9 +65,9 @@ private:
   std::vector<Edge> m_MeshEdges;
   std::vector<std::size_t> m_AdjacencyOffsets;
   std::vector<IdType> m_Adjacency;
-  std::vector<std::size_t> m_FirstOffsets;      // mesh edges by their first vertex, compressed rows
-  std::vector<IdType> m_EdgesByFirst;           // edge ids
-  std::vector<IdType> m_EdgesOutside;           // ids of the edges whose first id names no point, by key
+  std::vector<std::size_t> m_FirstOffsets; // mesh edges by their first vertex, compressed rows
+  std::vector<IdType> m_EdgesByFirst;      // edge ids
+  std::vector<IdType> m_EdgesOutside;      // ids of the edges whose first id names no point, by key
   std::vector<std::size_t> m_RingOffsets;
   std::vector<RingEntry> m_Entries;
   /** Per ring level from 2 up, per vertex i: the id of its first ring pair (i, j > i) at that level. */

@@ -59,9 +59,8 @@ CPointNeighborTable::CPointNeighborTable(vtkPolyData * polyData)
       for (vtkIdType q = 0; q < size; ++q)
       {
         const long long id = points[q];
-        if (id != static_cast<long long>(i) &&
-            std::find(m_Neighbors.begin() + static_cast<std::ptrdiff_t>(rowBegin), m_Neighbors.end(), id) ==
-              m_Neighbors.end())
+        if (id != static_cast<long long>(i) && std::find(m_Neighbors.begin() + static_cast<std::ptrdiff_t>(rowBegin),
+                                                         m_Neighbors.end(), id) == m_Neighbors.end())
         {
           m_Neighbors.push_back(id);
         }

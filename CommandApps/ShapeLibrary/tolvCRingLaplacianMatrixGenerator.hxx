@@ -16,29 +16,25 @@ CRingLaplacianMatrixGenerator<TMesh, TWeighting>::CRingLaplacianMatrixGenerator(
 }
 
 template <typename TMesh, typename TWeighting>
-auto
-CRingLaplacianMatrixGenerator<TMesh, TWeighting>::GetLaplacianMatrix() const -> MatrixType
+auto CRingLaplacianMatrixGenerator<TMesh, TWeighting>::GetLaplacianMatrix() const -> MatrixType
 {
   return m_LaplacianMatrix;
 }
 
 template <typename TMesh, typename TWeighting>
-void
-CRingLaplacianMatrixGenerator<TMesh, TWeighting>::SetNode(CMSGNode * node)
+void CRingLaplacianMatrixGenerator<TMesh, TWeighting>::SetNode(CMSGNode * node)
 {
   m_Node = node;
 }
 
 template <typename TMesh, typename TWeighting>
-void
-CRingLaplacianMatrixGenerator<TMesh, TWeighting>::SetParameter(double parameter)
+void CRingLaplacianMatrixGenerator<TMesh, TWeighting>::SetParameter(double parameter)
 {
   m_Parameter = parameter;
 }
 
 template <typename TMesh, typename TWeighting>
-void
-CRingLaplacianMatrixGenerator<TMesh, TWeighting>::GenerateData()
+void CRingLaplacianMatrixGenerator<TMesh, TWeighting>::GenerateData()
 {
   if (!m_Node)
   {
@@ -49,8 +45,7 @@ CRingLaplacianMatrixGenerator<TMesh, TWeighting>::GenerateData()
 }
 
 template <typename TMesh, typename TWeighting>
-void
-CRingLaplacianMatrixGenerator<TMesh, TWeighting>::PrintSelf(std::ostream & os, itk::Indent indent) const
+void CRingLaplacianMatrixGenerator<TMesh, TWeighting>::PrintSelf(std::ostream & os, itk::Indent indent) const
 {
   Superclass::PrintSelf(os, indent);
   PrintLaplacianMatrix(os, indent, m_LaplacianMatrix);

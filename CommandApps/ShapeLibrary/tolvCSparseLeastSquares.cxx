@@ -23,7 +23,8 @@ class Stopwatch
 public:
   explicit Stopwatch(double & total)
     : m_Total(total)
-  {}
+  {
+  }
   ~Stopwatch() { m_Total += std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Start).count(); }
   Stopwatch(const Stopwatch &) = delete;
   Stopwatch & operator=(const Stopwatch &) = delete;
@@ -201,21 +202,24 @@ void CSparseLeastSquares::Analyze(const SparseMatrixType & A)
     }
   };
   std::vector<std::size_t> counts(n + 1, 0);
-  ParallelFor(n, [&](std::size_t begin, std::size_t end) {
-    std::vector<std::size_t> seenIn(n, SIZE_MAX);
-    for (std::size_t j = begin; j < end; ++j)
-    {
-      std::size_t count = 0;
-      forEachPartner(j, [&](std::size_t i) {
-        if (seenIn[i] != j)
-        {
-          seenIn[i] = j;
-          ++count;
-        }
-      });
-      counts[j + 1] = count;
-    }
-  }, 256);
+  ParallelFor(
+    n,
+    [&](std::size_t begin, std::size_t end) {
+      std::vector<std::size_t> seenIn(n, SIZE_MAX);
+      for (std::size_t j = begin; j < end; ++j)
+      {
+        std::size_t count = 0;
+        forEachPartner(j, [&](std::size_t i) {
+          if (seenIn[i] != j)
+          {
+            seenIn[i] = j;
+            ++count;
+          }
+        });
+        counts[j + 1] = count;
+      }
+    },
+    256);
   for (std::size_t j = 0; j < n; ++j)
   {
     counts[j + 1] += counts[j];
@@ -242,21 +246,24 @@ void CSparseLeastSquares::Analyze(const SparseMatrixType & A)
   {
     columnStarts[j] = static_cast<int>(counts[j]);
   }
-  ParallelFor(n, [&](std::size_t begin, std::size_t end) {
-    std::vector<std::size_t> seenIn(n, SIZE_MAX);
-    for (std::size_t j = begin; j < end; ++j)
-    {
-      int * out = rowIndices + counts[j];
-      forEachPartner(j, [&](std::size_t i) {
-        if (seenIn[i] != j)
-        {
-          seenIn[i] = j;
-          *out++ = static_cast<int>(i);
-        }
-      });
-      std::sort(rowIndices + counts[j], out);
-    }
-  }, 256);
+  ParallelFor(
+    n,
+    [&](std::size_t begin, std::size_t end) {
+      std::vector<std::size_t> seenIn(n, SIZE_MAX);
+      for (std::size_t j = begin; j < end; ++j)
+      {
+        int * out = rowIndices + counts[j];
+        forEachPartner(j, [&](std::size_t i) {
+          if (seenIn[i] != j)
+          {
+            seenIn[i] = j;
+            *out++ = static_cast<int>(i);
+          }
+        });
+        std::sort(rowIndices + counts[j], out);
+      }
+    },
+    256);
 
   m_Cholmod->factor = cholmod_analyze(m_Cholmod->normal, common);
   if (!m_Cholmod->factor && common->status == CHOLMOD_NOT_INSTALLED)
@@ -288,26 +295,29 @@ void CSparseLeastSquares::Factorize(const SparseMatrixType & A)
     Stopwatch watch(m_Times.assembly);
     // Column j of AᵀA: the sum over the rows r of A that have an entry in column j of
     // A(r, j) x row r, accumulated densely and read out along the pattern.
-    ParallelFor(n, [&](std::size_t begin, std::size_t end) {
-      std::vector<double> sum(n, 0.0);
-      for (std::size_t j = begin; j < end; ++j)
-      {
-        for (std::size_t e = m_ByColumnStarts[j]; e < m_ByColumnStarts[j + 1]; ++e)
+    ParallelFor(
+      n,
+      [&](std::size_t begin, std::size_t end) {
+        std::vector<double> sum(n, 0.0);
+        for (std::size_t j = begin; j < end; ++j)
         {
-          const std::size_t row = m_ByColumnRows[e];
-          const double a = values[m_ByColumnPlaces[e]];
-          for (std::size_t k = starts[row]; k < starts[row + 1] && columns[k] <= j; ++k)
+          for (std::size_t e = m_ByColumnStarts[j]; e < m_ByColumnStarts[j + 1]; ++e)
           {
-            sum[columns[k]] += a * values[k];
+            const std::size_t row = m_ByColumnRows[e];
+            const double a = values[m_ByColumnPlaces[e]];
+            for (std::size_t k = starts[row]; k < starts[row + 1] && columns[k] <= j; ++k)
+            {
+              sum[columns[k]] += a * values[k];
+            }
+          }
+          for (int q = columnStarts[j]; q < columnStarts[j + 1]; ++q)
+          {
+            normalValues[q] = sum[rowIndices[q]];
+            sum[rowIndices[q]] = 0.0;
           }
         }
-        for (int q = columnStarts[j]; q < columnStarts[j + 1]; ++q)
-        {
-          normalValues[q] = sum[rowIndices[q]];
-          sum[rowIndices[q]] = 0.0;
-        }
-      }
-    }, 256);
+      },
+      256);
   }
   Stopwatch watch(m_Times.factorization);
   cholmod_common * common = &m_Cholmod->common;

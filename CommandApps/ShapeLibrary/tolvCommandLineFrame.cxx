@@ -84,8 +84,8 @@ public:
     std::unique_ptr<TCLAP::Arg> arg;
     if (parameter.IsPositional())
     {
-      arg = std::make_unique<TCLAP::UnlabeledValueArg<std::string>>(
-        parameter.name, help, true, parameter.defaultText, "std::string");
+      arg = std::make_unique<TCLAP::UnlabeledValueArg<std::string>>(parameter.name, help, true, parameter.defaultText,
+                                                                    "std::string");
     }
     else if (parameter.type == "integer")
     {
@@ -93,20 +93,19 @@ public:
     }
     else if (parameter.type == "double")
     {
-      arg = std::make_unique<TCLAP::ValueArg<double>>(
-        "", flagName, help, false, ConvertDefault<double>(parameter), "double");
+      arg = std::make_unique<TCLAP::ValueArg<double>>("", flagName, help, false, ConvertDefault<double>(parameter),
+                                                      "double");
     }
     else if (parameter.type == "string-enumeration")
     {
       auto allowed = parameter.elements;
       m_Constraints.push_back(std::make_unique<TCLAP::ValuesConstraint<std::string>>(allowed));
-      arg = std::make_unique<TCLAP::ValueArg<std::string>>(
-        "", flagName, help, false, parameter.defaultText, m_Constraints.back().get());
+      arg = std::make_unique<TCLAP::ValueArg<std::string>>("", flagName, help, false, parameter.defaultText,
+                                                           m_Constraints.back().get());
     }
     else
     {
-      arg = std::make_unique<TCLAP::ValueArg<std::string>>(
-        "", flagName, help, false, parameter.defaultText, "std::string");
+      arg = std::make_unique<TCLAP::ValueArg<std::string>>("", flagName, help, false, parameter.defaultText, "std::string");
     }
     cmd.add(*arg);
     m_Arguments.emplace_back(&parameter, std::move(arg));
@@ -348,8 +347,8 @@ double CommandLineValues::GetDouble(const std::string & name) const
   return std::get<double>(Find(name));
 }
 
-bool RunCommandLineFrame(int argc, const char * const * argv, const char * xmlDescription,
-                         CommandLineValues & values, int & exitStatus)
+bool RunCommandLineFrame(int argc, const char * const * argv, const char * xmlDescription, CommandLineValues & values,
+                         int & exitStatus)
 {
   if (argc > 1 && std::strcmp(argv[1], "--xml") == 0)
   {
@@ -380,8 +379,8 @@ bool RunCommandLineFrame(int argc, const char * const * argv, const char * xmlDe
     TCLAP::SwitchArg xmlArg("", "xml", "Produce xml description of command line arguments (value: 0)", cmd, false);
     TCLAP::ValueArg<std::string> processInformationArg(
       "", "processinformationaddress",
-      "Address of a structure to store process information (progress, abort, etc.). (value: 0)", false, "0",
-      "std::string", cmd);
+      "Address of a structure to store process information (progress, abort, etc.). (value: 0)", false, "0", "std::string",
+      cmd);
     TCLAP::ValueArg<std::string> returnParameterArg(
       "", "returnparameterfile",
       "Filename in which to write simple return parameters (int, float, int-vector, etc.) as opposed to bulk "
@@ -492,7 +491,7 @@ void StartAgainWaitingPassively(int, char ** argv, char ** environment)
 
 } // namespace
 
-__attribute__((section(".preinit_array"), used)) static void (*const tolvStartAgainWaitingPassively)(int, char **,
-                                                                                                     char **) =
-  StartAgainWaitingPassively;
+__attribute__((section(".preinit_array"),
+               used)) static void (*const tolvStartAgainWaitingPassively)(int, char **,
+                                                                          char **) = StartAgainWaitingPassively;
 #endif

@@ -73,8 +73,8 @@ private:
  *  normalises and parses them, and echoes them on --echo. Returns true when the program goes on
  *  with `values`; otherwise main returns `exitStatus` (0 after --xml, --help or --version,
  *  1 after an argument error). */
-bool RunCommandLineFrame(int argc, const char * const * argv, const char * xmlDescription,
-                         CommandLineValues & values, int & exitStatus);
+bool RunCommandLineFrame(int argc, const char * const * argv, const char * xmlDescription, CommandLineValues & values,
+                         int & exitStatus);
 
 } // namespace tolv
 

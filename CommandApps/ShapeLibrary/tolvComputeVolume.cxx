@@ -32,8 +32,7 @@ double ComputeVolume(const itk::Image<TPixel, 3> * mask, TPixel lower, TPixel up
   return volume;
 }
 
-template double ComputeVolume<unsigned char>(const itk::Image<unsigned char, 3> *, unsigned char, unsigned char,
-                                             double &);
+template double ComputeVolume<unsigned char>(const itk::Image<unsigned char, 3> *, unsigned char, unsigned char, double &);
 template double ComputeVolume<unsigned short>(const itk::Image<unsigned short, 3> *, unsigned short, unsigned short,
                                               double &);
 

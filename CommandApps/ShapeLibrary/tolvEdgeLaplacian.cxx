@@ -29,11 +29,12 @@ SparseMatrixType BuildEdgeIdentity(std::size_t n, const CMSGNode::EdgeMapType & 
   }
   return BuildSparseByRows(
     n, n, [&](std::size_t i) -> std::size_t { return paired[i]; },
-    [](std::size_t i, SparseEntry * row) { row[0] = SparseEntry{ i, 1.0 }; });
+    [](std::size_t i, SparseEntry * row) {
+      row[0] = SparseEntry{ i, 1.0 };
+    });
 }
 
-SparseMatrixType BuildEdgeWeightLaplacian(const std::vector<WeightPointType> & points,
-                                          const CMSGNode::EdgeMapType & edgeMap)
+SparseMatrixType BuildEdgeWeightLaplacian(const std::vector<WeightPointType> & points, const CMSGNode::EdgeMapType & edgeMap)
 {
   const std::size_t n = points.size();
   // The partners of every vertex in key order (compressed rows), so that each row adds up its

@@ -162,8 +162,8 @@ bool ReadValueMask(const std::string & fileName, ImageGridNeed need, typename TI
 }
 
 template bool ReadValueMask<itk::Image<unsigned char, 3>>(const std::string &, ImageGridNeed, unsigned char,
-                                                           itk::Image<unsigned char, 3>::Pointer &, std::string &);
+                                                          itk::Image<unsigned char, 3>::Pointer &, std::string &);
 template bool ReadValueMask<itk::Image<unsigned short, 3>>(const std::string &, ImageGridNeed, unsigned short,
-                                                            itk::Image<unsigned short, 3>::Pointer &, std::string &);
+                                                           itk::Image<unsigned short, 3>::Pointer &, std::string &);
 
 } // namespace tolv

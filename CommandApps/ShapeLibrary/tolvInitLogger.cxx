@@ -4,13 +4,13 @@
 #include <boost/log/attributes/named_scope.hpp>
 #include <boost/log/core.hpp>
 #include <boost/log/expressions.hpp>
+#include <boost/log/sinks/sync_frontend.hpp>
+#include <boost/log/sinks/text_file_backend.hpp>
 #include <boost/log/support/date_time.hpp>
 #include <boost/log/trivial.hpp>
 #include <boost/log/utility/setup/common_attributes.hpp>
 #include <boost/log/utility/setup/console.hpp>
 #include <boost/log/utility/setup/file.hpp>
-#include <boost/log/sinks/sync_frontend.hpp>
-#include <boost/log/sinks/text_file_backend.hpp>
 #include <boost/smart_ptr/shared_ptr.hpp>
 
 #include <filesystem>
@@ -70,8 +70,8 @@ bool PrepareLogFolder(const std::string & logName, std::string & reason)
   fs::create_directories(folder, ec);
   if (ec || !fs::is_directory(folder, ec))
   {
-    reason = "the folder " + Quoted(folder.string()) + " of the log " + Quoted(logName) +
-             " cannot be made" + (ec ? ": " + ec.message() : std::string());
+    reason = "the folder " + Quoted(folder.string()) + " of the log " + Quoted(logName) + " cannot be made" +
+             (ec ? ": " + ec.message() : std::string());
     return false;
   }
 #ifndef _WIN32
@@ -103,14 +103,15 @@ bool InitLogger(const std::string & logName)
   logging::core::get()->add_global_attribute("Scope", logging::attributes::named_scope());
   logging::core::get()->set_filter(logging::trivial::severity >= logging::trivial::trace);
 
-  const auto format = expr::stream
-    << "[" << expr::format_date_time<boost::posix_time::ptime>("TimeStamp", "%Y-%m-%d %H:%M:%S.%f") << "] ("
-    << expr::attr<logging::attributes::current_thread_id::value_type>("ThreadID") << ") ["
-    << logging::trivial::severity << "] ["
-    << expr::format_named_scope("Scope", keywords::format = "%n(%f:%l)", keywords::depth = 2,
-                                keywords::iteration = expr::reverse, keywords::delimiter = "<-",
-                                keywords::incomplete_marker = "...")
-    << "] " << expr::smessage;
+  const auto format = expr::stream << "["
+                                   << expr::format_date_time<boost::posix_time::ptime>("TimeStamp", "%Y-%m-%d %H:%M:%S.%f")
+                                   << "] (" << expr::attr<logging::attributes::current_thread_id::value_type>("ThreadID")
+                                   << ") [" << logging::trivial::severity << "] ["
+                                   << expr::format_named_scope("Scope", keywords::format = "%n(%f:%l)", keywords::depth = 2,
+                                                               keywords::iteration = expr::reverse,
+                                                               keywords::delimiter = "<-",
+                                                               keywords::incomplete_marker = "...")
+                                   << "] " << expr::smessage;
 
   logging::add_console_log(std::clog, keywords::format = format);
   g_FileSink = logging::add_file_log(keywords::file_name = LogFileNamePattern(logName),

@@ -35,8 +35,7 @@ template <typename TMesh>
 using CLaplacianMatrixGenerator_IntrinsicNew = CRingLaplacianMatrixGenerator<TMesh, IntrinsicNewWeighting>;
 /** Code 7. */
 template <typename TMesh>
-using CLaplacianMatrixGenerator_MeanValueCoordinates =
-  CRingLaplacianMatrixGenerator<TMesh, MeanValueCoordinatesWeighting>;
+using CLaplacianMatrixGenerator_MeanValueCoordinates = CRingLaplacianMatrixGenerator<TMesh, MeanValueCoordinatesWeighting>;
 
 // Compiled once, in the library, for its mesh type.
 extern template class CEdgeLaplacianMatrixGenerator<MeshType, EdgeIdentityWeighting>;

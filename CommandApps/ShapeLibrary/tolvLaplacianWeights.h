@@ -93,8 +93,8 @@ inline double IntrinsicNewWeight(const WeightPointType & i, const WeightPointTyp
 }
 
 /** (halftan(g; i, a) + halftan(g; i, b)) / |g - i|: the half angles at the neighbour g. */
-inline double MeanValueCoordinatesWeight(const WeightPointType & i, const WeightPointType & g,
-                                         const WeightPointType & a, const WeightPointType & b, double /*parameter*/)
+inline double MeanValueCoordinatesWeight(const WeightPointType & i, const WeightPointType & g, const WeightPointType & a,
+                                         const WeightPointType & b, double /*parameter*/)
 {
   return (HalfAngleTangentAt(g, i, a) + HalfAngleTangentAt(g, i, b)) / g.EuclideanDistanceTo(i);
 }

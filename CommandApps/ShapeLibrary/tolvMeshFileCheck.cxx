@@ -57,9 +57,8 @@ std::string StlProblem(const std::string & bytes)
 {
   std::size_t at = 0;
   const bool text = Lower(NextWord(bytes, at)) == "solid" &&
-                    std::all_of(bytes.begin(), bytes.begin() + std::min<std::size_t>(bytes.size(), 84), [](char c) {
-                      return c == '\n' || c == '\r' || c == '\t' || (c >= 32 && c < 127);
-                    });
+                    std::all_of(bytes.begin(), bytes.begin() + std::min<std::size_t>(bytes.size(), 84),
+                                [](char c) { return c == '\n' || c == '\r' || c == '\t' || (c >= 32 && c < 127); });
   if (text)
   {
     // The last word of a whole text STL is "endsolid" or the name after it.
@@ -171,9 +170,9 @@ std::uint64_t Times(std::uint64_t a, std::uint64_t b)
 std::uint64_t ValueSize(const std::string & type)
 {
   static const std::map<std::string, std::uint64_t> sizes = {
-    { "bit", 1 },  { "unsigned_char", 1 }, { "char", 1 },         { "signed_char", 1 },  { "unsigned_short", 2 },
-    { "short", 2 }, { "unsigned_int", 4 }, { "int", 4 },          { "unsigned_long", 8 }, { "long", 8 },
-    { "float", 4 }, { "double", 8 },       { "vtktypeint64", 8 }, { "vtktypeuint64", 8 }, { "vtkidtype", 8 }
+    { "bit", 1 },   { "unsigned_char", 1 }, { "char", 1 },         { "signed_char", 1 },   { "unsigned_short", 2 },
+    { "short", 2 }, { "unsigned_int", 4 },  { "int", 4 },          { "unsigned_long", 8 }, { "long", 8 },
+    { "float", 4 }, { "double", 8 },        { "vtktypeint64", 8 }, { "vtktypeuint64", 8 }, { "vtkidtype", 8 }
   };
   const auto found = sizes.find(Lower(type));
   return found == sizes.end() ? 0 : found->second;
@@ -183,7 +182,10 @@ std::uint64_t ValueSize(const std::string & type)
 class LegacyVtkWalk
 {
 public:
-  explicit LegacyVtkWalk(const std::string & bytes) : m_Bytes(bytes) {}
+  explicit LegacyVtkWalk(const std::string & bytes)
+    : m_Bytes(bytes)
+  {
+  }
 
   std::string Problem()
   {

@@ -154,7 +154,9 @@ bool RunWriter(vtkPolyData * polyData, const std::string & fileName, bool binary
   const int written = writer->Write();
   if (catcher.HasError() || pipelineCatcher.HasError() || !written)
   {
-    reason = catcher.HasError() ? catcher.Reason() : pipelineCatcher.HasError() ? pipelineCatcher.Reason() : "the writer failed";
+    reason = catcher.HasError()           ? catcher.Reason()
+             : pipelineCatcher.HasError() ? pipelineCatcher.Reason()
+                                          : "the writer failed";
     return false;
   }
   return true;
@@ -162,8 +164,7 @@ bool RunWriter(vtkPolyData * polyData, const std::string & fileName, bool binary
 
 std::string UnknownTypeCode(int typeCode, const std::string & fileName)
 {
-  return "unknown mesh type code " + std::to_string(typeCode) + " for " + Quoted(fileName) +
-         " (0 STL, 1 OBJ, 2 legacy VTK)";
+  return "unknown mesh type code " + std::to_string(typeCode) + " for " + Quoted(fileName) + " (0 STL, 1 OBJ, 2 legacy VTK)";
 }
 
 bool IsKnownTypeCode(int typeCode)
@@ -283,8 +284,8 @@ bool WritePolyDataFile(vtkPolyData * polyData, const std::string & fileName, int
 {
   if (typeCode != MeshFileSTL && typeCode != MeshFileLegacyVTK)
   {
-    error = "polydata is written as STL (0) or legacy VTK (2), not with type code " + std::to_string(typeCode) +
-            " for " + Quoted(fileName);
+    error = "polydata is written as STL (0) or legacy VTK (2), not with type code " + std::to_string(typeCode) + " for " +
+            Quoted(fileName);
     return false;
   }
   if (!polyData)

@@ -12,8 +12,8 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t begin, 
                  std::size_t minimumPerThread)
 {
   const std::size_t hardware = std::max<std::size_t>(std::thread::hardware_concurrency(), 1);
-  const std::size_t threads =
-    std::max<std::size_t>(1, std::min({ hardware, std::size_t{ 8 }, count / std::max<std::size_t>(minimumPerThread, 1) }));
+  const std::size_t threads = std::max<std::size_t>(1, std::min({ hardware, std::size_t{ 8 },
+                                                                  count / std::max<std::size_t>(minimumPerThread, 1) }));
   if (threads == 1)
   {
     if (count > 0)

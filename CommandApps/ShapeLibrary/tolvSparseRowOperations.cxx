@@ -61,8 +61,7 @@ SparseMatrixType StackWithIdentity(const SparseMatrixType & top)
   const std::size_t * columns = top.index2_data().begin();
   const double * values = top.value_data().begin();
   return BuildSparseByRows(
-    topRows + n, n,
-    [&](std::size_t row) { return row < topRows ? starts[row + 1] - starts[row] : std::size_t{ 1 }; },
+    topRows + n, n, [&](std::size_t row) { return row < topRows ? starts[row + 1] - starts[row] : std::size_t{ 1 }; },
     [&](std::size_t row, SparseEntry * entries) {
       if (row >= topRows)
       {

@@ -76,8 +76,7 @@ auto VisitStoredType(const itk::ImageIOBase & io, TVisit && visit)
  *  otherwise through ITK's reader, whose image of the stored type goes to `take` at once. Returns
  *  false with `reason` when the file cannot be read whole (ReadImageVoxels). */
 template <typename TStored, typename TStart, typename TTake>
-bool ReadStoredValues(itk::ImageIOBase * io, const std::string & fileName, TStart start, TTake take,
-                      std::string & reason)
+bool ReadStoredValues(itk::ImageIOBase * io, const std::string & fileName, TStart start, TTake take, std::string & reason)
 {
   using StoredImageType = itk::Image<TStored, 3>;
   auto reader = itk::ImageFileReader<StoredImageType>::New();
@@ -96,12 +95,12 @@ bool ReadStoredValues(itk::ImageIOBase * io, const std::string & fileName, TStar
   const std::size_t voxels = reader->GetOutput()->GetLargestPossibleRegion().GetNumberOfPixels();
   if (static_cast<std::size_t>(io->GetImageSizeInPixels()) == voxels &&
       tarvic::ReadVoxelData(
-        *io, [&take](const void * values, std::size_t count) { take(static_cast<const TStored *>(values), count); },
-        reason))
+        *io, [&take](const void * values, std::size_t count) { take(static_cast<const TStored *>(values), count); }, reason))
   {
     return reason.empty();
   }
-  if (!ReadImageVoxels(*io, [&reader] { reader->Update(); }, reason))
+  if (!ReadImageVoxels(
+        *io, [&reader] { reader->Update(); }, reason))
   {
     return false;
   }

@@ -97,7 +97,11 @@ template <typename TStored>
 class RunFinder
 {
 public:
-  RunFinder(const StoredValue<TStored> & wanted, std::vector<ValueRun> & runs) : m_Wanted(wanted), m_Runs(runs) {}
+  RunFinder(const StoredValue<TStored> & wanted, std::vector<ValueRun> & runs)
+    : m_Wanted(wanted)
+    , m_Runs(runs)
+  {
+  }
 
   void Start(std::size_t rowLength, std::size_t voxels)
   {
@@ -163,8 +167,7 @@ private:
 
 } // namespace
 
-bool ReadValueRuns(const std::string & fileName, ImageGridNeed need, double value, ValueRuns & runs,
-                   std::string & reason)
+bool ReadValueRuns(const std::string & fileName, ImageGridNeed need, double value, ValueRuns & runs, std::string & reason)
 {
   const itk::ImageIOBase::Pointer io = OpenImageFile(fileName, need, reason);
   if (!io)

@@ -20,10 +20,7 @@ struct ValueRun
   std::size_t begin = 0;
   std::size_t end = 0;
 
-  bool operator==(const ValueRun & other) const
-  {
-    return row == other.row && begin == other.begin && end == other.end;
-  }
+  bool operator==(const ValueRun & other) const { return row == other.row && begin == other.begin && end == other.end; }
 };
 
 /** The voxels of one value of an image, as runs along x in the order of the image's voxels. */
@@ -39,8 +36,7 @@ struct ValueRuns
  *  runs along x: memory for the runs only, never for the image (where the file's values are read
  *  straight from it: tarvic::ReadVoxelData). Returns false and fills `reason` (without the file
  *  name) as ReadValueMask does. */
-bool ReadValueRuns(const std::string & fileName, ImageGridNeed need, double value, ValueRuns & runs,
-                   std::string & reason);
+bool ReadValueRuns(const std::string & fileName, ImageGridNeed need, double value, ValueRuns & runs, std::string & reason);
 
 } // namespace tolv
 

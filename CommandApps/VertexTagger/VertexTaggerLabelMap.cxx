@@ -1,7 +1,7 @@
 #include "VertexTaggerLabelMap.h"
 
-#include "tolvOneLine.h"
 #include "tolvImageFiles.h"
+#include "tolvOneLine.h"
 
 #include <itkImageFileReader.h>
 #include <itkImageRegionConstIterator.h>
@@ -24,7 +24,8 @@ typename TImage::Pointer ReadWith(itk::ImageIOBase * io, const std::string & fil
   auto reader = itk::ImageFileReader<TImage>::New();
   reader->SetImageIO(io);
   reader->SetFileName(fileName);
-  if (!tolv::ReadImageVoxels(*io, [&reader] { reader->Update(); }, reason))
+  if (!tolv::ReadImageVoxels(
+        *io, [&reader] { reader->Update(); }, reason))
   {
     return nullptr;
   }
@@ -68,9 +69,8 @@ bool ToLabels(const itk::Image<double, 3> * stored, const std::string & fileName
     if (!(value >= lowest && value <= highest) || value != std::floor(value))
     {
       std::ostringstream text;
-      text << "the label map " << Quoted(fileName) << " holds the value " << value
-           << ", which is not a whole number from " << std::numeric_limits<int>::min() << " to "
-           << std::numeric_limits<int>::max();
+      text << "the label map " << Quoted(fileName) << " holds the value " << value << ", which is not a whole number from "
+           << std::numeric_limits<int>::min() << " to " << std::numeric_limits<int>::max();
       message = text.str();
       return false;
     }

@@ -70,8 +70,7 @@ bool TransferFromSurface(vtkPolyData * surface1, vtkPolyData * surface2, std::st
   return true;
 }
 
-bool CompareWithLabelMap(vtkPolyData * surface, const LabelMapType * labelMap, double & percentage,
-                         std::string & message)
+bool CompareWithLabelMap(vtkPolyData * surface, const LabelMapType * labelMap, double & percentage, std::string & message)
 {
   vtkIntArray * labels = LabelsOf(surface);
   const vtkIdType vertices = surface->GetNumberOfPoints();

@@ -26,8 +26,7 @@ bool TransferFromSurface(vtkPolyData * surface1, vtkPolyData * surface2, std::st
 /** The percentage of vertices whose label equals the label of their nearest voxel (a vertex whose
  *  nearest voxel lies outside the map disagrees). Returns false and fills `message` when the
  *  surface has no labels or no vertices. */
-bool CompareWithLabelMap(vtkPolyData * surface, const LabelMapType * labelMap, double & percentage,
-                         std::string & message);
+bool CompareWithLabelMap(vtkPolyData * surface, const LabelMapType * labelMap, double & percentage, std::string & message);
 
 /** The percentage of vertices whose labels agree in both surfaces. Returns false and fills
  *  `message` when the vertex counts differ or either surface has no labels. */

@@ -95,11 +95,11 @@ bool ReadLabelSource(const std::string & path, LabelSource & source, std::string
 
 int RunSteps(const RunRequest & request)
 {
-  BOOST_LOG_TRIVIAL(info)
-    << (request.compare ? "Compare the corresponding label indices between surface model and label map/other "
-                          "surface model."
-                        : "Determine the label indices for each vertex of input surface model using a label map or "
-                          "other surface model");
+  BOOST_LOG_TRIVIAL(info) << (request.compare
+                                ? "Compare the corresponding label indices between surface model and label map/other "
+                                  "surface model."
+                                : "Determine the label indices for each vertex of input surface model using a label map or "
+                                  "other surface model");
   std::string message;
   if (OutputIsAnInput(request, message))
   {

@@ -24,8 +24,7 @@ bool EndsWith(const std::string & text, const std::string & end)
 PathKind KindOfPath(const std::string & path)
 {
   std::string name = std::filesystem::path(path).filename().string();
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (EndsWith(name, ".stl"))
   {
     return PathKind::STLSurface;
@@ -63,7 +62,7 @@ SurfaceReading ReadSurface(const std::string & path, bool imageMayFollow)
     }
     return reading;
   }
-  const int typeCode = kind == PathKind::STLSurface  ? tolv::MeshFileSTL
+  const int typeCode = kind == PathKind::STLSurface   ? tolv::MeshFileSTL
                        : kind == PathKind::OBJSurface ? tolv::MeshFileOBJ
                                                       : tolv::MeshFileLegacyVTK;
   reading.surface = tolv::ReadPolyDataFile(path, typeCode, reading.error);

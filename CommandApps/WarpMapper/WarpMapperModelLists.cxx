@@ -42,9 +42,8 @@ std::vector<std::size_t> EntryLines(const std::vector<std::string> & lines)
   return entries;
 }
 
-bool ParseEntry(std::size_t line, const std::string & alignedLine, const std::string & alignedListPath,
-                std::size_t fileLine, const std::string & fileListLine, const std::string & fileListPath,
-                ModelEntry & entry, std::string & reason)
+bool ParseEntry(std::size_t line, const std::string & alignedLine, const std::string & alignedListPath, std::size_t fileLine,
+                const std::string & fileListLine, const std::string & fileListPath, ModelEntry & entry, std::string & reason)
 {
   const auto aligned = tolv::SplitListFields(alignedLine);
   if (aligned.size() < 2 || aligned[0].empty() || aligned[1].empty())

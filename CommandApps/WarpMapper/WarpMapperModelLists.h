@@ -24,8 +24,8 @@ struct ModelEntry
 /** Both lists of a run. */
 struct ModelLists
 {
-  std::size_t lineCount = 0;  ///< lines of the aligned-model list, empty ones included
-  std::string fileListText;   ///< the file list's text, its lines joined by line feeds
+  std::size_t lineCount = 0; ///< lines of the aligned-model list, empty ones included
+  std::string fileListText;  ///< the file list's text, its lines joined by line feeds
   std::vector<ModelEntry> entries;
 };
 

@@ -42,8 +42,7 @@ bool DeriveOutputNames(const std::string & alignedPath, DeformityOutputNames & n
              "from it";
     return false;
   }
-  const std::string name =
-    fileName.substr(AlignedPrefix.size(), fileName.size() - AlignedPrefix.size() - endingLength);
+  const std::string name = fileName.substr(AlignedPrefix.size(), fileName.size() - AlignedPrefix.size() - endingLength);
   names.deformity = folder + "Deformity_" + name + ".vtk";
   names.oriDeformity = folder + "Ori_Deformity_" + name + ".vtk";
   return true;

@@ -126,8 +126,7 @@ int Measure(const RunArguments & arguments)
   if (failures > 0)
   {
     return Fail(std::to_string(failures) + " of " + std::to_string(lists.entries.size()) +
-                " models could not be measured; the result file " + Quoted(arguments.resultFile) +
-                " was not written");
+                " models could not be measured; the result file " + Quoted(arguments.resultFile) + " was not written");
   }
   if (!WriteResultFile(arguments.resultFile, records, reason))
   {

@@ -73,7 +73,8 @@ std::string ReadRawData(const VoxelDataLayout & layout, VoxelValueAssembler & va
   while (!values.Complete())
   {
     const std::uint64_t left = layout.bytes - values.Taken();
-    const std::size_t got = std::fread(piece.data(), 1, static_cast<std::size_t>(std::min<std::uint64_t>(left, piece.size())), file.get());
+    const std::size_t got = std::fread(piece.data(), 1,
+                                       static_cast<std::size_t>(std::min<std::uint64_t>(left, piece.size())), file.get());
     if (got == 0)
     {
       return "it ends before its voxel data does: the header promises " + std::to_string(layout.bytes) +
@@ -190,9 +191,10 @@ bool ReadVoxelData(const itk::ImageIOBase & io, const VoxelValues & values, std:
     return true;
   }
   VoxelValueAssembler assembler(layout.skip, layout.bytes, layout.valueBytes, layout.swapBytes, values);
-  const StreamReading reading =
-    ReadCompressedStream(layout.dataFile, layout.start, layout.streamBytes,
-                         [&assembler](const unsigned char * bytes, std::size_t count) { assembler.Take(bytes, count); });
+  const StreamReading reading = ReadCompressedStream(layout.dataFile, layout.start, layout.streamBytes,
+                                                     [&assembler](const unsigned char * bytes, std::size_t count) {
+                                                       assembler.Take(bytes, count);
+                                                     });
   problem = CompressedStreamProblem(layout, reading);
   return true;
 }

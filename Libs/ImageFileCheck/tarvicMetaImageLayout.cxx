@@ -18,9 +18,9 @@ constexpr std::size_t LongestHeader = 1 << 20;
 std::uint64_t ElementSize(const std::string & type)
 {
   static const std::map<std::string, std::uint64_t> sizes = {
-    { "MET_CHAR", 1 }, { "MET_UCHAR", 1 }, { "MET_SHORT", 2 }, { "MET_USHORT", 2 }, { "MET_INT", 4 },
-    { "MET_UINT", 4 }, { "MET_LONG", 4 }, { "MET_ULONG", 4 }, { "MET_LONG_LONG", 8 }, { "MET_ULONG_LONG", 8 },
-    { "MET_FLOAT", 4 }, { "MET_DOUBLE", 8 }
+    { "MET_CHAR", 1 },      { "MET_UCHAR", 1 },      { "MET_SHORT", 2 }, { "MET_USHORT", 2 },
+    { "MET_INT", 4 },       { "MET_UINT", 4 },       { "MET_LONG", 4 },  { "MET_ULONG", 4 },
+    { "MET_LONG_LONG", 8 }, { "MET_ULONG_LONG", 8 }, { "MET_FLOAT", 4 }, { "MET_DOUBLE", 8 }
   };
   const auto found = sizes.find(type);
   return found == sizes.end() ? 0 : found->second;

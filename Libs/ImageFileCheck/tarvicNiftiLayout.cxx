@@ -51,7 +51,11 @@ bool IsGzipFile(const std::string & path)
 class HeaderBytes
 {
 public:
-  HeaderBytes(const std::vector<unsigned char> & bytes, bool swap) : m_Bytes(bytes), m_Swap(swap) {}
+  HeaderBytes(const std::vector<unsigned char> & bytes, bool swap)
+    : m_Bytes(bytes)
+    , m_Swap(swap)
+  {
+  }
 
   template <typename T>
   T Get(std::size_t offset) const
@@ -81,17 +85,17 @@ bool ReadsAs(const std::vector<unsigned char> & bytes, T wanted, bool swap)
 /** What the two NIfTI versions (and Analyze) have in common, read from either. */
 struct NiftiHeader
 {
-  bool single = false;  // "n+1" / "n+2": header and voxels in one file
-  bool nifti = false;   // false: Analyze 7.5, whose transform fields mean other things
+  bool single = false; // "n+1" / "n+2": header and voxels in one file
+  bool nifti = false;  // false: Analyze 7.5, whose transform fields mean other things
   std::vector<std::int64_t> dims;
   int bitsPerVoxel = 0;
   double voxOffset = 0;
-  double slope = 0;                // scl_slope and scl_inter: values are slope * stored + inter
+  double slope = 0; // scl_slope and scl_inter: values are slope * stored + inter
   double inter = 0;
-  bool swap = false;               // stored in the byte order opposite to this machine's
-  std::vector<double> spacing;     // pixdim[1..3]
-  std::vector<double> qform;       // qfac, quaternion b c d, offsets x y z (when qform_code > 0)
-  std::vector<double> sform;       // the three rows (when sform_code > 0)
+  bool swap = false;           // stored in the byte order opposite to this machine's
+  std::vector<double> spacing; // pixdim[1..3]
+  std::vector<double> qform;   // qfac, quaternion b c d, offsets x y z (when qform_code > 0)
+  std::vector<double> sform;   // the three rows (when sform_code > 0)
   std::size_t headerSize = 0;
 };
 
@@ -264,7 +268,8 @@ VoxelDataLayout ReadNiftiLayout(const std::string & path)
   const std::vector<unsigned char> bytes = ReadLeadingBytes(path, Nifti2HeaderSize);
   NiftiHeader header;
   bool parsed = false;
-  if (bytes.size() >= Nifti1HeaderSize && (ReadsAs<std::int32_t>(bytes, 348, false) || ReadsAs<std::int32_t>(bytes, 348, true)))
+  if (bytes.size() >= Nifti1HeaderSize &&
+      (ReadsAs<std::int32_t>(bytes, 348, false) || ReadsAs<std::int32_t>(bytes, 348, true)))
   {
     parsed = ParseNifti1(bytes, !ReadsAs<std::int32_t>(bytes, 348, false), header);
   }

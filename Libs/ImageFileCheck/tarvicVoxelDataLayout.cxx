@@ -94,8 +94,7 @@ std::string VoxelDataSizeProblem(const VoxelDataLayout & layout)
       if (bounded && wanted >= layout.bytes && wanted > largest + DeflateMargin)
       {
         return "the header promises " + voxelBytes + ", more than the " + std::to_string(compressed) +
-               " compressed bytes of " + (layout.dataFile == layout.headerFile ? "the file" : Holder(layout)) +
-               " can hold";
+               " compressed bytes of " + (layout.dataFile == layout.headerFile ? "the file" : Holder(layout)) + " can hold";
       }
       return std::string();
     }
@@ -104,9 +103,8 @@ std::string VoxelDataSizeProblem(const VoxelDataLayout & layout)
     {
       const std::uint64_t values = layout.valueBytes > 0 ? layout.bytes / layout.valueBytes : layout.bytes;
       std::uint64_t characters = 0;
-      const bool fits = layout.encoding == VoxelDataLayout::Encoding::Hex
-                          ? MultiplySizes(layout.bytes, 2, characters)
-                          : MultiplySizes(values, 2, characters);
+      const bool fits = layout.encoding == VoxelDataLayout::Encoding::Hex ? MultiplySizes(layout.bytes, 2, characters)
+                                                                          : MultiplySizes(values, 2, characters);
       if (layout.encoding == VoxelDataLayout::Encoding::Text && characters > 0)
       {
         --characters; // no separator after the last value
@@ -115,8 +113,7 @@ std::string VoxelDataSizeProblem(const VoxelDataLayout & layout)
       if (!fits || available < characters)
       {
         return EndsEarly(layout,
-                         std::to_string(values) + " values written as text from byte " + std::to_string(layout.start),
-                         size);
+                         std::to_string(values) + " values written as text from byte " + std::to_string(layout.start), size);
       }
       return std::string();
     }

@@ -29,15 +29,15 @@ struct VoxelDataLayout
    *  multiplied out. The reason, without the file name. */
   std::string headerProblem;
 
-  std::string headerFile;     ///< the file the header was read from
-  std::string dataFile;       ///< the file that holds the voxels (the header's own file, or another)
+  std::string headerFile; ///< the file the header was read from
+  std::string dataFile;   ///< the file that holds the voxels (the header's own file, or another)
   Encoding encoding = Encoding::Raw;
-  std::uint64_t start = 0;    ///< byte of dataFile where the voxels (or their compressed stream) begin
-  bool atEnd = false;         ///< the voxels are the last bytes of dataFile, wherever they begin
-  std::uint64_t skip = 0;     ///< bytes of the decompressed stream before the voxels (NIfTI .nii.gz)
+  std::uint64_t start = 0;       ///< byte of dataFile where the voxels (or their compressed stream) begin
+  bool atEnd = false;            ///< the voxels are the last bytes of dataFile, wherever they begin
+  std::uint64_t skip = 0;        ///< bytes of the decompressed stream before the voxels (NIfTI .nii.gz)
   std::uint64_t streamBytes = 0; ///< length of the compressed stream when the header gives it, else 0
-  std::uint64_t bytes = 0;    ///< bytes of voxel data the header promises
-  std::uint64_t valueBytes = 1; ///< bytes of one stored value (for text encodings)
+  std::uint64_t bytes = 0;       ///< bytes of voxel data the header promises
+  std::uint64_t valueBytes = 1;  ///< bytes of one stored value (for text encodings)
   /** Whether the compressed stream must be decompressed through to know that it is whole: the
    *  format's reader goes on with a short stream. */
   bool checkStream = false;

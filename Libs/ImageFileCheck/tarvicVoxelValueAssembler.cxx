@@ -39,8 +39,8 @@ void SwapBytes(unsigned char * bytes, std::size_t count, std::size_t valueBytes)
 
 } // namespace
 
-VoxelValueAssembler::VoxelValueAssembler(std::uint64_t skip, std::uint64_t bytes, std::size_t valueBytes,
-                                         bool swapBytes, const VoxelValues & values)
+VoxelValueAssembler::VoxelValueAssembler(std::uint64_t skip, std::uint64_t bytes, std::size_t valueBytes, bool swapBytes,
+                                         const VoxelValues & values)
   : m_Skip(skip)
   , m_Bytes(bytes)
   , m_ValueBytes(std::max<std::size_t>(valueBytes, 1))
@@ -65,8 +65,7 @@ void VoxelValueAssembler::Take(const unsigned char * data, std::size_t count)
       continue;
     }
     const std::size_t left = static_cast<std::size_t>(std::min<std::uint64_t>(count, m_Bytes - m_Taken));
-    if (m_Filled == 0 && !m_SwapBytes && reinterpret_cast<std::uintptr_t>(data) % m_ValueBytes == 0 &&
-        left >= m_ValueBytes)
+    if (m_Filled == 0 && !m_SwapBytes && reinterpret_cast<std::uintptr_t>(data) % m_ValueBytes == 0 && left >= m_ValueBytes)
     {
       // Whole values where they lie, as most pieces of a stream come.
       const std::size_t whole = left / m_ValueBytes * m_ValueBytes;

@@ -94,8 +94,8 @@ bool qFolioAPI::setCaBundle(const QString & fileName)
     d->NetworkManager->clearConnectionCache();
     return true;
   }
-  const QList<QSslCertificate> certificates =
-    QSslCertificate::fromPath(fileName, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
+  const QList<QSslCertificate> certificates = QSslCertificate::fromPath(fileName, QSsl::Pem,
+                                                                        QSslCertificate::PatternSyntax::FixedString);
   if (certificates.isEmpty())
   {
     return false;
@@ -298,8 +298,7 @@ QUuid qFolioAPI::put(QIODevice * device, const QString & resource, const Paramet
   {
     const QUuid queryId = QUuid::createUuid();
     auto result = new qFolioResult(queryId);
-    result->setError(qFolioAPIPrivate::errorText(queryId, QStringLiteral("Could not open file for upload!")),
-                     ErrorFile);
+    result->setError(qFolioAPIPrivate::errorText(queryId, QStringLiteral("Could not open file for upload!")), ErrorFile);
     d->Results.insert(queryId, result);
     return queryId;
   }

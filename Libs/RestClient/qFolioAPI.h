@@ -67,8 +67,8 @@ public:
   virtual QUuid head(const QString & resource, const Parameters & parameters = Parameters(),
                      const RawHeaders & rawHeaders = RawHeaders());
   /** GET into the file `fileName` (created or truncated); the null id when it cannot be written. */
-  virtual QUuid download(const QString & fileName, const QString & resource,
-                         const Parameters & parameters = Parameters(), const RawHeaders & rawHeaders = RawHeaders());
+  virtual QUuid download(const QString & fileName, const QString & resource, const Parameters & parameters = Parameters(),
+                         const RawHeaders & rawHeaders = RawHeaders());
   /** PUT of the content of `device` from its position to its end, streamed from the device; a
    *  device that cannot be opened for reading gives a query that has failed with ErrorFile. */
   virtual QUuid put(QIODevice * device, const QString & resource, const Parameters & parameters = Parameters(),
@@ -141,8 +141,8 @@ protected:
   QNetworkReply * sendRequest(QNetworkAccessManager::Operation operation, const QUrl & url,
                               const RawHeaders & rawHeaders = RawHeaders(), const QByteArray & data = QByteArray());
   /** The same with a body streamed from an open device. */
-  QNetworkReply * sendRequest(QNetworkAccessManager::Operation operation, const QUrl & url,
-                              const RawHeaders & rawHeaders, QIODevice * device);
+  QNetworkReply * sendRequest(QNetworkAccessManager::Operation operation, const QUrl & url, const RawHeaders & rawHeaders,
+                              QIODevice * device);
   /** Appends one query item, key and value percent-encoded in full. */
   static void appendQueryItem(QUrl & url, const QString & key, const QString & value);
   /** The text form of a JSON scalar: its characters, its shortest decimal form, or the word

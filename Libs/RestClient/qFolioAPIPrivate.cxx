@@ -84,8 +84,7 @@ void qFolioAPIPrivate::processReply(QNetworkReply * reply)
     const QNetworkReply::NetworkError code = reply->error();
     if (deviceFailed)
     {
-      result->setError(errorText(queryId, QStringLiteral("Could not write the downloaded data!")),
-                       qFolioAPI::ErrorFile);
+      result->setError(errorText(queryId, QStringLiteral("Could not write the downloaded data!")), qFolioAPI::ErrorFile);
     }
     else if (code != QNetworkReply::NoError)
     {
@@ -102,8 +101,7 @@ void qFolioAPIPrivate::processReply(QNetworkReply * reply)
       {
         kind = qFolioAPI::ErrorAuthentication;
       }
-      result->setError(errorText(queryId, QString::number(int(code)) + QStringLiteral(": ") + reply->errorString()),
-                       kind);
+      result->setError(errorText(queryId, QString::number(int(code)) + QStringLiteral(": ") + reply->errorString()), kind);
     }
     else
     {

@@ -1,8 +1,8 @@
 #include "DaroViewTemplate.h"
 
+#include "QorvaMessageBox.h"
 #include "orvaImage.h"
 #include "orvaQtSafeApplication.h"
-#include "QorvaMessageBox.h"
 
 #include <QWidget>
 
@@ -16,8 +16,7 @@ bool HoldsImage(const orva::DataNode * node)
 
 } // namespace
 
-void DaroViewTemplate::FollowSelection(const QList<orva::DataNode::Pointer> & nodes, QWidget * warning,
-                                       QWidget * action)
+void DaroViewTemplate::FollowSelection(const QList<orva::DataNode::Pointer> & nodes, QWidget * warning, QWidget * action)
 {
   for (const orva::DataNode::Pointer & node : nodes)
   {
@@ -42,8 +41,8 @@ orva::DataNode::Pointer DaroViewTemplate::ImageToProcess(const QList<orva::DataN
   if (node.IsNull())
   {
     QorvaMessageBox::information(nullptr, QStringLiteral("Template"),
-                             QStringLiteral("Please load and select an image before starting image processing."),
-                             QMessageBox::Ok);
+                                 QStringLiteral("Please load and select an image before starting image processing."),
+                                 QMessageBox::Ok);
     return nullptr;
   }
   return HoldsImage(node) ? node : nullptr;

@@ -4,11 +4,11 @@
 #include "standinEdgeDefects.h"
 #include "standinTangentialRelaxation.h"
 
+#include <vtkCellData.h>
 #include <vtkCleanPolyData.h>
 #include <vtkFillHolesFilter.h>
 #include <vtkLinearSubdivisionFilter.h>
 #include <vtkPointData.h>
-#include <vtkCellData.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataNormals.h>
 #include <vtkQuadricDecimation.h>
@@ -71,8 +71,7 @@ vtkSmartPointer<vtkPolyData> SurfaceRemesher::PrepareInput(vtkPolyData * input) 
     surface = CleanTriangles(fill->GetOutput());
     if (m_Progress)
     {
-      *m_Progress << "The input surface is open (" << defects.boundaryEdges
-                  << " boundary edges): its holes were closed.\n";
+      *m_Progress << "The input surface is open (" << defects.boundaryEdges << " boundary edges): its holes were closed.\n";
     }
   }
   return surface;
@@ -156,8 +155,7 @@ vtkSmartPointer<vtkPolyData> SurfaceRemesher::Remesh(vtkPolyData * input) const
   const EdgeDefects defects = CountEdgeDefects(surface);
   if (!defects.ClosedAndConsistent())
   {
-    throw std::runtime_error("the resampled surface is not closed and consistently wound (" + DefectText(defects) +
-                             ")");
+    throw std::runtime_error("the resampled surface is not closed and consistently wound (" + DefectText(defects) + ")");
   }
   return surface;
 }

@@ -2,11 +2,11 @@
 
 #include "standinTriangles.h"
 
-#include <vtkStaticCellLocator.h>
 #include <vtkMath.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
+#include <vtkStaticCellLocator.h>
 
 #include <array>
 #include <vector>

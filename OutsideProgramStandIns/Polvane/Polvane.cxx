@@ -40,8 +40,8 @@ int Convert(const fs::path & input, const fs::path & output)
   standin::WriteSurface(surface, output, format);
   std::cout << "Converted " << input.string() << " (" << surface->GetNumberOfPoints() << " points, "
             << surface->GetNumberOfPolys() + surface->GetNumberOfStrips() << " polygons) to "
-            << standin::SurfaceFormatName(format) << (named ? "" : " (the extension names no other format)")
-            << ": " << output.string() << std::endl;
+            << standin::SurfaceFormatName(format) << (named ? "" : " (the extension names no other format)") << ": "
+            << output.string() << std::endl;
   return 0;
 }
 

@@ -156,8 +156,7 @@ TEST_F(FemurScripts, LeftAndRightFollowTheImageOrientationNotTheVoxelOrder)
   const std::string dir = MakeCase(folder, "flipped", flip->GetOutput());
   Segment(dir);
   EXPECT_GT(Dice(dir + "/Segmentation/Zero_flipped.nii.gz_Left0.nii.gz", m_Data / "seg_femur_left.nii.gz", true), 0.5);
-  EXPECT_GT(Dice(dir + "/Segmentation/Zero_flipped.nii.gz_Right0.nii.gz", m_Data / "seg_femur_right.nii.gz", true),
-            0.5);
+  EXPECT_GT(Dice(dir + "/Segmentation/Zero_flipped.nii.gz_Right0.nii.gz", m_Data / "seg_femur_right.nii.gz", true), 0.5);
 }
 
 LabelImage::Pointer MakeLabel(unsigned size)
@@ -184,7 +183,7 @@ TEST(FemurPostProcessing, KeepsTheLargestPieceAndFillsItsHoles)
   {
     const auto index = it.GetIndex();
     const bool cube = InBox(index, 5, 16) && !InBox(index, 9, 12); // a 12-voxel cube with a 4-voxel cavity
-    const bool speck = InBox(index, 24, 25);                        // a small piece apart from it
+    const bool speck = InBox(index, 24, 25);                       // a small piece apart from it
     it.Set(cube || speck ? 1 : 0);
   }
   itk::WriteImage(label, (folder / "label.nii.gz").string());

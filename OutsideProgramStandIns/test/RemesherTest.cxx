@@ -71,8 +71,8 @@ TEST(Remesher, ResamplesTheRealFemurToThe3000VerticesAskedFor)
   const TriangleQuality quality = MeasureTriangles(output);
   EXPECT_LT(quality.smallAngleFraction, 0.01);
   EXPECT_LT(quality.areaVariation, 0.45);
-  std::cout << "femur: " << output->GetNumberOfPoints() << " vertices, mean distance " << outputToInput
-            << " / " << inputToOutput << " mm, triangles under 20 degrees " << 100 * quality.smallAngleFraction
+  std::cout << "femur: " << output->GetNumberOfPoints() << " vertices, mean distance " << outputToInput << " / "
+            << inputToOutput << " mm, triangles under 20 degrees " << 100 * quality.smallAngleFraction
             << " %, area deviation / mean " << quality.areaVariation << std::endl;
 }
 
@@ -91,8 +91,9 @@ TEST(Remesher, KeepsTheVertexCountForZeroOrBelowAndResamplesUpward)
                           Case{ "coarse.vtk", "1000", 1000 }, Case{ "sphere.vtk", "500", 500 } })
   {
     SCOPED_TRACE(std::string(c.input) + " to " + c.vertices);
-    const ProgramRun run =
-      RunRemesher({ (folder / c.input).string(), c.vertices, "0", "-o", folder.Path().string(), "-of", "out.vtk" }, folder);
+    const ProgramRun run = RunRemesher({ (folder / c.input).string(), c.vertices, "0", "-o", folder.Path().string(), "-of",
+                                         "out.vtk" },
+                                       folder);
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     auto output = ReadMesh(folder / "out.vtk");
     EXPECT_NEAR(output->GetNumberOfPoints(), c.expected, 0.1 * c.expected);
@@ -112,8 +113,9 @@ TEST(Remesher, ClosesTheHolesOfAnOpenSurface)
   sphere->RemoveDeletedCells();
   ASSERT_GT(standin::CountEdgeDefects(sphere).boundaryEdges, 0u);
   WriteMesh(sphere, folder / "open.vtk");
-  const ProgramRun run =
-    RunRemesher({ (folder / "open.vtk").string(), "400", "0", "-o", folder.Path().string(), "-of", "out.vtk" }, folder);
+  const ProgramRun run = RunRemesher({ (folder / "open.vtk").string(), "400", "0", "-o", folder.Path().string(), "-of",
+                                       "out.vtk" },
+                                     folder);
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_NE(run.out.find("holes were closed"), std::string::npos) << run.out;
   ExpectClosedAndOutward(ReadMesh(folder / "out.vtk"));

@@ -14,7 +14,8 @@
 namespace
 {
 
-void ForEachTriangle(vtkPolyData * surface, const std::function<void(const double *, const double *, const double *)> & visit)
+void ForEachTriangle(vtkPolyData * surface,
+                     const std::function<void(const double *, const double *, const double *)> & visit)
 {
   for (const standin::Triangle & ids : standin::TrianglesOf(surface))
   {

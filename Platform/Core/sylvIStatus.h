@@ -18,15 +18,14 @@ class IStatus : public virtual Object
 public:
   sylvObjectMacro(sylv::IStatus)
 
-  /** Severity bits; a status has exactly one of them. */
-  enum Severity
-  {
-    OK_TYPE = 0x00,
-    INFO_TYPE = 0x01,
-    WARNING_TYPE = 0x02,
-    ERROR_TYPE = 0x04,
-    CANCEL_TYPE = 0x08
-  };
+    /** Severity bits; a status has exactly one of them. */
+    enum Severity {
+      OK_TYPE = 0x00,
+      INFO_TYPE = 0x01,
+      WARNING_TYPE = 0x02,
+      ERROR_TYPE = 0x04,
+      CANCEL_TYPE = 0x08
+    };
   Q_DECLARE_FLAGS(Severities, Severity)
 
   virtual QList<IStatus::Pointer> GetChildren() const = 0;

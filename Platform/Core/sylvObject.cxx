@@ -170,9 +170,7 @@ void Object::PrintHeader(QDebug dbg, Indent indent) const
   dbg.noquote().nospace() << indent << GetClassName() << " (" << static_cast<const void *>(this) << ")\n";
 }
 
-void Object::PrintTrailer(QDebug, Indent) const
-{
-}
+void Object::PrintTrailer(QDebug, Indent) const {}
 
 void Object::NotifyDestroyed() const
 {

@@ -46,8 +46,8 @@ public:
   void Detach();
 
 private:
-  std::atomic<int> m_Count{1}; // the object's own count plus one per weak pointer
-  std::mutex m_Mutex;          // held while the object is counted or detached
+  std::atomic<int> m_Count{ 1 }; // the object's own count plus one per weak pointer
+  std::mutex m_Mutex;            // held while the object is counted or detached
   const Object * m_Object;
 };
 
@@ -98,10 +98,10 @@ protected:
 private:
   void NotifyDestroyed() const;
 
-  mutable std::atomic<int> m_ReferenceCount{0};
-  mutable std::atomic<WeakAnchor *> m_Anchor{nullptr};
+  mutable std::atomic<int> m_ReferenceCount{ 0 };
+  mutable std::atomic<WeakAnchor *> m_Anchor{ nullptr };
   mutable Message<> m_DestroyMessage;
-  mutable std::atomic<bool> m_DestroyNotified{false};
+  mutable std::atomic<bool> m_DestroyNotified{ false };
 };
 
 QDebug operator<<(QDebug dbg, const Object & object);
@@ -109,18 +109,27 @@ QDebug operator<<(QDebug dbg, const Object & object);
 } // namespace sylv
 
 /** Type names and pointer types of a sylv::Object subclass; put it in the public part. */
-#define sylvObjectMacro(ClassName)                                                                 \
-  using Self = ClassName;                                                                          \
-  using Pointer = ::sylv::SmartPointer<Self>;                                                      \
-  using ConstPointer = ::sylv::SmartPointer<const Self>;                                           \
-  using WeakPtr = ::sylv::WeakPointer<Self>;                                                       \
-  using ConstWeakPtr = ::sylv::WeakPointer<const Self>;                                            \
-  static const char * GetStaticClassName() { return #ClassName; }                                  \
-  QString GetClassName() const override { return QString::fromLatin1(GetStaticClassName()); }
+#define sylvObjectMacro(ClassName)                                                                                          \
+  using Self = ClassName;                                                                                                   \
+  using Pointer = ::sylv::SmartPointer<Self>;                                                                               \
+  using ConstPointer = ::sylv::SmartPointer<const Self>;                                                                    \
+  using WeakPtr = ::sylv::WeakPointer<Self>;                                                                                \
+  using ConstWeakPtr = ::sylv::WeakPointer<const Self>;                                                                     \
+  static const char * GetStaticClassName()                                                                                  \
+  {                                                                                                                         \
+    return #ClassName;                                                                                                      \
+  }                                                                                                                         \
+  QString GetClassName() const override                                                                                     \
+  {                                                                                                                         \
+    return QString::fromLatin1(GetStaticClassName());                                                                       \
+  }
 
 /** A static `New` that makes a default-constructed object and returns it counted. */
-#define sylvNewMacro(ClassName)                                                                    \
-  static Pointer New() { return Pointer(new ClassName()); }
+#define sylvNewMacro(ClassName)                                                                                             \
+  static Pointer New()                                                                                                      \
+  {                                                                                                                         \
+    return Pointer(new ClassName());                                                                                        \
+  }
 
 #include "sylvWeakPointer.h"
 

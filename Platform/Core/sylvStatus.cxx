@@ -45,14 +45,13 @@ IStatus::Pointer Status::CANCEL_STATUS(const SourceLocation & location)
   return IStatus::Pointer(new Status(CANCEL_TYPE, RuntimePluginId(), 1, QString(), location));
 }
 
-Status::Status(const Severity & severity, const QString & pluginId, const QString & message,
-               const SourceLocation & location)
+Status::Status(const Severity & severity, const QString & pluginId, const QString & message, const SourceLocation & location)
   : Status(severity, pluginId, 0, message, location)
 {
 }
 
-Status::Status(const Severity & severity, const QString & pluginId, const QString & message,
-               const zorbException & exception, const SourceLocation & location)
+Status::Status(const Severity & severity, const QString & pluginId, const QString & message, const zorbException & exception,
+               const SourceLocation & location)
   : Status(severity, pluginId, 0, message, exception, location)
 {
 }
@@ -163,12 +162,12 @@ void Status::SetSeverity(const Severity & severity)
 
 QString Status::ToString() const
 {
-  QString text = QStringLiteral("Status ") + QLatin1String(SeverityName(m_Severity)) + QStringLiteral(": ") +
-                 m_PluginId + QStringLiteral(" code=") + QString::number(m_Code) + QLatin1Char(' ') + m_Message;
+  QString text = QStringLiteral("Status ") + QLatin1String(SeverityName(m_Severity)) + QStringLiteral(": ") + m_PluginId +
+                 QStringLiteral(" code=") + QString::number(m_Code) + QLatin1Char(' ') + m_Message;
   if (m_Exception)
   {
-    text += QStringLiteral(" (") + QLatin1String(m_Exception->name()) + QStringLiteral(": ") +
-            m_Exception->message() + QLatin1Char(')');
+    text += QStringLiteral(" (") + QLatin1String(m_Exception->name()) + QStringLiteral(": ") + m_Exception->message() +
+            QLatin1Char(')');
   }
   return text;
 }

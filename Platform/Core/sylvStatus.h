@@ -15,8 +15,8 @@ class Status : public virtual IStatus
 public:
   sylvObjectMacro(sylv::Status)
 
-  /** Where a status was made. */
-  struct SourceLocation
+    /** Where a status was made. */
+    struct SourceLocation
   {
     SourceLocation(const QString & file = QString(), const QString & method = QString(), int line = 0)
       : fileName(file)
@@ -34,10 +34,9 @@ public:
   /** A new status with severity CANCEL, the same plug-in id, code 1 and an empty message. */
   static IStatus::Pointer CANCEL_STATUS(const SourceLocation & location = SourceLocation());
 
-  Status(const Severity & severity, const QString & pluginId, const QString & message,
+  Status(const Severity & severity, const QString & pluginId, const QString & message, const SourceLocation & location);
+  Status(const Severity & severity, const QString & pluginId, const QString & message, const zorbException & exception,
          const SourceLocation & location);
-  Status(const Severity & severity, const QString & pluginId, const QString & message,
-         const zorbException & exception, const SourceLocation & location);
   Status(const Severity & severity, const QString & pluginId, int code, const QString & message,
          const SourceLocation & location);
   Status(const Severity & severity, const QString & pluginId, int code, const QString & message,

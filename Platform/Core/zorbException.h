@@ -57,44 +57,44 @@ private:
 QDebug operator<<(QDebug dbg, const zorbException & exception);
 
 /** Declares exception class `Class` derived from `Base` (a zorbException or a subclass). */
-#define ZORB_DECLARE_EXCEPTION(Class, Base)                                                        \
-  class Class : public Base                                                                        \
-  {                                                                                                \
-  public:                                                                                          \
-    explicit Class(const QString & message);                                                       \
-    Class(const QString & message, const zorbException & cause);                                   \
-    Class(const Class & other);                                                                    \
-    Class & operator=(const Class & other);                                                        \
-    ~Class() noexcept override;                                                                    \
-    const char * name() const noexcept override;                                                   \
-    Class * clone() const override;                                                                \
-    [[noreturn]] void rethrow() const override;                                                    \
+#define ZORB_DECLARE_EXCEPTION(Class, Base)                                                                                 \
+  class Class : public Base                                                                                                 \
+  {                                                                                                                         \
+  public:                                                                                                                   \
+    explicit Class(const QString & message);                                                                                \
+    Class(const QString & message, const zorbException & cause);                                                            \
+    Class(const Class & other);                                                                                             \
+    Class & operator=(const Class & other);                                                                                 \
+    ~Class() noexcept override;                                                                                             \
+    const char * name() const noexcept override;                                                                            \
+    Class * clone() const override;                                                                                         \
+    [[noreturn]] void rethrow() const override;                                                                             \
   };
 
 /** Defines the members of a class declared with ZORB_DECLARE_EXCEPTION. */
-#define ZORB_IMPLEMENT_EXCEPTION(Class, Base, Name)                                                \
-  Class::Class(const QString & message)                                                            \
-    : Base(message)                                                                                \
-  {                                                                                                \
-  }                                                                                                \
-  Class::Class(const QString & message, const zorbException & cause)                               \
-    : Base(message, cause)                                                                         \
-  {                                                                                                \
-  }                                                                                                \
-  Class::Class(const Class & other) = default;                                                     \
-  Class & Class::operator=(const Class & other) = default;                                         \
-  Class::~Class() noexcept = default;                                                              \
-  const char * Class::name() const noexcept                                                        \
-  {                                                                                                \
-    return Name;                                                                                   \
-  }                                                                                                \
-  Class * Class::clone() const                                                                     \
-  {                                                                                                \
-    return new Class(*this);                                                                       \
-  }                                                                                                \
-  void Class::rethrow() const                                                                      \
-  {                                                                                                \
-    throw Class(*this);                                                                            \
+#define ZORB_IMPLEMENT_EXCEPTION(Class, Base, Name)                                                                         \
+  Class::Class(const QString & message)                                                                                     \
+    : Base(message)                                                                                                         \
+  {                                                                                                                         \
+  }                                                                                                                         \
+  Class::Class(const QString & message, const zorbException & cause)                                                        \
+    : Base(message, cause)                                                                                                  \
+  {                                                                                                                         \
+  }                                                                                                                         \
+  Class::Class(const Class & other) = default;                                                                              \
+  Class & Class::operator=(const Class & other) = default;                                                                  \
+  Class::~Class() noexcept = default;                                                                                       \
+  const char * Class::name() const noexcept                                                                                 \
+  {                                                                                                                         \
+    return Name;                                                                                                            \
+  }                                                                                                                         \
+  Class * Class::clone() const                                                                                              \
+  {                                                                                                                         \
+    return new Class(*this);                                                                                                \
+  }                                                                                                                         \
+  void Class::rethrow() const                                                                                               \
+  {                                                                                                                         \
+    throw Class(*this);                                                                                                     \
   }
 
 #endif

@@ -61,9 +61,11 @@ QString QualifiedFunctionName(const char * signature)
   int nameEnd = -1;
   int scanFrom = 0;
   const int operatorAt = text.indexOf(QLatin1String("operator"));
-  const bool operatorStandsAlone =
-    operatorAt >= 0 && (operatorAt == 0 || text[operatorAt - 1] == QLatin1Char(':') || text[operatorAt - 1] == QLatin1Char(' ')) &&
-    operatorAt + 8 < text.size() && !text[operatorAt + 8].isLetterOrNumber() && text[operatorAt + 8] != QLatin1Char('_');
+  const bool operatorStandsAlone = operatorAt >= 0 &&
+                                   (operatorAt == 0 || text[operatorAt - 1] == QLatin1Char(':') ||
+                                    text[operatorAt - 1] == QLatin1Char(' ')) &&
+                                   operatorAt + 8 < text.size() && !text[operatorAt + 8].isLetterOrNumber() &&
+                                   text[operatorAt + 8] != QLatin1Char('_');
   if (operatorStandsAlone)
   {
     nameEnd = EndOfOperatorName(text, operatorAt);

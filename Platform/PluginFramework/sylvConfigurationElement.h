@@ -20,7 +20,8 @@ class ConfigurationElement : public Object
 public:
   sylvObjectMacro(sylv::ConfigurationElement)
 
-  ConfigurationElement(const QString & name, const QList<QPair<QString, QString>> & attributes, const QString & contributor);
+    ConfigurationElement(const QString & name, const QList<QPair<QString, QString>> & attributes,
+                         const QString & contributor);
 
   QString GetName() const { return m_Name; }
   /** The attribute's value; null when the element does not have it. */

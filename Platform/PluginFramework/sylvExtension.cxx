@@ -3,8 +3,8 @@
 namespace sylv
 {
 
-Extension::Extension(const QString & pointId, const QString & simpleId, const QString & label,
-                     const QString & contributor, const QList<ConfigurationElement::Pointer> & elements)
+Extension::Extension(const QString & pointId, const QString & simpleId, const QString & label, const QString & contributor,
+                     const QList<ConfigurationElement::Pointer> & elements)
   : m_PointId(pointId)
   , m_SimpleId(simpleId)
   , m_Label(label)

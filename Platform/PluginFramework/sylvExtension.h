@@ -13,8 +13,8 @@ class Extension : public Object
 public:
   sylvObjectMacro(sylv::Extension)
 
-  Extension(const QString & pointId, const QString & simpleId, const QString & label, const QString & contributor,
-            const QList<ConfigurationElement::Pointer> & elements);
+    Extension(const QString & pointId, const QString & simpleId, const QString & label, const QString & contributor,
+              const QList<ConfigurationElement::Pointer> & elements);
   ~Extension() override;
 
   QString GetExtensionPointUniqueIdentifier() const { return m_PointId; }

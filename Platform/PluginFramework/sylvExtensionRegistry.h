@@ -15,11 +15,10 @@ namespace sylv
 class ExtensionRegistry : public Object
 {
 public:
-  sylvObjectMacro(sylv::ExtensionRegistry)
-  sylvNewMacro(ExtensionRegistry)
+  sylvObjectMacro(sylv::ExtensionRegistry) sylvNewMacro(ExtensionRegistry)
 
-  /** The elements of every extension of a point (sylv::ExtensionPointIds). */
-  QList<ConfigurationElement::Pointer> GetConfigurationElementsFor(const QString & extensionPointId) const;
+    /** The elements of every extension of a point (sylv::ExtensionPointIds). */
+    QList<ConfigurationElement::Pointer> GetConfigurationElementsFor(const QString & extensionPointId) const;
   QList<Extension::Pointer> GetExtensions(const QString & extensionPointId) const;
   /** The extension of a point with that unique id (Extension::GetUniqueIdentifier), or null. */
   Extension::Pointer GetExtension(const QString & extensionPointId, const QString & extensionId) const;

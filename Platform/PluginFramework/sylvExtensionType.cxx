@@ -51,12 +51,13 @@ int ExtensionType::registerType(const char * typeName, Destructor destructor, Co
   if (existing != types.byName.end())
   {
     const QString owner = types.byId[existing->second].owner;
-    LUM_WARN << "The class " << name << " is already registered" << (owner.isEmpty() ? QString() : QStringLiteral(" by ") + owner)
-             << "; the registration" << (t_Owner.isEmpty() ? QString() : QStringLiteral(" of ") + t_Owner) << " is refused.";
+    LUM_WARN << "The class " << name << " is already registered"
+             << (owner.isEmpty() ? QString() : QStringLiteral(" by ") + owner) << "; the registration"
+             << (t_Owner.isEmpty() ? QString() : QStringLiteral(" of ") + t_Owner) << " is refused.";
     return 0;
   }
   const int id = types.nextId++;
-  types.byId[id] = TypeEntry{name, constructor, destructor, t_Owner};
+  types.byId[id] = TypeEntry{ name, constructor, destructor, t_Owner };
   types.byName[name] = id;
   return id;
 }

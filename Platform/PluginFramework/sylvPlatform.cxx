@@ -9,7 +9,7 @@ namespace sylv
 
 namespace
 {
-std::atomic<zorbPluginFramework *> s_Framework{nullptr};
+std::atomic<zorbPluginFramework *> s_Framework{ nullptr };
 }
 
 IPreferencesService * Platform::GetPreferencesService()

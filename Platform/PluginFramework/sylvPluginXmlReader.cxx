@@ -72,8 +72,12 @@ QList<Extension::Pointer> PluginXmlReader::Read(const QByteArray & bytes, const 
       xml.raiseError(QStringLiteral("an extension without a point"));
       break;
     }
-    const QString id = xml.attributes().hasAttribute(QLatin1String("id")) ? xml.attributes().value(QLatin1String("id")).toString() : QString();
-    const QString label = xml.attributes().hasAttribute(QLatin1String("name")) ? xml.attributes().value(QLatin1String("name")).toString() : QString();
+    const QString id = xml.attributes().hasAttribute(QLatin1String("id"))
+                         ? xml.attributes().value(QLatin1String("id")).toString()
+                         : QString();
+    const QString label = xml.attributes().hasAttribute(QLatin1String("name"))
+                            ? xml.attributes().value(QLatin1String("name")).toString()
+                            : QString();
     QList<ConfigurationElement::Pointer> elements;
     while (!xml.hasError() && xml.readNextStartElement())
     {
@@ -91,7 +95,8 @@ QList<Extension::Pointer> PluginXmlReader::Read(const QByteArray & bytes, const 
   }
   if (xml.hasError())
   {
-    throw zorbRuntimeException(QStringLiteral("%1 (line %2, column %3)").arg(xml.errorString()).arg(xml.lineNumber()).arg(xml.columnNumber()));
+    throw zorbRuntimeException(
+      QStringLiteral("%1 (line %2, column %3)").arg(xml.errorString()).arg(xml.lineNumber()).arg(xml.columnNumber()));
   }
   if (extensions.isEmpty() && bytes.trimmed().isEmpty())
   {

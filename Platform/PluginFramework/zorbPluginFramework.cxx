@@ -80,8 +80,9 @@ zorbPluginFramework::zorbPluginFramework(const zorbDictionary & properties)
 {
   if (!m_Properties.contains(zorbPluginConstants::FRAMEWORK_STORAGE))
   {
-    m_Properties.insert(zorbPluginConstants::FRAMEWORK_STORAGE,
-                        QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).filePath(QStringLiteral("plugins")));
+    m_Properties.insert(
+      zorbPluginConstants::FRAMEWORK_STORAGE,
+      QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).filePath(QStringLiteral("plugins")));
   }
 }
 
@@ -157,10 +158,10 @@ void zorbPluginFramework::start()
   QList<zorbPluginOrder::Node> nodes;
   for (const QSharedPointer<zorbPlugin> & plugin : found)
   {
-    nodes << zorbPluginOrder::Node{plugin->getSymbolicName(), plugin->getRequiredPlugins()};
+    nodes << zorbPluginOrder::Node{ plugin->getSymbolicName(), plugin->getRequiredPlugins() };
   }
-  const zorbPluginOrder::Result order =
-    zorbPluginOrder::Sort(nodes, QSet<QString>{zorbPluginConstants::SYSTEM_PLUGIN_SYMBOLICNAME});
+  const zorbPluginOrder::Result order = zorbPluginOrder::Sort(nodes, QSet<QString>{
+                                                                       zorbPluginConstants::SYSTEM_PLUGIN_SYMBOLICNAME });
 
   m_Plugins.clear();
   for (const QString & name : order.order)
@@ -216,7 +217,8 @@ void zorbPluginFramework::startServices()
 {
   const QString system = zorbPluginConstants::SYSTEM_PLUGIN_SYMBOLICNAME;
   m_SystemContext.reset(new zorbPluginContext(system, dataFolder(system), m_Properties));
-  m_Preferences.reset(new sylv::PreferencesService(m_Properties.value(zorbPluginConstants::FRAMEWORK_PREFERENCES_FILE).toString()));
+  m_Preferences.reset(
+    new sylv::PreferencesService(m_Properties.value(zorbPluginConstants::FRAMEWORK_PREFERENCES_FILE).toString()));
   m_ConfigurationAdmin.reset(new zorbConfigurationAdminService(m_Preferences.get()));
   m_SystemContext->registerService<sylv::IPreferencesService>(m_Preferences.get());
   m_SystemContext->registerService(QStringList(zorbPluginConstants::CONFIGURATION_ADMIN), m_ConfigurationAdmin.get());
@@ -285,7 +287,8 @@ QSharedPointer<zorbPlugin> zorbPluginFramework::read(const QString & path, QStri
     LUM_WARN << "Skipping " << path << ": it is not a Qt plug-in (no plug-in metadata).";
     return QSharedPointer<zorbPlugin>();
   }
-  if (metaData.value(QStringLiteral("IID")).toString().isEmpty() || metaData.value(QStringLiteral("className")).toString().isEmpty())
+  if (metaData.value(QStringLiteral("IID")).toString().isEmpty() ||
+      metaData.value(QStringLiteral("className")).toString().isEmpty())
   {
     LUM_WARN << "Skipping " << path << ": its Qt plug-in metadata has no IID or className.";
     return QSharedPointer<zorbPlugin>();
@@ -345,7 +348,8 @@ QSharedPointer<zorbPlugin> zorbPluginFramework::read(const QString & path, QStri
     return QSharedPointer<zorbPlugin>();
   }
   foundNames << symbolicFolder;
-  return QSharedPointer<zorbPlugin>(new zorbPlugin(m_NextPluginId++, path, metaData, manifest, extensions, std::move(loader)));
+  return QSharedPointer<zorbPlugin>(
+    new zorbPlugin(m_NextPluginId++, path, metaData, manifest, extensions, std::move(loader)));
 }
 
 void zorbPluginFramework::startPlugin(const QSharedPointer<zorbPlugin> & plugin)

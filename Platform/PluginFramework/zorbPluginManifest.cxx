@@ -41,7 +41,8 @@ zorbPluginManifest zorbPluginManifest::parse(const QByteArray & bytes)
   static const QRegularExpression dotted(QStringLiteral("^[A-Za-z0-9_-]+(\\.[A-Za-z0-9_-]+)*$"));
   if (!dotted.match(name).hasMatch())
   {
-    throw zorbRuntimeException(QStringLiteral("its %1 \"%2\" is not a dotted name").arg(zorbPluginConstants::PLUGIN_SYMBOLICNAME, name));
+    throw zorbRuntimeException(
+      QStringLiteral("its %1 \"%2\" is not a dotted name").arg(zorbPluginConstants::PLUGIN_SYMBOLICNAME, name));
   }
   return manifest;
 }

@@ -79,7 +79,8 @@ zorbPluginOrder::Result zorbPluginOrder::Sort(const QList<Node> & plugins, const
     {
       for (const QString & name : pending)
       {
-        problems.insert(name, QStringLiteral("its requirements form a cycle among %1").arg(pending.join(QStringLiteral(", "))));
+        problems.insert(name,
+                        QStringLiteral("its requirements form a cycle among %1").arg(pending.join(QStringLiteral(", "))));
       }
       pending.clear();
     }

@@ -21,8 +21,8 @@ class IPreferences : public virtual Object
 public:
   sylvObjectMacro(sylv::IPreferences)
 
-  /** "/" for the root, "/a/b" below it. */
-  virtual QString AbsolutePath() const = 0;
+    /** "/" for the root, "/a/b" below it. */
+    virtual QString AbsolutePath() const = 0;
   /** Empty for the root. */
   virtual QString Name() const = 0;
   virtual QStringList ChildrenNames() const = 0;

@@ -12,8 +12,8 @@ class ISylvPreferences : public virtual IPreferences
 public:
   sylvObjectMacro(sylv::ISylvPreferences)
 
-  /** One key that changed; a null text stands for "absent" (before adding, after removing). */
-  struct ChangeEvent
+    /** One key that changed; a null text stands for "absent" (before adding, after removing). */
+    struct ChangeEvent
   {
     const ISylvPreferences * source;
     QString property;

@@ -266,7 +266,7 @@ void Preferences::Change(const QString & key, const QString & value)
       MarkStoreChanged();
     }
   }
-  OnPropertyChanged.Send(ChangeEvent{this, key, old, value});
+  OnPropertyChanged.Send(ChangeEvent{ this, key, old, value });
 }
 
 Preferences * Preferences::Find(const QString & path) const

@@ -20,9 +20,9 @@ class Preferences : public ISylvPreferences
 public:
   sylvObjectMacro(sylv::Preferences)
 
-  /** A root node (`parent` null) or a child of `parent`. Made by the store and by Node. */
-  Preferences(const QString & name, Preferences * parent, std::shared_ptr<std::recursive_mutex> mutex,
-              std::weak_ptr<PreferencesStore> store);
+    /** A root node (`parent` null) or a child of `parent`. Made by the store and by Node. */
+    Preferences(const QString & name, Preferences * parent, std::shared_ptr<std::recursive_mutex> mutex,
+                std::weak_ptr<PreferencesStore> store);
   ~Preferences() override;
 
   QString AbsolutePath() const override;

@@ -35,7 +35,8 @@ PreferencesService::~PreferencesService()
 
 QString PreferencesService::DefaultFile()
 {
-  return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(QStringLiteral("preferences.xml"));
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+    .filePath(QStringLiteral("preferences.xml"));
 }
 
 QString PreferencesService::GetFile() const

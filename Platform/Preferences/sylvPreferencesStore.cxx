@@ -67,7 +67,8 @@ void ReadNode(QXmlStreamReader & xml, Preferences & node)
   {
     if (xml.name() == EntryElement)
     {
-      node.SetLoadedValue(Decoded(xml.attributes(), QStringLiteral("key")), Decoded(xml.attributes(), QStringLiteral("value")));
+      node.SetLoadedValue(Decoded(xml.attributes(), QStringLiteral("key")),
+                          Decoded(xml.attributes(), QStringLiteral("value")));
       xml.skipCurrentElement();
     }
     else if (xml.name() == NodeElement)
@@ -245,7 +246,8 @@ void PreferencesStore::Load()
     }
     if (xml.hasError())
     {
-      problem = QStringLiteral("%1 (line %2, column %3)").arg(xml.errorString()).arg(xml.lineNumber()).arg(xml.columnNumber());
+      problem =
+        QStringLiteral("%1 (line %2, column %3)").arg(xml.errorString()).arg(xml.lineNumber()).arg(xml.columnNumber());
     }
     file.close();
   }

@@ -126,7 +126,7 @@ void zorbConfigurationAdminService::Keep(const QString & pid, const Record & rec
 {
   QByteArray bytes;
   QDataStream stream(&bytes, QIODevice::WriteOnly);
-  stream << QVariantMap{{LocationKey, record.location}, {PropertiesKey, record.properties}};
+  stream << QVariantMap{ { LocationKey, record.location }, { PropertiesKey, record.properties } };
   m_Node->PutByteArray(pid, bytes);
   m_Node->Flush();
 }

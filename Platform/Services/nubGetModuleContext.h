@@ -25,22 +25,22 @@ NUB_MODULE_LOCAL ModuleContext * GetModuleContext();
  *  is registered when the library loads and unregistered when it unloads, and nub::GetModuleContext
  *  returns its context. Use it once per library, in one source file, at global scope. Plug-ins
  *  built with tarvic_add_plugin get it from the build. */
-#define NUB_INITIALIZE_MODULE(Name)                                                                \
-  namespace                                                                                        \
-  {                                                                                                \
-  struct nubModuleInitializer_##Name                                                               \
-  {                                                                                                \
-    nubModuleInitializer_##Name() { ::nub::ModuleRegistry::Register(QStringLiteral(#Name)); }      \
-    ~nubModuleInitializer_##Name() { ::nub::ModuleRegistry::Unregister(QStringLiteral(#Name)); }   \
-  } nubModuleInitializerInstance_##Name;                                                           \
-  }                                                                                                \
-  namespace nub                                                                                    \
-  {                                                                                                \
-  NUB_MODULE_LOCAL ModuleContext * GetModuleContext()                                              \
-  {                                                                                                \
-    Module * module = ModuleRegistry::GetModule(QStringLiteral(#Name));                            \
-    return module ? module->GetModuleContext() : nullptr;                                          \
-  }                                                                                                \
+#define NUB_INITIALIZE_MODULE(Name)                                                                                         \
+  namespace                                                                                                                 \
+  {                                                                                                                         \
+  struct nubModuleInitializer_##Name                                                                                        \
+  {                                                                                                                         \
+    nubModuleInitializer_##Name() { ::nub::ModuleRegistry::Register(QStringLiteral(#Name)); }                               \
+    ~nubModuleInitializer_##Name() { ::nub::ModuleRegistry::Unregister(QStringLiteral(#Name)); }                            \
+  } nubModuleInitializerInstance_##Name;                                                                                    \
+  }                                                                                                                         \
+  namespace nub                                                                                                             \
+  {                                                                                                                         \
+  NUB_MODULE_LOCAL ModuleContext * GetModuleContext()                                                                       \
+  {                                                                                                                         \
+    Module * module = ModuleRegistry::GetModule(QStringLiteral(#Name));                                                     \
+    return module ? module->GetModuleContext() : nullptr;                                                                   \
+  }                                                                                                                         \
   }
 
 #endif

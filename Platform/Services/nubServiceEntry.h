@@ -28,7 +28,7 @@ struct ServiceEntry
   QObject * object = nullptr;
   ServiceProperties properties;
   const void * owner = nullptr;
-  std::atomic<State> state{Registered};
+  std::atomic<State> state{ Registered };
   std::map<const void *, int> uses; // per user (a context), how often it got the service
   QMetaObject::Connection destroyedConnection;
 };

@@ -86,14 +86,14 @@ QObject * ServiceObject(I * service)
 
 /** Names the interface id of `Interface` for the registry; use it at global scope beside the
  *  class: NUB_DECLARE_SERVICE_INTERFACE(zorbXnatSession, "org.orva.services.XnatSession") */
-#define NUB_DECLARE_SERVICE_INTERFACE(Interface, IdText)                                           \
-  namespace nub                                                                                    \
-  {                                                                                                \
-  template <>                                                                                      \
-  struct ServiceInterfaceTraits<Interface>                                                         \
-  {                                                                                                \
-    static QString Id() { return QStringLiteral(IdText); }                                         \
-  };                                                                                               \
+#define NUB_DECLARE_SERVICE_INTERFACE(Interface, IdText)                                                                    \
+  namespace nub                                                                                                             \
+  {                                                                                                                         \
+  template <>                                                                                                               \
+  struct ServiceInterfaceTraits<Interface>                                                                                  \
+  {                                                                                                                         \
+    static QString Id() { return QStringLiteral(IdText); }                                                                  \
+  };                                                                                                                        \
   }
 
 #endif

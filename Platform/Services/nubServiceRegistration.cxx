@@ -38,7 +38,8 @@ ServiceRegistrationBase::operator bool() const
 ServiceReferenceBase ServiceRegistrationBase::GetReference() const
 {
   RequireRegistered(m_Entry);
-  const QStringList ids = ServiceRegistry::Instance().Properties(*m_Entry).value(ServiceConstants::OBJECTCLASS).toStringList();
+  const QStringList ids =
+    ServiceRegistry::Instance().Properties(*m_Entry).value(ServiceConstants::OBJECTCLASS).toStringList();
   return ServiceReferenceBase(m_Entry, ids.value(0));
 }
 

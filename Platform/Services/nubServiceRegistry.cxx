@@ -135,7 +135,7 @@ long ServiceRegistry::AddListener(const QString & interfaceId, Listener listener
   std::lock_guard<std::recursive_mutex> dispatch(m_DispatchMutex);
   std::lock_guard<std::mutex> lock(m_Mutex);
   const long id = m_NextListenerId++;
-  m_Listeners.emplace(id, ListenerEntry{interfaceId, std::move(listener)});
+  m_Listeners.emplace(id, ListenerEntry{ interfaceId, std::move(listener) });
   return id;
 }
 
@@ -243,7 +243,7 @@ void ServiceRegistry::Notify(ServiceEvent::Type type, const std::shared_ptr<Serv
       listener = found->second.listener;
       interfaceId = found->second.interfaceId;
     }
-    listener(ServiceEvent{type, ServiceReferenceBase(entry, interfaceId.isEmpty() ? firstInterfaceId : interfaceId)});
+    listener(ServiceEvent{ type, ServiceReferenceBase(entry, interfaceId.isEmpty() ? firstInterfaceId : interfaceId) });
   }
 }
 

@@ -33,8 +33,8 @@ public:
 
   /** Registers a service for the interface ids of `interfaces`; `object` is its QObject or null.
    *  Throws std::invalid_argument when no interface id is given or an id is empty. */
-  ServiceRegistrationBase Register(const InterfaceMap & interfaces, QObject * object,
-                                   const ServiceProperties & properties, const void * owner);
+  ServiceRegistrationBase Register(const InterfaceMap & interfaces, QObject * object, const ServiceProperties & properties,
+                                   const void * owner);
 
   /** The registered services for an interface id, preferred first (ranking, then age). */
   std::vector<ServiceReferenceBase> GetReferences(const QString & interfaceId) const;
@@ -75,8 +75,8 @@ private:
     Listener listener;
   };
 
-  mutable std::mutex m_Mutex;              // the services and their counts
-  std::recursive_mutex m_DispatchMutex;    // one event at a time; held while listeners run
+  mutable std::mutex m_Mutex;           // the services and their counts
+  std::recursive_mutex m_DispatchMutex; // one event at a time; held while listeners run
   std::vector<std::shared_ptr<ServiceEntry>> m_Services;
   std::map<long, ListenerEntry> m_Listeners;
   long m_NextServiceId = 1;

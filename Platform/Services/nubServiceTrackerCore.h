@@ -50,7 +50,8 @@ protected:
       m_Open = true;
       m_TrackingCount = 0;
     }
-    m_ListenerId = ServiceRegistry::Instance().AddListener(m_InterfaceId, [this](const ServiceEvent & event) { Handle(event); });
+    m_ListenerId = ServiceRegistry::Instance().AddListener(m_InterfaceId,
+                                                           [this](const ServiceEvent & event) { Handle(event); });
     for (const ServiceReferenceBase & reference : ServiceRegistry::Instance().GetReferences(m_InterfaceId))
     {
       Add(reference);

@@ -45,7 +45,8 @@ zorbServiceRegistration zorbPluginContext::registerService(const QStringList & c
   }
   if (clazzes.isEmpty())
   {
-    throw zorbInvalidArgumentException(QStringLiteral("Plug-in %1 registered a service without an interface id.").arg(m_SymbolicName));
+    throw zorbInvalidArgumentException(
+      QStringLiteral("Plug-in %1 registered a service without an interface id.").arg(m_SymbolicName));
   }
   nub::InterfaceMap interfaces;
   for (const QString & clazz : clazzes)

@@ -23,7 +23,8 @@ public:
   {
   }
 
-  zorbServiceTracker(zorbPluginContext * context, const QString & clazz, zorbServiceTrackerCustomizer<T> * customizer = nullptr)
+  zorbServiceTracker(zorbPluginContext * context, const QString & clazz,
+                     zorbServiceTrackerCustomizer<T> * customizer = nullptr)
     : nub::ServiceTrackerCore<T>(clazz)
     , m_Context(context)
     , m_Customizer(customizer)
@@ -95,7 +96,10 @@ protected:
   zorbPluginContext * getContext() const { return m_Context; }
 
 private:
-  T CoreAdding(const nub::ServiceReferenceBase & reference) override { return addingService(zorbServiceReference(reference)); }
+  T CoreAdding(const nub::ServiceReferenceBase & reference) override
+  {
+    return addingService(zorbServiceReference(reference));
+  }
   void CoreModified(const nub::ServiceReferenceBase & reference, T service) override
   {
     modifiedService(zorbServiceReference(reference), service);

@@ -164,8 +164,15 @@ std::unique_ptr<XnatTestServer> XnatTestServer::StartPrivate(const QString & arc
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   const std::string parent = std::to_string(::getpid());
   const std::string archiveName = archive.toStdString();
-  std::vector<std::string> arguments{ TARVIC_SYSTEM_PYTHON, TARVIC_XNAT_SERVER_LAUNCHER, "serve", "--archive",
-                                      archiveName, "--parent-pid", parent, "--idle-exit", "900" };
+  std::vector<std::string> arguments{ TARVIC_SYSTEM_PYTHON,
+                                      TARVIC_XNAT_SERVER_LAUNCHER,
+                                      "serve",
+                                      "--archive",
+                                      archiveName,
+                                      "--parent-pid",
+                                      parent,
+                                      "--idle-exit",
+                                      "900" };
   std::vector<char *> argv;
   for (std::string & argument : arguments)
   {
@@ -306,10 +313,8 @@ XnatTestScope::XnatTestScope(const QString & archive, XnatTestServer & server)
   : m_Server(server)
 {
   static std::atomic<int> counter{ 0 };
-  m_Key = QStringLiteral("cxx-%1-%2-%3")
-            .arg(::getpid())
-            .arg(++counter)
-            .arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+  m_Key =
+    QStringLiteral("cxx-%1-%2-%3").arg(::getpid()).arg(++counter).arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
   m_Server.Control("PUT", QStringLiteral("scopes/") + m_Key, QJsonObject{ { QStringLiteral("archive"), archive } });
 }
 
@@ -386,7 +391,10 @@ void XnatTestScope::ExpireSessions()
 
 int XnatTestScope::SessionCount() const
 {
-  return m_Server.Control("GET", QStringLiteral("scopes/%1/sessions").arg(m_Key)).object().value(QStringLiteral("count")).toInt();
+  return m_Server.Control("GET", QStringLiteral("scopes/%1/sessions").arg(m_Key))
+    .object()
+    .value(QStringLiteral("count"))
+    .toInt();
 }
 
 } // namespace tarvic::testing

@@ -39,8 +39,7 @@ public:
 
   /** One control request (/_control/<path>); the reply's JSON. Throws std::runtime_error when the
    *  server is unreachable or refuses. */
-  QJsonDocument Control(const QByteArray & method, const QString & path,
-                        const QJsonObject & body = QJsonObject()) const;
+  QJsonDocument Control(const QByteArray & method, const QString & path, const QJsonObject & body = QJsonObject()) const;
   /** Stops a private server (a shared fixture server is left alone). */
   void Stop();
 
@@ -59,11 +58,11 @@ private:
 struct XnatLoggedRequest
 {
   QString method;
-  QString path;   // decoded, below the scope ("/data/archive/projects")
-  QString target; // as sent, below the scope, with its query
+  QString path;                         // decoded, below the scope ("/data/archive/projects")
+  QString target;                       // as sent, below the scope, with its query
   QList<QPair<QString, QString>> query; // decoded, in the order sent
   QList<QPair<QByteArray, QByteArray>> headers;
-  QString status; // "200", "hung", "dropped", or empty while unanswered
+  QString status;     // "200", "hung", "dropped", or empty while unanswered
   QString connection; // client address and port: one per TCP connection
   bool tls = false;
   long long bodyBytes = 0;

@@ -97,7 +97,8 @@ TEST(EllipsoidDistance, MatchesADenseSamplingOfTheSurface)
   std::uniform_real_distribution<double> coordinate(-9, 9);
   for (int k = 0; k < 20; ++k)
   {
-    const std::array<double, 3> p{ coordinate(random), coordinate(random) * 0.6, k % 4 == 0 ? 0.0 : coordinate(random) * 0.4 };
+    const std::array<double, 3> p{ coordinate(random), coordinate(random) * 0.6,
+                                   k % 4 == 0 ? 0.0 : coordinate(random) * 0.4 };
     double best = 1e300;
     for (int i = 0; i <= 400; ++i)
     {
@@ -133,7 +134,8 @@ TEST(MakeFixture, HelpsRefusesWhatItDoesNotKnowAndWritesOnlyWhatItWasAsked)
 
   const ProgramRun help = make({ "--help" });
   EXPECT_EQ(help.exitStatus, 0);
-  for (const char * text : { "Usage: MakeFixture <kind> <path>", "MakeFixture mask <path>", "--radii A B C", "MakeFixture icosphere <path>" })
+  for (const char * text :
+       { "Usage: MakeFixture <kind> <path>", "MakeFixture mask <path>", "--radii A B C", "MakeFixture icosphere <path>" })
   {
     EXPECT_NE(help.out.find(text), std::string::npos) << text;
   }

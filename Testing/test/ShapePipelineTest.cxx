@@ -85,8 +85,8 @@ TEST(ShapePipeline, FourEllipsoidsGiveCorrespondingModelsOnTheirObjectsAndFinite
 
   const auto templateSurface = ReadMesh(work / "Template.stl");
   ASSERT_GT(templateSurface->GetNumberOfPoints(), 0);
-  for (const char * name : { "SmoothAverageSurface.vtk", "Template.vtk", "Alignment/avgModel.stl",
-                             "Alignment/deformity.txt" })
+  for (const char * name :
+       { "SmoothAverageSurface.vtk", "Template.vtk", "Alignment/avgModel.stl", "Alignment/deformity.txt" })
   {
     EXPECT_TRUE(fs::is_regular_file(work / name)) << name;
   }
@@ -97,8 +97,7 @@ TEST(ShapePipeline, FourEllipsoidsGiveCorrespondingModelsOnTheirObjectsAndFinite
     SCOPED_TRACE(name);
     const std::string model = name + "_Model";
     for (const std::string & file : { name + "/" + name + "_Initialized.obj", "Alignment/Aligned_" + model + ".stl",
-                                      "Alignment/Deformity_" + model + ".vtk",
-                                      "Alignment/Ori_Deformity_" + model + ".vtk" })
+                                      "Alignment/Deformity_" + model + ".vtk", "Alignment/Ori_Deformity_" + model + ".vtk" })
     {
       EXPECT_TRUE(fs::is_regular_file(work / file)) << file;
     }

@@ -155,20 +155,19 @@ Accuracy Measure(const RegistrationScenario & scenario, const Outcome & outcome)
 {
   Accuracy accuracy;
   accuracy.rotation = orva::testing::RotationErrorDegrees(outcome.rotation, scenario.rotation);
-  accuracy.displacement =
-    orva::testing::DisplacementError(outcome.rotation, outcome.translation, scenario.rotation, scenario.translation,
-                                     orva::testing::SurfaceCentroid(scenario.movingSurface));
-  accuracy.tre = AnisotropicRegistrationCommon::ComputeTargetRegistrationError(
-    scenario.movingTargets, scenario.fixedTargets, outcome.rotation, outcome.translation);
+  accuracy.displacement = orva::testing::DisplacementError(outcome.rotation, outcome.translation, scenario.rotation,
+                                                           scenario.translation,
+                                                           orva::testing::SurfaceCentroid(scenario.movingSurface));
+  accuracy.tre = AnisotropicRegistrationCommon::ComputeTargetRegistrationError(scenario.movingTargets, scenario.fixedTargets,
+                                                                               outcome.rotation, outcome.translation);
   accuracy.surfaceDistance = SurfaceDistance(scenario, outcome);
   return accuracy;
 }
 
 void PrintRow(const char * name, const Outcome & outcome, const Accuracy & accuracy, const char * ownErrorName)
 {
-  std::printf("%-20s %10.4f %10.4f %9.4f %10.4f %10.4g %-10s %6d %9.3f\n", name, accuracy.rotation,
-              accuracy.displacement, accuracy.tre, accuracy.surfaceDistance, outcome.ownError, ownErrorName,
-              outcome.iterations, outcome.seconds);
+  std::printf("%-20s %10.4f %10.4f %9.4f %10.4f %10.4g %-10s %6d %9.3f\n", name, accuracy.rotation, accuracy.displacement,
+              accuracy.tre, accuracy.surfaceDistance, outcome.ownError, ownErrorName, outcome.iterations, outcome.seconds);
 }
 
 const char * YesNo(bool value)
@@ -202,8 +201,8 @@ int main(int argc, char * argv[])
                 "across (seed %u); true transform 5 deg about (1, 2, 3) and (3, -2, 4) mm\n",
                 static_cast<long long>(scenario.fixedSurface->GetVtkPolyData(0)->GetNumberOfPoints()),
                 static_cast<long long>(movingVertices), settings.noiseAlong, settings.noiseAcross, settings.seed);
-    std::printf("%-20s %10s %10s %9s %10s %10s %-10s %6s %9s\n", "method", "rot (deg)", "disp (mm)", "TRE (mm)",
-                "dist (mm)", "own error", "(kind)", "iter", "time (s)");
+    std::printf("%-20s %10s %10s %9s %10s %10s %-10s %6s %9s\n", "method", "rot (deg)", "disp (mm)", "TRE (mm)", "dist (mm)",
+                "own error", "(kind)", "iter", "time (s)");
     const Outcome anisotropic = RunAnisotropicICP(scenario);
     const Accuracy anisotropicAccuracy = Measure(scenario, anisotropic);
     PrintRow("anisotropic ICP", anisotropic, anisotropicAccuracy, "FRE");
@@ -217,8 +216,8 @@ int main(int argc, char * argv[])
                 YesNo(anisotropicAccuracy.rotation < isotropicAccuracy.rotation),
                 YesNo(anisotropicAccuracy.displacement < isotropicAccuracy.displacement),
                 YesNo(anisotropicAccuracy.tre < isotropicAccuracy.tre));
-    std::printf("Anisotropic ICP on %lld vertices within %.0f s: %s\n", static_cast<long long>(movingVertices),
-                TimeLimit, YesNo(anisotropic.seconds < TimeLimit));
+    std::printf("Anisotropic ICP on %lld vertices within %.0f s: %s\n", static_cast<long long>(movingVertices), TimeLimit,
+                YesNo(anisotropic.seconds < TimeLimit));
   }
   catch (const std::exception & error)
   {

@@ -148,7 +148,7 @@ std::pair<double, int> RunJobs(int count, const std::function<void()> & work)
   const double seconds = Seconds(Clock::now() - start);
   const int peak = manager->GetWorkerPool().GetPeakThreadCount();
   manager->DoShutdown();
-  return {seconds, peak};
+  return { seconds, peak };
 }
 
 double RunRunnables(int count, int threads, const std::function<void()> & work)
@@ -253,9 +253,9 @@ void SleepingJobs(int repeats)
 void ScheduleCost(int repeats)
 {
   std::printf("cost of Schedule with N jobs waiting (suspended manager), per call:\n");
-  const std::array<int, 3> depths{1000, 10000, 100000};
+  const std::array<int, 3> depths{ 1000, 10000, 100000 };
   const int probes = 1000;
-  for (const bool mixed : {false, true})
+  for (const bool mixed : { false, true })
   {
     for (int depth : depths)
     {
@@ -265,8 +265,8 @@ void ScheduleCost(int repeats)
         const sylv::SmartPointer<BenchManager> manager(new BenchManager());
         manager->Suspend();
         std::mt19937 random(20261217u + r);
-        const int priorities[] = {sylv::Job::INTERACTIVE, sylv::Job::SHORT, sylv::Job::LONG, sylv::Job::BUILD,
-                                  sylv::Job::DECORATE};
+        const int priorities[] = { sylv::Job::INTERACTIVE, sylv::Job::SHORT, sylv::Job::LONG, sylv::Job::BUILD,
+                                   sylv::Job::DECORATE };
         std::vector<sylv::Job::Pointer> jobs;
         jobs.reserve(depth + probes);
         for (int i = 0; i < depth + probes; ++i)
@@ -312,7 +312,8 @@ int main(int argc, char ** argv)
   }
   std::printf("JobsBenchmark: %u cores, load average %s\n", std::thread::hardware_concurrency(), LoadAverage().c_str());
   const std::pair<const char *, void (*)(int)> figures[] = {
-    {"throughput", Throughput}, {"latency", Latency}, {"sleeping", SleepingJobs}, {"schedule", ScheduleCost}};
+    { "throughput", Throughput }, { "latency", Latency }, { "sleeping", SleepingJobs }, { "schedule", ScheduleCost }
+  };
   for (const auto & [name, figure] : figures)
   {
     if (only.empty() || only == name)

@@ -36,8 +36,7 @@ int main(int argc, char * argv[])
         ++notFinite;
         continue;
       }
-      const double d =
-        tarvic::testing::DistanceToEllipsoid({ p[0] - centre[0], p[1] - centre[1], p[2] - centre[2] }, axes);
+      const double d = tarvic::testing::DistanceToEllipsoid({ p[0] - centre[0], p[1] - centre[1], p[2] - centre[2] }, axes);
       sum += d;
       largest = std::max(largest, d);
     }

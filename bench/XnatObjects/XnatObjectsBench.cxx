@@ -93,8 +93,7 @@ void Refresh(zorbXnatSession & session, const QString & projectId, int deleteEve
   QElapsedTimer clock;
   clock.start();
   model.refresh(project);
-  QTextStream(stdout) << before << " rows, " << model.rowCount(project) << " after refresh in " << Seconds(clock)
-                      << " s\n";
+  QTextStream(stdout) << before << " rows, " << model.rowCount(project) << " after refresh in " << Seconds(clock) << " s\n";
   model.removeDataModel(session.dataModel());
 }
 

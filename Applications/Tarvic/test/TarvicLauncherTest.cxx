@@ -24,7 +24,7 @@ tarvic::testing::ProgramRun RunTarvic(const std::vector<std::string> & arguments
 
 TEST(Tarvic, AnApplicationNoPluginContributesEndsWithTheKnownIdsAndExitCodeOne)
 {
-  const tarvic::testing::ProgramRun run = RunTarvic({"--application", "org.orva.qt.nosuchapp"});
+  const tarvic::testing::ProgramRun run = RunTarvic({ "--application", "org.orva.qt.nosuchapp" });
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_NE(run.err.find("Tarvic: no plug-in contributes the application \"org.orva.qt.nosuchapp\". Known applications: "),
             std::string::npos)
@@ -35,11 +35,11 @@ TEST(Tarvic, AnApplicationNoPluginContributesEndsWithTheKnownIdsAndExitCodeOne)
 
 TEST(Tarvic, HelpAndUnknownOptions)
 {
-  const tarvic::testing::ProgramRun help = RunTarvic({"--help"});
+  const tarvic::testing::ProgramRun help = RunTarvic({ "--help" });
   EXPECT_EQ(help.exitStatus, 0);
   EXPECT_NE(help.out.find("--application <id>"), std::string::npos) << help.out;
 
-  const tarvic::testing::ProgramRun unknown = RunTarvic({"--no-such-option"});
+  const tarvic::testing::ProgramRun unknown = RunTarvic({ "--no-such-option" });
   EXPECT_EQ(unknown.exitStatus, 1);
   EXPECT_NE(unknown.err.find("unknown option \"--no-such-option\""), std::string::npos) << unknown.err;
 }
@@ -54,7 +54,7 @@ TEST(Tarvic, TheDiffusionApplicationShowsItsWelcomePageAlsoForRoot)
   setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
   setenv("XDG_RUNTIME_DIR", home.Path().c_str(), 1);
   tarvic::testing::BackgroundProgram tarvic(tarvic::testing::BuiltProgram("Tarvic"),
-                                            {"--application", "org.orva.qt.diffusionimagingapp"}, home.Path());
+                                            { "--application", "org.orva.qt.diffusionimagingapp" }, home.Path());
   const std::string log = tarvic.WaitForError("The welcome page", 120000);
   EXPECT_NE(log.find("The welcome page is shown."), std::string::npos) << log;
   EXPECT_TRUE(tarvic.Running()) << log;

@@ -39,8 +39,7 @@ TEST_P(GeneratedPair, MeasuresOnTheLabelsRegionEqualItkFiltersOnTheWholeGridAndT
   EXPECT_NEAR(full.meanContourDistance, reference.meanContourDistance, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GeneratedPair, ::testing::ValuesIn(GeneratedPairs()),
-                         PairCaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, GeneratedPair, ::testing::ValuesIn(GeneratedPairs()), PairCaseName);
 
 TEST(LabelRegion, BoundsTheLabelAndIsEmptyWithoutIt)
 {

@@ -82,13 +82,12 @@ std::vector<PairCase> GeneratedPairs()
   cases.push_back(Pair("oblique grid", oblique, RotatedAboutZ(Box({ 22, 14, 13 }, { 6, 4, 5 }), 20),
                        Ellipsoid({ 23, 15, 12 }, { 6, 5, 5 })));
 
-  cases.push_back(Pair("labels touching the grid's faces", cube, Box({ 2, 15, 29 }, { 5, 6, 5 }),
-                       Sphere({ 3, 16, 30 }, 6)));
-  cases.push_back(Pair("a single voxel against a box", cube, Box({ 10, 10, 10 }, { 0.4, 0.4, 0.4 }),
-                       Box({ 11, 10, 10 }, { 2, 1, 1 })));
+  cases.push_back(Pair("labels touching the grid's faces", cube, Box({ 2, 15, 29 }, { 5, 6, 5 }), Sphere({ 3, 16, 30 }, 6)));
+  cases.push_back(
+    Pair("a single voxel against a box", cube, Box({ 10, 10, 10 }, { 0.4, 0.4, 0.4 }), Box({ 11, 10, 10 }, { 2, 1, 1 })));
 
-  PairCase multi = Pair("label 2 among other labels", cube, Box({ 14, 14, 14 }, { 4, 5, 3 }),
-                        Sphere({ 15, 14, 15 }, 5), 2, MaskPixel::UnsignedChar);
+  PairCase multi = Pair("label 2 among other labels", cube, Box({ 14, 14, 14 }, { 4, 5, 3 }), Sphere({ 15, 14, 15 }, 5), 2,
+                        MaskPixel::UnsignedChar);
   multi.volume1.Paint(Sphere({ 22, 22, 22 }, 6), 1).Paint(Sphere({ 8, 22, 10 }, 4), 3);
   multi.volume2.Paint(Sphere({ 21, 22, 22 }, 6), 1);
   cases.push_back(std::move(multi));

@@ -23,7 +23,10 @@ struct PairCase
   tarvic::testing::MaskPixel pixel = tarvic::testing::MaskPixel::UnsignedShort; // as written to file
 };
 
-inline void PrintTo(const PairCase & c, std::ostream * os) { *os << c.name; }
+inline void PrintTo(const PairCase & c, std::ostream * os)
+{
+  *os << c.name;
+}
 
 /** The case's name as a test name: letters and digits, the rest "_". */
 inline std::string PairCaseName(const ::testing::TestParamInfo<PairCase> & info)

@@ -76,8 +76,7 @@ TEST_P(DiceMeterOnGeneratedPair, AppendsTheMeasuresOfTheLabel)
   ExpectPrinted(fields[7], reference.hausdorffDistance, "Hausdorff distance");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DiceMeterOnGeneratedPair, ::testing::ValuesIn(GeneratedPairs()),
-                         PairCaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, DiceMeterOnGeneratedPair, ::testing::ValuesIn(GeneratedPairs()), PairCaseName);
 
 LabelVolume BoxVolume(std::array<double, 3> spacing)
 {
@@ -144,8 +143,7 @@ TEST(DiceMeterResult, EchoListsTheArgumentsBeforeTheRun)
 {
   TemporaryFolder folder("dicemeter");
   BoxVolume({ 1, 1, 1 }).Write(folder / "box.nii.gz");
-  const auto run = RunProgram(BuiltProgram("DiceMeter"), { "box.nii.gz", "--echo", "box.nii.gz", "out.txt" },
-                              folder.Path());
+  const auto run = RunProgram(BuiltProgram("DiceMeter"), { "box.nii.gz", "--echo", "box.nii.gz", "out.txt" }, folder.Path());
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.out, "Command Line Arguments\n"
                      "    _Image1: box.nii.gz\n"
@@ -184,9 +182,8 @@ TEST(DiceMeterDescription, XmlAndHelpDescribeTheFourParameters)
 
   const auto help = RunProgram(BuiltProgram("DiceMeter"), { "--help" }, folder.Path());
   EXPECT_EQ(help.exitStatus, 0);
-  for (const char * text : { "Description: Compute Dice Coefficient, Mean Distance and Hausdorff",
-                             "File path of image01", "File path of image02", "File path for output (text)",
-                             "--label <int>", "(value: 1)" })
+  for (const char * text : { "Description: Compute Dice Coefficient, Mean Distance and Hausdorff", "File path of image01",
+                             "File path of image02", "File path for output (text)", "--label <int>", "(value: 1)" })
   {
     EXPECT_NE(help.out.find(text), std::string::npos) << text << "\n" << help.out;
   }
@@ -200,7 +197,10 @@ struct Refusal
   std::string stderrHas;
 };
 
-void PrintTo(const Refusal & r, std::ostream * os) { *os << r.what; }
+void PrintTo(const Refusal & r, std::ostream * os)
+{
+  *os << r.what;
+}
 
 class DiceMeterRefuses : public ::testing::TestWithParam<Refusal>
 {
@@ -324,42 +324,54 @@ TEST_P(DiceMeterRefuses, WithOneLineAndWithoutTouchingTheTable)
 INSTANTIATE_TEST_SUITE_P(
   Cases, DiceMeterRefuses,
   ::testing::Values(
-    Refusal{ "negative label", { "@one.nii.gz", "@one.nii.gz", "table.txt", "--label", "-1" },
+    Refusal{ "negative label",
+             { "@one.nii.gz", "@one.nii.gz", "table.txt", "--label", "-1" },
              "--label -1 is outside the label range 0 to 65535" },
-    Refusal{ "label above sixteen bits", { "@one.nii.gz", "@one.nii.gz", "table.txt", "--label", "65536" },
+    Refusal{ "label above sixteen bits",
+             { "@one.nii.gz", "@one.nii.gz", "table.txt", "--label", "65536" },
              "--label 65536 is outside the label range 0 to 65535" },
     Refusal{ "missing first image", { "@none.nii.gz", "@one.nii.gz", "table.txt" }, "cannot read image \"@none.nii.gz" },
-    Refusal{ "second image that is no image", { "@one.nii.gz", "@text.nii.gz", "table.txt" },
-             "cannot read image \"@text.nii.gz" },
-    Refusal{ "first image that is a folder", { "folder", "@one.nii.gz", "table.txt" },
+    Refusal{
+      "second image that is no image", { "@one.nii.gz", "@text.nii.gz", "table.txt" }, "cannot read image \"@text.nii.gz" },
+    Refusal{ "first image that is a folder",
+             { "folder", "@one.nii.gz", "table.txt" },
              "cannot read image \"folder\": it is a folder" },
-    Refusal{ "output that is an input image", { "@one.nii.gz", "@one.nii.gz", "@one.nii.gz" },
-             "the output \"@one.nii.gz" },
+    Refusal{ "output that is an input image", { "@one.nii.gz", "@one.nii.gz", "@one.nii.gz" }, "the output \"@one.nii.gz" },
     Refusal{ "grids of other sizes", { "@one.nii.gz", "@size.nii.gz", "table.txt" }, "sizes differ" },
     Refusal{ "grids of other spacings", { "@spacing.nii.gz", "@one.nii.gz", "table.txt" }, "spacings differ" },
     Refusal{ "grids of other origins", { "@one.nii.gz", "@origin.nii.gz", "table.txt" }, "origins differ" },
     Refusal{ "grids of other directions", { "@one.nii.gz", "@direction.nrrd", "table.txt" }, "directions differ" },
-    Refusal{ "label absent from the first image", { "@two.nii.gz", "@one.nii.gz", "table.txt" },
+    Refusal{ "label absent from the first image",
+             { "@two.nii.gz", "@one.nii.gz", "table.txt" },
              "label 1 is absent from \"@two.nii.gz" },
-    Refusal{ "label absent from the second image", { "@two.nii.gz", "@one.nii.gz", "table.txt", "--label", "2" },
+    Refusal{ "label absent from the second image",
+             { "@two.nii.gz", "@one.nii.gz", "table.txt", "--label", "2" },
              "label 2 is absent from \"@one.nii.gz" },
-    Refusal{ "int32 value 65537 is not label 1", { "@one.nii.gz", "@wide.nrrd", "table.txt" },
+    Refusal{ "int32 value 65537 is not label 1",
+             { "@one.nii.gz", "@wide.nrrd", "table.txt" },
              "label 1 is absent from \"@wide.nrrd" },
-    Refusal{ "float value 1.5 is not label 1", { "@half.nii.gz", "@one.nii.gz", "table.txt" },
+    Refusal{ "float value 1.5 is not label 1",
+             { "@half.nii.gz", "@one.nii.gz", "table.txt" },
              "label 1 is absent from \"@half.nii.gz" },
-    Refusal{ "label that fills the whole image", { "@full.nii.gz", "@one.nii.gz", "table.txt" },
+    Refusal{ "label that fills the whole image",
+             { "@full.nii.gz", "@one.nii.gz", "table.txt" },
              "label 1 fills the whole of \"@full.nii.gz\": with no background it has no contour" },
     Refusal{ "image of two dimensions", { "@one.nii.gz", "@flat.nii.gz", "table.txt" }, "it is a 2-D image (24 x 24)" },
-    Refusal{ "image of four dimensions", { "@series.nrrd", "@one.nii.gz", "table.txt" },
+    Refusal{ "image of four dimensions",
+             { "@series.nrrd", "@one.nii.gz", "table.txt" },
              "it has more than three dimensions (24 x 24 x 24 x 2)" },
-    Refusal{ "orientation that is not a number", { "@nan.nii", "@one.nii.gz", "table.txt" },
+    Refusal{ "orientation that is not a number",
+             { "@nan.nii", "@one.nii.gz", "table.txt" },
              "(the affine transform of its header) hold a value that is not finite" },
-    Refusal{ "header promising more voxels than the file holds", { "@one.nii.gz", "@huge.nii", "table.txt" },
+    Refusal{ "header promising more voxels than the file holds",
+             { "@one.nii.gz", "@huge.nii", "table.txt" },
              "it ends before its voxel data does" },
-    Refusal{ "file name with control characters", { "no\nsuch\x1b[2J.nii.gz", "@one.nii.gz", "table.txt" },
+    Refusal{ "file name with control characters",
+             { "no\nsuch\x1b[2J.nii.gz", "@one.nii.gz", "table.txt" },
              "cannot read image \"no\\nsuch\\x1b[2J.nii.gz\": no such file" },
     Refusal{ "output that is a folder", { "@one.nii.gz", "@one.nii.gz", "folder" }, "cannot open output file \"folder\"" },
-    Refusal{ "output in a missing folder", { "@one.nii.gz", "@one.nii.gz", "missing/table.txt" },
+    Refusal{ "output in a missing folder",
+             { "@one.nii.gz", "@one.nii.gz", "missing/table.txt" },
              "cannot open output file \"missing/table.txt\"" }));
 
 TEST(DiceMeterOnDamagedImages, RefusesEveryImageCutShortInEitherPlace)

@@ -89,7 +89,10 @@ LabelImageType::Pointer ReadWhole(const fs::path & path, unsigned short label)
   return image;
 }
 
-fs::path FullCtFolder() { return SharedDataDir() / "totalsegmentator" / "v2022_full_ct"; }
+fs::path FullCtFolder()
+{
+  return SharedDataDir() / "totalsegmentator" / "v2022_full_ct";
+}
 
 class RealPair : public ::testing::TestWithParam<const char *>
 {
@@ -151,8 +154,7 @@ TEST_P(RealPair, MeasuresAroundTheLabelsEqualItkFiltersOnTheWholeGrid)
 }
 
 INSTANTIATE_TEST_SUITE_P(Structures, RealPair,
-                         ::testing::Values("femur_left", "femur_right", "hip_left", "kidney_left", "liver",
-                                           "vertebrae_L3"));
+                         ::testing::Values("femur_left", "femur_right", "hip_left", "kidney_left", "liver", "vertebrae_L3"));
 
 TEST(RealLabelMap, OneLabelOfAMultiLabelMapIsCompared)
 {

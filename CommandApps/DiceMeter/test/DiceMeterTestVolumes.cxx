@@ -242,8 +242,7 @@ ReferenceMeasures ComputeReference(const LabelVolume & volume1, const LabelVolum
   return reference;
 }
 
-OverlapMeasures MeasureWithItkFilters(const LabelImageType * image1, const LabelImageType * image2,
-                                      unsigned short label)
+OverlapMeasures MeasureWithItkFilters(const LabelImageType * image1, const LabelImageType * image2, unsigned short label)
 {
   const auto mask1 = WholeGridMask(image1, label);
   const auto mask2 = WholeGridMask(image2, label);

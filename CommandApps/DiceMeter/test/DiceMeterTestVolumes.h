@@ -62,8 +62,7 @@ ReferenceMeasures ComputeReference(const LabelVolume & volume1, const LabelVolum
 
 /** The measures of ITK's similarity index, contour mean distance and Hausdorff distance filters on
  *  masks of the label over the whole grid: the figures DiceMeter has always printed. */
-OverlapMeasures MeasureWithItkFilters(const LabelImageType * image1, const LabelImageType * image2,
-                                      unsigned short label);
+OverlapMeasures MeasureWithItkFilters(const LabelImageType * image1, const LabelImageType * image2, unsigned short label);
 
 /** Counts and volumes exactly equal, distances equal but for rounding (sums run in another order). */
 void ExpectSameMeasures(const OverlapMeasures & actual, const OverlapMeasures & expected);

@@ -30,8 +30,7 @@ MaskImageType::Pointer ReadFixture(const MaskSpec & spec, const fs::path & path)
   tarvic::testing::WriteMask(spec, path);
   MaskImageType::Pointer mask;
   std::string message;
-  EXPECT_TRUE(ReadObjectMask<MaskImageType>(path.string(), static_cast<unsigned>(spec.value), mask, message))
-    << message;
+  EXPECT_TRUE(ReadObjectMask<MaskImageType>(path.string(), static_cast<unsigned>(spec.value), mask, message)) << message;
   return mask;
 }
 
@@ -143,8 +142,7 @@ TEST(ScaleToVolume, HoldsTheTargetVolumeAndScalesTheShapeAboutTheFirstVoxel)
     if (ratio == 1.0)
     {
       const std::size_t voxels = cropped->GetBufferedRegion().GetNumberOfPixels();
-      EXPECT_TRUE(std::equal(scaled->GetBufferPointer(), scaled->GetBufferPointer() + voxels,
-                             cropped->GetBufferPointer()));
+      EXPECT_TRUE(std::equal(scaled->GetBufferPointer(), scaled->GetBufferPointer() + voxels, cropped->GetBufferPointer()));
     }
   }
   EXPECT_GT(VolumeScaleFactor(1000, 8000), 1.99); // a small mask grows toward the mean
@@ -232,8 +230,7 @@ TEST(VoxelMean, GivesThePCAEstimatorsMeanWithoutKeepingTheImages)
       const MaskImageType * expected = estimator->GetOutput(0);
       const auto actual = mean->Mean();
       const std::size_t voxels = actual->GetBufferedRegion().GetNumberOfPixels();
-      EXPECT_TRUE(std::equal(actual->GetBufferPointer(), actual->GetBufferPointer() + voxels,
-                             expected->GetBufferPointer()))
+      EXPECT_TRUE(std::equal(actual->GetBufferPointer(), actual->GetBufferPointer() + voxels, expected->GetBufferPointer()))
         << n << " images, binary " << binary;
       const auto thresholded = mean->ThresholdedMean(50, 100, 100);
       for (std::size_t v = 0; v < voxels; ++v)

@@ -100,11 +100,10 @@ TEST(MaskAveragerRun, IdenticalMasksAverageToTheCroppedMask)
   // The log: progress records in order, those of the average inside its named scope.
   const std::string log = ReadToolLog(population.Output(""), "log.txt");
   std::size_t at = 0;
-  for (const std::string record : { "[info] [] Read Image List", "[info] [] Image List Size: 3",
-                                    "[info] [] Image List Size: 3", "Compute average volume across subjects",
-                                    "Scale and crop individual binary masks",
-                                    "Run generalized procrustes and generate mean image",
-                                    "Generate smooth surface from average image" })
+  for (const std::string record :
+       { "[info] [] Read Image List", "[info] [] Image List Size: 3", "[info] [] Image List Size: 3",
+         "Compute average volume across subjects", "Scale and crop individual binary masks",
+         "Run generalized procrustes and generate mean image", "Generate smooth surface from average image" })
   {
     const std::size_t found = log.find(record, at);
     ASSERT_NE(found, std::string::npos) << record << "\n" << log;
@@ -174,13 +173,14 @@ TEST(MaskAveragerRun, ImageListFieldsAndPrefixAreTakenAsWritten)
   std::ofstream(population / "list.txt", std::ios::binary)
     << "S1 ," << (population / "one.nii.gz").string() << ",,family-b.txt,ignored\r\n\r\n"
     << "S2," << (population / "two.nrrd").string() << ",family-a.txt\r\n";
-  const ProgramRun prefixed = tarvic::testing::RunProgram(
-    tarvic::testing::BuiltProgram("MaskAverager"),
-    { "list.txt", "out/run", "out/log.txt", "--family", "2", "--outAvgSurface", "elsewhere.vtk" }, population.Folder());
+  const ProgramRun prefixed = tarvic::testing::RunProgram(tarvic::testing::BuiltProgram("MaskAverager"),
+                                                          { "list.txt", "out/run", "out/log.txt", "--family", "2",
+                                                            "--outAvgSurface", "elsewhere.vtk" },
+                                                          population.Folder());
   ASSERT_EQ(prefixed.exitStatus, 0) << prefixed.err;
-  EXPECT_EQ(prefixed.out.substr(0, prefixed.out.find("Result")),
-            "S1 ," + (population / "one.nii.gz").string() + ",,family-b.txt,ignored\n" + "S2," +
-              (population / "two.nrrd").string() + ",family-a.txt\n");
+  EXPECT_EQ(prefixed.out.substr(0, prefixed.out.find("Result")), "S1 ," + (population / "one.nii.gz").string() +
+                                                                   ",,family-b.txt,ignored\n" + "S2," +
+                                                                   (population / "two.nrrd").string() + ",family-a.txt\n");
   EXPECT_EQ(WrittenOutputs(prefixed, "out/run"), ExpectedOutputs({ "S1 ", "S2" }, "out/run"));
   EXPECT_FALSE(fs::exists(population / "elsewhere.vtk"));
   EXPECT_FALSE(fs::exists(population.Output("SmoothAverageSurface.vtk")));

@@ -45,9 +45,7 @@ TEST_P(MaskAveragerRealData, RunsToASoundAverage)
   ASSERT_EQ(run.exitStatus, 0) << run.err;
 
   constexpr double voxelVolume = 27; // 3 x 3 x 3 mm
-  const auto volumeLine = [](std::size_t voxels) {
-    return "Result: Volume = " + std::to_string(voxels * 27) + "\n";
-  };
+  const auto volumeLine = [](std::size_t voxels) { return "Result: Volume = " + std::to_string(voxels * 27) + "\n"; };
   EXPECT_NE(run.out.find(volumeLine(pair.segVoxels) + volumeLine(pair.fastVoxels)), std::string::npos) << run.out;
 
   const double meanVolume = 0.5 * static_cast<double>(pair.segVoxels + pair.fastVoxels) * voxelVolume;

@@ -18,10 +18,10 @@ namespace
 struct RefusalCase
 {
   const char * name;
-  std::function<void(Population &)> prepare;   // writes the masks and the list
-  std::vector<std::string> arguments;          // empty: the standard "list.txt out/ out/log.txt"
-  std::vector<std::string> messages;           // each must stand on standard error
-  bool beforeAnyOutput = true;                 // nothing but the log may be written
+  std::function<void(Population &)> prepare; // writes the masks and the list
+  std::vector<std::string> arguments;        // empty: the standard "list.txt out/ out/log.txt"
+  std::vector<std::string> messages;         // each must stand on standard error
+  bool beforeAnyOutput = true;               // nothing but the log may be written
 };
 
 void PrintTo(const RefusalCase & c, std::ostream * out)
@@ -41,15 +41,25 @@ void TwoMasks(Population & population)
 std::vector<RefusalCase> RefusalCases()
 {
   return {
-    { "EmptyList", [](Population & p) { p.WriteList(); }, {},
+    { "EmptyList",
+      [](Population & p) { p.WriteList(); },
+      {},
       { "there are no masks to average", "Failed to build an average binary mask" } },
-    { "MissingList", [](Population &) {}, { "nolist.txt", "out/", "out/log.txt" },
+    { "MissingList",
+      [](Population &) {},
+      { "nolist.txt", "out/", "out/log.txt" },
       { "cannot open the image list \"nolist.txt\"" } },
-    { "ListThatIsAFolder", [](Population & p) { fs::create_directory(p / "lists"); },
-      { "lists", "out/", "out/log.txt" }, { "cannot open the image list \"lists\"" } },
-    { "LogInsideAFile", TwoMasks, { "list.txt", "out/", "list.txt/log" },
+    { "ListThatIsAFolder",
+      [](Population & p) { fs::create_directory(p / "lists"); },
+      { "lists", "out/", "out/log.txt" },
+      { "cannot open the image list \"lists\"" } },
+    { "LogInsideAFile",
+      TwoMasks,
+      { "list.txt", "out/", "list.txt/log" },
       { "error: the folder \"list.txt\" of the log \"list.txt/log\" cannot be made" } },
-    { "LineWithoutMaskPath", [](Population & p) { std::ofstream(p / "list.txt") << "S1\n"; }, {},
+    { "LineWithoutMaskPath",
+      [](Population & p) { std::ofstream(p / "list.txt") << "S1\n"; },
+      {},
       { "line 1 of the image list \"list.txt\" holds no mask path" } },
     { "MissingMask",
       [](Population & p) {
@@ -57,7 +67,8 @@ std::vector<RefusalCase> RefusalCases()
         p.AddEntry("S2", p / "missing.nii.gz");
         p.WriteList();
       },
-      {}, { "cannot read the mask \"", "missing.nii.gz\": no such file", "Failed to build an average binary mask" } },
+      {},
+      { "cannot read the mask \"", "missing.nii.gz\": no such file", "Failed to build an average binary mask" } },
     { "UnreadableMask",
       [](Population & p) {
         p.AddMask("S1", Small, "S1.nii.gz");
@@ -65,7 +76,8 @@ std::vector<RefusalCase> RefusalCases()
         p.AddEntry("S2", p / "garbage.nii.gz");
         p.WriteList();
       },
-      {}, { "cannot read the mask \"", "garbage.nii.gz\"" } },
+      {},
+      { "cannot read the mask \"", "garbage.nii.gz\"" } },
     { "MaskThatIsAFolder",
       [](Population & p) {
         p.AddMask("S1", Small, "S1.nii.gz");
@@ -73,7 +85,8 @@ std::vector<RefusalCase> RefusalCases()
         p.AddEntry("S2", p / "S2.nii.gz");
         p.WriteList();
       },
-      {}, { "S2.nii.gz\": it is a folder" } },
+      {},
+      { "S2.nii.gz\": it is a folder" } },
     { "MaskWithoutTheBinaryValue",
       [](Population & p) {
         auto two = Small;
@@ -82,42 +95,48 @@ std::vector<RefusalCase> RefusalCases()
         p.AddMask("S2", two, "S2.nii.gz");
         p.WriteList();
       },
-      {}, { "S2.nii.gz\" holds no voxel of the binary value 1" } },
+      {},
+      { "S2.nii.gz\" holds no voxel of the binary value 1" } },
     { "DuplicateIdentifiers",
       [](Population & p) {
         p.AddMask("S1", Small, "S1.nii.gz");
         p.AddMask("S1", Small, "S2.nii.gz");
         p.WriteList();
       },
-      {}, { "subjects 1 and 2 share the identifier \"S1\"" } },
+      {},
+      { "subjects 1 and 2 share the identifier \"S1\"" } },
     { "IdentifierOfTheTemplate",
       [](Population & p) {
         p.AddMask("S1", Small, "S1.nii.gz");
         p.AddMask("Tem", Small, "S2.nii.gz");
         p.WriteList();
       },
-      {}, { "out/Tem_BoundaryMesh.vtk\" would be written twice" } },
+      {},
+      { "out/Tem_BoundaryMesh.vtk\" would be written twice" } },
     { "OutputOverwritesAMask",
       [](Population & p) {
         p.AddMask("S1", Small, "out/S1_Cropped.nii.gz");
         p.AddMask("S2", Small, "S2.nii.gz");
         p.WriteList();
       },
-      {}, { "the output \"out/S1_Cropped.nii.gz\" would overwrite the input" } },
+      {},
+      { "the output \"out/S1_Cropped.nii.gz\" would overwrite the input" } },
     { "IdentifierThatClimbsOutOfThePrefixFolder",
       [](Population & p) {
         p.AddMask("S1", Small, "S1.nii.gz");
         p.AddMask("../../x", Small, "S2.nii.gz");
         p.WriteList();
       },
-      {}, { "the identifier \"../../x\" of subject 2 holds \"/\"; an identifier names the subject's output files" } },
+      {},
+      { "the identifier \"../../x\" of subject 2 holds \"/\"; an identifier names the subject's output files" } },
     { "EmptyIdentifier",
       [](Population & p) {
         p.AddMask("S1", Small, "S1.nii.gz");
         p.AddMask("", Small, "S2.nii.gz");
         p.WriteList();
       },
-      {}, { "the identifier \"\" of subject 2 is empty" } },
+      {},
+      { "the identifier \"\" of subject 2 is empty" } },
     { "ListThatAnOutputWouldOverwrite",
       [](Population & p) {
         TwoMasks(p);
@@ -134,22 +153,35 @@ std::vector<RefusalCase> RefusalCases()
         p.AddMask("S3", speck, "S3.nii.gz");
         p.WriteList();
       },
-      {}, { "S3.nii.gz\" (volume 1) would be scaled by", "is it the mask of the same structure as the others?" } },
-    { "MissingOutputFolder", TwoMasks, { "list.txt", "nowhere/", "out/log.txt" },
+      {},
+      { "S3.nii.gz\" (volume 1) would be scaled by", "is it the mask of the same structure as the others?" } },
+    { "MissingOutputFolder",
+      TwoMasks,
+      { "list.txt", "nowhere/", "out/log.txt" },
       { "the folder \"nowhere\" of the output \"nowhere/S1_Cropped.nii.gz\" does not exist" } },
-    { "EmptyPrefix", TwoMasks, { "list.txt", "", "out/log.txt" },
+    { "EmptyPrefix",
+      TwoMasks,
+      { "list.txt", "", "out/log.txt" },
       { "[warning]", "Prefix is necessary", "Failed to build an average binary mask" } },
     { "UnwritableOutput",
       [](Population & p) {
         TwoMasks(p);
         fs::create_directory(p.Output("S2_Cropped.nii.gz"));
       },
-      {}, { "cannot write the image \"out/S2_Cropped.nii.gz\"", "Failed to save the cropped image: S2" }, false },
-    { "BinaryValueZero", TwoMasks, { "list.txt", "out/", "out/log.txt", "--BinaryValue", "0" },
+      {},
+      { "cannot write the image \"out/S2_Cropped.nii.gz\"", "Failed to save the cropped image: S2" },
+      false },
+    { "BinaryValueZero",
+      TwoMasks,
+      { "list.txt", "out/", "out/log.txt", "--BinaryValue", "0" },
       { "error: --BinaryValue must be from 1 to 255 (it is 0)" } },
-    { "BinaryValueAbove255", TwoMasks, { "list.txt", "out/", "out/log.txt", "--BinaryValue", "257" },
+    { "BinaryValueAbove255",
+      TwoMasks,
+      { "list.txt", "out/", "out/log.txt", "--BinaryValue", "257" },
       { "error: --BinaryValue must be from 1 to 255 (it is 257)" } },
-    { "MoreThanTenFamilyFiles", TwoMasks, { "list.txt", "out/", "out/log.txt", "--family", "11" },
+    { "MoreThanTenFamilyFiles",
+      TwoMasks,
+      { "list.txt", "out/", "out/log.txt", "--family", "11" },
       { "error: --family must be at most 10 (it is 11)" } },
   };
 }
@@ -163,10 +195,9 @@ TEST_P(MaskAveragerRefusal, FailsWithAMessageAndLeavesNoPartialFile)
   const RefusalCase & c = GetParam();
   Population population;
   c.prepare(population);
-  const ProgramRun run =
-    c.arguments.empty()
-      ? population.Run()
-      : tarvic::testing::RunProgram(tarvic::testing::BuiltProgram("MaskAverager"), c.arguments, population.Folder());
+  const ProgramRun run = c.arguments.empty() ? population.Run()
+                                             : tarvic::testing::RunProgram(tarvic::testing::BuiltProgram("MaskAverager"),
+                                                                           c.arguments, population.Folder());
   EXPECT_EQ(run.exitStatus, 1) << run.err;
   for (const auto & message : c.messages)
   {
@@ -235,15 +266,14 @@ TEST(MaskAveragerArguments, ListThatCannotBeOpenedPrintsTheOpenErrorCode)
 TEST(MaskAveragerArguments, XmlDescribesTheParametersInOrder)
 {
   Population population;
-  const ProgramRun run = tarvic::testing::RunProgram(tarvic::testing::BuiltProgram("MaskAverager"),
-                                                     { "--xml", "ignored" }, population.Folder());
+  const ProgramRun run = tarvic::testing::RunProgram(tarvic::testing::BuiltProgram("MaskAverager"), { "--xml", "ignored" },
+                                                     population.Folder());
   EXPECT_EQ(run.exitStatus, 0);
   ASSERT_EQ(run.out.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<executable>\n", 0), 0u) << run.out;
   std::size_t at = 0;
   for (const std::string part :
        { "        <category>Processing</category>\n", "        <title>MaskAverager</title>\n",
-         "        <description>Average Binary Mask Builder</description>\n",
-         "    <acknowledgements/>\n\n    <parameters>\n",
+         "        <description>Average Binary Mask Builder</description>\n", "    <acknowledgements/>\n\n    <parameters>\n",
          "        <file>\n            <name>_ImageListFile</name>\n", "<index>0</index>", "<name>_OutputDir</name>",
          "<index>1</index>", "<name>_Log</name>", "<index>2</index>",
          "        <integer>\n            <name>_Family</name>\n            <default>0</default>\n",

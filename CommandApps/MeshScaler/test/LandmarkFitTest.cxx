@@ -147,7 +147,9 @@ TEST(LandmarkFit, SimilarityScaleIsTheRatioOfTheSpreadsAndScalingIsAboutTheOrigi
   const Points lump = PointsOf(MakeLumpyShape(1));
   std::mt19937 random(3);
   std::normal_distribution<double> noise(0.0, 0.2);
-  const Points noisy = Map(lump, [&](const Point & p) { return Point{ 2 * p[0] + noise(random), 2 * p[1] + noise(random), 2 * p[2] }; });
+  const Points noisy = Map(lump, [&](const Point & p) {
+    return Point{ 2 * p[0] + noise(random), 2 * p[1] + noise(random), 2 * p[2] };
+  });
   const std::vector<double> a = Flat(lump);
   const std::vector<double> b = Flat(noisy);
   const LandmarkTransform forward = FitLandmarks(a.data(), b.data(), lump.size(), LandmarkMode::Similarity);

@@ -141,11 +141,12 @@ TEST_P(MeshScalerAlignment, BringsSimilarCopiesBackOntoTheTemplateAtTheirScale)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MeshScalerAlignment,
-                         ::testing::Values(AlignCase{ ".vtk", 3, { 1.0, 1.0, 1.0 } }, AlignCase{ ".stl", 0, { 1.0, 2.0, 0.5 } },
+                         ::testing::Values(AlignCase{ ".vtk", 3, { 1.0, 1.0, 1.0 } },
+                                           AlignCase{ ".stl", 0, { 1.0, 2.0, 0.5 } },
                                            AlignCase{ ".stl", 4, { 1.0, 2.0, 0.5 } }, AlignCase{ ".obj", 2, { 1.5, 1.5 } }),
                          [](const auto & testInfo) {
-                           return testInfo.param.extension.substr(1) + "_iter" + std::to_string(testInfo.param.iterations) + "_" +
-                                  std::to_string(testInfo.param.scales.size()) + "models";
+                           return testInfo.param.extension.substr(1) + "_iter" + std::to_string(testInfo.param.iterations) +
+                                  "_" + std::to_string(testInfo.param.scales.size()) + "models";
                          });
 
 TEST(MeshScaler, AverageIsWrittenByTheKindItsNameHolds)
@@ -154,8 +155,8 @@ TEST(MeshScaler, AverageIsWrittenByTheKindItsNameHolds)
   vtkSmartPointer<vtkPolyData> shape = WritePopulation(folder.Path(), ".vtk", { 1.0, 1.0 });
   for (const std::string average : { "avg.stl", "avg.vtk", "avg.obj" })
   {
-    const ProgramRun run =
-      RunMeshScaler(folder.Path(), { "modellist.txt", "template.vtk", "out", average, "--iter", "1", "--log", "log.txt" });
+    const ProgramRun run = RunMeshScaler(folder.Path(), { "modellist.txt", "template.vtk", "out", average, "--iter", "1",
+                                                          "--log", "log.txt" });
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_NE(run.out.find("\n" + average + "\n"), std::string::npos) << run.out;
     ExpectSameShape(folder / average, average == "avg.stl" ? ThroughStl(shape, folder.Path()).Get() : shape.Get(), average);
@@ -234,9 +235,12 @@ TEST(MeshScaler, StandardOutputAndLogFollowTheRun)
   const std::string a2 = "out/nested//Aligned_S02.stl";
   EXPECT_EQ(run.out, "S01.vtk,1.000000\nS02.vtk,2.000000\n\n"
                      "numModels 2\n"
-                     "S01.vtk\nnumPoints 162\n" + a1 + "\nout/nested//Aligned_Template_S01.stl\n"
-                     "S02.vtk\nnumPoints 162\n" + a2 + "\nout/nested//Aligned_Template_S02.stl\n" +
-                       a1 + "\n" + a2 + "\n" + a1 + "\n" + a2 + "\n"
+                     "S01.vtk\nnumPoints 162\n" +
+                       a1 +
+                       "\nout/nested//Aligned_Template_S01.stl\n"
+                       "S02.vtk\nnumPoints 162\n" +
+                       a2 + "\nout/nested//Aligned_Template_S02.stl\n" + a1 + "\n" + a2 + "\n" + a1 + "\n" + a2 +
+                       "\n"
                        "avg.vtk\n");
   for (const char * name : { "Aligned_S01.stl", "Aligned_S02.stl", "Aligned_Template_S01.stl", "Aligned_Template_S02.stl" })
   {
@@ -266,8 +270,8 @@ TEST(MeshScaler, SingleModelWritesItsAlignedFilesAndNoAverage)
 {
   TemporaryFolder folder("meshscaler");
   vtkSmartPointer<vtkPolyData> shape = WritePopulation(folder.Path(), ".vtk", { 2.0 });
-  const ProgramRun run =
-    RunMeshScaler(folder.Path(), { "modellist.txt", "template.vtk", "out", "out/avg.stl", "--log", "run" });
+  const ProgramRun run = RunMeshScaler(folder.Path(),
+                                       { "modellist.txt", "template.vtk", "out", "out/avg.stl", "--log", "run" });
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   ExpectSameShape(folder / "out" / "Aligned_S01.stl", ThroughStl(Scaled(shape, 2.0), folder.Path()), "aligned");
   ExpectSameShape(folder / "out" / "Aligned_Template_S01.stl", ThroughStl(Scaled(shape, 2.0), folder.Path()),
@@ -281,8 +285,8 @@ TEST(MeshScaler, SingleModelWritesItsAlignedFilesAndNoAverage)
 struct RefusedCase
 {
   std::string name;
-  std::string list;                    // model list text ("" keeps the default)
-  std::vector<std::string> arguments;  // after the program name
+  std::string list;                   // model list text ("" keeps the default)
+  std::vector<std::string> arguments; // after the program name
   std::string message;
   std::function<void(const fs::path &)> prepare;
 };
@@ -318,10 +322,17 @@ std::vector<RefusedCase> RefusedCases()
     { "EmptyScale", "S01.vtk,\nS02.vtk,1\n", standard, "line 1 of the model list", {} },
     { "ZeroScale", "S01.vtk,0\nS02.vtk,1\n", standard, "is not a number above 0", {} },
     { "NegativeScale", "S01.vtk,1\nS02.vtk,-1\n", standard, "is not a number above 0", {} },
-    { "LineWithoutItsScale", "S01.vtk,1\nS02.vtk\n", standard, "line 2 of the model list \"modellist.txt\": \"S02.vtk\" has no scale", {} },
+    { "LineWithoutItsScale",
+      "S01.vtk,1\nS02.vtk\n",
+      standard,
+      "line 2 of the model list \"modellist.txt\": \"S02.vtk\" has no scale",
+      {} },
     { "ScaleWithADecimalComma", "S01.vtk,1,5\nS02.vtk,1\n", standard, "a number with a decimal comma", {} },
-    { "ScaleBeyondWhatASurfaceFileHolds", "S01.vtk,1\nS02.vtk,1e300\n", standard,
-      "line 2 of the model list: the scale 1e+300 puts the points of \"S02.vtk\" up to", {} },
+    { "ScaleBeyondWhatASurfaceFileHolds",
+      "S01.vtk,1\nS02.vtk,1e300\n",
+      standard,
+      "line 2 of the model list: the scale 1e+300 puts the points of \"S02.vtk\" up to",
+      {} },
     { "ModelWithTrianglesMissing", "S01.vtk,1\nfew.vtk,1\n", standard, "has 10 triangles and the template",
       [](const fs::path & folder) {
         auto shape = MakeLumpyShape();

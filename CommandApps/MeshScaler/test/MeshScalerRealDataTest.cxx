@@ -43,7 +43,8 @@ TEST(MeshScalerRealData, FemurCopiesAreAlignedBackAndAnotherFemurIsRefused)
   WriteText(folder / "modellist.txt", "F1.stl,1.0\nF2.stl,1.0\n");
 
   const ProgramRun run = RunProgram(BuiltProgram("MeshScaler"),
-                                    { "modellist.txt", "template.stl", "out", "out/avgModel.stl", "--iter", "3", "--log", "log" },
+                                    { "modellist.txt", "template.stl", "out", "out/avgModel.stl", "--iter", "3", "--log",
+                                      "log" },
                                     folder.Path());
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const Points expected = PointsOf(ThroughStl(femur, folder.Path()));

@@ -34,9 +34,8 @@ TEST(ModelID, IsTheFileNameUpToItsFirstDot)
 TEST(ModelFileKind, FirstOfObjStlVtkAnywhereInThePath)
 {
   const std::vector<std::pair<std::string, ModelFileKind>> cases = {
-    { "m.stl", ModelFileKind::STL },       { "m.obj", ModelFileKind::OBJ },
-    { "m.vtk", ModelFileKind::VTK },       { "dir.stl/m.vtk", ModelFileKind::STL },
-    { "dir.vtk/m.obj", ModelFileKind::OBJ }, { "m.STL", ModelFileKind::None },
+    { "m.stl", ModelFileKind::STL },         { "m.obj", ModelFileKind::OBJ },         { "m.vtk", ModelFileKind::VTK },
+    { "dir.stl/m.vtk", ModelFileKind::STL }, { "dir.vtk/m.obj", ModelFileKind::OBJ }, { "m.STL", ModelFileKind::None },
     { "m.ply", ModelFileKind::None },
   };
   for (const auto & [path, kind] : cases)
@@ -47,7 +46,9 @@ TEST(ModelFileKind, FirstOfObjStlVtkAnywhereInThePath)
 
 TEST(ParseScale, TakesPositiveDecimalNumbersOnly)
 {
-  const std::vector<std::pair<std::string, double>> good = { { "1.0", 1.0 }, { " 2.5 ", 2.5 }, { "+3", 3.0 }, { "1e-3", 1e-3 } };
+  const std::vector<std::pair<std::string, double>> good = {
+    { "1.0", 1.0 }, { " 2.5 ", 2.5 }, { "+3", 3.0 }, { "1e-3", 1e-3 }
+  };
   for (const auto & [text, value] : good)
   {
     double scale = 0.0;

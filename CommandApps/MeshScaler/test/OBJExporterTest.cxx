@@ -101,8 +101,7 @@ std::vector<ExportCase> ExportCases()
                       surface->SetPolys(Cells({ { 0, 1, 2 }, { 0, 1, 3, 2 }, { 1, 3, 2 } }));
                       return surface;
                     },
-                    Header + "v 0 0 0\nv 1.23457 0 1e-07\nv 0 -1 0\nv 1.5 2.25 -3e+06\n" + Group +
-                      "f 1 2 3 \nf 2 4 3 \n" });
+                    Header + "v 0 0 0\nv 1.23457 0 1e-07\nv 0 -1 0\nv 1.5 2.25 -3e+06\n" + Group + "f 1 2 3 \nf 2 4 3 \n" });
   cases.push_back({ "EmptySurface",
                     [] {
                       auto surface = vtkSmartPointer<vtkPolyData>::New();
@@ -134,8 +133,8 @@ std::vector<ExportCase> ExportCases()
                           surface->SetStrips(Cells({ { 0, 1, 2, 3 } }));
                           return surface;
                         },
-                        Header + SquareVertexLines(normals, tcoords) + Group + "p 1 \np 2 3 \n" + line + "f " + c(1) +
-                          " " + c(2) + " " + c(3) + " \n" +
+                        Header + SquareVertexLines(normals, tcoords) + Group + "p 1 \np 2 3 \n" + line + "f " + c(1) + " " +
+                          c(2) + " " + c(3) + " \n" +
                           // The strip's second triangle is turned to face like its first.
                           "f " + c(1) + " " + c(2) + " " + c(3) + "\n" + "f " + c(3) + " " + c(2) + " " + c(4) + "\n" });
     }

@@ -86,10 +86,8 @@ TEST(ShapeFitterCommandLine, XmlDescriptionHoldsTheNineteenParametersInOrder)
     EXPECT_EQ(parameter.second.get<std::string>(positional ? "index" : "longflag"), e.flagOrIndex) << e.name;
     if (positional)
     {
-      EXPECT_EQ(parameter.second.get<std::string>("channel"), e.name == "_InputFile" || e.name == "_TemplateFile" ||
-                                                                  e.name == "_Log"
-                                                                ? "input"
-                                                                : "output")
+      EXPECT_EQ(parameter.second.get<std::string>("channel"),
+                e.name == "_InputFile" || e.name == "_TemplateFile" || e.name == "_Log" ? "input" : "output")
         << e.name;
     }
     std::vector<std::string> children;
@@ -129,9 +127,9 @@ TEST(ShapeFitterCommandLine, EchoListsEveryParameterInDeclarationOrder)
   TemporaryFolder folder("shapefitter-echo");
   // Options before, between and after the positionals; a repeated option keeps its last value. The
   // mask does not exist, so the run ends after the echo.
-  const ProgramRun run =
-    RunShapeFitter(folder.Path(), { "--minRing", "2", "missing.nii.gz", "--edge", "0.25", "template.stl", "out.stl",
-                                    "--minRing", "1", "run", "log", "--init", "0", "--echo", "--iter", "50" });
+  const ProgramRun run = RunShapeFitter(folder.Path(),
+                                        { "--minRing", "2", "missing.nii.gz", "--edge", "0.25", "template.stl", "out.stl",
+                                          "--minRing", "1", "run", "log", "--init", "0", "--echo", "--iter", "50" });
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.out.rfind("Command Line Arguments\n"
                           "    _InputFile: missing.nii.gz\n"
@@ -180,8 +178,7 @@ TEST(ShapeFitterCommandLine, OptionsOutsideTheirRangesAreRefusedWithTheOptionAnd
     { [](auto & a) { a.density = -1; }, "--density must be from 0 to 65535 (it is -1)" },
     { [](auto & a) { a.iterations = 0; }, "--iter must be at least 1 (it is 0)" },
     { [](auto & a) { a.edge = -0.1; }, "--edge must be 0 or more (it is -0.1)" },
-    { [](auto & a) { a.direction = 7; },
-      "--direction must be 0 (along the normal), 1 (against it) or 2 (both) (it is 7)" },
+    { [](auto & a) { a.direction = 7; }, "--direction must be 0 (along the normal), 1 (against it) or 2 (both) (it is 7)" },
     { [](auto & a) { a.direction = -1; },
       "--direction must be 0 (along the normal), 1 (against it) or 2 (both) (it is -1)" },
     { [](auto & a) { a.initialization = 99; },
@@ -250,9 +247,8 @@ TEST(ShapeFitterCommandLine, OutputsThatWouldOverwriteAnInputAreRefused)
     EXPECT_TRUE(run.filesWritten.empty());
   }
   // Without the initialisation the template's VTK copy is not written, so that name is free.
-  const ProgramRun free =
-    RunShapeFitter(folder.Path(), { "mask.nii.gz", "out/fit_Template.vtk", "x.stl", "out/fit", "out/log.txt",
-                                    "--init", "0", "--iter", "2" });
+  const ProgramRun free = RunShapeFitter(folder.Path(), { "mask.nii.gz", "out/fit_Template.vtk", "x.stl", "out/fit",
+                                                          "out/log.txt", "--init", "0", "--iter", "2" });
   EXPECT_EQ(free.exitStatus, 0) << free.err;
 }
 

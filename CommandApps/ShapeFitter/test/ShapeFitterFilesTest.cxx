@@ -64,8 +64,8 @@ TEST(ShapeFitterFiles, InitialisationWritesTheMaskSurfaceAndTheTemplateAndMovesT
   WriteSmallCase(folder.Path());
   const ProgramRun run = RunShapeFitter(folder.Path(), SmallCaseArguments());
   ASSERT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_EQ(OutputFiles(run), (std::set<std::string>{ "out/fit_Initialized.obj", "out/fit_Model.stl",
-                                                      "out/fit_Template.vtk", "out/fit_VolumeMesh.vtk" }));
+  EXPECT_EQ(OutputFiles(run), (std::set<std::string>{ "out/fit_Initialized.obj", "out/fit_Model.stl", "out/fit_Template.vtk",
+                                                      "out/fit_VolumeMesh.vtk" }));
 
   // The two legacy VTK files are ASCII in the 4.2 format.
   for (const std::string name : { "out/fit_Template.vtk", "out/fit_VolumeMesh.vtk" })
@@ -106,12 +106,22 @@ TEST(ShapeFitterFiles, InitialisationWritesTheMaskSurfaceAndTheTemplateAndMovesT
   // The log: every progress record in order, all at severity info.
   const std::vector<std::string> records = Lines(ReadToolLog(folder / "out", "log.txt"));
   const std::vector<std::string> messages = {
-    "Read parameters & data", "Read parameters & data: done",
-    "Template Initialization using Iterative Closest Point algorithm", "Save the extracted mesh",
-    "Save the extracted mesh", "Transform the template model: 162", "Save the initialized template model",
-    "optimizationTarNode Initialize Ext Map", "imageDecision_SurfaceNormal", "Compute image volume",
-    "Start deformation", "deformFilter parameter setting done", "deformFilter initialize done", "End deformation",
-    "Save the deformed model", "Finish",
+    "Read parameters & data",
+    "Read parameters & data: done",
+    "Template Initialization using Iterative Closest Point algorithm",
+    "Save the extracted mesh",
+    "Save the extracted mesh",
+    "Transform the template model: 162",
+    "Save the initialized template model",
+    "optimizationTarNode Initialize Ext Map",
+    "imageDecision_SurfaceNormal",
+    "Compute image volume",
+    "Start deformation",
+    "deformFilter parameter setting done",
+    "deformFilter initialize done",
+    "End deformation",
+    "Save the deformed model",
+    "Finish",
   };
   ASSERT_EQ(records.size(), messages.size()) << ReadToolLog(folder / "out", "log.txt");
   for (std::size_t k = 0; k < records.size(); ++k)
@@ -136,8 +146,8 @@ TEST(ShapeFitterFiles, ThePrefixIsPlainTextAndTheOutputFileIsOnlyEchoed)
   };
   for (const auto & c : cases)
   {
-    const ProgramRun run = RunShapeFitter(folder.Path(), { "mask.nii.gz", "template.stl", "elsewhere/result.stl",
-                                                           c.prefix, "log.txt", "--init", "0", "--iter", "3" });
+    const ProgramRun run = RunShapeFitter(folder.Path(), { "mask.nii.gz", "template.stl", "elsewhere/result.stl", c.prefix,
+                                                           "log.txt", "--init", "0", "--iter", "3" });
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(OutputFiles(run), c.files) << c.prefix;
     EXPECT_FALSE(fs::exists(folder / "elsewhere")) << c.prefix;
@@ -157,8 +167,8 @@ TEST(ShapeFitterFiles, TheTemplateIsReadByItsExtension)
   fs::rename(folder / "binary.stl", folder / "sphere.mesh");
   for (const std::string name : { "sphere.obj", "sphere.vtk", "SPHERE.OBJ", "template.stl", "sphere.mesh" })
   {
-    const ProgramRun run = RunShapeFitter(folder.Path(), { "mask.nii.gz", name, "x.stl", "out/" + name, "log.txt",
-                                                           "--init", "0", "--iter", "3" });
+    const ProgramRun run = RunShapeFitter(folder.Path(), { "mask.nii.gz", name, "x.stl", "out/" + name, "log.txt", "--init",
+                                                           "0", "--iter", "3" });
     ASSERT_EQ(run.exitStatus, 0) << name << "\n" << run.err;
     const auto initialised = tarvic::testing::ReadMesh(folder / ("out/" + name + "_Initialized.obj"));
     EXPECT_EQ(initialised->GetNumberOfPoints(), 162) << name;

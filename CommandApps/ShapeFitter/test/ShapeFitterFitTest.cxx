@@ -70,8 +70,7 @@ KidneyMask ReadKidneyMask(const std::string & name)
   reader->Update();
   const ImageType * image = reader->GetOutput();
   std::size_t voxels = 0;
-  for (itk::ImageRegionConstIteratorWithIndex<ImageType> it(image, image->GetLargestPossibleRegion()); !it.IsAtEnd();
-       ++it)
+  for (itk::ImageRegionConstIteratorWithIndex<ImageType> it(image, image->GetLargestPossibleRegion()); !it.IsAtEnd(); ++it)
   {
     if (it.Get() == 1.0)
     {
@@ -98,9 +97,8 @@ KidneyMask ReadKidneyMask(const std::string & name)
 double FitKidney(const KidneyMask & kidney, const TemporaryFolder & folder, const std::string & templateName,
                  vtkIdType templateTriangles)
 {
-  const ProgramRun run = RunShapeFitter(folder.Path(), { kidney.path.string(), templateName, "kidney_Model.stl",
-                                                         "kidney", "log", "--init", "2", "--minRing", "1",
-                                                         "--maxRing", "3" });
+  const ProgramRun run = RunShapeFitter(folder.Path(), { kidney.path.string(), templateName, "kidney_Model.stl", "kidney",
+                                                         "log", "--init", "2", "--minRing", "1", "--maxRing", "3" });
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   std::ostringstream volumeLine;
   volumeLine << "Result: Volume = " << kidney.volume << "\n";
@@ -133,8 +131,8 @@ TEST(ShapeFitterFit, RealKidneyMaskOfDoublesKeepsItsVolume)
   TemporaryFolder folder("shapefitter-kidney");
   const auto sphere = WriteIcosphere(folder / "sphere.vtk", 4, 20.0,
                                      { kidney.centre[0] + 15, kidney.centre[1] - 10, kidney.centre[2] + 5 });
-  ASSERT_EQ(RunShapeFitter(folder.Path(), { other.path.string(), "sphere.vtk", "other_Model.stl", "other", "log",
-                                            "--init", "1", "--iter", "1" })
+  ASSERT_EQ(RunShapeFitter(folder.Path(), { other.path.string(), "sphere.vtk", "other_Model.stl", "other", "log", "--init",
+                                            "1", "--iter", "1" })
               .exitStatus,
             0);
   const auto kidneyTemplate = tarvic::testing::ReadMesh(folder / "other_VolumeMesh.vtk");

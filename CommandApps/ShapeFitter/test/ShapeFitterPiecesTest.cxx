@@ -24,10 +24,14 @@ TEST(ShapeFitterInputs, TemplateTypeFollowsTheExtensionInAnyCase)
     const char * file;
     int type;
   } cases[] = {
-    { "a/b/template.obj", tolv::MeshFileOBJ }, { "T.OBJ", tolv::MeshFileOBJ },
-    { "template.vtk", tolv::MeshFileLegacyVTK }, { "dir.vtk/T.Vtk", tolv::MeshFileLegacyVTK },
-    { "template.stl", tolv::MeshFileSTL }, { "template.ply", tolv::MeshFileSTL },
-    { "obj", tolv::MeshFileSTL }, { "dir.obj/template", tolv::MeshFileSTL },
+    { "a/b/template.obj", tolv::MeshFileOBJ },
+    { "T.OBJ", tolv::MeshFileOBJ },
+    { "template.vtk", tolv::MeshFileLegacyVTK },
+    { "dir.vtk/T.Vtk", tolv::MeshFileLegacyVTK },
+    { "template.stl", tolv::MeshFileSTL },
+    { "template.ply", tolv::MeshFileSTL },
+    { "obj", tolv::MeshFileSTL },
+    { "dir.obj/template", tolv::MeshFileSTL },
   };
   for (const auto & c : cases)
   {
@@ -38,8 +42,7 @@ TEST(ShapeFitterInputs, TemplateTypeFollowsTheExtensionInAnyCase)
 /** Writes `values` as the rows of a grid of two by two rows (a mask needs two voxels along every
  *  axis) and reads it back as a mask of `objectValue`; returns the first row read. */
 template <typename TPixel>
-std::vector<unsigned short> ReadBack(const std::vector<TPixel> & values, unsigned short objectValue,
-                                     const fs::path & path)
+std::vector<unsigned short> ReadBack(const std::vector<TPixel> & values, unsigned short objectValue, const fs::path & path)
 {
   MaskSpec grid;
   grid.size = { static_cast<unsigned>(values.size()), 2, 2 };

@@ -15,8 +15,8 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <limits>
 
 using namespace shapefittertest;
@@ -135,41 +135,74 @@ std::vector<RefusalCase> Cases()
     return arguments;
   };
   return {
-    { "MissingTemplate", Nothing, with("mask.nii.gz", "missing.stl"),
+    { "MissingTemplate",
+      Nothing,
+      with("mask.nii.gz", "missing.stl"),
       { "cannot read the mesh file \"missing.stl\": no such file" } },
-    { "TemplateThatIsAFolder", [](const fs::path & f) { fs::create_directory(f / "folder.stl"); },
-      with("mask.nii.gz", "folder.stl"), { "cannot read the mesh file \"folder.stl\": it is a folder" } },
-    { "GarbageTemplate", [](const fs::path & f) { std::ofstream(f / "garbage.vtk") << "not a mesh\n"; },
-      with("mask.nii.gz", "garbage.vtk"), { "\"garbage.vtk\"" } },
-    { "EmptyTemplate", [](const fs::path & f) { std::ofstream(f / "empty.obj") << "# nothing\n"; },
-      with("mask.nii.gz", "empty.obj"), { "\"empty.obj\" holds no surface points" } },
-    { "TemplateWithoutTriangles", WritePointsOnly, with("mask.nii.gz", "points.vtk"),
+    { "TemplateThatIsAFolder",
+      [](const fs::path & f) { fs::create_directory(f / "folder.stl"); },
+      with("mask.nii.gz", "folder.stl"),
+      { "cannot read the mesh file \"folder.stl\": it is a folder" } },
+    { "GarbageTemplate",
+      [](const fs::path & f) { std::ofstream(f / "garbage.vtk") << "not a mesh\n"; },
+      with("mask.nii.gz", "garbage.vtk"),
+      { "\"garbage.vtk\"" } },
+    { "EmptyTemplate",
+      [](const fs::path & f) { std::ofstream(f / "empty.obj") << "# nothing\n"; },
+      with("mask.nii.gz", "empty.obj"),
+      { "\"empty.obj\" holds no surface points" } },
+    { "TemplateWithoutTriangles",
+      WritePointsOnly,
+      with("mask.nii.gz", "points.vtk"),
       { "the template \"points.vtk\" holds no triangles" } },
-    { "TemplateWithANaN", WriteNotANumber, with("mask.nii.gz", "nan.vtk"),
+    { "TemplateWithANaN",
+      WriteNotANumber,
+      with("mask.nii.gz", "nan.vtk"),
       { "the mesh file \"nan.vtk\" has a point whose coordinates are not finite" } },
-    { "TemplateWhoseTrianglesShareNoEdge", WriteUnwelded, with("mask.nii.gz", "unwelded.obj"),
+    { "TemplateWhoseTrianglesShareNoEdge",
+      WriteUnwelded,
+      with("mask.nii.gz", "unwelded.obj"),
       { "the triangles of the template \"unwelded.obj\" share no edge" } },
-    { "TemplateWithAVertexOfNoTriangle", WriteLonelyVertex, with("mask.nii.gz", "lonely.vtk"),
+    { "TemplateWithAVertexOfNoTriangle",
+      WriteLonelyVertex,
+      with("mask.nii.gz", "lonely.vtk"),
       { "vertex 162 of the template \"lonely.vtk\" belongs to no triangle" } },
-    { "TemplateCutShort", WriteCutTemplate, with("mask.nii.gz", "cut.vtk"),
+    { "TemplateCutShort",
+      WriteCutTemplate,
+      with("mask.nii.gz", "cut.vtk"),
       { "cannot read the mesh file \"cut.vtk\": it ends inside its POLYGONS" } },
-    { "TwoDimensionalMask", BoxMask<2>({ 32, 28 }, "flat.nii.gz"), with("flat.nii.gz", "template.stl"),
+    { "TwoDimensionalMask",
+      BoxMask<2>({ 32, 28 }, "flat.nii.gz"),
+      with("flat.nii.gz", "template.stl"),
       { "cannot read the mask \"flat.nii.gz\": it is a 2-D image (32 x 28)" } },
-    { "MaskOneSliceThick", BoxMask<3>({ 32, 28, 1 }, "slice.nrrd"), with("slice.nrrd", "template.stl"),
+    { "MaskOneSliceThick",
+      BoxMask<3>({ 32, 28, 1 }, "slice.nrrd"),
+      with("slice.nrrd", "template.stl"),
       { "\"slice.nrrd\": it holds a single voxel along its z axis" } },
-    { "MaskOfFourDimensions", BoxMask<4>({ 8, 8, 8, 2 }, "series.nrrd"), with("series.nrrd", "template.stl"),
+    { "MaskOfFourDimensions",
+      BoxMask<4>({ 8, 8, 8, 2 }, "series.nrrd"),
+      with("series.nrrd", "template.stl"),
       { "\"series.nrrd\": it has more than three dimensions (8 x 8 x 8 x 2)" } },
     { "MaskWithANaNInItsOrientation",
       DamagedNifti(tarvic::testing::NiftiDamage::NaNOrientation, "nan-sform.nii"),
-      with("nan-sform.nii", "template.stl"), { "\"nan-sform.nii\": its orientation and origin", "not finite" } },
-    { "MaskPromisingMoreVoxelsThanItHolds", DamagedNifti(tarvic::testing::NiftiDamage::PromisesTooManyVoxels, "huge.nii"),
-      with("huge.nii", "template.stl"), { "\"huge.nii\": it ends before its voxel data does" } },
-    { "MissingMask", Nothing, with("missing.nii.gz", "template.stl"),
+      with("nan-sform.nii", "template.stl"),
+      { "\"nan-sform.nii\": its orientation and origin", "not finite" } },
+    { "MaskPromisingMoreVoxelsThanItHolds",
+      DamagedNifti(tarvic::testing::NiftiDamage::PromisesTooManyVoxels, "huge.nii"),
+      with("huge.nii", "template.stl"),
+      { "\"huge.nii\": it ends before its voxel data does" } },
+    { "MissingMask",
+      Nothing,
+      with("missing.nii.gz", "template.stl"),
       { "cannot read the mask \"missing.nii.gz\": no such file" } },
-    { "MaskThatIsAFolder", [](const fs::path & f) { fs::create_directory(f / "folder.nii.gz"); },
-      with("folder.nii.gz", "template.stl"), { "cannot read the mask \"folder.nii.gz\": it is a folder" } },
-    { "GarbageMask", [](const fs::path & f) { std::ofstream(f / "garbage.nii.gz") << "not an image"; },
-      with("garbage.nii.gz", "template.stl"), { "cannot read the mask \"garbage.nii.gz\"" } },
+    { "MaskThatIsAFolder",
+      [](const fs::path & f) { fs::create_directory(f / "folder.nii.gz"); },
+      with("folder.nii.gz", "template.stl"),
+      { "cannot read the mask \"folder.nii.gz\": it is a folder" } },
+    { "GarbageMask",
+      [](const fs::path & f) { std::ofstream(f / "garbage.nii.gz") << "not an image"; },
+      with("garbage.nii.gz", "template.stl"),
+      { "cannot read the mask \"garbage.nii.gz\"" } },
     { "MaskWithTwoValuesPerVoxel",
       [](const fs::path & f) {
         auto vectors = itk::VectorImage<unsigned char, 3>::New();
@@ -179,8 +212,10 @@ std::vector<RefusalCase> Cases()
         vectors->Allocate(true);
         WriteImage<itk::VectorImage<unsigned char, 3>>(vectors, f / "vectors.nrrd");
       },
-      with("vectors.nrrd", "template.stl"), { "cannot read the mask \"vectors.nrrd\": it holds 2 values per voxel" } },
-    { "MaskWithoutTheDensity", Nothing,
+      with("vectors.nrrd", "template.stl"),
+      { "cannot read the mask \"vectors.nrrd\": it holds 2 values per voxel" } },
+    { "MaskWithoutTheDensity",
+      Nothing,
       [&] {
         auto arguments = with("mask.nii.gz", "template.stl");
         arguments.insert(arguments.end(), { "--density", "2" });
@@ -195,7 +230,8 @@ std::vector<RefusalCase> Cases()
         image->GetBufferPointer()[101] = 1.5; // no whole 1 anywhere: no object
         WriteImage<itk::Image<double, 3>>(image, f / "empty.nii.gz");
       },
-      with("empty.nii.gz", "template.stl"), { "the mask \"empty.nii.gz\" holds no voxel of the value 1" } },
+      with("empty.nii.gz", "template.stl"),
+      { "the mask \"empty.nii.gz\" holds no voxel of the value 1" } },
   };
 }
 

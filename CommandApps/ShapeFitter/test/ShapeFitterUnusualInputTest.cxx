@@ -152,8 +152,8 @@ TEST(ShapeFitterTemplates, OneWoundInwardIsTurnedOutwardAndFitsAsTheOther)
   ASSERT_LT(SignedVolume(inward), 0.0);
 
   const ProgramRun outwardRun = RunShapeFitter(folder.Path(), SmallCaseArguments());
-  const ProgramRun inwardRun =
-    RunShapeFitter(folder.Path(), { "mask.nii.gz", "inward.vtk", "x.stl", "out/inward", "out/log" });
+  const ProgramRun inwardRun = RunShapeFitter(folder.Path(),
+                                              { "mask.nii.gz", "inward.vtk", "x.stl", "out/inward", "out/log" });
   ASSERT_EQ(outwardRun.exitStatus, 0) << outwardRun.err;
   ASSERT_EQ(inwardRun.exitStatus, 0) << inwardRun.err;
   EXPECT_NE(inwardRun.err.find("[warning] [] the triangles of the template \"inward.vtk\" face inward; they are turned "

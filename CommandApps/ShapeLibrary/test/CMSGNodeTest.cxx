@@ -50,9 +50,8 @@ TEST_F(CMSGNodeTest, FreshNodeOfAClosedMesh)
   EXPECT_EQ(node->GetLaplacianMatrix().size1(), 0u);
   EXPECT_EQ(node->GetSecondIntegerValue(), 0);
   EXPECT_EQ(node->GetMatrix(), CMSGNode::MatrixType());
-  for (const auto size : { node->GetExtMap()->Size(), node->GetCloseExtMap()->Size(),
-                           node->GetDeformationMap()->Size(), node->GetPlaneConstraintMap()->Size(),
-                           node->GetNeighborRingMap()->Size() })
+  for (const auto size : { node->GetExtMap()->Size(), node->GetCloseExtMap()->Size(), node->GetDeformationMap()->Size(),
+                           node->GetPlaneConstraintMap()->Size(), node->GetNeighborRingMap()->Size() })
   {
     EXPECT_EQ(size, 0u);
   }

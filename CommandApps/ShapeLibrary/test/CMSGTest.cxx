@@ -14,7 +14,8 @@ public:
   explicit CountedNode(int & deleted)
     : tolv::CMSGNode("no such file.stl", 0)
     , m_Deleted(deleted)
-  {}
+  {
+  }
   ~CountedNode() override { ++m_Deleted; }
 
 private:
@@ -26,7 +27,8 @@ class CountedEdge : public tolv::CMSGEdge
 public:
   explicit CountedEdge(int & deleted)
     : m_Deleted(deleted)
-  {}
+  {
+  }
   ~CountedEdge() override { ++m_Deleted; }
 
 private:

@@ -19,7 +19,10 @@ struct FrameCase
   std::string stderrHas;
 };
 
-void PrintTo(const FrameCase & c, std::ostream * os) { *os << c.what; }
+void PrintTo(const FrameCase & c, std::ostream * os)
+{
+  *os << c.what;
+}
 
 class CommandLineFrame : public ::testing::TestWithParam<FrameCase>
 {
@@ -49,17 +52,16 @@ INSTANTIATE_TEST_SUITE_P(
   Cases, CommandLineFrame,
   ::testing::Values(
     FrameCase{ "defaults", { "in", "out", "lg" }, 0, "RUN in|out" + Defaults, "" },
-    FrameCase{ "xml switch elsewhere is a plain switch", { "in", "--xml", "out", "--echo", "lg" }, 0, "    xmlSwitch: 1\n",
-               "" },
+    FrameCase{
+      "xml switch elsewhere is a plain switch", { "in", "--xml", "out", "--echo", "lg" }, 0, "    xmlSwitch: 1\n", "" },
     FrameCase{ "xml with a suffix is an unknown flag", { "--xmlx", "in", "out", "lg" }, 1, "", "PARSE ERROR" },
     FrameCase{ "single-dash xml is three short flags", { "-xml", "in", "out", "lg" }, 1, "", "PARSE ERROR" },
-    FrameCase{ "last repeat wins", { "--count", "1", "in", "--count", "5", "out", "lg" }, 0, "RUN in|out|lg|5|",
-               "" },
+    FrameCase{ "last repeat wins", { "--count", "1", "in", "--count", "5", "out", "lg" }, 0, "RUN in|out|lg|5|", "" },
     FrameCase{ "switch given twice counts once", { "--echo", "in", "--echo", "out", "lg" }, 0, "    echoSwitch: 1\n", "" },
-    FrameCase{ "options between positionals keep their order", { "a", "--name", "x", "b", "c" }, 0,
-               "RUN a|b|c|3|1|x|transfer", "" },
-    FrameCase{ "negative values are taken unchanged", { "--weight", "-2.5", "in", "out", "lg" }, 0,
-               "RUN in|out|lg|3|-2.5|", "" },
+    FrameCase{
+      "options between positionals keep their order", { "a", "--name", "x", "b", "c" }, 0, "RUN a|b|c|3|1|x|transfer", "" },
+    FrameCase{
+      "negative values are taken unchanged", { "--weight", "-2.5", "in", "out", "lg" }, 0, "RUN in|out|lg|3|-2.5|", "" },
     FrameCase{ "string value starting with dashes", { "--name", "--odd", "in", "out", "lg" }, 0, "|--odd|", "" },
     FrameCase{ "positional like a negative number is a flag", { "-5", "in", "out", "lg" }, 1, "", "PARSE ERROR" },
     FrameCase{ "missing positional, also one with a default", { "in", "out" }, 1, "", "PARSE ERROR" },
@@ -69,9 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
     FrameCase{ "value that is not a number", { "--count", "many", "in", "out", "lg" }, 1, "", "PARSE ERROR" },
     FrameCase{ "enumeration value outside its list", { "--mode", "merge", "in", "out", "lg" }, 1, "", "merge" },
     FrameCase{ "enumeration value inside its list", { "--mode", "compare", "in", "out", "lg" }, 0, "|compare\n", "" },
-    FrameCase{ "process information address is kept as text", { "--processinformationaddress", "0xdead", "a", "b", "c",
-                                                                "--echo" },
-               0, "    processInformationAddressString: 0xdead\n", "" },
+    FrameCase{ "process information address is kept as text",
+               { "--processinformationaddress", "0xdead", "a", "b", "c", "--echo" },
+               0,
+               "    processInformationAddressString: 0xdead\n",
+               "" },
     FrameCase{ "help", { "--help" }, 0, "Description: Exercises the command-line frame", "" },
     FrameCase{ "version", { "--version" }, 0, "Unspecified", "" }));
 
@@ -122,9 +126,9 @@ TEST(CommandLineFrameHelp, ShowsDescriptionsWithTheirDefaults)
 {
   TemporaryFolder folder("frame");
   const ProgramRun run = RunProgram(BuiltProgram("FrameTestProgram"), { "--help" }, folder.Path());
-  for (const char * text : { "Number of things (value: 3)", "Weight of the thing (value: 1)",
-                             "Log File. (value: \"log.txt\")", "Author(s): Shape toolkit developers",
-                             "Echo the command line arguments (value: 0)" })
+  for (const char * text :
+       { "Number of things (value: 3)", "Weight of the thing (value: 1)", "Log File. (value: \"log.txt\")",
+         "Author(s): Shape toolkit developers", "Echo the command line arguments (value: 0)" })
   {
     EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
   }

@@ -116,8 +116,7 @@ protected:
     return node;
   }
 
-  void SetUpPlanes(double zB, bool bFacingUp, const std::function<unsigned short(double z)> & label,
-                   double closeDistance)
+  void SetUpPlanes(double zB, bool bFacingUp, const std::function<unsigned short(double z)> & label, double closeDistance)
   {
     m_A = AddPlane(0.0, true, 1.0, "a.vtk");
     m_B = AddPlane(zB, bFacingUp, 2.0, "b.vtk");
@@ -240,7 +239,8 @@ TEST_F(ContactTest, FacingPlanesGetTheVectorsBetweenThem)
 TEST_F(ContactTest, ASurfaceBehindIsFoundAgainstTheNormalWithoutTheLabelWalk)
 {
   // B lies 1 below A, facing the same way; the label image holds neither object.
-  SetUpPlanes(-1.0, true, [](double) -> unsigned short { return 0; }, 3.0);
+  SetUpPlanes(
+    -1.0, true, [](double) -> unsigned short { return 0; }, 3.0);
   ComputeClosePoints();
   ExpectEveryVector(*m_A, Vector(0, 0, -1));
   // From B, the ray against its normal points away from A.
@@ -272,7 +272,8 @@ TEST_F(ContactTest, ContactForcesAreWeightedByGammaAndOffsetAlongTheContact)
 
 TEST_F(ContactTest, AContactAgainstTheNormalReplacesTheForce)
 {
-  SetUpPlanes(-1.0, true, [](double) -> unsigned short { return 0; }, 3.0);
+  SetUpPlanes(
+    -1.0, true, [](double) -> unsigned short { return 0; }, 3.0);
   ComputeClosePoints();
   m_A->SetGamma(0.5);
   m_A->SetDoubleValue(0.5);

@@ -71,8 +71,8 @@ protected:
   }
 
   /** A similarity filter set up as ShapeFitter sets it up. */
-  SimilarityFilter::Pointer MakeSimilarityFilter(tolv::CMSGImageFactorDecision<tolv::MaskImageType> * decision,
-                                                 int maxRing, int minRing, int iterations = 1000)
+  SimilarityFilter::Pointer MakeSimilarityFilter(tolv::CMSGImageFactorDecision<tolv::MaskImageType> * decision, int maxRing,
+                                                 int minRing, int iterations = 1000)
   {
     auto filter = SimilarityFilter::New();
     filter->m_CMSG = &m_Graph;
@@ -375,8 +375,8 @@ TEST_F(DeformationFilterTest, SphereTemplateGrowsToTheMaskBoundary)
     largest = std::max(largest, distance);
   }
   const double mean = sum / static_cast<double>(points.size());
-  std::cout << "steps " << filter->GetStep() << ", distance to the mask boundary: mean " << mean << ", max "
-            << largest << std::endl;
+  std::cout << "steps " << filter->GetStep() << ", distance to the mask boundary: mean " << mean << ", max " << largest
+            << std::endl;
   EXPECT_LT(mean, 1.0);
   EXPECT_LT(largest, 1.0);
 }

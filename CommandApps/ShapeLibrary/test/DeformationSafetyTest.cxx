@@ -123,8 +123,8 @@ TEST_F(DeformationSafetyTest, AFailedSolveEndsTheRunAndLeavesTheSurfaceAlone)
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const std::vector<Case> cases = {
     { "a force that is not finite", true, nullptr, "the external force of vertex 7 is not finite" },
-    { "a system value that is not finite", false,
-      [nan](SparseMatrixType & stacked) { stacked.value_data()[3] = nan; }, "not finite" },
+    { "a system value that is not finite", false, [nan](SparseMatrixType & stacked) { stacked.value_data()[3] = nan; },
+      "not finite" },
     { "a system that is not positive definite", false,
       [](SparseMatrixType & stacked) { std::fill(stacked.value_data().begin(), stacked.value_data().end(), 0.0); },
       "not positive definite" },

@@ -107,8 +107,7 @@ TEST_F(FemurMeshTest, RingsAndOutwardNormals)
   EXPECT_GT(fraction, 0.65);
   // ... and their flux is three times the enclosed volume, as it is for outward normals.
   EXPECT_NEAR(flux / (3.0 * volume), 1.0, 0.02);
-  std::cout << "outward from the centroid: " << fraction * 100.0 << " %, flux / 3V: " << flux / (3.0 * volume)
-            << std::endl;
+  std::cout << "outward from the centroid: " << fraction * 100.0 << " %, flux / 3V: " << flux / (3.0 * volume) << std::endl;
 }
 
 TEST_F(FemurMeshTest, NeighbourTableMatchesCellLinkQueries)

@@ -52,9 +52,12 @@ TEST(ListFile, LineEndsAndEmptyLines)
 TEST(TableText, FieldsAreQuotedAsCsvAndNamesAsOneSafeLine)
 {
   const std::pair<std::string, std::string> fields[] = {
-    { "a/b.nii.gz", "a/b.nii.gz" },        { "a,b.nii.gz", "\"a,b.nii.gz\"" },
-    { "say \"x\"", "\"say \"\"x\"\"\"" }, { "two\nlines", "\"two\nlines\"" },
-    { "cr\r", "\"cr\r\"" },               { "", "" },
+    { "a/b.nii.gz", "a/b.nii.gz" },
+    { "a,b.nii.gz", "\"a,b.nii.gz\"" },
+    { "say \"x\"", "\"say \"\"x\"\"\"" },
+    { "two\nlines", "\"two\nlines\"" },
+    { "cr\r", "\"cr\r\"" },
+    { "", "" },
   };
   for (const auto & [text, field] : fields)
   {
@@ -87,7 +90,12 @@ TEST(WriteThroughTemporary, OnlyACompleteFileReplacesTheTarget)
   EXPECT_EQ(temporaryName.substr(temporaryName.size() - 7), ".nii.gz");
 
   EXPECT_TRUE(tolv::WriteThroughTemporary(
-    target, [](const std::string & temporary, std::string &) { WriteBytes(temporary, "new"); return true; }, reason));
+    target,
+    [](const std::string & temporary, std::string &) {
+      WriteBytes(temporary, "new");
+      return true;
+    },
+    reason));
   EXPECT_EQ(ReadText(target), "new");
 }
 

@@ -77,7 +77,7 @@ int main(int argc, char * argv[])
     return status;
   }
   std::cout << "RUN " << values.GetString("_InputFile") << "|" << values.GetString("_OutputFile") << "|"
-            << values.GetString("_Log") << "|" << values.GetInt("_Count") << "|" << values.GetDouble("_Weight")
-            << "|" << values.GetString("_Name") << "|" << values.GetString("_Mode") << std::endl;
+            << values.GetString("_Log") << "|" << values.GetInt("_Count") << "|" << values.GetDouble("_Weight") << "|"
+            << values.GetString("_Name") << "|" << values.GetString("_Mode") << std::endl;
   return 0;
 }

@@ -91,8 +91,7 @@ protected:
     m_Graph.AddNode(node.release(), 0);
   }
 
-  Decision::Pointer MakeDecision(MaskImageType::Pointer image, int direction, double range, double edge,
-                                 double sample = 0.1)
+  Decision::Pointer MakeDecision(MaskImageType::Pointer image, int direction, double range, double edge, double sample = 0.1)
   {
     auto decision = Decision::New();
     decision->m_CMSG = &m_Graph;
@@ -265,8 +264,8 @@ TEST_F(ImageDecisionTest, SphereInsideASphericalMask)
       origin[d] -= rotation(d, axis) * 0.5 * (size[axis] - 1) * spacing[axis];
     }
   }
-  auto image = MakeMask(size, spacing, origin,
-                        [&](const PointType & p) { return p.EuclideanDistanceTo(centre) <= 20.0; }, &rotation);
+  auto image = MakeMask(
+    size, spacing, origin, [&](const PointType & p) { return p.EuclideanDistanceTo(centre) <= 20.0; }, &rotation);
   ASSERT_TRUE(image->GetLargestPossibleRegion().IsInside(image->TransformPhysicalPointToIndex(centre)));
 
   tolv::CMSG graph;

@@ -93,8 +93,7 @@ TEST_F(LaplacianGeneratorsTest, ClassNames)
     { tolv::CLaplacianMatrixGenerator_Intrinsic2002<MeshType>::New().GetPointer(),
       "CLaplacianMatrixGenerator_Intrinsic2002" },
     { tolv::CLaplacianMatrixGenerator_Harmonic<MeshType>::New().GetPointer(), "CLaplacianMatrixGenerator_Harmonic" },
-    { tolv::CLaplacianMatrixGenerator_IntrinsicNew<MeshType>::New().GetPointer(),
-      "CLaplacianMatrixGenerator_IntrinsicNew" },
+    { tolv::CLaplacianMatrixGenerator_IntrinsicNew<MeshType>::New().GetPointer(), "CLaplacianMatrixGenerator_IntrinsicNew" },
     { tolv::CLaplacianMatrixGenerator_MeanValueCoordinates<MeshType>::New().GetPointer(),
       "CLaplacianMatrixGenerator_MeanValueCoordinates" },
   };
@@ -128,16 +127,16 @@ TEST_F(LaplacianGeneratorsTest, OctahedronRowsOfEveryCode)
     std::size_t storedPerRow;
   };
   const std::vector<Case> cases = {
-    { 0, 0.0, 1.0, 0.0, 1 },                       // identity on the paired vertices
-    { 1, 0.0, 1.0, -0.25, 5 },                     // equal inverse lengths, normalised
-    { 2, 0.0, 1.0, -0.25, 5 },                     // cotangent, normalised
-    { 3, 0.0, 1.0, -0.25, 5 },                     // Levy, normalised
-    { 4, 1.0, 4 / sqrt3, -1 / sqrt3, 5 },          // angles at the neighbour over |g - i|^2 = 2
-    { 4, 0.0, 8 / sqrt3, -2 / sqrt3, 5 },          // plain cotangent sums
-    { 4, 0.5, 6 / sqrt3, -1.5 / sqrt3, 5 },        // half of each
-    { 5, 0.0, 1.0, -0.25, 5 },                     // harmonic, normalised
-    { 6, 1.0, 8.0 / 3.0, -2.0 / 3.0, 5 },          // code 4 over the area sqrt 3 / 2
-    { 7, 0.0, 1.0, -0.25, 5 },                     // mean value coordinates, normalised
+    { 0, 0.0, 1.0, 0.0, 1 },                // identity on the paired vertices
+    { 1, 0.0, 1.0, -0.25, 5 },              // equal inverse lengths, normalised
+    { 2, 0.0, 1.0, -0.25, 5 },              // cotangent, normalised
+    { 3, 0.0, 1.0, -0.25, 5 },              // Levy, normalised
+    { 4, 1.0, 4 / sqrt3, -1 / sqrt3, 5 },   // angles at the neighbour over |g - i|^2 = 2
+    { 4, 0.0, 8 / sqrt3, -2 / sqrt3, 5 },   // plain cotangent sums
+    { 4, 0.5, 6 / sqrt3, -1.5 / sqrt3, 5 }, // half of each
+    { 5, 0.0, 1.0, -0.25, 5 },              // harmonic, normalised
+    { 6, 1.0, 8.0 / 3.0, -2.0 / 3.0, 5 },   // code 4 over the area sqrt 3 / 2
+    { 7, 0.0, 1.0, -0.25, 5 },              // mean value coordinates, normalised
   };
   auto node = MakeNodeWithRings(shapetest::MakeOctahedron(), 1);
   for (const auto & c : cases)

@@ -70,11 +70,9 @@ std::vector<Layout> WriteEveryLayout(const TemporaryFolder & folder)
   std::string error;
   EXPECT_TRUE(tolv::WritePolyDataFile(sphere, (folder / "binary.stl").string(), tolv::MeshFileSTL, error)) << error;
   WriteMesh(sphere, folder / "sphere.obj");
-  EXPECT_TRUE(tolv::WriteLegacyVTKFile(sphere, (folder / "binary42.vtk").string(), tolv::LegacyVTKEncoding::Binary,
-                                       error))
+  EXPECT_TRUE(tolv::WriteLegacyVTKFile(sphere, (folder / "binary42.vtk").string(), tolv::LegacyVTKEncoding::Binary, error))
     << error;
-  EXPECT_TRUE(tolv::WriteLegacyVTKFile(sphere, (folder / "text42.vtk").string(), tolv::LegacyVTKEncoding::ASCII,
-                                       error))
+  EXPECT_TRUE(tolv::WriteLegacyVTKFile(sphere, (folder / "text42.vtk").string(), tolv::LegacyVTKEncoding::ASCII, error))
     << error;
   for (const bool binary : { true, false })
   {
@@ -135,8 +133,7 @@ TEST(MeshFileCheck, FilesCutShortAreRefusedWhereverTheCutFalls)
       const fs::path cut = folder / ("cut-" + std::to_string(int(fraction * 100)) + layout.path.filename().string());
       WriteBytes(cut, bytes.substr(0, static_cast<std::size_t>(bytes.size() * fraction)));
       std::string error;
-      EXPECT_FALSE(tolv::ReadPolyDataFile(cut.string(), layout.typeCode, error))
-        << layout.name << " cut at " << fraction;
+      EXPECT_FALSE(tolv::ReadPolyDataFile(cut.string(), layout.typeCode, error)) << layout.name << " cut at " << fraction;
       EXPECT_NE(error.find(cut.string()), std::string::npos) << error;
       EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
@@ -166,9 +163,11 @@ TEST(MeshFileCheck, ContentsThatAreNotWhatTheyClaimAreRefused)
   };
   const Case cases[] = {
     { "300 random bytes as STL", "noise.stl", noise, tolv::MeshFileSTL, "triangles its header counts" },
-    { "binary STL with a triangle too many counted", "count.stl", stl.substr(0, 80) + std::string("\x51\0\0\0", 4) + stl.substr(84),
-      tolv::MeshFileSTL, "81 triangles its header counts" },
-    { "binary STL with bytes after its triangles", "long.stl", stl + "extra", tolv::MeshFileSTL, "triangles its header counts" },
+    { "binary STL with a triangle too many counted", "count.stl",
+      stl.substr(0, 80) + std::string("\x51\0\0\0", 4) + stl.substr(84), tolv::MeshFileSTL,
+      "81 triangles its header counts" },
+    { "binary STL with bytes after its triangles", "long.stl", stl + "extra", tolv::MeshFileSTL,
+      "triangles its header counts" },
     { "text STL without its endsolid", "open.stl", "solid a\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\n",
       tolv::MeshFileSTL, "endsolid" },
     { "OBJ vertex of NaN", "nan.obj", "v 0 0 0\nv nan nan nan\nv 0 1 0\n" + triangle, tolv::MeshFileOBJ, "line 2" },

@@ -52,9 +52,9 @@ void WriteText(const std::filesystem::path & path, const std::string & text)
 TEST(PolyDataToMesh, StripsComeFirstAndKeepTheirOrientation)
 {
   // A flat strip of five points, then two triangles and a quadrilateral; a line and a vertex too.
-  auto polyData = shapetest::MakePolyData(
-    { { 0, 0, 0 }, { 0, 1, 0 }, { 1, 0, 0 }, { 1, 1, 0 }, { 2, 0, 0 }, { 2, 1, 0 }, { 3, 0, 0 } },
-    { { 4, 6, 5 }, { 2, 4, 3 }, { 0, 2, 3, 1 } });
+  auto polyData =
+    shapetest::MakePolyData({ { 0, 0, 0 }, { 0, 1, 0 }, { 1, 0, 0 }, { 1, 1, 0 }, { 2, 0, 0 }, { 2, 1, 0 }, { 3, 0, 0 } },
+                            { { 4, 6, 5 }, { 2, 4, 3 }, { 0, 2, 3, 1 } });
   auto strips = vtkSmartPointer<vtkCellArray>::New();
   const vtkIdType strip[5] = { 0, 1, 2, 3, 4 };
   strips->InsertNextCell(5, strip);
@@ -122,9 +122,9 @@ TEST(MeshToPolyData, KeepsEveryCellAndPoint)
 TEST(MeshFiles, OneTriangleObjTextIsExact)
 {
   TemporaryFolder folder("obj");
-  auto node = shapetest::MakeNode(
-    shapetest::MakePolyData({ { 0, 0, 0 }, { 1.23456789, -2, 0.5 }, { 1e-7, 123456789, 2.5 } }, { { 0, 1, 2 } }),
-    folder.Path());
+  auto node = shapetest::MakeNode(shapetest::MakePolyData({ { 0, 0, 0 }, { 1.23456789, -2, 0.5 }, { 1e-7, 123456789, 2.5 } },
+                                                          { { 0, 1, 2 } }),
+                                  folder.Path());
   testing::internal::CaptureStdout();
   std::string error;
   ASSERT_TRUE(node->SaveMesh((folder / "one.obj").string(), tolv::MeshFileOBJ, &error)) << error;
@@ -150,11 +150,10 @@ TEST(MeshFiles, EveryTypeCodeRoundTrips)
   {
     const char * name;
     int typeCode;
-    double tolerance;    // largest coordinate error
+    double tolerance; // largest coordinate error
     bool keepsPointOrder;
   };
-  for (const Case & c : { Case{ "m.stl", tolv::MeshFileSTL, 0.0, false },
-                          Case{ "m.obj", tolv::MeshFileOBJ, 1e-5, true },
+  for (const Case & c : { Case{ "m.stl", tolv::MeshFileSTL, 0.0, false }, Case{ "m.obj", tolv::MeshFileOBJ, 1e-5, true },
                           Case{ "m.vtk", tolv::MeshFileLegacyVTK, 0.0, true } })
   {
     SCOPED_TRACE(c.name);
@@ -228,9 +227,8 @@ TEST(MeshFiles, ReadFailuresReachTheCaller)
     int typeCode;
   };
   const std::vector<Case> cases = {
-    { "missing.stl", 0 },  { "missing.obj", 1 },  { "missing.vtk", 2 }, { "garbage.txt", 0 },
-    { "garbage.txt", 1 },  { "garbage.txt", 2 },  { "empty.txt", 0 },   { "empty.txt", 1 },
-    { "empty.txt", 2 },    { "badcell.vtk", 2 },
+    { "missing.stl", 0 }, { "missing.obj", 1 }, { "missing.vtk", 2 }, { "garbage.txt", 0 }, { "garbage.txt", 1 },
+    { "garbage.txt", 2 }, { "empty.txt", 0 },   { "empty.txt", 1 },   { "empty.txt", 2 },   { "badcell.vtk", 2 },
   };
   for (const auto & c : cases)
   {

@@ -182,7 +182,7 @@ TEST(LocalSimilarityFitTest, RecoversASimilarityExactlyAndRefusesGroupsThatDoNot
   truth.translation = { 1.0, 2.0, -3.0 };
   const auto m = truth.AffineParameters();
   const CoordinateRows from = { { 50, 60, 70 }, { 51, 60, 70 }, { 50, 61.5, 70 }, { 50, 60, 69 },
-                                { 49, 59, 71 }, { 52, 62, 72 }, { 54, 68, 76 }, { 53, 63, 73 } };
+                                { 49, 59, 71 }, { 52, 62, 72 }, { 54, 68, 76 },   { 53, 63, 73 } };
   CoordinateRows to(from.size());
   for (std::size_t v = 0; v < from.size(); ++v)
   {

@@ -39,8 +39,8 @@ TEST(ToolLog, FileNameFollowsTheStemAndRecordsHaveTheirLayout)
   const auto files = LogFiles(folder.Path());
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files[0].parent_path(), folder / "run");
-  EXPECT_TRUE(std::regex_match(files[0].filename().string(),
-                               std::regex(R"(log\.txt_\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2}\.0\.log)")))
+  EXPECT_TRUE(
+    std::regex_match(files[0].filename().string(), std::regex(R"(log\.txt_\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2}\.0\.log)")))
     << files[0];
   const std::string text = ReadText(files[0]);
   EXPECT_TRUE(std::regex_match(text, std::regex(R"(\[[^\n]*\n)"))) << text;
@@ -103,10 +103,10 @@ TEST(ToolLog, ALogThatCannotBeWrittenWholeFailsTheRun)
   // A file size limit stands in for a full disk: the writes beyond it fail.
   TemporaryFolder folder("log");
   const std::string record(4000, 'x');
-  const ProgramRun run =
-    RunProgram("/bin/sh", { "-c", "trap '' XFSZ; ulimit -f 2; exec \"$0\" \"$@\"", BuiltProgram("LogTestProgram").string(),
-                            "full", record, record },
-               folder.Path());
+  const ProgramRun run = RunProgram("/bin/sh",
+                                    { "-c", "trap '' XFSZ; ulimit -f 2; exec \"$0\" \"$@\"",
+                                      BuiltProgram("LogTestProgram").string(), "full", record, record },
+                                    folder.Path());
   EXPECT_EQ(run.exitStatus, 1) << run.err;
   const std::string last = run.err.substr(run.err.rfind("error: "));
   EXPECT_EQ(last.rfind("error: the log \"" + (folder / "full_").string(), 0), 0u) << last;
@@ -120,8 +120,7 @@ TEST(ToolLog, StemWhoseFolderCannotBeMadeFailsWithOneLine)
   const ProgramRun run = RunProgram(BuiltProgram("LogTestProgram"), { "file.txt/sub/log", "hello" }, folder.Path());
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-  EXPECT_NE(run.err.find("the folder \"file.txt/sub\" of the log \"file.txt/sub/log\" cannot be made"),
-            std::string::npos)
+  EXPECT_NE(run.err.find("the folder \"file.txt/sub\" of the log \"file.txt/sub/log\" cannot be made"), std::string::npos)
     << run.err;
   EXPECT_EQ(ReadText(folder / "file.txt"), "kept\n");
   EXPECT_TRUE(LogFiles(folder.Path()).empty());

@@ -115,16 +115,15 @@ TEST_P(ValueRunsOfAFile, AreTheRunsOfTheValueAsStoredWithTheGrid)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-  Files, ValueRunsOfAFile,
-  ::testing::Values(RunsFile{ "uint8_nifti", &WriteLabels<unsigned char>, ".nii", false },
-                    RunsFile{ "uint8_nifti_gzip", &WriteLabels<unsigned char>, ".nii.gz", true },
-                    RunsFile{ "int16_nifti_gzip", &WriteLabels<short>, ".nii.gz", true },
-                    RunsFile{ "uint32_nifti", &WriteLabels<unsigned int>, ".nii", false },
-                    RunsFile{ "float_nifti_gzip", &WriteLabels<float>, ".nii.gz", true },
-                    RunsFile{ "double_nifti_gzip", &WriteLabels<double>, ".nii.gz", true },
-                    RunsFile{ "int64_nrrd_gzip", &WriteLabels<long long>, ".nrrd", true },
-                    RunsFile{ "uint16_metaimage", &WriteLabels<unsigned short>, ".mha", false }),
-  [](const ::testing::TestParamInfo<RunsFile> & info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, ValueRunsOfAFile,
+                         ::testing::Values(RunsFile{ "uint8_nifti", &WriteLabels<unsigned char>, ".nii", false },
+                                           RunsFile{ "uint8_nifti_gzip", &WriteLabels<unsigned char>, ".nii.gz", true },
+                                           RunsFile{ "int16_nifti_gzip", &WriteLabels<short>, ".nii.gz", true },
+                                           RunsFile{ "uint32_nifti", &WriteLabels<unsigned int>, ".nii", false },
+                                           RunsFile{ "float_nifti_gzip", &WriteLabels<float>, ".nii.gz", true },
+                                           RunsFile{ "double_nifti_gzip", &WriteLabels<double>, ".nii.gz", true },
+                                           RunsFile{ "int64_nrrd_gzip", &WriteLabels<long long>, ".nrrd", true },
+                                           RunsFile{ "uint16_metaimage", &WriteLabels<unsigned short>, ".mha", false }),
+                         [](const ::testing::TestParamInfo<RunsFile> & info) { return std::string(info.param.name); });
 
 } // namespace

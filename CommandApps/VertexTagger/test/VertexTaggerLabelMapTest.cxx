@@ -15,10 +15,10 @@
 
 using namespace vertextagger;
 using namespace vertextagger::testing;
-using tarvic::testing::MaskSpec;
-using tarvic::testing::TemporaryFolder;
 using tarvic::testing::ImageFileCase;
+using tarvic::testing::MaskSpec;
 using tarvic::testing::NiftiDamage;
+using tarvic::testing::TemporaryFolder;
 using tarvic::testing::WriteDamagedNifti;
 using tarvic::testing::WriteTruncatedMasks;
 
@@ -86,10 +86,14 @@ void PrintTo(const PixelCase & c, std::ostream * out)
 
 /** Each pixel type with labels near the ends of its range that int can hold. */
 const PixelCase Pixels[] = {
-  { LabelPixel::UnsignedChar, 1 },         { LabelPixel::Short, -100 },
-  { LabelPixel::UnsignedShort, 65000 },    { LabelPixel::Int, -2000000000 },
-  { LabelPixel::UnsignedInt, 2147483000 }, { LabelPixel::Long, std::numeric_limits<int>::min() },
-  { LabelPixel::Float, 7 },                { LabelPixel::Double, -1000 },
+  { LabelPixel::UnsignedChar, 1 },
+  { LabelPixel::Short, -100 },
+  { LabelPixel::UnsignedShort, 65000 },
+  { LabelPixel::Int, -2000000000 },
+  { LabelPixel::UnsignedInt, 2147483000 },
+  { LabelPixel::Long, std::numeric_limits<int>::min() },
+  { LabelPixel::Float, 7 },
+  { LabelPixel::Double, -1000 },
 };
 
 LabelOfVoxel DistinctLabels(double first)
@@ -149,11 +153,11 @@ TEST_P(LabelMapOnGrid, EveryPointNearAVoxelCentreGetsThatVoxelsLabel)
   EXPECT_FALSE(nearest.Find(farAway, found));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-  Cases, LabelMapOnGrid, ::testing::Combine(::testing::Range(0, 4), ::testing::ValuesIn(Pixels)),
-  [](const ::testing::TestParamInfo<std::tuple<int, PixelCase>> & info) {
-    return std::string(Grids()[std::get<0>(info.param)].name) + PixelName(std::get<1>(info.param).pixel);
-  });
+INSTANTIATE_TEST_SUITE_P(Cases, LabelMapOnGrid, ::testing::Combine(::testing::Range(0, 4), ::testing::ValuesIn(Pixels)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, PixelCase>> & info) {
+                           return std::string(Grids()[std::get<0>(info.param)].name) +
+                                  PixelName(std::get<1>(info.param).pixel);
+                         });
 
 TEST(NearestVoxel, APointHalfwayBetweenTwoVoxelCentresTakesTheHigherIndex)
 {

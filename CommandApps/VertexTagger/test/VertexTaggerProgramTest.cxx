@@ -5,9 +5,9 @@
 #include "tarvicMeshFixture.h"
 #include "tolvCommandLineFrame.h"
 
+#include <vtkFloatArray.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
-#include <vtkFloatArray.h>
 
 #include <gtest/gtest.h>
 
@@ -76,10 +76,10 @@ TEST(VertexTaggerTransfer, LabelsFromABoxMapCompareAtOneHundredPercent)
   const auto copy = RunVertexTagger(folder.Path(), { "sphere.vtk", "labelled.vtk", "copied.vtk", "--log", "run" });
   ASSERT_EQ(copy.exitStatus, 0) << copy.err;
   EXPECT_EQ(ReadLabels(folder / "copied.vtk"), labels);
-  const auto withMap =
-    RunVertexTagger(folder.Path(), { "labelled.vtk", "box.nii.gz", "result.txt", "--type", "compare", "--log", "run" });
-  const auto withSurface =
-    RunVertexTagger(folder.Path(), { "--type", "compare", "copied.vtk", "labelled.vtk", "result.txt", "--log", "run" });
+  const auto withMap = RunVertexTagger(folder.Path(),
+                                       { "labelled.vtk", "box.nii.gz", "result.txt", "--type", "compare", "--log", "run" });
+  const auto withSurface = RunVertexTagger(folder.Path(), { "--type", "compare", "copied.vtk", "labelled.vtk", "result.txt",
+                                                            "--log", "run" });
   EXPECT_EQ(withMap.exitStatus, 0) << withMap.err;
   EXPECT_EQ(withSurface.exitStatus, 0) << withSurface.err;
   EXPECT_EQ(ReadText(folder / "result.txt"), "labelled.vtk,box.nii.gz,100\n"
@@ -131,15 +131,15 @@ TEST_P(VertexTaggerPercentage, IsAppendedWithThePathsAsGiven)
   TemporaryFolder folder("vertextagger");
   MaskSpec grid;
   grid.size = { 4, 4, 4 };
-  WriteLabelMap(grid, [](unsigned i, unsigned j, unsigned) { return 1 + i + 4 * j; }, LabelPixel::UnsignedChar,
-                folder / "map.nrrd");
+  WriteLabelMap(
+    grid, [](unsigned i, unsigned j, unsigned) { return 1 + i + 4 * j; }, LabelPixel::UnsignedChar, folder / "map.nrrd");
   fs::create_directory(folder / "in");
   WritePoints(c.points, &c.labels, folder / "in" / "first.vtk");
   WritePoints(c.points, &c.otherLabels, folder / "second.vtk");
   const std::string second = c.otherLabels.empty() ? "map.nrrd" : "./second.vtk";
 
-  const auto run =
-    RunVertexTagger(folder.Path(), { "in/first.vtk", second, "result.txt", "--type", "compare", "--log", "run" });
+  const auto run = RunVertexTagger(folder.Path(),
+                                   { "in/first.vtk", second, "result.txt", "--type", "compare", "--log", "run" });
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(ReadText(folder / "result.txt"), "in/first.vtk," + second + "," + c.expected + "\n");
 }
@@ -184,9 +184,9 @@ TEST(VertexTaggerLabelMaps, ThatAreCutShortAreRefusedAndNothingIsWritten)
   {
     // A transfer and a comparison, by turns.
     const std::string name = maps[n].path.filename().string();
-    const std::vector<std::string> arguments =
-      n % 2 ? std::vector<std::string>{ "surface.vtk", name, "table.txt", "--type", "compare" }
-            : std::vector<std::string>{ "surface.vtk", name, "labelled.vtk" };
+    const std::vector<std::string> arguments = n % 2 ? std::vector<std::string>{ "surface.vtk", name, "table.txt", "--type",
+                                                                                 "compare" }
+                                                     : std::vector<std::string>{ "surface.vtk", name, "labelled.vtk" };
     const auto run = RunVertexTagger(folder.Path(), arguments);
     EXPECT_EQ(run.exitStatus, 1) << maps[n].name;
     EXPECT_NE(run.err.find("cannot read the label map \"" + name + "\": "), std::string::npos) << maps[n].name << run.err;

@@ -126,8 +126,8 @@ TEST_P(VertexTaggerOnRealMap, GivesEveryVertexTheLabelOfItsVoxel)
   EXPECT_EQ(transferred, expected.mapValues); // every label, and only the map's labels
 
   // The points beyond the map carry 0 but disagree with it.
-  const auto compare = RunVertexTagger(
-    folder.Path(), { "labelled.vtk", file.string(), "result.txt", "--type", "compare", "--log", "run" });
+  const auto compare = RunVertexTagger(folder.Path(),
+                                       { "labelled.vtk", file.string(), "result.txt", "--type", "compare", "--log", "run" });
   ASSERT_EQ(compare.exitStatus, 0) << compare.err;
   EXPECT_NEAR(PercentageOf(ReadText(folder / "result.txt")), 100.0 * expected.inside / labels.size(), 1e-4);
 }

@@ -37,7 +37,8 @@ void WriteInputs(const fs::path & folder)
   const auto label = [](unsigned i, unsigned j, unsigned) { return 1 + i + 4 * j; };
   WriteLabelMap(grid, label, LabelPixel::UnsignedChar, folder / "map.nrrd");
   WriteLabelMap(grid, label, LabelPixel::Short, folder / "map.nii.gz");
-  WriteLabelMap(grid, [](unsigned, unsigned, unsigned) { return 2.5; }, LabelPixel::Float, folder / "fraction.nrrd");
+  WriteLabelMap(
+    grid, [](unsigned, unsigned, unsigned) { return 2.5; }, LabelPixel::Float, folder / "fraction.nrrd");
   WritePoints(Points, &Labels, folder / "surface.vtk");
   WritePoints(Points, nullptr, folder / "unlabelled.vtk");
   WritePoints({}, nullptr, folder / "empty.vtk");

@@ -144,8 +144,7 @@ Point PhysicalPoint(const tarvic::testing::MaskSpec & grid, const std::array<dou
   return p;
 }
 
-tarvic::testing::ProgramRun RunVertexTagger(const std::filesystem::path & folder,
-                                            const std::vector<std::string> & arguments)
+tarvic::testing::ProgramRun RunVertexTagger(const std::filesystem::path & folder, const std::vector<std::string> & arguments)
 {
   return tarvic::testing::RunProgram(tarvic::testing::BuiltProgram("VertexTagger"), arguments, folder);
 }

@@ -16,7 +16,17 @@ namespace vertextagger::testing
 using Point = std::array<double, 3>;
 
 /** Pixel types a label map may be stored in. */
-enum class LabelPixel { UnsignedChar, Short, UnsignedShort, Int, UnsignedInt, Long, Float, Double };
+enum class LabelPixel
+{
+  UnsignedChar,
+  Short,
+  UnsignedShort,
+  Int,
+  UnsignedInt,
+  Long,
+  Float,
+  Double
+};
 std::string PixelName(LabelPixel pixel);
 
 /** The label of voxel (i, j, k); written in the map's pixel type. */

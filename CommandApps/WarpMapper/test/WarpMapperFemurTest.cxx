@@ -37,8 +37,7 @@ TEST(WarpMapperFemur, KnownOffsetsAlongIndependentlyComputedNormals)
   std::ofstream(folder / "models.txt") << "femur.stl,1.0\n";
 
   const auto run = tarvic::testing::RunProgram(tarvic::testing::BuiltProgram("WarpMapper"),
-                                               { "aligned.txt", "femur.stl", "deformity.txt", "models.txt", "--log",
-                                                 "log" },
+                                               { "aligned.txt", "femur.stl", "deformity.txt", "models.txt", "--log", "log" },
                                                folder.Path());
   ASSERT_EQ(run.exitStatus, 0) << run.err;
 

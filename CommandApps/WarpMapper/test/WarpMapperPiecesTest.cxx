@@ -77,9 +77,16 @@ TEST(WarpMapperMeshKinds, ModelsByEndingOrOptionReferenceByPath)
   EXPECT_EQ(ModelFileMeshKind("A/S01.surface", 2), 2);
 
   const std::vector<std::pair<std::string, int>> references = {
-    { "template.stl", 0 },  { "template.obj", 1 },   { "/castle/template.obj", 1 }, { "/objects/template.stl", 0 },
-    { "stl_template", 0 },  { "obj/template", 1 },   { "objstl", 0 },               { "template.vtk", 2 },
-    { "template.ply", NoMeshKind },  { "template.STL", NoMeshKind },
+    { "template.stl", 0 },
+    { "template.obj", 1 },
+    { "/castle/template.obj", 1 },
+    { "/objects/template.stl", 0 },
+    { "stl_template", 0 },
+    { "obj/template", 1 },
+    { "objstl", 0 },
+    { "template.vtk", 2 },
+    { "template.ply", NoMeshKind },
+    { "template.STL", NoMeshKind },
   };
   for (const auto & [path, kind] : references)
   {
@@ -96,8 +103,7 @@ TEST(WarpMapperModelLists, PairEntriesWithCrLfAndEmptyLinesInEitherList)
 
   ModelLists lists;
   std::string reason;
-  ASSERT_TRUE(ReadModelLists((folder / "aligned.txt").string(), (folder / "files.txt").string(), lists, reason))
-    << reason;
+  ASSERT_TRUE(ReadModelLists((folder / "aligned.txt").string(), (folder / "files.txt").string(), lists, reason)) << reason;
   EXPECT_EQ(lists.lineCount, 4u);
   EXPECT_EQ(lists.fileListText, "A/S01.stl,1.0\nA/S03.stl\n  \n");
   ASSERT_EQ(lists.entries.size(), 2u);

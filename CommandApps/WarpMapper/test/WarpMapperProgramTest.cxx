@@ -25,8 +25,8 @@ namespace
 struct DeformityCase
 {
   std::string name;
-  std::function<double(long)> offset;    // along the reference normal: the expected deformity
-  bool tangential = false;               // also moved by 0.3 across the normal, which must not count
+  std::function<double(long)> offset; // along the reference normal: the expected deformity
+  bool tangential = false;            // also moved by 0.3 across the normal, which must not count
 };
 
 void PrintTo(const DeformityCase & c, std::ostream * out)
@@ -187,8 +187,8 @@ TEST(WarpMapperProgram, LogsAndPrintsItsStepsInOrder)
     // Records begin with time stamp, thread, severity and scope.
     const std::string & line = lines[i];
     const std::string expected = i == 7 ? messages[i] : "[info] [] " + messages[i];
-    EXPECT_TRUE(line.size() >= expected.size() && line.compare(line.size() - expected.size(), std::string::npos,
-                                                               expected) == 0)
+    EXPECT_TRUE(line.size() >= expected.size() &&
+                line.compare(line.size() - expected.size(), std::string::npos, expected) == 0)
       << "line " << i << ": " << line << " (expected " << expected << ")";
   }
   // The same records reach standard error.
@@ -244,10 +244,10 @@ TEST(WarpMapperProgram, ObjModelsGiveVtkSurfaces)
   run.fileLines = { "S01.obj,1.0" };
   run.WriteLists();
 
-  const ProgramRun result = tarvic::testing::RunProgram(
-    tarvic::testing::BuiltProgram("WarpMapper"),
-    { "alignedmodellist.txt", "reference.obj", "deformity.txt", "modellist.txt", "--meshType", "OBJ", "--log", "log.txt" },
-    run.folder.Path());
+  const ProgramRun result = tarvic::testing::RunProgram(tarvic::testing::BuiltProgram("WarpMapper"),
+                                                        { "alignedmodellist.txt", "reference.obj", "deformity.txt",
+                                                          "modellist.txt", "--meshType", "OBJ", "--log", "log.txt" },
+                                                        run.folder.Path());
   ASSERT_EQ(result.exitStatus, 0) << result.err;
   const auto values = PointScalars(run / "Ori_Deformity_S01.vtk");
   ASSERT_EQ(values.size(), static_cast<std::size_t>(run.reference->GetNumberOfPoints()));
@@ -268,8 +268,8 @@ TEST(WarpMapperProgram, VtkModelsBesideMeshScalersStlFilesAreMeasured)
   fs::remove(run / "S01.stl");
   run.fileLines = { "S01.vtk,1.0" };
   run.WriteLists();
-  for (const std::vector<std::string> & extra : { std::vector<std::string>{ "--meshType", "VTK" },
-                                                  std::vector<std::string>{} })
+  for (const std::vector<std::string> & extra :
+       { std::vector<std::string>{ "--meshType", "VTK" }, std::vector<std::string>{} })
   {
     const ProgramRun result = run.Run(extra);
     ASSERT_EQ(result.exitStatus, 0) << result.err;
@@ -311,8 +311,8 @@ std::vector<RefusedCase> RefusedCases()
         r.alignedLines[1] = "Aligned_run/S02.stl,S02";
       },
       "\"Aligned_run/S02.stl\" is not named" },
-    { "AlignedNameWithAnotherEnding",
-      [](RunFolder & r, auto &) { r.alignedLines[1] = "Aligned_S02.ply,S02"; }, "\"Aligned_S02.ply\" is not named" },
+    { "AlignedNameWithAnotherEnding", [](RunFolder & r, auto &) { r.alignedLines[1] = "Aligned_S02.ply,S02"; },
+      "\"Aligned_S02.ply\" is not named" },
     { "LineWithoutIdentifier", [](RunFolder & r, auto &) { r.alignedLines[1] = "Aligned_S02.stl"; },
       "line 2 of \"alignedmodellist.txt\" is not \"aligned model path,identifier\"" },
     { "FileListTooShort", [](RunFolder & r, auto &) { r.fileLines.pop_back(); },
@@ -385,14 +385,14 @@ TEST_P(WarpMapperRefuses, WithAClearLineAndWithoutWritingAnything)
   RunFolder run;
   run.AddModel("S01", [](long) { return 1.0; });
   run.AddModel("S02", [](long) { return 1.0; });
-  std::vector<std::string> arguments{ "alignedmodellist.txt", "reference.stl", "deformity.txt", "modellist.txt",
-                                      "--log", "log.txt" };
+  std::vector<std::string> arguments{ "alignedmodellist.txt", "reference.stl", "deformity.txt",
+                                      "modellist.txt",        "--log",         "log.txt" };
   c.setUp(run, arguments);
   run.WriteLists();
   std::ofstream(run / "deformity.txt") << "earlier result\n";
 
-  const ProgramRun result =
-    tarvic::testing::RunProgram(tarvic::testing::BuiltProgram("WarpMapper"), arguments, run.folder.Path());
+  const ProgramRun result = tarvic::testing::RunProgram(tarvic::testing::BuiltProgram("WarpMapper"), arguments,
+                                                        run.folder.Path());
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_TRUE(Holds(result.err, "[error] [] ") && Holds(result.err, c.message)) << result.err;
   for (const auto & written : result.filesWritten)
@@ -494,8 +494,8 @@ TEST(WarpMapperProgram, DescribesAndEchoesItsArguments)
   EXPECT_TRUE(Holds(xml.out, "<title>WarpMapper</title>"));
   EXPECT_TRUE(Holds(xml.out, "<default>\"MeshScaler.log\"</default>"));
 
-  const ProgramRun echo =
-    tarvic::testing::RunProgram(program, { "--echo", "l.txt", "r.vtk", "d.txt", "f.txt" }, folder.Path());
+  const ProgramRun echo = tarvic::testing::RunProgram(program, { "--echo", "l.txt", "r.vtk", "d.txt", "f.txt" },
+                                                      folder.Path());
   EXPECT_EQ(echo.exitStatus, 1); // the reference names no known kind
   EXPECT_EQ(echo.out.rfind("Command Line Arguments\n    _ModelList: l.txt\n    _AvgFile: r.vtk\n"
                            "    _ResultFile: d.txt\n    _FileList: f.txt\n    _Log: \"MeshScaler.log\"\n"

@@ -51,8 +51,8 @@ void RunFolder::WriteLists(const std::string & lineEnd) const
 
 tarvic::testing::ProgramRun RunFolder::Run(const std::vector<std::string> & extra) const
 {
-  std::vector<std::string> arguments{ "alignedmodellist.txt", "reference.stl", "deformity.txt", "modellist.txt",
-                                      "--log", "log.txt" };
+  std::vector<std::string> arguments{ "alignedmodellist.txt", "reference.stl", "deformity.txt",
+                                      "modellist.txt",        "--log",         "log.txt" };
   arguments.insert(arguments.end(), extra.begin(), extra.end());
   return tarvic::testing::RunProgram(tarvic::testing::BuiltProgram("WarpMapper"), arguments, folder.Path());
 }

@@ -14,8 +14,8 @@
 
 #include <cstring>
 #include <fstream>
-#include <limits>
 #include <iterator>
+#include <limits>
 
 namespace
 {

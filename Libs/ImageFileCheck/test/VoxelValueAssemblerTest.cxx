@@ -16,9 +16,9 @@ struct AssemblyCase
   const char * name;
   std::size_t valueBytes;
   bool swapBytes;
-  std::size_t skip;          // bytes before the voxel data
+  std::size_t skip;                // bytes before the voxel data
   std::vector<std::size_t> pieces; // lengths of the pieces, the last one repeated to the end
-  std::size_t misalignment;  // the pieces start this many bytes past an aligned address
+  std::size_t misalignment;        // the pieces start this many bytes past an aligned address
 };
 
 /** The value `n` of the data, distinct in every byte so that a swap or a shift shows. */
@@ -88,15 +88,15 @@ TEST_P(VoxelValueAssembly, HandsOnEveryValueOnceAlignedAndInThisMachinesOrder)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-  Cases, VoxelValueAssembly,
-  ::testing::Values(AssemblyCase{ "bytes_in_one_piece", 1, false, 0, { 1 << 22 }, 0 },
-                    AssemblyCase{ "shorts_in_pieces_of_odd_length", 2, false, 0, { 1001 }, 0 },
-                    AssemblyCase{ "shorts_swapped_after_a_skip", 2, true, 5, { 4096 }, 0 },
-                    AssemblyCase{ "ints_from_a_misaligned_buffer", 4, false, 0, { 65536 }, 1 },
-                    AssemblyCase{ "ints_swapped_byte_by_byte", 4, true, 0, { 1 }, 0 },
-                    AssemblyCase{ "doubles_a_skip_cutting_the_first_piece", 8, false, 348, { 100, 262144 }, 0 },
-                    AssemblyCase{ "doubles_swapped_in_pieces_of_three", 8, true, 3, { 3 }, 0 }),
-  [](const ::testing::TestParamInfo<AssemblyCase> & info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, VoxelValueAssembly,
+                         ::testing::Values(AssemblyCase{ "bytes_in_one_piece", 1, false, 0, { 1 << 22 }, 0 },
+                                           AssemblyCase{ "shorts_in_pieces_of_odd_length", 2, false, 0, { 1001 }, 0 },
+                                           AssemblyCase{ "shorts_swapped_after_a_skip", 2, true, 5, { 4096 }, 0 },
+                                           AssemblyCase{ "ints_from_a_misaligned_buffer", 4, false, 0, { 65536 }, 1 },
+                                           AssemblyCase{ "ints_swapped_byte_by_byte", 4, true, 0, { 1 }, 0 },
+                                           AssemblyCase{
+                                             "doubles_a_skip_cutting_the_first_piece", 8, false, 348, { 100, 262144 }, 0 },
+                                           AssemblyCase{ "doubles_swapped_in_pieces_of_three", 8, true, 3, { 3 }, 0 }),
+                         [](const ::testing::TestParamInfo<AssemblyCase> & info) { return std::string(info.param.name); });
 
 } // namespace

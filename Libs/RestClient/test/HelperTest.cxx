@@ -10,8 +10,8 @@
 
 TEST(qFolioAPIHelper, MapFormOfJsonValues)
 {
-  const QJsonValue object = QJsonDocument::fromJson(
-    R"({"ID":"E1","size":2.5,"ok":true,"none":null,"nested":{"a":1},"list":[1,"x"]})").object();
+  const QJsonValue object =
+    QJsonDocument::fromJson(R"({"ID":"E1","size":2.5,"ok":true,"none":null,"nested":{"a":1},"list":[1,"x"]})").object();
   const QVariantMap map = qFolioAPI::scriptValueToMap(object);
   EXPECT_EQ(map.value("ID").toString(), QStringLiteral("E1"));
   EXPECT_EQ(map.value("size").type(), QVariant::Double);

@@ -101,8 +101,8 @@ TEST(qFolioMidas, ATransportFailureEndsTheQueryWithItsText)
   {
     scope.SetRules({ rule });
     bool ok = true;
-    const QList<QVariantMap> maps =
-      qFolioMidasAPI::synchronousQuery(ok, scope.Url(), QStringLiteral("midas.version"), {}, 1000);
+    const QList<QVariantMap> maps = qFolioMidasAPI::synchronousQuery(ok, scope.Url(), QStringLiteral("midas.version"), {},
+                                                                     1000);
     EXPECT_FALSE(ok);
     ASSERT_EQ(maps.size(), 1);
     EXPECT_FALSE(maps.first().value(QStringLiteral("queryError")).toString().isEmpty());
@@ -134,7 +134,8 @@ TEST(qFolioMidas, TheMethodFollowsTheParametersInKeyOrderAndBothSignalsReportARe
   api.sync(none);
   EXPECT_TRUE(scope.RequestLog().last().QueryKeys().isEmpty());
   ASSERT_EQ(errors.size(), 2);
-  EXPECT_EQ(errors.at(0).at(1).toString(), QStringLiteral("Error while parsing outputs: status: fail code: -1 msg: No method given"));
+  EXPECT_EQ(errors.at(0).at(1).toString(),
+            QStringLiteral("Error while parsing outputs: status: fail code: -1 msg: No method given"));
   EXPECT_EQ(errors.at(1).at(1).toString(), QStringLiteral("No data"));
   EXPECT_EQ(results.size(), 2);
 }

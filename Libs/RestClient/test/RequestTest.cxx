@@ -27,11 +27,14 @@ TEST(qFolioAPIRequest, UrlsKeepTheResourceQueryAndAddParametersInKeyOrder)
   const QString awkward = QStringLiteral("a+b&c=d#e%41 \u00e9/?");
   const QList<Case> cases = {
     { QStringLiteral("/data/version"), {}, {} },
-    { QStringLiteral("/data/version?columns=ID,label"), { { QStringLiteral("format"), QStringLiteral("json") } },
+    { QStringLiteral("/data/version?columns=ID,label"),
+      { { QStringLiteral("format"), QStringLiteral("json") } },
       { { QStringLiteral("columns"), QStringLiteral("ID,label") }, { QStringLiteral("format"), QStringLiteral("json") } } },
-    { QStringLiteral("/data/version"), { { QStringLiteral("xsiType"), QStringLiteral("xnat:mrSessionData") },
-                                         { QStringLiteral("columns"), QStringLiteral("ID") } },
-      { { QStringLiteral("columns"), QStringLiteral("ID") }, { QStringLiteral("xsiType"), QStringLiteral("xnat:mrSessionData") } } },
+    { QStringLiteral("/data/version"),
+      { { QStringLiteral("xsiType"), QStringLiteral("xnat:mrSessionData") },
+        { QStringLiteral("columns"), QStringLiteral("ID") } },
+      { { QStringLiteral("columns"), QStringLiteral("ID") },
+        { QStringLiteral("xsiType"), QStringLiteral("xnat:mrSessionData") } } },
     { QStringLiteral("/data/version"), { { QStringLiteral("label"), awkward } }, { { QStringLiteral("label"), awkward } } },
   };
   for (const Case & c : cases)

@@ -60,7 +60,8 @@ TEST(qFolioAPITransfer, DownloadWritesTheWholeBodyIntoTheFile)
 TEST(qFolioAPITransfer, ADownloadOfUnknownSizeReportsNegativeProgress)
 {
   qFolioTestClient client;
-  client.scope.SetRules({ QJsonObject{ { "path", "files/1-001.dcm$" }, { "chunked", true },
+  client.scope.SetRules({ QJsonObject{ { "path", "files/1-001.dcm$" },
+                                       { "chunked", true },
                                        { "trickle", QJsonObject{ { "bytes", 512 }, { "intervalMs", 120 } } } } });
   QTemporaryDir folder;
   QList<double> progress;
@@ -78,7 +79,8 @@ TEST(qFolioAPITransfer, ADownloadIntoAMissingFolderSendsNothing)
 {
   qFolioTestClient client;
   QTemporaryDir folder;
-  const QUuid id = client.download(folder.filePath(QStringLiteral("missing/1-001.dcm")), DICOM + QStringLiteral("/files/1-001.dcm"));
+  const QUuid id = client.download(folder.filePath(QStringLiteral("missing/1-001.dcm")),
+                                   DICOM + QStringLiteral("/files/1-001.dcm"));
   EXPECT_TRUE(id.isNull());
   EXPECT_EQ(client.error(), qFolioAPI::ErrorNone) << "no error is recorded";
   EXPECT_TRUE(client.scope.RequestLog().isEmpty());

@@ -21,8 +21,8 @@ public:
   {
     setServerUrl(scope.Url());
     setTimeOut(10000);
-    const QByteArray credentials = (tarvic::testing::XnatTestScope::User() + QLatin1Char(':') +
-                                    tarvic::testing::XnatTestScope::Password()).toLatin1();
+    const QByteArray credentials =
+      (tarvic::testing::XnatTestScope::User() + QLatin1Char(':') + tarvic::testing::XnatTestScope::Password()).toLatin1();
     setDefaultRawHeaders({ { "Authorization", "Basic " + credentials.toBase64() } });
   }
 
@@ -33,8 +33,12 @@ public:
   QJsonArray Listing(const QString & resource)
   {
     qFolioResult * result = takeResult(get(resource, { { QStringLiteral("format"), QStringLiteral("json") } }));
-    const QJsonArray rows = QJsonDocument::fromJson(lastBody).object().value(QStringLiteral("ResultSet")).toObject()
-                              .value(QStringLiteral("Result")).toArray();
+    const QJsonArray rows = QJsonDocument::fromJson(lastBody)
+                              .object()
+                              .value(QStringLiteral("ResultSet"))
+                              .toObject()
+                              .value(QStringLiteral("Result"))
+                              .toArray();
     delete result;
     return rows;
   }

@@ -56,8 +56,11 @@ void zorbXnatAPI::parseResponse(qFolioResult * result, const QByteArray & respon
   }
   else if (response.at(0) == '{')
   {
-    const QJsonValue resultValue =
-      QJsonDocument::fromJson(response).object().value(QStringLiteral("ResultSet")).toObject().value(QStringLiteral("Result"));
+    const QJsonValue resultValue = QJsonDocument::fromJson(response)
+                                     .object()
+                                     .value(QStringLiteral("ResultSet"))
+                                     .toObject()
+                                     .value(QStringLiteral("Result"));
     if (resultValue.isArray())
     {
       for (const QJsonValue & element : resultValue.toArray())

@@ -40,8 +40,8 @@ QString zorbXnatAssessorFolder::label() const
 
 void zorbXnatAssessorFolder::fetchImpl()
 {
-  const QList<zorbXnatObject *> assessors =
-    zorbXnatListing::members(requireSession(), resourceUri(), zorbXnatDefaultSchemaTypes::XSI_ASSESSOR);
+  const QList<zorbXnatObject *> assessors = zorbXnatListing::members(requireSession(), resourceUri(),
+                                                                     zorbXnatDefaultSchemaTypes::XSI_ASSESSOR);
   addAll(assessors);
 }
 

@@ -2,8 +2,7 @@
 
 #include "zorbXnatObject.h"
 
-QList<zorbXnatObject *> zorbXnatListing::members(zorbXnatSession * session, const QString & path,
-                                                 const QString & schemaType,
+QList<zorbXnatObject *> zorbXnatListing::members(zorbXnatSession * session, const QString & path, const QString & schemaType,
                                                  const zorbXnatSession::Parameters & parameters)
 {
   return session->httpResults(session->httpGet(path, parameters), schemaType);

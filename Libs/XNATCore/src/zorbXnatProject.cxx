@@ -94,8 +94,9 @@ void zorbXnatProject::fetchImpl()
                                 zorbXnatSubject::WEIGHT,
                                 zorbXnatSubject::HEIGHT };
   const zorbXnatSession::Parameters parameters = { { QStringLiteral("columns"), columns.join(QLatin1Char(',')) } };
-  const QList<zorbXnatObject *> subjects = owner->httpResults(
-    owner->httpGet(resourceUri() + QStringLiteral("/subjects"), parameters), zorbXnatDefaultSchemaTypes::XSI_SUBJECT);
+  const QList<zorbXnatObject *> subjects = owner->httpResults(owner->httpGet(resourceUri() + QStringLiteral("/subjects"),
+                                                                             parameters),
+                                                              zorbXnatDefaultSchemaTypes::XSI_SUBJECT);
   for (zorbXnatObject * subject : subjects)
   {
     // Subjects are addressed by their labels wherever they have one.

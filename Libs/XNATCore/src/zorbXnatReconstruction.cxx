@@ -29,8 +29,8 @@ QString zorbXnatReconstruction::resourceUri() const
 
 void zorbXnatReconstruction::fetchImpl()
 {
-  const QList<zorbXnatObject *> files = zorbXnatListing::members(
-    requireSession(), resourceUri() + QStringLiteral("/files"), zorbXnatDefaultSchemaTypes::XSI_FILE);
+  const QList<zorbXnatObject *> files = zorbXnatListing::members(requireSession(), resourceUri() + QStringLiteral("/files"),
+                                                                 zorbXnatDefaultSchemaTypes::XSI_FILE);
   addAll(files);
 }
 

@@ -42,8 +42,8 @@ QString zorbXnatReconstructionFolder::label() const
 
 void zorbXnatReconstructionFolder::fetchImpl()
 {
-  const QList<zorbXnatObject *> reconstructions =
-    zorbXnatListing::members(requireSession(), resourceUri(), zorbXnatDefaultSchemaTypes::XSI_RECONSTRUCTION);
+  const QList<zorbXnatObject *> reconstructions = zorbXnatListing::members(requireSession(), resourceUri(),
+                                                                           zorbXnatDefaultSchemaTypes::XSI_RECONSTRUCTION);
   addAll(reconstructions);
 }
 

@@ -1,7 +1,7 @@
 #include "zorbXnatResourceCatalogXmlParser.h"
 
-#include <QtGlobal>
 #include <QXmlStreamReader>
+#include <QtGlobal>
 
 class zorbXnatResourceCatalogXmlParserPrivate
 {

@@ -40,8 +40,8 @@ QString zorbXnatResourceFolder::label() const
 
 void zorbXnatResourceFolder::fetchImpl()
 {
-  zorbXnatListing::addNamed(
-    this, zorbXnatListing::members(requireSession(), resourceUri(), zorbXnatDefaultSchemaTypes::XSI_RESOURCE));
+  zorbXnatListing::addNamed(this, zorbXnatListing::members(requireSession(), resourceUri(),
+                                                           zorbXnatDefaultSchemaTypes::XSI_RESOURCE));
 }
 
 void zorbXnatResourceFolder::downloadImpl(const QString & fileName)

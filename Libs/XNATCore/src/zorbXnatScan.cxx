@@ -61,8 +61,8 @@ void zorbXnatScan::setType(const QString & type)
 
 void zorbXnatScan::fetchImpl()
 {
-  zorbXnatListing::addNamed(
-    this, zorbXnatListing::members(requireSession(), resourceUri(), zorbXnatDefaultSchemaTypes::XSI_RESOURCE));
+  zorbXnatListing::addNamed(this, zorbXnatListing::members(requireSession(), resourceUri(),
+                                                           zorbXnatDefaultSchemaTypes::XSI_RESOURCE));
 }
 
 void zorbXnatScan::downloadImpl(const QString & fileName)

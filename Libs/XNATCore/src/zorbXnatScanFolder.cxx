@@ -40,8 +40,8 @@ QString zorbXnatScanFolder::label() const
 
 void zorbXnatScanFolder::fetchImpl()
 {
-  const QList<zorbXnatObject *> scans =
-    zorbXnatListing::members(requireSession(), resourceUri(), zorbXnatDefaultSchemaTypes::XSI_SCAN);
+  const QList<zorbXnatObject *> scans = zorbXnatListing::members(requireSession(), resourceUri(),
+                                                                 zorbXnatDefaultSchemaTypes::XSI_SCAN);
   for (zorbXnatObject * scan : scans)
   {
     // A scan without label shows its series description.

@@ -109,8 +109,9 @@ TEST(XnatLoginProfile, PlainHttpToAnotherMachineIsTold)
     const char * url;
     bool plainToRemote;
   } cases[] = {
-    { "http://xnat.example.org", true },  { "HTTP://10.0.0.7:8080/xnat", true }, { "http://127.0.0.1:8080", false },
-    { "http://127.8.9.10", false },       { "http://[::1]/xnat", false },        { "http://LocalHost", false },
+    { "http://xnat.example.org", true },   { "HTTP://10.0.0.7:8080/xnat", true },
+    { "http://127.0.0.1:8080", false },    { "http://127.8.9.10", false },
+    { "http://[::1]/xnat", false },        { "http://LocalHost", false },
     { "https://xnat.example.org", false }, { "", false },
   };
   for (const auto & c : cases)

@@ -35,8 +35,8 @@ protected:
   zorbXnatExperiment * MR1()
   {
     auto project = Child<zorbXnatProject>(session.dataModel(), QStringLiteral("P1"));
-    auto experiment =
-      Child<zorbXnatExperiment>(Child<zorbXnatSubject>(project, QStringLiteral("S01")), QStringLiteral("S01_MR1"));
+    auto experiment = Child<zorbXnatExperiment>(Child<zorbXnatSubject>(project, QStringLiteral("S01")),
+                                                QStringLiteral("S01_MR1"));
     experiment->fetch();
     scope.ClearRequestLog();
     return experiment;

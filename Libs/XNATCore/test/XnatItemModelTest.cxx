@@ -174,8 +174,8 @@ TEST_F(XnatItemModels, RefreshDropsRowsGoneFromTheServerAndAppendsNewOnes)
   {
     zorbXnatProject detached;
     detached.setId(QStringLiteral("P1"));
-    session.remove(Child<zorbXnatExperiment>(Child<zorbXnatSubject>(&detached, QStringLiteral("S01")),
-                                             QStringLiteral("S01_CT1")));
+    session.remove(
+      Child<zorbXnatExperiment>(Child<zorbXnatSubject>(&detached, QStringLiteral("S01")), QStringLiteral("S01_CT1")));
   }
   session.httpSync(session.httpPut(xnattest::S01 + QStringLiteral("/experiments/S01_NEW"),
                                    { { QStringLiteral("xsiType"), QStringLiteral("xnat:mrSessionData") } }));

@@ -139,8 +139,9 @@ TEST_F(XnatNameAddressing, DotsAndEmptyNamesAreRefusedBeforeAnythingIsSent)
   EXPECT_TRUE(FailureOf([&] { resource->resourceUri(); }).message.startsWith(QStringLiteral("Refusing the resource")));
   resource->setId(QStringLiteral("17"));
   file->setName(QString());
-  EXPECT_TRUE(FailureOf([&] { file->download(QStringLiteral("unused")); }).message.startsWith(
-    QStringLiteral("Refusing the file name \"\"")));
+  EXPECT_TRUE(FailureOf([&] {
+                file->download(QStringLiteral("unused"));
+              }).message.startsWith(QStringLiteral("Refusing the file name \"\"")));
   EXPECT_TRUE(scope.RequestLog().isEmpty());
 }
 

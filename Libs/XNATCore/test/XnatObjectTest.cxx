@@ -93,7 +93,7 @@ TEST(XnatObjectTree, AddAllEndsAsAddOneByOne)
 {
   // Present children, then a listing that replaces by id and by name, repeats itself and adds.
   const QList<QPair<QString, QString>> present = { { "A", "a" }, { "", "n" }, { "B", "b" }, { "", "m" }, { "", "n" } };
-  const QList<QPair<QString, QString>> listed = { { "B", "b2" }, { "X", "n" }, { "", "m" }, { "C", "c" },
+  const QList<QPair<QString, QString>> listed = { { "B", "b2" }, { "X", "n" }, { "", "m" },  { "C", "c" },
                                                   { "C", "c2" }, { "", "a" },  { "X", "x" }, { "", "new" } };
   auto idsAndNames = [](const zorbXnatObject & parent) {
     QStringList texts;

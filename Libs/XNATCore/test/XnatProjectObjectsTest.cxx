@@ -92,8 +92,7 @@ TEST_F(XnatProjectObjects, ASubjectListsImageSessionsThenSubjectVariables)
   EXPECT_EQ(log.at(0).QueryValue(QStringLiteral("columns")),
             QStringLiteral("ID,label,xsiType,insert_date,insert_user,URI,date,time,scanner,modality"));
   EXPECT_EQ(log.at(1).QueryValue(QStringLiteral("xsiType")), QStringLiteral("xnat:subjectVariablesData"));
-  EXPECT_EQ(log.at(1).QueryValue(QStringLiteral("columns")),
-            QStringLiteral("ID,label,xsiType,insert_date,insert_user,URI"));
+  EXPECT_EQ(log.at(1).QueryValue(QStringLiteral("columns")), QStringLiteral("ID,label,xsiType,insert_date,insert_user,URI"));
 
   EXPECT_EQ(Names(subject), (QStringList{ "S01_MR1", "S01_CT1", "S01_VARS", "Resources" }));
   auto mr = dynamic_cast<zorbXnatExperiment *>(subject->children().first());
@@ -135,11 +134,10 @@ TEST_F(XnatProjectObjects, AnExperimentShowsTheFoldersTheServerHasSomethingFor)
     experiment->fetch();
     EXPECT_EQ(Names(experiment), c.children);
     // Scan and assessor types without a class of their own add fallback warnings of their own.
-    EXPECT_EQ(messages.Warnings().filter(QStringLiteral("Falling back")).size() + c.warnings,
-              messages.Warnings().size());
+    EXPECT_EQ(messages.Warnings().filter(QStringLiteral("Falling back")).size() + c.warnings, messages.Warnings().size());
     const QString path = experiment->resourceUri();
-    EXPECT_EQ(Requests(), (QStringList{ "GET " + path + "/scans", "GET " + path + "/reconstructions",
-                                        "GET " + path + "/assessors" }));
+    EXPECT_EQ(Requests(),
+              (QStringList{ "GET " + path + "/scans", "GET " + path + "/reconstructions", "GET " + path + "/assessors" }));
     // A forced fetch puts new folders in the places of the old ones: never one twice.
     const QList<zorbXnatObject *> old = experiment->children();
     experiment->fetch(true);

@@ -116,8 +116,8 @@ TEST_F(XnatResourceFiles, AddResourceFolderRefusesEmptyNamesAndCreatesOnlyNewRes
   EXPECT_EQ(Requests(), QStringList{ "GET " + xnattest::S01 + "/resources/notes" }); // there: no PUT
 
   scope.ClearRequestLog();
-  zorbXnatResource * masks =
-    subject->addResourceFolder(QStringLiteral("masks"), QStringLiteral("NIFTI"), QString(), QStringLiteral("left"));
+  zorbXnatResource * masks = subject->addResourceFolder(QStringLiteral("masks"), QStringLiteral("NIFTI"), QString(),
+                                                        QStringLiteral("left"));
   EXPECT_EQ(subject->children().size(), 1); // one resource folder holds both
   const QList<XnatLoggedRequest> log = scope.RequestLog();
   ASSERT_EQ(log.size(), 2);

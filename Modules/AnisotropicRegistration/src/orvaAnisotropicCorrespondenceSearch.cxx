@@ -72,8 +72,8 @@ Correspondence AnisotropicCorrespondenceSearch::Find(const Vec3 & x, const Mat3 
 
   // A point y beats the best so far only if |x - y|^2 <= d * (largest eigenvalue of Sx + Sy). None
   // does when that radius reaches no further than the Euclidean nearest point.
-  const double radius = std::min(
-    m_SearchRadius, std::sqrt(best.weightedSquaredDistance * (largestMovingEigenvalue + m_LargestFixedEigenvalue)));
+  const double radius = std::min(m_SearchRadius, std::sqrt(best.weightedSquaredDistance *
+                                                           (largestMovingEigenvalue + m_LargestFixedEigenvalue)));
   if (radius <= nearestDistance)
   {
     return best;

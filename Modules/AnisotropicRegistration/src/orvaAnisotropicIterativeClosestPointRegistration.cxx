@@ -69,7 +69,7 @@ std::vector<Mat3> CheckedCovariances(const AnisotropicRegistrationCommon::Covari
   if (matrices.size() != pointCount)
   {
     orvaThrow("The " << role << " surface has " << pointCount << " points but " << matrices.size()
-              << " covariance matrices; it needs one per point.");
+                     << " covariance matrices; it needs one per point.");
   }
   std::vector<Mat3> result(pointCount);
   for (std::size_t i = 0; i < pointCount; ++i)
@@ -78,7 +78,7 @@ std::vector<Mat3> CheckedCovariances(const AnisotropicRegistrationCommon::Covari
     if (!IsSymmetricPositiveDefinite(result[i]))
     {
       orvaThrow("Covariance matrix " << i << " of the " << role
-                << " surface is degenerate: it is not symmetric positive definite.");
+                                     << " surface is degenerate: it is not symmetric positive definite.");
     }
   }
   return result;
@@ -91,15 +91,13 @@ AnisotropicIterativeClosestPointRegistration::AnisotropicIterativeClosestPointRe
   this->ResetResult();
 }
 
-void AnisotropicIterativeClosestPointRegistration::SetCovarianceMatricesMovingSurface(
-  const CovarianceMatrixList & matrices)
+void AnisotropicIterativeClosestPointRegistration::SetCovarianceMatricesMovingSurface(const CovarianceMatrixList & matrices)
 {
   m_CovarianceMatricesMovingSurface = matrices;
   this->Modified();
 }
 
-void AnisotropicIterativeClosestPointRegistration::SetCovarianceMatricesFixedSurface(
-  const CovarianceMatrixList & matrices)
+void AnisotropicIterativeClosestPointRegistration::SetCovarianceMatricesFixedSurface(const CovarianceMatrixList & matrices)
 {
   m_CovarianceMatricesFixedSurface = matrices;
   this->Modified();
@@ -116,36 +114,35 @@ void AnisotropicIterativeClosestPointRegistration::ResetResult()
 void AnisotropicIterativeClosestPointRegistration::Update()
 {
   this->ResetResult();
-  if (!(m_FRENormalizationFactor > 0.0) || m_MaxIterations < 0 || !(m_SearchRadius > 0.0) ||
-      !(m_Threshold >= 0.0) || !(m_TrimFactor >= 0.0 && m_TrimFactor <= 1.0))
+  if (!(m_FRENormalizationFactor > 0.0) || m_MaxIterations < 0 || !(m_SearchRadius > 0.0) || !(m_Threshold >= 0.0) ||
+      !(m_TrimFactor >= 0.0 && m_TrimFactor <= 1.0))
   {
-    orvaThrow("Registration parameters out of range: scale value " << m_FRENormalizationFactor
-              << " (above 0), maximum iterations " << m_MaxIterations << " (at least 0), search radius "
-              << m_SearchRadius << " (above 0), threshold " << m_Threshold << " (at least 0), trim factor "
-              << m_TrimFactor << " (0 to 1).");
+    orvaThrow("Registration parameters out of range: scale value "
+              << m_FRENormalizationFactor << " (above 0), maximum iterations " << m_MaxIterations
+              << " (at least 0), search radius " << m_SearchRadius << " (above 0), threshold " << m_Threshold
+              << " (at least 0), trim factor " << m_TrimFactor << " (0 to 1).");
   }
   const std::vector<Vec3> movingPoints = SurfacePoints(m_MovingSurface, "moving");
   const std::vector<Vec3> fixedPoints = SurfacePoints(m_FixedSurface, "fixed");
-  const std::vector<Mat3> movingCovariances =
-    CheckedCovariances(m_CovarianceMatricesMovingSurface, movingPoints.size(), "moving");
-  const std::vector<Mat3> fixedCovariances =
-    CheckedCovariances(m_CovarianceMatricesFixedSurface, fixedPoints.size(), "fixed");
+  const std::vector<Mat3> movingCovariances = CheckedCovariances(m_CovarianceMatricesMovingSurface, movingPoints.size(),
+                                                                 "moving");
+  const std::vector<Mat3> fixedCovariances = CheckedCovariances(m_CovarianceMatricesFixedSurface, fixedPoints.size(),
+                                                                "fixed");
 
   const std::size_t movingCount = movingPoints.size();
-  const std::size_t keptCount =
-    m_TrimFactor > 0.0 ? static_cast<std::size_t>(std::ceil(m_TrimFactor * static_cast<double>(movingCount)))
-                       : movingCount;
+  const std::size_t keptCount = m_TrimFactor > 0.0
+                                  ? static_cast<std::size_t>(std::ceil(m_TrimFactor * static_cast<double>(movingCount)))
+                                  : movingCount;
   if (keptCount < 3)
   {
     orvaThrow("The trim factor " << m_TrimFactor << " keeps " << keptCount << " of " << movingCount
-              << " moving points; the registration needs at least 3.");
+                                 << " moving points; the registration needs at least 3.");
   }
 
   // Each iteration pairs the points at the current transform and fits the transform to the pairs;
   // neither step raises the weighted error, so the FRE falls until it changes by no more than the
   // threshold.
-  aicp::TrimmedPairing pairing(movingPoints, movingCovariances, fixedPoints, fixedCovariances, m_SearchRadius,
-                               keptCount);
+  aicp::TrimmedPairing pairing(movingPoints, movingCovariances, fixedPoints, fixedCovariances, m_SearchRadius, keptCount);
   aicp::WeightedPointPairs pairs;
   aicp::RigidTransform transform;
   const double scaleSquared = m_FRENormalizationFactor * m_FRENormalizationFactor;

@@ -16,7 +16,8 @@ struct Vec3
   Vec3() = default;
   Vec3(double x, double y, double z)
     : v{ x, y, z }
-  {}
+  {
+  }
   double & operator[](unsigned int i) { return v[i]; }
   double operator[](unsigned int i) const { return v[i]; }
   double * data() { return v; }
@@ -47,10 +48,22 @@ struct Vec3
   double Norm() const { return std::sqrt(this->SquaredNorm()); }
 };
 
-inline Vec3 operator+(Vec3 a, const Vec3 & b) { return a += b; }
-inline Vec3 operator-(Vec3 a, const Vec3 & b) { return a -= b; }
-inline Vec3 operator*(double f, Vec3 a) { return a *= f; }
-inline double Dot(const Vec3 & a, const Vec3 & b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+inline Vec3 operator+(Vec3 a, const Vec3 & b)
+{
+  return a += b;
+}
+inline Vec3 operator-(Vec3 a, const Vec3 & b)
+{
+  return a -= b;
+}
+inline Vec3 operator*(double f, Vec3 a)
+{
+  return a *= f;
+}
+inline double Dot(const Vec3 & a, const Vec3 & b)
+{
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
 /** A 3 x 3 matrix, row by row. */
 struct Mat3
@@ -97,8 +110,14 @@ struct Mat3
   double Trace() const { return m[0] + m[4] + m[8]; }
 };
 
-inline Mat3 operator+(Mat3 a, const Mat3 & b) { return a += b; }
-inline Mat3 operator*(double f, Mat3 a) { return a *= f; }
+inline Mat3 operator+(Mat3 a, const Mat3 & b)
+{
+  return a += b;
+}
+inline Mat3 operator*(double f, Mat3 a)
+{
+  return a *= f;
+}
 
 inline Vec3 operator*(const Mat3 & a, const Vec3 & x)
 {
@@ -190,7 +209,8 @@ struct SymmetricAdjugate
     , c12(a(0, 1) * a(0, 2) - a(0, 0) * a(1, 2))
     , c22(a(0, 0) * a(1, 1) - a(0, 1) * a(0, 1))
     , determinant(a(0, 0) * c00 + a(0, 1) * c01 + a(0, 2) * c02)
-  {}
+  {
+  }
 };
 
 /** e^T A^-1 e for a symmetric positive definite A. */

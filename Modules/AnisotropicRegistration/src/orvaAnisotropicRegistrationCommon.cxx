@@ -35,8 +35,8 @@ double AnisotropicRegistrationCommon::ComputeTargetRegistrationError(const Point
   return std::sqrt(sum / count);
 }
 
-void AnisotropicRegistrationCommon::TransformPoints(vtkPoints * source, vtkPoints * destination,
-                                                    const Rotation & rotation, const Translation & translation)
+void AnisotropicRegistrationCommon::TransformPoints(vtkPoints * source, vtkPoints * destination, const Rotation & rotation,
+                                                    const Translation & translation)
 {
   if (source == nullptr || destination == nullptr)
   {

@@ -26,9 +26,9 @@ void CovarianceMatrixCalculator::ComputeCovarianceMatrices()
   }
   if (m_NeighborRings < 1 || m_NearestNeighbors < 2 || !(m_MinimumVarianceRatio > 0.0 && m_MinimumVarianceRatio <= 1.0))
   {
-    orvaThrow("Covariance parameters out of range: neighbour rings " << m_NeighborRings << " (at least 1), nearest neighbours "
-              << m_NearestNeighbors << " (at least 2), minimum variance ratio " << m_MinimumVarianceRatio
-              << " (above 0, at most 1).");
+    orvaThrow("Covariance parameters out of range: neighbour rings "
+              << m_NeighborRings << " (at least 1), nearest neighbours " << m_NearestNeighbors
+              << " (at least 2), minimum variance ratio " << m_MinimumVarianceRatio << " (above 0, at most 1).");
   }
 
   const auto neighborhoods = aicp::VertexNeighborhoods(polyData, m_NeighborRings, m_NearestNeighbors);
@@ -46,8 +46,9 @@ void CovarianceMatrixCalculator::ComputeCovarianceMatrices()
     const aicp::Mat3 covariance = aicp::PatchCovariance(patch, m_MinimumVarianceRatio);
     if (covariance.Trace() == 0.0)
     {
-      orvaThrow("Vertex " << i << " has no covariance: all its neighbours lie on it (duplicate points; clean the "
-                "surface first).");
+      orvaThrow("Vertex " << i
+                          << " has no covariance: all its neighbours lie on it (duplicate points; clean the "
+                             "surface first).");
     }
     covariances[static_cast<std::size_t>(i)] = aicp::ToMatrix3D(covariance);
     varianceSum += covariance.Trace() / 3.0;

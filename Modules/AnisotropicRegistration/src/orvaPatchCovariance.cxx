@@ -18,8 +18,8 @@ namespace
 constexpr std::size_t QuadricMinimumPoints = 9;
 
 /** Variance of the heights h_k about the least-squares fit of the given basis functions of (u, v). */
-double HeightResidualVariance(const std::vector<double> & u, const std::vector<double> & v,
-                              const std::vector<double> & h, bool quadric)
+double HeightResidualVariance(const std::vector<double> & u, const std::vector<double> & v, const std::vector<double> & h,
+                              bool quadric)
 {
   const std::size_t count = h.size();
   const unsigned int terms = quadric ? 6 : 3;

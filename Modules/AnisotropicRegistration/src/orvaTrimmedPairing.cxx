@@ -19,25 +19,23 @@ TrimmedPairing::TrimmedPairing(const std::vector<Vec3> & movingPoints, const std
   , m_Correspondences(movingPoints.size())
   , m_Order(movingPoints.size())
 {
-  std::transform(movingCovariances.begin(), movingCovariances.end(), m_LargestMovingEigenvalues.begin(),
-                 LargestEigenvalue);
+  std::transform(movingCovariances.begin(), movingCovariances.end(), m_LargestMovingEigenvalues.begin(), LargestEigenvalue);
 }
 
 double TrimmedPairing::Pair(const RigidTransform & transform, WeightedPointPairs & pairs)
 {
   for (std::size_t i = 0; i < m_MovingPoints.size(); ++i)
   {
-    m_Correspondences[i] =
-      m_Search.Find(transform.Apply(m_MovingPoints[i]), RotateCovariance(transform.rotation, m_MovingCovariances[i]),
-                    m_LargestMovingEigenvalues[i], m_Correspondences[i].fixedIndex);
+    m_Correspondences[i] = m_Search.Find(transform.Apply(m_MovingPoints[i]),
+                                         RotateCovariance(transform.rotation, m_MovingCovariances[i]),
+                                         m_LargestMovingEigenvalues[i], m_Correspondences[i].fixedIndex);
   }
   std::iota(m_Order.begin(), m_Order.end(), std::size_t{ 0 });
   if (m_KeptCount < m_Order.size())
   {
     std::nth_element(m_Order.begin(), m_Order.begin() + static_cast<std::ptrdiff_t>(m_KeptCount), m_Order.end(),
                      [this](std::size_t a, std::size_t b) {
-                       return m_Correspondences[a].weightedSquaredDistance <
-                              m_Correspondences[b].weightedSquaredDistance;
+                       return m_Correspondences[a].weightedSquaredDistance < m_Correspondences[b].weightedSquaredDistance;
                      });
   }
   pairs.Clear();

@@ -18,8 +18,8 @@ class TrimmedPairing
 {
 public:
   TrimmedPairing(const std::vector<Vec3> & movingPoints, const std::vector<Mat3> & movingCovariances,
-                 const std::vector<Vec3> & fixedPoints, const std::vector<Mat3> & fixedCovariances,
-                 double searchRadius, std::size_t keptCount);
+                 const std::vector<Vec3> & fixedPoints, const std::vector<Mat3> & fixedCovariances, double searchRadius,
+                 std::size_t keptCount);
 
   /** Fills `pairs` with the kept pairs (moving points as given, not moved) and returns the sum of
    *  their weighted squared distances at the transform. */

@@ -70,8 +70,7 @@ Adjacency EdgeAdjacency(vtkPolyData * polyData)
 
 } // namespace
 
-std::vector<std::vector<vtkIdType>> VertexNeighborhoods(vtkPolyData * polyData, unsigned int rings,
-                                                        unsigned int nearest)
+std::vector<std::vector<vtkIdType>> VertexNeighborhoods(vtkPolyData * polyData, unsigned int rings, unsigned int nearest)
 {
   const Adjacency adjacency = EdgeAdjacency(polyData);
   const vtkIdType pointCount = polyData->GetNumberOfPoints();

@@ -116,8 +116,7 @@ double WeightedSquaredSum(const WeightedPointPairs & pairs, const RigidTransform
   double sum = 0.0;
   for (std::size_t i = 0; i < pairs.Size(); ++i)
   {
-    const Mat3 covariance =
-      RotateCovariance(transform.rotation, pairs.movingCovariances[i]) + pairs.fixedCovariances[i];
+    const Mat3 covariance = RotateCovariance(transform.rotation, pairs.movingCovariances[i]) + pairs.fixedCovariances[i];
     sum += InverseQuadraticForm(covariance, transform.Apply(pairs.moving[i]) - pairs.fixed[i]);
   }
   return sum;

@@ -20,8 +20,7 @@ struct WeightedPointPairs
 
   std::size_t Size() const { return moving.size(); }
   void Clear();
-  void Add(const Vec3 & movingPoint, const Mat3 & movingCovariance, const Vec3 & fixedPoint,
-           const Mat3 & fixedCovariance);
+  void Add(const Vec3 & movingPoint, const Mat3 & movingCovariance, const Vec3 & fixedPoint, const Mat3 & fixedCovariance);
 };
 
 /** What one weighted fit found. */

@@ -14,8 +14,8 @@ using orva::aicp::testing::RandomGeometry;
 
 /** The fixed point of least weighted distance among those within `radius` of x and the Euclidean
  *  nearest one, found by looking at all. */
-Correspondence BruteForce(const std::vector<Vec3> & fixedPoints, const std::vector<Mat3> & fixedCovariances,
-                          const Vec3 & x, const Mat3 & covariance, double radius)
+Correspondence BruteForce(const std::vector<Vec3> & fixedPoints, const std::vector<Mat3> & fixedCovariances, const Vec3 & x,
+                          const Mat3 & covariance, double radius)
 {
   std::size_t nearest = 0;
   for (std::size_t j = 0; j < fixedPoints.size(); ++j)
@@ -44,7 +44,8 @@ Correspondence BruteForce(const std::vector<Vec3> & fixedPoints, const std::vect
 }
 
 class CorrespondenceSearchRadius : public ::testing::TestWithParam<double>
-{};
+{
+};
 
 TEST_P(CorrespondenceSearchRadius, FindsThePartnerThatBruteForceFinds)
 {
@@ -68,8 +69,7 @@ TEST_P(CorrespondenceSearchRadius, FindsThePartnerThatBruteForceFinds)
     const Correspondence expected = BruteForce(fixedPoints, fixedCovariances, x, covariance, radius);
     const Correspondence found = search.Find(x, covariance, LargestEigenvalue(covariance));
     ASSERT_EQ(found.fixedIndex, expected.fixedIndex) << "query " << i;
-    ASSERT_NEAR(found.weightedSquaredDistance, expected.weightedSquaredDistance,
-                1e-12 * expected.weightedSquaredDistance);
+    ASSERT_NEAR(found.weightedSquaredDistance, expected.weightedSquaredDistance, 1e-12 * expected.weightedSquaredDistance);
   }
 }
 

@@ -34,8 +34,8 @@ using CovarianceMatrixList = AnisotropicRegistrationCommon::CovarianceMatrixList
 const fs::path FemurFolder = tarvic::testing::SharedDataDir() / "statismo" / "femur_meshes";
 const fs::path HandFolder = tarvic::testing::SharedDataDir() / "statismo" / "hand_polydata";
 
-#define SKIP_WITHOUT_SHARED_DATA()                                                                                  \
-  if (!fs::exists(tarvic::testing::SharedDataDir()))                                                               \
+#define SKIP_WITHOUT_SHARED_DATA()                                                                                          \
+  if (!fs::exists(tarvic::testing::SharedDataDir()))                                                                        \
   GTEST_SKIP() << "no shared data folder at " << tarvic::testing::SharedDataDir()
 
 /** Covariances of a surface and their mean variance. */
@@ -54,8 +54,7 @@ Covariances CovariancesOf(Surface * surface)
 }
 
 /** A registration of `moving` onto `fixed` set up as the workbench does it. */
-AnisotropicIterativeClosestPointRegistration::Pointer Configured(Surface * moving, Surface * fixed,
-                                                                 double trimFactor = 0.0)
+AnisotropicIterativeClosestPointRegistration::Pointer Configured(Surface * moving, Surface * fixed, double trimFactor = 0.0)
 {
   const Covariances movingCovariances = CovariancesOf(moving);
   const Covariances fixedCovariances = CovariancesOf(fixed);
@@ -120,13 +119,15 @@ TEST(AnisotropicICP, RecoversAKnownTransformOfARealFemurUnderAnisotropicNoise)
   EXPECT_GT(registration->GetFRE(), 0.1);
   EXPECT_LT(registration->GetFRE(), 5.0);
   ASSERT_EQ(scenario.movingTargets->GetSize(), 4);
-  const double tre = AnisotropicRegistrationCommon::ComputeTargetRegistrationError(
-    scenario.movingTargets, scenario.fixedTargets, registration->GetRotation(), registration->GetTranslation());
+  const double tre = AnisotropicRegistrationCommon::ComputeTargetRegistrationError(scenario.movingTargets,
+                                                                                   scenario.fixedTargets,
+                                                                                   registration->GetRotation(),
+                                                                                   registration->GetTranslation());
   EXPECT_LT(tre, 0.5);
   EXPECT_EQ(orva::Point3D(moving->GetPoint(0)), firstPointBefore) << "the moving surface itself must not move";
-  std::cout << "rotation error " << errors.rotation << " deg, displacement error " << errors.displacement
-            << " mm, FRE " << registration->GetFRE() << ", TRE " << tre << " mm, iterations "
-            << registration->GetNumberOfIterations() << '\n';
+  std::cout << "rotation error " << errors.rotation << " deg, displacement error " << errors.displacement << " mm, FRE "
+            << registration->GetFRE() << ", TRE " << tre << " mm, iterations " << registration->GetNumberOfIterations()
+            << '\n';
 }
 
 TEST(AnisotropicICP, RecoversAnExactCopyExactly)
@@ -303,10 +304,9 @@ std::ostream & operator<<(std::ostream & os, const BadInput & input)
   return os << input.name;
 }
 
-class RegistrationRefusal
-  : public SmallRegistration
-  , public ::testing::WithParamInterface<BadInput>
-{};
+class RegistrationRefusal : public SmallRegistration, public ::testing::WithParamInterface<BadInput>
+{
+};
 
 CovarianceMatrixList Spoilt(CovarianceMatrixList matrices, double a01, double a10, double a22)
 {

@@ -18,7 +18,8 @@ class RandomGeometry
 public:
   explicit RandomGeometry(unsigned int seed = 7)
     : m_Random(seed)
-  {}
+  {
+  }
 
   double Uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(m_Random); }
   double Gaussian(double sigma) { return std::normal_distribution<double>(0.0, sigma)(m_Random); }

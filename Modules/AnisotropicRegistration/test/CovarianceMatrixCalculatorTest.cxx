@@ -120,7 +120,8 @@ std::ostream & operator<<(std::ostream & os, const RoughnessCase & c)
 }
 
 class CovarianceRoughness : public ::testing::TestWithParam<RoughnessCase>
-{};
+{
+};
 
 TEST_P(CovarianceRoughness, NormalVarianceMeasuresTheNoiseOffTheSurface)
 {
@@ -205,7 +206,8 @@ std::ostream & operator<<(std::ostream & os, const RefusalCase & c)
 }
 
 class CovarianceRefusal : public ::testing::TestWithParam<RefusalCase>
-{};
+{
+};
 
 TEST_P(CovarianceRefusal, ThrowsAClearError)
 {
@@ -232,8 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
   Inputs, CovarianceRefusal,
   ::testing::Values(
     RefusalCase{ "NoSurface", [](CovarianceMatrixCalculator & c) { c.SetInputSurface(nullptr); }, "need an input surface" },
-    RefusalCase{ "SurfaceWithoutPolyData",
-                 [](CovarianceMatrixCalculator & c) { c.SetInputSurface(Surface::New()); }, "need an input surface" },
+    RefusalCase{ "SurfaceWithoutPolyData", [](CovarianceMatrixCalculator & c) { c.SetInputSurface(Surface::New()); },
+                 "need an input surface" },
     RefusalCase{ "TwoPoints",
                  [](CovarianceMatrixCalculator & c) {
                    c.SetInputSurface(SurfaceOf(PointsOnly({ { 0, 0, 0 }, { 1, 0, 0 } })));

@@ -60,7 +60,8 @@ std::ostream & operator<<(std::ostream & os, const ExactCase & c)
 }
 
 class WeightedRigidFitExact : public ::testing::TestWithParam<ExactCase>
-{};
+{
+};
 
 TEST_P(WeightedRigidFitExact, RecoversTheTransformOfExactPairs)
 {

@@ -1,7 +1,7 @@
 #include "orvaRegistrationScenario.h"
 
-#include "orvaIOUtil.h"
 #include "orvaException.h"
+#include "orvaIOUtil.h"
 
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -88,8 +88,8 @@ RegistrationScenario MakeRegistrationScenario(const RegistrationScenarioSettings
   RegistrationScenario scenario;
   scenario.fixedSurface = SurfaceOf(Decimated(inputPolyData, settings.fixedVertices));
   vtkPolyData * fixed = scenario.fixedSurface->GetVtkPolyData(0);
-  vtkSmartPointer<vtkPolyData> moving =
-    settings.movingVertices > 0 ? Decimated(inputPolyData, settings.movingVertices) : Decimated(fixed, 0);
+  vtkSmartPointer<vtkPolyData> moving = settings.movingVertices > 0 ? Decimated(inputPolyData, settings.movingVertices)
+                                                                    : Decimated(fixed, 0);
 
   // The true transform p -> R (p - c) + c + d, c the fixed surface's centroid.
   const Point3D centre = SurfaceCentroid(scenario.fixedSurface);
@@ -157,8 +157,8 @@ double RotationErrorDegrees(const Matrix3D & found, const Matrix3D & truth)
   return std::atan2(sine, cosine) * 180.0 / std::acos(-1.0);
 }
 
-double DisplacementError(const Matrix3D & foundRotation, const Vector3D & foundTranslation,
-                         const Matrix3D & trueRotation, const Vector3D & trueTranslation, const Point3D & point)
+double DisplacementError(const Matrix3D & foundRotation, const Vector3D & foundTranslation, const Matrix3D & trueRotation,
+                         const Vector3D & trueTranslation, const Point3D & point)
 {
   const Point3D found = foundRotation * point + foundTranslation;
   const Point3D truth = trueRotation * point + trueTranslation;

@@ -56,8 +56,8 @@ RegistrationScenario MakeRegistrationScenario(const RegistrationScenarioSettings
 double RotationErrorDegrees(const Matrix3D & found, const Matrix3D & truth);
 
 /** How far apart the two transforms put the point (mm). */
-double DisplacementError(const Matrix3D & foundRotation, const Vector3D & foundTranslation,
-                         const Matrix3D & trueRotation, const Vector3D & trueTranslation, const Point3D & point);
+double DisplacementError(const Matrix3D & foundRotation, const Vector3D & foundTranslation, const Matrix3D & trueRotation,
+                         const Vector3D & trueTranslation, const Point3D & point);
 
 /** The mean of a surface's points (time step 0). */
 Point3D SurfaceCentroid(const Surface * surface);

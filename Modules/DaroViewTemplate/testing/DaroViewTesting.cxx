@@ -21,7 +21,7 @@ namespace daro::testing
 orva::Image::Pointer SmallImage()
 {
   orva::Image::Pointer image = orva::Image::New();
-  const unsigned int sizes[3] = {2, 2, 1};
+  const unsigned int sizes[3] = { 2, 2, 1 };
   image->Initialize(orva::PixelType::Scalar(orva::PixelType::ComponentType::UCHAR), 3, sizes);
   return image;
 }
@@ -65,7 +65,7 @@ void ExpectPluginSkeleton(const PluginSkeleton & expected)
   tarvic::testing::ExpectPluginLibrary(expected.symbolicName, expected.activatorClass);
 
   // Manifest, plugin.xml and the registration, as the framework reads them.
-  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({expected.symbolicName}));
+  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({ expected.symbolicName }));
   QSharedPointer<zorbPlugin> plugin = run.Framework().getPlugin(expected.symbolicName);
   ASSERT_TRUE(plugin);
   EXPECT_EQ(plugin->getState(), zorbPlugin::ACTIVE);
@@ -84,7 +84,7 @@ void ExpectPluginSkeleton(const PluginSkeleton & expected)
   EXPECT_EQ(views.first()->GetAttribute("name"), expected.viewName);
   EXPECT_EQ(views.first()->GetAttribute("class"), expected.viewClass);
   EXPECT_EQ(views.first()->GetAttribute("icon"), "resources/icon.xpm");
-  EXPECT_EQ(sylv::ExtensionType::typesOf(expected.symbolicName), QStringList{expected.viewClass});
+  EXPECT_EQ(sylv::ExtensionType::typesOf(expected.symbolicName), QStringList{ expected.viewClass });
 
   const int type = sylv::ExtensionType::type(expected.viewClass);
   QObject * view = sylv::ExtensionType::construct(type);

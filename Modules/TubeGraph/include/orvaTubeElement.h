@@ -13,10 +13,7 @@ struct TubeElement
   Point3D coordinates;
   double diameter = 0.0;
 
-  bool operator==(const TubeElement & other) const
-  {
-    return coordinates == other.coordinates && diameter == other.diameter;
-  }
+  bool operator==(const TubeElement & other) const { return coordinates == other.coordinates && diameter == other.diameter; }
   bool operator!=(const TubeElement & other) const { return !(*this == other); }
 };
 

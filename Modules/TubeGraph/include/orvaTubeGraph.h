@@ -52,8 +52,7 @@ public:
   /** The tubes of a shortest way (fewest tubes) from one tube to another, both included, in
    *  order from `from` to `to`, each oriented along the way; one tube when both are the same;
    *  empty when either is missing or no way joins them. */
-  std::vector<TubeDescriptorType> GetPathBetweenTubes(const TubeDescriptorType & from,
-                                                      const TubeDescriptorType & to) const;
+  std::vector<TubeDescriptorType> GetPathBetweenTubes(const TubeDescriptorType & from, const TubeDescriptorType & to) const;
 
   /** The tube and every tube beyond it, away from the root: all tubes reached from its far end
    *  (the end farther from the root vertex; its second vertex when there is no root or the root

@@ -17,7 +17,8 @@ public:
   TubeGraphEdge() = default;
   explicit TubeGraphEdge(std::vector<TubeElement> elements)
     : m_Elements(std::move(elements))
-  {}
+  {
+  }
 
   const std::vector<TubeElement> & GetElementVector() const { return m_Elements; }
   void SetElementVector(std::vector<TubeElement> elements) { m_Elements = std::move(elements); }

@@ -53,7 +53,8 @@ public:
     LabelGroup() = default;
     explicit LabelGroup(std::string groupName)
       : name(std::move(groupName))
-    {}
+    {
+    }
     /** A copy with copies of the labels. */
     LabelGroup(const LabelGroup & other);
     LabelGroup & operator=(const LabelGroup & other);

@@ -14,7 +14,8 @@ public:
   TubeGraphVertex() = default;
   explicit TubeGraphVertex(const TubeElement & element)
     : m_Element(element)
-  {}
+  {
+  }
 
   const TubeElement & GetTubeElement() const { return m_Element; }
   void SetTubeElement(const TubeElement & element) { m_Element = element; }

@@ -159,12 +159,10 @@ void TubeGraphDataInteractor::ConnectActionsAndFunctions()
     m_TubeUnderMouse = this->PickTube(event);
     return m_TubeUnderMouse != TubeGraph::ErrorTube();
   });
-  this->AddCondition("IsSelectingTubes", [this](const InteractionEvent *) {
-    return this->EffectiveActivationMode() != None;
-  });
-  this->AddCondition("IsPointToPoint", [this](const InteractionEvent *) {
-    return this->EffectiveActivationMode() == Points;
-  });
+  this->AddCondition("IsSelectingTubes",
+                     [this](const InteractionEvent *) { return this->EffectiveActivationMode() != None; });
+  this->AddCondition("IsPointToPoint",
+                     [this](const InteractionEvent *) { return this->EffectiveActivationMode() == Points; });
   this->AddCondition("IsSelectingRoot", [this](const InteractionEvent *) { return m_ActionMode == RootMode; });
   this->AddAction("SelectTube", [this](InteractionEvent *) { this->SelectTube(); });
   this->AddAction("StartPath", [this](InteractionEvent *) { this->StartPath(); });

@@ -69,15 +69,15 @@ TubePick PickTubeOnRay(const TubeGraph & graph, const TubeGraphProperty * proper
     for (std::size_t i = 0; i + 1 < line.size(); ++i)
     {
       const Approach approach = ClosestApproach(origin, unit, line[i].coordinates, line[i + 1].coordinates);
-      const double radius =
-        radiusScale * 0.5 * ((1.0 - approach.s) * line[i].diameter + approach.s * line[i + 1].diameter);
+      const double radius = radiusScale * 0.5 * ((1.0 - approach.s) * line[i].diameter + approach.s * line[i + 1].diameter);
       if (approach.distance > radius + tolerance)
       {
         continue;
       }
       // Where the ray enters the wall; a ray that only grazes within the tolerance counts where it
       // passes closest.
-      const double inside = approach.distance < radius ? std::sqrt(radius * radius - approach.distance * approach.distance) : 0.0;
+      const double inside = approach.distance < radius ? std::sqrt(radius * radius - approach.distance * approach.distance)
+                                                       : 0.0;
       const double depth = std::max(0.0, approach.t - inside);
       if (depth < best)
       {

@@ -24,7 +24,8 @@ std::vector<T *> Pointers(const std::vector<std::unique_ptr<T>> & owned)
 template <typename T>
 T * FirstNamed(const std::vector<std::unique_ptr<T>> & owned, const std::string & name)
 {
-  const auto it = std::find_if(owned.begin(), owned.end(), [&](const std::unique_ptr<T> & object) { return object->name == name; });
+  const auto it = std::find_if(owned.begin(), owned.end(),
+                               [&](const std::unique_ptr<T> & object) { return object->name == name; });
   return it == owned.end() ? nullptr : it->get();
 }
 
@@ -51,8 +52,8 @@ TubeGraphProperty::LabelGroup & TubeGraphProperty::LabelGroup::operator=(const L
   return *this;
 }
 
-TubeGraphProperty::Label * TubeGraphProperty::LabelGroup::AddLabel(const std::string & labelName,
-                                                                   const Color & labelColor, bool visible)
+TubeGraphProperty::Label * TubeGraphProperty::LabelGroup::AddLabel(const std::string & labelName, const Color & labelColor,
+                                                                   bool visible)
 {
   auto label = std::make_unique<Label>();
   label->name = labelName;
@@ -205,8 +206,7 @@ void TubeGraphProperty::SetLabelColor(Label * label, const Color & color)
   }
 }
 
-TubeGraphProperty::Label * TubeGraphProperty::GetLabelOfTube(const TubeDescriptorType & tube,
-                                                             const LabelGroup * group) const
+TubeGraphProperty::Label * TubeGraphProperty::GetLabelOfTube(const TubeDescriptorType & tube, const LabelGroup * group) const
 {
   const auto labels = m_TubeLabels.find(group);
   if (labels == m_TubeLabels.end())
@@ -325,8 +325,8 @@ void TubeGraphProperty::ForgetTubes(const std::vector<TubeDescriptorType> & tube
 std::string TubeGraphProperty::GetValueAsString() const
 {
   std::ostringstream text;
-  text << m_LabelGroups.size() << " label groups, " << m_ActiveTubes.size() << " active tubes, "
-       << m_Annotations.size() << " annotations";
+  text << m_LabelGroups.size() << " label groups, " << m_ActiveTubes.size() << " active tubes, " << m_Annotations.size()
+       << " annotations";
   return text.str();
 }
 

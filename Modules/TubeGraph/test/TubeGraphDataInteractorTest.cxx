@@ -82,8 +82,7 @@ protected:
   QorvaRenderWindow * Window(const char * name) const { return widget.GetRenderWindow(QString::fromLatin1(name)); }
 
   /** Shift and a left click in the window at a world point. */
-  void ClickAt(const orva::Point3D & world, const char * window = "3d",
-               Qt::KeyboardModifiers modifiers = Qt::ShiftModifier)
+  void ClickAt(const orva::Point3D & world, const char * window = "3d", Qt::KeyboardModifiers modifiers = Qt::ShiftModifier)
   {
     QorvaRenderWindow * target = Window(window);
     tarvic::testing::Click(target, tarvic::testing::DisplayPosition(target, world), modifiers);
@@ -197,11 +196,11 @@ TEST_F(TubeGraphInteraction, OnlyShiftClicksOnShownTubesOfTheThreeDWindowPick)
 {
   interactor->SetActivationMode(TubeGraphDataInteractor::Multiple);
   const orva::Point3D onTube = At(25.0, 0.0, 0.0);
-  ClickAt(onTube, "3d", Qt::NoModifier);           // navigation
-  ClickAt(onTube, "axial");                         // a slice window
-  ClickAt(At(25.0, -5.0, 0.0));                     // between two tubes
+  ClickAt(onTube, "3d", Qt::NoModifier); // navigation
+  ClickAt(onTube, "axial");              // a slice window
+  ClickAt(At(25.0, -5.0, 0.0));          // between two tubes
   EXPECT_EQ(Active(), std::set<Tube>{});
-  ClickAt(At(25.0, 1.4, 0.0));                      // beside the wall, within the tolerance
+  ClickAt(At(25.0, 1.4, 0.0)); // beside the wall, within the tolerance
   EXPECT_EQ(Active(), std::set<Tube>{ Tube(2, 3) });
 
   // A tube whose label is hidden is not drawn and cannot be picked.
@@ -251,10 +250,10 @@ TEST(TubeGraphPicking, ARayMeetsTheNearestShownTubeWithinItsRadiusAndTheToleranc
   };
   const Tube none = orva::TubeGraph::ErrorTube();
   const Case cases[] = {
-    { At(5.0, 0.9, 50.0), down, 0.0, Tube(0, 1) },    // inside the wall (radius 1)
-    { At(5.0, 1.5, 50.0), down, 0.0, none },          // beside it
-    { At(5.0, 1.5, 50.0), down, 0.6, Tube(0, 1) },    // beside it, within the tolerance
-    { At(5.0, 0.0, -50.0), down, 0.0, none },         // the tube lies behind the origin
+    { At(5.0, 0.9, 50.0), down, 0.0, Tube(0, 1) }, // inside the wall (radius 1)
+    { At(5.0, 1.5, 50.0), down, 0.0, none },       // beside it
+    { At(5.0, 1.5, 50.0), down, 0.6, Tube(0, 1) }, // beside it, within the tolerance
+    { At(5.0, 0.0, -50.0), down, 0.0, none },      // the tube lies behind the origin
     { At(20.0, -5.0, 50.0), down, 0.0, Tube(2, 4) },
     // Along the x axis from the left: the first tube met is the nearest.
     { At(-50.0, 0.0, 0.0), At(1.0, 0.0, 0.0) - At(0.0, 0.0, 0.0), 0.0, Tube(0, 1) },
@@ -265,8 +264,8 @@ TEST(TubeGraphPicking, ARayMeetsTheNearestShownTubeWithinItsRadiusAndTheToleranc
     const orva::TubePick pick = orva::PickTubeOnRay(*graph, nullptr, c.origin, c.direction, c.tolerance);
     EXPECT_EQ(Sorted({ pick.tube }), Sorted({ c.expected })) << c.origin << " " << c.direction;
   }
-  const orva::TubePick fromLeft =
-    orva::PickTubeOnRay(*graph, nullptr, At(-50.0, 0.0, 0.0), At(1.0, 0.0, 0.0) - At(0.0, 0.0, 0.0), 0.0);
+  const orva::TubePick fromLeft = orva::PickTubeOnRay(*graph, nullptr, At(-50.0, 0.0, 0.0),
+                                                      At(1.0, 0.0, 0.0) - At(0.0, 0.0, 0.0), 0.0);
   EXPECT_NEAR(fromLeft.depth, 49.0, 1e-9) << "entered at the wall around vertex 0";
 
   // A hidden tube lets the ray through to the one behind it.
@@ -276,8 +275,9 @@ TEST(TubeGraphPicking, ARayMeetsTheNearestShownTubeWithinItsRadiusAndTheToleranc
   property->AddLabelGroup(std::move(group), 0);
   TubeGraphProperty::LabelGroup * status = property->GetLabelGroupByName("Status");
   property->SetLabelOfTube(Tube(0, 1), status, property->GetLabelByName(status, "hidden"));
-  EXPECT_EQ(Sorted({ orva::PickTubeOnRay(*graph, property, At(-50.0, 0.0, 0.0), At(1.0, 0.0, 0.0) - At(0.0, 0.0, 0.0), 0.0).tube }),
-            Sorted({ Tube(1, 2) }));
+  EXPECT_EQ(
+    Sorted({ orva::PickTubeOnRay(*graph, property, At(-50.0, 0.0, 0.0), At(1.0, 0.0, 0.0) - At(0.0, 0.0, 0.0), 0.0).tube }),
+    Sorted({ Tube(1, 2) }));
 }
 
 } // namespace

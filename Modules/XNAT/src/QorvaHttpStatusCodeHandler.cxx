@@ -20,7 +20,8 @@ struct CodeMessage
 const QHash<qint32, CodeMessage> & CodeMessages()
 {
   static const QHash<qint32, CodeMessage> messages = {
-    { 1, { "ConnectionRefusedError - 1", "The remote server refused the connection (the server is not accepting requests)." } },
+    { 1,
+      { "ConnectionRefusedError - 1", "The remote server refused the connection (the server is not accepting requests)." } },
     { 2,
       { "RemoteHostClosedError - 2",
         "The remote server closed the connection prematurely, before the entire reply was received and processed." } },
@@ -41,7 +42,9 @@ const QHash<qint32, CodeMessage> & CodeMessages()
     { 8,
       { "NetworkSessionFailedError - 8",
         "The connection was broken due to disconnection from the network or failure to start the network." } },
-    { 9, { "BackgroundRequestNotAllowedError - 9", "The background request is not currently allowed due to platform policy." } },
+    { 9,
+      { "BackgroundRequestNotAllowedError - 9",
+        "The background request is not currently allowed due to platform policy." } },
     { 10,
       { "TooManyRedirectsError - 10 ",
         "While following redirects, the maximum limit was reached. The limit is by default set to 50 or as set by "
@@ -67,9 +70,9 @@ const QHash<qint32, CodeMessage> & CodeMessages()
         "(if any)." } },
     { 199, { "UnknownProxyError - 199", "An unknown proxy-related error was detected." } },
     { 201, { "ContentAccessDenied - 201", "The access to the remote content was denied (similar to HTTP error 401)." } },
-    { 202, { "ContentOperationNotPermittedError - 202", "The operation requested on the remote content is not permitted." } },
-    { 203,
-      { "ContentNotFoundError - 203", "The remote content was not found at the server (similar to HTTP error 404)." } },
+    { 202,
+      { "ContentOperationNotPermittedError - 202", "The operation requested on the remote content is not permitted." } },
+    { 203, { "ContentNotFoundError - 203", "The remote content was not found at the server (similar to HTTP error 404)." } },
     { 204,
       { "AuthenticationRequiredError - 204",
         "The remote server requires authentication to serve the content but the credentials provided were not accepted "

@@ -30,8 +30,7 @@ zorbXnatSession * XnatSessionTracker::AddingService(const nub::ServiceReference<
   return session;
 }
 
-void XnatSessionTracker::RemovedService(const nub::ServiceReference<zorbXnatSession> & reference,
-                                        zorbXnatSession * session)
+void XnatSessionTracker::RemovedService(const nub::ServiceReference<zorbXnatSession> & reference, zorbXnatSession * session)
 {
   emit AboutToBeClosed(session);
   // A session that lives on after its service went is no longer this tracker's business.

@@ -62,7 +62,8 @@ TEST(HttpStatusCodeHandler, EachNetworkErrorCodeHasItsBox)
     const char * title;
     const char * text;
   } table[] = {
-    { "1", "ConnectionRefusedError - 1", "The remote server refused the connection (the server is not accepting requests)." },
+    { "1", "ConnectionRefusedError - 1",
+      "The remote server refused the connection (the server is not accepting requests)." },
     { "2", "RemoteHostClosedError - 2",
       "The remote server closed the connection prematurely, before the entire reply was received and processed." },
     { "3", "HostNotFoundError - 3", "The remote host name was not found (invalid hostname)." },
@@ -78,7 +79,8 @@ TEST(HttpStatusCodeHandler, EachNetworkErrorCodeHasItsBox)
       "re-established." },
     { "8", "NetworkSessionFailedError - 8",
       "The connection was broken due to disconnection from the network or failure to start the network." },
-    { "9", "BackgroundRequestNotAllowedError - 9", "The background request is not currently allowed due to platform policy." },
+    { "9", "BackgroundRequestNotAllowedError - 9",
+      "The background request is not currently allowed due to platform policy." },
     { "10", "TooManyRedirectsError - 10 ",
       "While following redirects, the maximum limit was reached. The limit is by default set to 50 or as set by "
       "QNetworkRequest::setMaxRedirectsAllowed()." },
@@ -110,7 +112,8 @@ TEST(HttpStatusCodeHandler, EachNetworkErrorCodeHasItsBox)
       "The request could not be completed due to a conflict with the current state of the resource." },
     { "207", "ContentGoneError - 207", "The requested resource is no longer available at the server." },
     { "299", "UnknownContentError - 299", "An unknown error related to the remote content was detected." },
-    { "301", "ProtocolUnknownError - 301", "The Network Access API cannot honor the request because the protocol is not known." },
+    { "301", "ProtocolUnknownError - 301",
+      "The Network Access API cannot honor the request because the protocol is not known." },
     { "302", "ProtocolInvalidOperationError - 302", "The requested operation is invalid for this protocol." },
     { "399", "ProtocolFailure - 399",
       "A breakdown in protocol was detected (parsing error, invalid or unexpected responses, etc.)." },
@@ -164,8 +167,8 @@ TEST(HttpStatusCodeHandler, TextsWithoutCodeOrReasonGoWholeIntoTheGeneralBox)
     QStringLiteral("Session closed."),
     QStringLiteral("Http request failed. 404: Error transferring, without the reason"), // no "server replied: "
     QStringLiteral("Http request failed. The server replied: Not Found"),               // no ": Error"
-    Described(QStringLiteral("abc")),                                                    // no digits before it
-    QStringLiteral("203: Error - server replied: x").mid(3),                             // nothing before ": Error"
+    Described(QStringLiteral("abc")),                                                   // no digits before it
+    QStringLiteral("203: Error - server replied: x").mid(3),                            // nothing before ": Error"
     QString(),
   };
   for (const QString & text : table)

@@ -26,27 +26,27 @@ struct Handler
 TEST(Messages, ListenersRunInOrderOnceEachAndRemoveTakesTheFirstEqual)
 {
   std::vector<std::string> calls;
-  Listener a{&calls, "a"};
-  Listener b{&calls, "b"};
+  Listener a{ &calls, "a" };
+  Listener b{ &calls, "b" };
   sylv::Message1<int> message;
   message += sylv::MessageDelegate1<Listener, int>(&a, &Listener::Done);
   message += sylv::MessageDelegate1<Listener, int>(&b, &Listener::Done);
   message += sylv::MessageDelegate1<Listener, int>(&a, &Listener::Done); // already there
   message.Send(1);
-  EXPECT_EQ(calls, (std::vector<std::string>{"a:1", "b:1"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{ "a:1", "b:1" }));
 
   message -= sylv::MessageDelegate1<Listener, int>(&a, &Listener::Done);
   message -= sylv::MessageDelegate1<Listener, int>(&a, &Listener::Fail); // never added
   calls.clear();
   message(2);
-  EXPECT_EQ(calls, (std::vector<std::string>{"b:2"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{ "b:2" }));
 }
 
 TEST(Messages, AHandlerReceivesWhatAListenerThrowsAndSendingGoesOn)
 {
   std::vector<std::string> calls;
-  Listener failing{&calls, "f"};
-  Listener after{&calls, "after"};
+  Listener failing{ &calls, "f" };
+  Listener after{ &calls, "after" };
   sylv::Message1<int> message;
   message += sylv::MessageDelegate1<Listener, int>(&failing, &Listener::Fail);
   message += sylv::MessageDelegate1<Listener, int>(&after, &Listener::Done);
@@ -57,8 +57,8 @@ TEST(Messages, AHandlerReceivesWhatAListenerThrowsAndSendingGoesOn)
   Handler handler;
   message.SetExceptionHandler(sylv::MessageExceptionHandler<Handler>(&handler, &Handler::Handle));
   message.Send(4);
-  EXPECT_EQ(handler.handled, (std::vector<std::string>{"listener f failed"}));
-  EXPECT_EQ(calls, (std::vector<std::string>{"after:4"}));
+  EXPECT_EQ(handler.handled, (std::vector<std::string>{ "listener f failed" }));
+  EXPECT_EQ(calls, (std::vector<std::string>{ "after:4" }));
 
   // Many messages may share one handler.
   const std::shared_ptr<const sylv::AbstractExceptionHandler> shared(

@@ -12,22 +12,20 @@ namespace
 class IShape : public virtual sylv::Object
 {
 public:
-  sylvObjectMacro(IShape)
-  virtual int Corners() const = 0;
+  sylvObjectMacro(IShape) virtual int Corners() const = 0;
 };
 
 class Square : public IShape
 {
 public:
-  sylvObjectMacro(Square)
-  sylvNewMacro(Square)
+  sylvObjectMacro(Square) sylvNewMacro(Square)
 
-  static std::atomic<int> alive;
+    static std::atomic<int> alive;
   Square() { ++alive; }
   ~Square() override { --alive; }
   int Corners() const override { return 4; }
 };
-std::atomic<int> Square::alive{0};
+std::atomic<int> Square::alive{ 0 };
 
 TEST(Objects, SmartPointersCountAndTheLastOneDeletes)
 {
@@ -70,7 +68,7 @@ TEST(Objects, WeakLocksRaceSafelyWithTheLastRelease)
   {
     Square::Pointer square = Square::New();
     Square::WeakPtr weak(square);
-    std::atomic<bool> go{false};
+    std::atomic<bool> go{ false };
     std::thread locker([&] {
       while (!go)
       {

@@ -28,9 +28,8 @@ vtkSmartPointer<vtkImageData> PaddedVolume(const Image & image, unsigned int t, 
   const PixelType & type = image.GetPixelType();
   const unsigned int components = type.GetNumberOfComponents();
   std::vector<float> values(image.GetPixelsPerVolume() * components);
-  ConvertPixels(image.GetVolumeData(t), type,
-                values.data(), PixelType(PixelType::ComponentType::FLOAT, type.GetKind(), components),
-                image.GetPixelsPerVolume());
+  ConvertPixels(image.GetVolumeData(t), type, values.data(),
+                PixelType(PixelType::ComponentType::FLOAT, type.GetKind(), components), image.GetPixelsPerVolume());
 
   float lowest = static_cast<float>(threshold);
   for (std::size_t i = 0; i < values.size(); i += components)
@@ -194,8 +193,8 @@ void ManualSegmentationToSurfaceFilter::PrintSelf(std::ostream & os, itk::Indent
 {
   Superclass::PrintSelf(os, indent);
   os << indent << "Threshold: " << m_Threshold << std::endl;
-  os << indent << "Smooth: " << m_Smooth << " (" << m_SmoothIterations << " iterations, pass band "
-     << m_SmoothPassBand << ")" << std::endl;
+  os << indent << "Smooth: " << m_Smooth << " (" << m_SmoothIterations << " iterations, pass band " << m_SmoothPassBand
+     << ")" << std::endl;
   os << indent << "Decimate: " << m_Decimate << " (target reduction " << m_TargetReduction << ")" << std::endl;
 }
 

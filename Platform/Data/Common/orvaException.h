@@ -15,10 +15,10 @@ namespace orva
 class Exception : public itk::ExceptionObject
 {
 public:
-  Exception(const char * file, unsigned int line, const std::string & description,
-            const char * location = "orva")
+  Exception(const char * file, unsigned int line, const std::string & description, const char * location = "orva")
     : itk::ExceptionObject(file, line, description, location)
-  {}
+  {
+  }
 
   const char * GetNameOfClass() const override { return "Exception"; }
 };
@@ -27,12 +27,12 @@ public:
 
 /** Throws an orva::Exception whose description is the streamed `message`, for example
  *  `orvaThrow("Could not read " << path);`. */
-#define orvaThrow(message)                                                                         \
-  do                                                                                               \
-  {                                                                                                \
-    std::ostringstream orvaThrowStream;                                                            \
-    orvaThrowStream << message;                                                                    \
-    throw ::orva::Exception(__FILE__, __LINE__, orvaThrowStream.str(), ITK_LOCATION);              \
+#define orvaThrow(message)                                                                                                  \
+  do                                                                                                                        \
+  {                                                                                                                         \
+    std::ostringstream orvaThrowStream;                                                                                     \
+    orvaThrowStream << message;                                                                                             \
+    throw ::orva::Exception(__FILE__, __LINE__, orvaThrowStream.str(), ITK_LOCATION);                                       \
   } while (false)
 
 #endif

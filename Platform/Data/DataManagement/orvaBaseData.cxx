@@ -6,7 +6,8 @@ namespace orva
 BaseData::BaseData()
   : m_Geometry(BaseGeometry::New())
   , m_PropertyList(PropertyList::New())
-{}
+{
+}
 
 BaseData::~BaseData() = default;
 

@@ -194,8 +194,8 @@ void BaseGeometry::PrintSelf(std::ostream & os, itk::Indent indent) const
   os << indent << "Origin: " << m_Origin << std::endl;
   os << indent << "Spacing: " << m_Spacing << std::endl;
   os << indent << "Direction:\n" << m_Direction;
-  os << indent << "Bounds: [" << m_Bounds[0] << ", " << m_Bounds[1] << "] [" << m_Bounds[2] << ", "
-     << m_Bounds[3] << "] [" << m_Bounds[4] << ", " << m_Bounds[5] << "]" << std::endl;
+  os << indent << "Bounds: [" << m_Bounds[0] << ", " << m_Bounds[1] << "] [" << m_Bounds[2] << ", " << m_Bounds[3] << "] ["
+     << m_Bounds[4] << ", " << m_Bounds[5] << "]" << std::endl;
 }
 
 } // namespace orva

@@ -89,8 +89,7 @@ void DataNode::SetProperty(const std::string & key, BaseProperty * property, con
   this->GetPropertyList(renderer)->SetProperty(key, property);
 }
 
-void DataNode::AddProperty(const std::string & key, BaseProperty * property, const BaseRenderer * renderer,
-                           bool overwrite)
+void DataNode::AddProperty(const std::string & key, BaseProperty * property, const BaseRenderer * renderer, bool overwrite)
 {
   PropertyList * list = this->GetPropertyList(renderer);
   if (overwrite || list->GetProperty(key) == nullptr)

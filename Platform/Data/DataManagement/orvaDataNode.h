@@ -81,8 +81,7 @@ public:
 
   /** The bool property `key`, or `defaultIsOn` when there is none. */
   bool IsOn(const std::string & key, const BaseRenderer * renderer = nullptr, bool defaultIsOn = true) const;
-  bool IsVisible(const BaseRenderer * renderer = nullptr, const std::string & key = "visible",
-                 bool defaultIsOn = true) const
+  bool IsVisible(const BaseRenderer * renderer = nullptr, const std::string & key = "visible", bool defaultIsOn = true) const
   {
     return this->IsOn(key, renderer, defaultIsOn);
   }

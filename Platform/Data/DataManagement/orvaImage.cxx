@@ -80,8 +80,7 @@ void Image::SetVolume(const void * data, unsigned int t)
   this->Modified();
 }
 
-double Image::GetPixelValue(unsigned int x, unsigned int y, unsigned int z, unsigned int t,
-                            unsigned int component) const
+double Image::GetPixelValue(unsigned int x, unsigned int y, unsigned int z, unsigned int t, unsigned int component) const
 {
   if (m_Buffer.empty() || x >= m_Sizes[0] || y >= m_Sizes[1] || z >= m_Sizes[2] || t >= m_Sizes[3] ||
       component >= m_PixelType.GetNumberOfComponents())
@@ -112,8 +111,8 @@ itk::LightObject::Pointer Image::InternalClone() const
 void Image::PrintSelf(std::ostream & os, itk::Indent indent) const
 {
   Superclass::PrintSelf(os, indent);
-  os << indent << "Dimension: " << m_Dimension << " (" << m_Sizes[0] << " x " << m_Sizes[1] << " x " << m_Sizes[2]
-     << ", " << m_Sizes[3] << " time steps)" << std::endl;
+  os << indent << "Dimension: " << m_Dimension << " (" << m_Sizes[0] << " x " << m_Sizes[1] << " x " << m_Sizes[2] << ", "
+     << m_Sizes[3] << " time steps)" << std::endl;
   os << indent << "Pixel: " << m_PixelType.GetKindAsString() << " of " << m_PixelType.GetNumberOfComponents() << " "
      << m_PixelType.GetComponentTypeAsString() << std::endl;
 }

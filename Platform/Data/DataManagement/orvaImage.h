@@ -63,8 +63,7 @@ public:
 
   /** One component of the pixel at (x, y, z) of time step t, as a double. Throws for an index
    *  outside the image. */
-  double GetPixelValue(unsigned int x, unsigned int y, unsigned int z, unsigned int t = 0,
-                       unsigned int component = 0) const;
+  double GetPixelValue(unsigned int x, unsigned int y, unsigned int z, unsigned int t = 0, unsigned int component = 0) const;
 
   bool IsEmptyTimeStep(unsigned int t) const override { return t >= m_Sizes[3] || m_Buffer.empty(); }
 

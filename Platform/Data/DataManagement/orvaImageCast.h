@@ -23,10 +23,12 @@ namespace ImageCastDetail
 
 template <typename T>
 struct IsVectorImage : std::false_type
-{};
+{
+};
 template <typename T, unsigned int D>
 struct IsVectorImage<itk::VectorImage<T, D>> : std::true_type
-{};
+{
+};
 
 template <typename T>
 struct KindOf

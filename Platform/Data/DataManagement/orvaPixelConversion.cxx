@@ -24,19 +24,44 @@ void DispatchComponent(PixelType::ComponentType component, Action && action)
   using C = PixelType::ComponentType;
   switch (component)
   {
-    case C::UCHAR: action(TypeTag<unsigned char>()); break;
-    case C::CHAR: action(TypeTag<signed char>()); break;
-    case C::USHORT: action(TypeTag<unsigned short>()); break;
-    case C::SHORT: action(TypeTag<short>()); break;
-    case C::UINT: action(TypeTag<unsigned int>()); break;
-    case C::INT: action(TypeTag<int>()); break;
-    case C::ULONG: action(TypeTag<unsigned long>()); break;
-    case C::LONG: action(TypeTag<long>()); break;
-    case C::ULONGLONG: action(TypeTag<unsigned long long>()); break;
-    case C::LONGLONG: action(TypeTag<long long>()); break;
-    case C::FLOAT: action(TypeTag<float>()); break;
-    case C::DOUBLE: action(TypeTag<double>()); break;
-    default: orvaThrow("Unsupported pixel component type");
+    case C::UCHAR:
+      action(TypeTag<unsigned char>());
+      break;
+    case C::CHAR:
+      action(TypeTag<signed char>());
+      break;
+    case C::USHORT:
+      action(TypeTag<unsigned short>());
+      break;
+    case C::SHORT:
+      action(TypeTag<short>());
+      break;
+    case C::UINT:
+      action(TypeTag<unsigned int>());
+      break;
+    case C::INT:
+      action(TypeTag<int>());
+      break;
+    case C::ULONG:
+      action(TypeTag<unsigned long>());
+      break;
+    case C::LONG:
+      action(TypeTag<long>());
+      break;
+    case C::ULONGLONG:
+      action(TypeTag<unsigned long long>());
+      break;
+    case C::LONGLONG:
+      action(TypeTag<long long>());
+      break;
+    case C::FLOAT:
+      action(TypeTag<float>());
+      break;
+    case C::DOUBLE:
+      action(TypeTag<double>());
+      break;
+    default:
+      orvaThrow("Unsupported pixel component type");
   }
 }
 
@@ -129,8 +154,8 @@ bool FindChannelMap(const PixelType & sourceType, const PixelType & targetType, 
 }
 
 template <typename TIn, typename TOut>
-void ConvertLoop(const TIn * in, unsigned int inComponents, TOut * out, unsigned int outComponents,
-                 std::size_t pixelCount, ChannelMap map)
+void ConvertLoop(const TIn * in, unsigned int inComponents, TOut * out, unsigned int outComponents, std::size_t pixelCount,
+                 ChannelMap map)
 {
   if (map == ChannelMap::Same)
   {

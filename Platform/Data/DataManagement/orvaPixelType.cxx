@@ -14,8 +14,7 @@ PixelType::PixelType(ComponentType component, Kind kind, unsigned int numberOfCo
 {
   if (SizeOf(component) == 0)
   {
-    orvaThrow("Unsupported pixel component type \"" << itk::ImageIOBase::GetComponentTypeAsString(component)
-                                                   << "\"");
+    orvaThrow("Unsupported pixel component type \"" << itk::ImageIOBase::GetComponentTypeAsString(component) << "\"");
   }
   if (numberOfComponents == 0)
   {

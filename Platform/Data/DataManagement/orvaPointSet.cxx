@@ -13,7 +13,8 @@ const PointSet::PointMap EmptyStep;
 
 PointSet::PointSet()
   : m_Points(1)
-{}
+{
+}
 
 const PointSet::PointMap & PointSet::Step(unsigned int t) const
 {

@@ -29,8 +29,7 @@ void DataStorage::Remove(const SetOfObjects * nodes)
   }
 }
 
-DataStorage::SetOfObjects::Pointer DataStorage::FilterNodes(const SetOfObjects * nodes,
-                                                            const NodePredicateBase * condition)
+DataStorage::SetOfObjects::Pointer DataStorage::FilterNodes(const SetOfObjects * nodes, const NodePredicateBase * condition)
 {
   SetOfObjects::Pointer result = SetOfObjects::New();
   for (const auto & node : *nodes)
@@ -103,8 +102,7 @@ DataNode * DataStorage::GetNamedDerivedNode(const std::string & name, const Data
   return nullptr;
 }
 
-BaseGeometry::Pointer DataStorage::ComputeBoundingGeometry3D(const SetOfObjects * input,
-                                                             const char * boolPropertyKey,
+BaseGeometry::Pointer DataStorage::ComputeBoundingGeometry3D(const SetOfObjects * input, const char * boolPropertyKey,
                                                              const BaseRenderer * renderer,
                                                              const char * boolPropertyKey2) const
 {
@@ -152,8 +150,7 @@ BaseGeometry::Pointer DataStorage::ComputeBoundingGeometry3D(const SetOfObjects 
   return geometry;
 }
 
-BaseGeometry::Pointer DataStorage::ComputeBoundingGeometry3D(const char * boolPropertyKey,
-                                                             const BaseRenderer * renderer,
+BaseGeometry::Pointer DataStorage::ComputeBoundingGeometry3D(const char * boolPropertyKey, const BaseRenderer * renderer,
                                                              const char * boolPropertyKey2) const
 {
   SetOfObjects::ConstPointer all = this->GetAll();

@@ -59,8 +59,7 @@ public:
   virtual SetOfObjects::ConstPointer GetSources(const DataNode * node, const NodePredicateBase * condition = nullptr,
                                                 bool onlyDirectSources = true) const = 0;
   /** The derivations of a node (direct ones, or all descendants), that meet the condition. */
-  virtual SetOfObjects::ConstPointer GetDerivations(const DataNode * node,
-                                                    const NodePredicateBase * condition = nullptr,
+  virtual SetOfObjects::ConstPointer GetDerivations(const DataNode * node, const NodePredicateBase * condition = nullptr,
                                                     bool onlyDirectDerivations = true) const = 0;
 
   /** The first node (in storage order) that meets the condition, or null. */
@@ -69,8 +68,7 @@ public:
   DataNode * GetNamedNode(const std::string & name) const;
   DataNode * GetNamedNode(const char * name) const;
   /** The first derivation of `source` whose "name" is `name`, or null. */
-  DataNode * GetNamedDerivedNode(const std::string & name, const DataNode * source,
-                                 bool onlyDirectDerivations = true) const;
+  DataNode * GetNamedDerivedNode(const std::string & name, const DataNode * source, bool onlyDirectDerivations = true) const;
   /** The data of the first node of that name, if it is of class TData; otherwise null. */
   template <typename TData>
   TData * GetNamedObject(const std::string & name) const

@@ -17,7 +17,8 @@ DataStorageReference::DataStorageReference(int id, const std::string & label, bo
   , m_Default(isDefault)
   , m_Label(label)
   , m_DataStorage(StandaloneDataStorage::New().GetPointer())
-{}
+{
+}
 
 std::string DataStorageReference::GetLabel() const
 {

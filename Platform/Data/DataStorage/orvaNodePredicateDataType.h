@@ -27,7 +27,8 @@ public:
 protected:
   explicit NodePredicateDataType(const std::string & dataTypeName)
     : m_ValidDataType(dataTypeName)
-  {}
+  {
+  }
 
 private:
   std::string m_ValidDataType;

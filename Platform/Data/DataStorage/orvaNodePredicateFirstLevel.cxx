@@ -14,7 +14,8 @@ NodePredicateFirstLevel::Pointer NodePredicateFirstLevel::New(const DataStorage 
 
 NodePredicateFirstLevel::NodePredicateFirstLevel(const DataStorage * storage)
   : m_DataStorage(storage)
-{}
+{
+}
 
 bool NodePredicateFirstLevel::CheckNode(const DataNode * node) const
 {

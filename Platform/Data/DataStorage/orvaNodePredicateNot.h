@@ -25,7 +25,8 @@ public:
 protected:
   explicit NodePredicateNot(const NodePredicateBase * predicate)
     : m_Predicate(predicate)
-  {}
+  {
+  }
 
 private:
   NodePredicateBase::ConstPointer m_Predicate;

@@ -24,8 +24,7 @@ public:
 
   itkTypeMacro(NodePredicateProperty, NodePredicateBase);
 
-  static Pointer New(const std::string & key, BaseProperty * value = nullptr,
-                     const BaseRenderer * renderer = nullptr);
+  static Pointer New(const std::string & key, BaseProperty * value = nullptr, const BaseRenderer * renderer = nullptr);
 
   bool CheckNode(const DataNode * node) const override;
 
@@ -34,7 +33,8 @@ protected:
     : m_Key(key)
     , m_Value(value)
     , m_Renderer(renderer)
-  {}
+  {
+  }
 
 private:
   std::string m_Key;

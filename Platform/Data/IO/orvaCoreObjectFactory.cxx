@@ -23,10 +23,10 @@ CoreObjectFactory * CoreObjectFactory::GetInstance()
 
 CoreObjectFactory::CoreObjectFactory()
 {
-  m_Readers = { std::make_shared<ItkImageReader>(), std::make_shared<SurfaceReader>(),
-                std::make_shared<PointSetReader>(), std::make_shared<UnstructuredGridReader>() };
-  m_Writers = { std::make_shared<ItkImageWriter>(), std::make_shared<SurfaceWriter>(),
-                std::make_shared<PointSetWriter>(), std::make_shared<UnstructuredGridWriter>() };
+  m_Readers = { std::make_shared<ItkImageReader>(), std::make_shared<SurfaceReader>(), std::make_shared<PointSetReader>(),
+                std::make_shared<UnstructuredGridReader>() };
+  m_Writers = { std::make_shared<ItkImageWriter>(), std::make_shared<SurfaceWriter>(), std::make_shared<PointSetWriter>(),
+                std::make_shared<UnstructuredGridWriter>() };
 }
 
 void CoreObjectFactory::RegisterReader(std::shared_ptr<FileReader> reader)

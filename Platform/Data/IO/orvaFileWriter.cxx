@@ -16,8 +16,8 @@ namespace
  *  and renamed. Header-and-data pairs (.mhd/.raw, .hdr/.img, .nhdr) are written in place. */
 bool IsSingleFileFormat(const std::string & extension)
 {
-  static const std::set<std::string> formats{ ".nii", ".nii.gz", ".nrrd", ".mha",  ".vtk",  ".vtp",
-                                              ".stl", ".obj",    ".mps",  ".png",  ".jpg",  ".jpeg",
+  static const std::set<std::string> formats{ ".nii", ".nii.gz", ".nrrd", ".mha",  ".vtk",    ".vtp",
+                                              ".stl", ".obj",    ".mps",  ".png",  ".jpg",    ".jpeg",
                                               ".tif", ".tiff",   ".bmp",  ".gipl", ".gipl.gz" };
   return formats.count(extension) != 0;
 }

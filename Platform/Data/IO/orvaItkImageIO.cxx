@@ -44,8 +44,7 @@ std::vector<std::string> ItkExtensions(bool forReading)
     const auto & list = forReading ? io->GetSupportedReadExtensions() : io->GetSupportedWriteExtensions();
     for (std::string extension : list)
     {
-      std::transform(extension.begin(), extension.end(), extension.begin(),
-                     [](unsigned char c) { return std::tolower(c); });
+      std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
       if (!extension.empty() && extension[0] == '.' && seen.insert(extension).second)
       {
         extensions.push_back(extension);

@@ -55,7 +55,7 @@ void ReadPoint(QXmlStreamReader & xml, PointSet & points, unsigned int timeStep,
     if (!ok)
     {
       orvaThrow("Could not read point set \"" << path << "\": bad number \"" << text.toStdString() << "\" in <"
-                                               << name.toStdString() << "> at line " << xml.lineNumber());
+                                              << name.toStdString() << "> at line " << xml.lineNumber());
     }
   }
   if (!hasX || !hasY || !hasZ)
@@ -135,7 +135,7 @@ std::vector<BaseData::Pointer> PointSetReader::Read(const std::string & path) co
   if (xml.hasError())
   {
     orvaThrow("Could not read point set \"" << path << "\": " << xml.errorString().toStdString() << " at line "
-                                             << xml.lineNumber());
+                                            << xml.lineNumber());
   }
   return { points.GetPointer() };
 }

@@ -28,7 +28,8 @@ public:
 protected:
   explicit ColorProperty(const Color & color)
     : Superclass(color)
-  {}
+  {
+  }
 };
 
 } // namespace orva

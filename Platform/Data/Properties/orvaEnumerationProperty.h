@@ -69,31 +69,31 @@ private:
 
 /** Declares `orva::<Name>`, an enumeration property whose constructor (written by the caller as
  *  `Name::Name()`) adds its entries; `New(name)` and `New(id)` choose a value at once. */
-#define orvaDeclareEnumerationProperty(Name)                                                       \
-  class Name : public ::orva::EnumerationProperty                                                  \
-  {                                                                                                \
-  public:                                                                                          \
-    using Self = Name;                                                                             \
-    using Superclass = ::orva::EnumerationProperty;                                                \
-    using Pointer = itk::SmartPointer<Self>;                                                       \
-    using ConstPointer = itk::SmartPointer<const Self>;                                            \
-    itkNewMacro(Self);                                                                             \
-    itkTypeMacro(Name, EnumerationProperty);                                                       \
-    static Pointer New(const std::string & value)                                                  \
-    {                                                                                              \
-      Pointer property = New();                                                                    \
-      property->SetValue(value);                                                                   \
-      return property;                                                                             \
-    }                                                                                              \
-    static Pointer New(IdType value)                                                               \
-    {                                                                                              \
-      Pointer property = New();                                                                    \
-      property->SetValue(value);                                                                   \
-      return property;                                                                             \
-    }                                                                                              \
-                                                                                                   \
-  protected:                                                                                       \
-    Name();                                                                                        \
+#define orvaDeclareEnumerationProperty(Name)                                                                                \
+  class Name : public ::orva::EnumerationProperty                                                                           \
+  {                                                                                                                         \
+  public:                                                                                                                   \
+    using Self = Name;                                                                                                      \
+    using Superclass = ::orva::EnumerationProperty;                                                                         \
+    using Pointer = itk::SmartPointer<Self>;                                                                                \
+    using ConstPointer = itk::SmartPointer<const Self>;                                                                     \
+    itkNewMacro(Self);                                                                                                      \
+    itkTypeMacro(Name, EnumerationProperty);                                                                                \
+    static Pointer New(const std::string & value)                                                                           \
+    {                                                                                                                       \
+      Pointer property = New();                                                                                             \
+      property->SetValue(value);                                                                                            \
+      return property;                                                                                                      \
+    }                                                                                                                       \
+    static Pointer New(IdType value)                                                                                        \
+    {                                                                                                                       \
+      Pointer property = New();                                                                                             \
+      property->SetValue(value);                                                                                            \
+      return property;                                                                                                      \
+    }                                                                                                                       \
+                                                                                                                            \
+  protected:                                                                                                                \
+    Name();                                                                                                                 \
   }
 
 #endif

@@ -39,17 +39,15 @@ public:
 protected:
   explicit GenericProperty(const T & value = T())
     : m_Value(value)
-  {}
+  {
+  }
 
   bool IsEqual(const BaseProperty & other) const override
   {
     return m_Value == static_cast<const GenericProperty &>(other).m_Value;
   }
 
-  void Assign(const BaseProperty & other) override
-  {
-    m_Value = static_cast<const GenericProperty &>(other).m_Value;
-  }
+  void Assign(const BaseProperty & other) override { m_Value = static_cast<const GenericProperty &>(other).m_Value; }
 
 private:
   T m_Value;
@@ -58,27 +56,28 @@ private:
 } // namespace orva
 
 /** Declares `orva::<Name>`, a GenericProperty<Type> whose default value is `DefaultValue`. */
-#define orvaDeclareGenericProperty(Name, Type, DefaultValue)                                       \
-  class Name : public ::orva::GenericProperty<Type>                                                \
-  {                                                                                                \
-  public:                                                                                          \
-    using Self = Name;                                                                             \
-    using Superclass = ::orva::GenericProperty<Type>;                                              \
-    using Pointer = itk::SmartPointer<Self>;                                                       \
-    using ConstPointer = itk::SmartPointer<const Self>;                                            \
-    itkTypeMacro(Name, GenericProperty);                                                           \
-    itkCreateAnotherMacro(Name);                                                                   \
-    static Pointer New(const Type & value = DefaultValue)                                          \
-    {                                                                                              \
-      Pointer property = new Self(value);                                                          \
-      property->UnRegister();                                                                      \
-      return property;                                                                             \
-    }                                                                                              \
-                                                                                                   \
-  protected:                                                                                       \
-    explicit Name(const Type & value)                                                              \
-      : Superclass(value)                                                                          \
-    {}                                                                                             \
+#define orvaDeclareGenericProperty(Name, Type, DefaultValue)                                                                \
+  class Name : public ::orva::GenericProperty<Type>                                                                         \
+  {                                                                                                                         \
+  public:                                                                                                                   \
+    using Self = Name;                                                                                                      \
+    using Superclass = ::orva::GenericProperty<Type>;                                                                       \
+    using Pointer = itk::SmartPointer<Self>;                                                                                \
+    using ConstPointer = itk::SmartPointer<const Self>;                                                                     \
+    itkTypeMacro(Name, GenericProperty);                                                                                    \
+    itkCreateAnotherMacro(Name);                                                                                            \
+    static Pointer New(const Type & value = DefaultValue)                                                                   \
+    {                                                                                                                       \
+      Pointer property = new Self(value);                                                                                   \
+      property->UnRegister();                                                                                               \
+      return property;                                                                                                      \
+    }                                                                                                                       \
+                                                                                                                            \
+  protected:                                                                                                                \
+    explicit Name(const Type & value)                                                                                       \
+      : Superclass(value)                                                                                                   \
+    {                                                                                                                       \
+    }                                                                                                                       \
   }
 
 #endif

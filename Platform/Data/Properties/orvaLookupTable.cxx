@@ -35,9 +35,8 @@ bool LookupTable::operator==(const LookupTable & other) const
   {
     return true;
   }
-  if (a->GetNumberOfTableValues() != b->GetNumberOfTableValues() ||
-      a->GetTableRange()[0] != b->GetTableRange()[0] || a->GetTableRange()[1] != b->GetTableRange()[1] ||
-      a->GetScale() != b->GetScale())
+  if (a->GetNumberOfTableValues() != b->GetNumberOfTableValues() || a->GetTableRange()[0] != b->GetTableRange()[0] ||
+      a->GetTableRange()[1] != b->GetTableRange()[1] || a->GetScale() != b->GetScale())
   {
     return false;
   }

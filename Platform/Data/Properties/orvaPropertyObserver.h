@@ -50,7 +50,8 @@ class PropertyView : public PropertyObserver
 public:
   explicit PropertyView(const BaseProperty * property)
     : PropertyObserver(property)
-  {}
+  {
+  }
 
   const BaseProperty * GetProperty() const { return this->GetObservedProperty(); }
 };
@@ -61,7 +62,8 @@ class PropertyEditor : public PropertyObserver
 public:
   explicit PropertyEditor(BaseProperty * property)
     : PropertyObserver(property)
-  {}
+  {
+  }
 
   BaseProperty * GetProperty() const { return const_cast<BaseProperty *>(this->GetObservedProperty()); }
 };

@@ -90,7 +90,7 @@ TEST(DataNode, NameIsTheNameProperty)
 TEST(DataNode, RendererPropertiesOverrideTheCommonOnesForThatRendererOnly)
 {
   auto node = orva::DataNode::New();
-  EXPECT_TRUE(node->IsVisible(nullptr));          // missing counts as on
+  EXPECT_TRUE(node->IsVisible(nullptr)); // missing counts as on
   EXPECT_FALSE(node->IsVisible(nullptr, "visible", false));
   node->SetVisibility(true);
   node->SetVisibility(false, Renderer(1));

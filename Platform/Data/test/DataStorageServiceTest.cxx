@@ -35,7 +35,7 @@ TEST(DataStorageService, DefaultActiveAndCreatedStorages)
   EXPECT_TRUE(service.RemoveDataStorageReference(second));
   EXPECT_FALSE(service.RemoveDataStorageReference(second));
   EXPECT_EQ(service.GetActiveDataStorage(), defaultReference); // the removed one was active
-  service.SetActiveDataStorage(second);                         // no longer kept: default stays
+  service.SetActiveDataStorage(second);                        // no longer kept: default stays
   EXPECT_EQ(service.GetActiveDataStorage(), defaultReference);
   service.AddDataStorageReference(second);
   service.AddDataStorageReference(second);

@@ -156,8 +156,7 @@ TEST_F(StorageWithTree, RemovingANodeKeepsItsDerivations)
   EXPECT_TRUE(storage->GetDerivations(ct)->empty());
   EXPECT_TRUE(storage->GetSources(surface)->empty()); // became top-level
   EXPECT_EQ(Names(storage->GetSources(second)), (Names_t{ "points" }));
-  EXPECT_EQ(Names(storage->GetSubset(orva::NodePredicateFirstLevel::New(storage))),
-            (Names_t{ "ct", "surface", "points" }));
+  EXPECT_EQ(Names(storage->GetSubset(orva::NodePredicateFirstLevel::New(storage))), (Names_t{ "ct", "surface", "points" }));
   storage->Remove(label); // a second removal does nothing
   storage->Remove(static_cast<const DataNode *>(nullptr));
   EXPECT_EQ(storage->GetAll()->size(), 4u);
@@ -172,7 +171,7 @@ TEST_F(StorageWithTree, RemovingANodeKeepsItsDerivations)
 TEST_F(StorageWithTree, FailedAddChangesNothing)
 {
   const auto before = Names(storage->GetAll());
-  EXPECT_THROW(storage->Add(label), orva::Exception);                    // already there
+  EXPECT_THROW(storage->Add(label), orva::Exception); // already there
   EXPECT_THROW(storage->Add(nullptr), orva::Exception);
   auto orphan = MakeNode("orphan");
   EXPECT_THROW(storage->Add(orphan, MakeNode("not stored")), orva::Exception);
@@ -210,8 +209,7 @@ TEST(DataStorage, EventsForAddRemoveAndChange)
   child->SetData(orva::Surface::New());
   auto shared = orva::StringProperty::New("a");
   child->SetProperty("note", shared);
-  EXPECT_EQ(log, (Names_t{ "added parent (in)", "added child (in)", "changed child", "changed child",
-                           "changed child" }));
+  EXPECT_EQ(log, (Names_t{ "added parent (in)", "added child (in)", "changed child", "changed child", "changed child" }));
   log.clear();
   shared->SetValue("b"); // the property object itself changes
   EXPECT_EQ(log, (Names_t{ "changed child" }));

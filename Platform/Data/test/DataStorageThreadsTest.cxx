@@ -92,10 +92,10 @@ TEST(DataStorageThreads, AConditionRunsWithoutTheStoragesLock)
     changedMeanwhile = other.Do([&] { storage->Add(Named("meanwhile")); });
     return true;
   };
-  EXPECT_EQ(NamesOf(storage->GetDerivations(parent, condition)), (std::vector<std::string>{"child"}));
+  EXPECT_EQ(NamesOf(storage->GetDerivations(parent, condition)), (std::vector<std::string>{ "child" }));
   other.Join();
   EXPECT_TRUE(changedMeanwhile) << "the storage stayed locked while the condition ran";
-  EXPECT_EQ(NamesOf(storage->GetAll()), (std::vector<std::string>{"parent", "child", "meanwhile"}));
+  EXPECT_EQ(NamesOf(storage->GetAll()), (std::vector<std::string>{ "parent", "child", "meanwhile" }));
 }
 
 TEST(DataStorageThreads, ListenersAreToldWithoutTheStoragesLock)
@@ -142,6 +142,7 @@ TEST(DataStorageThreads, ListenersAreToldWithoutTheStoragesLock)
   storage->AddNodeEvent.RemoveListener(added);
   storage->ChangedNodeEvent.RemoveListener(changed);
   storage->RemoveNodeEvent.RemoveListener(removed);
-  EXPECT_EQ(told, (std::vector<std::string>{"add", "change", "remove"}));
-  EXPECT_EQ(NamesOf(storage->GetAll()), (std::vector<std::string>{"parent", "during add", "during change", "during remove"}));
+  EXPECT_EQ(told, (std::vector<std::string>{ "add", "change", "remove" }));
+  EXPECT_EQ(NamesOf(storage->GetAll()),
+            (std::vector<std::string>{ "parent", "during add", "during change", "during remove" }));
 }

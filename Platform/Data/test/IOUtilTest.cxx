@@ -56,7 +56,7 @@ TEST(FileNames, ExtensionsAndNodeNames)
 {
   struct Case
   {
-    const char * path, *extension, *name;
+    const char *path, *extension, *name;
   };
   const Case cases[] = {
     { "/data/Zero_case_07.nii.gz", ".nii.gz", "Zero_case_07" },
@@ -117,9 +117,8 @@ TEST(IOUtil, ImagesRoundTripInEveryWrittenFormat)
     EXPECT_EQ(count, objectVoxels);
   }
   // No temporary files are left beside the written ones.
-  EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{ "copy.mha", "copy.mhd", "copy.nii",
-                                                                     "copy.nii.gz", "copy.nrrd", "copy.zraw",
-                                                                     "mask.nrrd" }));
+  EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{ "copy.mha", "copy.mhd", "copy.nii", "copy.nii.gz",
+                                                                     "copy.nrrd", "copy.zraw", "mask.nrrd" }));
   EXPECT_TRUE(orva::IOUtil::SaveBaseData(image, (folder / "copy.nii.gz").string())); // overwrites
 }
 

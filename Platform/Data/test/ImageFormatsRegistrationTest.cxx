@@ -15,7 +15,7 @@ TEST(ImageFormats, AreRegisteredByTheLibraryItself)
   {
     std::ofstream file(path, std::ios::binary);
     file << "NRRD0004\ntype: unsigned char\ndimension: 3\nsizes: 2 2 2\nencoding: raw\n\n";
-    const char voxels[8] = {0, 1, 1, 0, 0, 1, 1, 0};
+    const char voxels[8] = { 0, 1, 1, 0, 0, 1, 1, 0 };
     file.write(voxels, sizeof(voxels));
   }
   itk::SmartPointer<orva::Image> image = orva::IOUtil::LoadImage(path.string());

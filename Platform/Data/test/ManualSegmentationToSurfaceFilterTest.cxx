@@ -41,7 +41,8 @@ double SignedVolume(vtkPolyData * mesh)
       mesh->GetPoint(ids->GetId(k), b);
       mesh->GetPoint(ids->GetId(k + 1), c);
       volume += (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
-                 a[2] * (b[0] * c[1] - b[1] * c[0])) / 6.0;
+                 a[2] * (b[0] * c[1] - b[1] * c[0])) /
+                6.0;
     }
   }
   return volume;

@@ -30,7 +30,7 @@ TEST(EnumerationProperty, ChoosesOnlyItsOwnEntries)
   EXPECT_EQ(property->GetValueAsString(), "");
   EXPECT_TRUE(property->AddEnum("low", 4));
   EXPECT_TRUE(property->AddEnum("high", 9));
-  EXPECT_FALSE(property->AddEnum("low", 5));  // name taken
+  EXPECT_FALSE(property->AddEnum("low", 5));   // name taken
   EXPECT_FALSE(property->AddEnum("other", 9)); // id taken
   EXPECT_EQ(property->GetValueAsId(), 4u);     // the first entry until another is chosen
 
@@ -59,16 +59,26 @@ TEST(EnumerationProperty, KindsTheMappersRead)
     const char * className;
   };
   const Case cases[] = {
-    { orva::VtkRepresentationProperty::New().GetPointer(), { "Points", "Wireframe", "Surface" }, "Surface",
+    { orva::VtkRepresentationProperty::New().GetPointer(),
+      { "Points", "Wireframe", "Surface" },
+      "Surface",
       "VtkRepresentationProperty" },
-    { orva::VtkInterpolationProperty::New().GetPointer(), { "Flat", "Gouraud", "Phong" }, "Gouraud",
+    { orva::VtkInterpolationProperty::New().GetPointer(),
+      { "Flat", "Gouraud", "Phong" },
+      "Gouraud",
       "VtkInterpolationProperty" },
-    { orva::VtkScalarModeProperty::New().GetPointer(), { "Default", "PointData", "CellData" }, "Default",
+    { orva::VtkScalarModeProperty::New().GetPointer(),
+      { "Default", "PointData", "CellData" },
+      "Default",
       "VtkScalarModeProperty" },
-    { orva::GridRepresentationProperty::New().GetPointer(), { "Points", "Wireframe", "Surface" }, "Surface",
+    { orva::GridRepresentationProperty::New().GetPointer(),
+      { "Points", "Wireframe", "Surface" },
+      "Surface",
       "GridRepresentationProperty" },
-    { orva::GridVolumeMapperProperty::New().GetPointer(), { "Ray Cast", "Projected Tetrahedra", "ZSweep" },
-      "Projected Tetrahedra", "GridVolumeMapperProperty" },
+    { orva::GridVolumeMapperProperty::New().GetPointer(),
+      { "Ray Cast", "Projected Tetrahedra", "ZSweep" },
+      "Projected Tetrahedra",
+      "GridVolumeMapperProperty" },
   };
   for (const Case & c : cases)
   {
@@ -93,7 +103,8 @@ class Recorder : public orva::PropertyEditor
 public:
   explicit Recorder(orva::BaseProperty * property)
     : orva::PropertyEditor(property)
-  {}
+  {
+  }
 
   void ChangeOwnValue(bool value)
   {

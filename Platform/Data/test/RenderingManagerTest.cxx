@@ -1,8 +1,8 @@
 #include "orvaDataNode.h"
 #include "orvaImage.h"
 #include "orvaNodePredicateDataType.h"
-#include "orvaReferenceGeometry.h"
 #include "orvaPointSet.h"
+#include "orvaReferenceGeometry.h"
 #include "orvaRenderingManager.h"
 #include "orvaStandaloneDataStorage.h"
 
@@ -20,7 +20,8 @@ public:
   RecordingWindow(const std::string & name, MapperId mapper)
     : m_Name(name)
     , m_Mapper(mapper)
-  {}
+  {
+  }
   std::string GetName() const override { return m_Name; }
   MapperId GetMapperId() const override { return m_Mapper; }
   void RequestUpdate() override { ++requests; }

@@ -26,8 +26,8 @@ fs::path DataFile(const std::string & relative)
   return SharedDataDir() / relative;
 }
 
-#define SKIP_WITHOUT_SHARED_DATA()                                                                 \
-  if (!fs::exists(SharedDataDir()))                                                                \
+#define SKIP_WITHOUT_SHARED_DATA()                                                                                          \
+  if (!fs::exists(SharedDataDir()))                                                                                         \
   GTEST_SKIP() << "no shared data folder at " << SharedDataDir()
 
 struct ImageCase
@@ -37,35 +37,93 @@ struct ImageCase
   const char * component;
   unsigned int size[3];
   double spacing[3];
-  double origin[3];   // world (LPS) position of the first voxel
-  double diagonal[3]; // diagonal of the direction cosines
+  double origin[3];        // world (LPS) position of the first voxel
+  double diagonal[3];      // diagonal of the direction cosines
   std::size_t labelVoxels; // voxels of value 1
 };
 
 // Values from the files' headers (and the data README); NIfTI's RAS is read into ITK's LPS.
 const ImageCase ImageCases[] = {
-  { "pyradiomics/brain1_label.nrrd", "brain1_label", "int", { 256, 256, 25 }, { 0.78125, 0.78125, 6.5 },
-    { -99.609375, 99.609375, -78.0 }, { 1, -1, 1 }, 4137 },
-  { "pyradiomics/brain1_image.nrrd", "brain1_image", "short", { 256, 256, 25 }, { 0.78125, 0.78125, 6.5 },
-    { -99.609375, 99.609375, -78.0 }, { 1, -1, 1 }, 0 },
-  { "pyradiomics/breast1_label.nrrd", "breast1_label", "short", { 45, 120, 21 }, { 0.664062, 0.664062, 2.1 },
-    { -116.54304, -48.144654, 9.45 }, { 1, 1, 1 }, 143 },
-  { "pyradiomics/prostate_phantom_subvolume-label.nrrd", "prostate_phantom_subvolume-label", "short",
-    { 82, 67, 13 }, { 0.5, 0.5, 3.0 }, { 15.683382511138916, 76.535760879516602, -52.776130676269538 },
-    { -1, -1, 1 }, 168 },
-  { "pyradiomics/prostate_phantom_subvolume.nrrd", "prostate_phantom_subvolume", "unsigned_short",
-    { 82, 67, 13 }, { 0.5, 0.5, 3.0 }, { 15.683382511138916, 76.535760879516602, -52.776130676269538 },
-    { -1, -1, 1 }, 0 },
-  { "spharm-pdm/InputImageTestForGen.nrrd", "InputImageTestForGen", "unsigned_short", { 140, 107, 124 },
-    { 1, 1, 1 }, { -70, -53, -62 }, { 1, 1, 1 }, 65264 },
-  { "totalsegmentator/v2022_full_ct/seg_femur_left.nii.gz", "seg_femur_left", "double", { 122, 101, 112 },
-    { 3, 3, 3 }, { 177.956, -11.319, 94.302 }, { -1, -1, 1 }, 2267 },
-  { "totalsegmentator/v2022_full_ct/fast_femur_left.nii.gz", "fast_femur_left", "unsigned_char", { 122, 101, 112 },
-    { 3, 3, 3 }, { 177.956, -11.319, 94.302 }, { -1, -1, 1 }, 2372 },
-  { "totalsegmentator/v2022_full_ct/seg_kidney_left.nii.gz", "seg_kidney_left", "double", { 122, 101, 112 },
-    { 3, 3, 3 }, { 177.956, -11.319, 94.302 }, { -1, -1, 1 }, 5144 },
-  { "totalsegmentator/head_small_ct/example_ct_sm.nii.gz", "example_ct_sm", "short", { 122, 101, 30 },
-    { 3, 3, 3 }, { std::nan(""), std::nan(""), std::nan("") }, { -1, -1, 1 }, 0 },
+  { "pyradiomics/brain1_label.nrrd",
+    "brain1_label",
+    "int",
+    { 256, 256, 25 },
+    { 0.78125, 0.78125, 6.5 },
+    { -99.609375, 99.609375, -78.0 },
+    { 1, -1, 1 },
+    4137 },
+  { "pyradiomics/brain1_image.nrrd",
+    "brain1_image",
+    "short",
+    { 256, 256, 25 },
+    { 0.78125, 0.78125, 6.5 },
+    { -99.609375, 99.609375, -78.0 },
+    { 1, -1, 1 },
+    0 },
+  { "pyradiomics/breast1_label.nrrd",
+    "breast1_label",
+    "short",
+    { 45, 120, 21 },
+    { 0.664062, 0.664062, 2.1 },
+    { -116.54304, -48.144654, 9.45 },
+    { 1, 1, 1 },
+    143 },
+  { "pyradiomics/prostate_phantom_subvolume-label.nrrd",
+    "prostate_phantom_subvolume-label",
+    "short",
+    { 82, 67, 13 },
+    { 0.5, 0.5, 3.0 },
+    { 15.683382511138916, 76.535760879516602, -52.776130676269538 },
+    { -1, -1, 1 },
+    168 },
+  { "pyradiomics/prostate_phantom_subvolume.nrrd",
+    "prostate_phantom_subvolume",
+    "unsigned_short",
+    { 82, 67, 13 },
+    { 0.5, 0.5, 3.0 },
+    { 15.683382511138916, 76.535760879516602, -52.776130676269538 },
+    { -1, -1, 1 },
+    0 },
+  { "spharm-pdm/InputImageTestForGen.nrrd",
+    "InputImageTestForGen",
+    "unsigned_short",
+    { 140, 107, 124 },
+    { 1, 1, 1 },
+    { -70, -53, -62 },
+    { 1, 1, 1 },
+    65264 },
+  { "totalsegmentator/v2022_full_ct/seg_femur_left.nii.gz",
+    "seg_femur_left",
+    "double",
+    { 122, 101, 112 },
+    { 3, 3, 3 },
+    { 177.956, -11.319, 94.302 },
+    { -1, -1, 1 },
+    2267 },
+  { "totalsegmentator/v2022_full_ct/fast_femur_left.nii.gz",
+    "fast_femur_left",
+    "unsigned_char",
+    { 122, 101, 112 },
+    { 3, 3, 3 },
+    { 177.956, -11.319, 94.302 },
+    { -1, -1, 1 },
+    2372 },
+  { "totalsegmentator/v2022_full_ct/seg_kidney_left.nii.gz",
+    "seg_kidney_left",
+    "double",
+    { 122, 101, 112 },
+    { 3, 3, 3 },
+    { 177.956, -11.319, 94.302 },
+    { -1, -1, 1 },
+    5144 },
+  { "totalsegmentator/head_small_ct/example_ct_sm.nii.gz",
+    "example_ct_sm",
+    "short",
+    { 122, 101, 30 },
+    { 3, 3, 3 },
+    { std::nan(""), std::nan(""), std::nan("") },
+    { -1, -1, 1 },
+    0 },
 };
 
 std::size_t CountValue(const orva::Image & image, double value)

@@ -80,7 +80,8 @@ QString QorvaExtWorkbenchWindowAdvisor::ComposeTitle(const QString & perspective
   }
   if (m_ShowOrvaVersionInfo)
   {
-    title += QStringLiteral(" (platform %1, Qt %2)").arg(QStringLiteral(TARVIC_PLATFORM_VERSION), QString::fromLatin1(qVersion()));
+    title +=
+      QStringLiteral(" (platform %1, Qt %2)").arg(QStringLiteral(TARVIC_PLATFORM_VERSION), QString::fromLatin1(qVersion()));
   }
   if (!perspectiveLabel.isEmpty())
   {
@@ -93,13 +94,15 @@ void QorvaExtWorkbenchWindowAdvisor::UpdateTitle()
 {
   sylv::IWorkbenchWindow::Pointer window = GetWindowConfigurer()->GetWindow();
   sylv::IWorkbenchPage::Pointer page = window ? window->GetActivePage() : sylv::IWorkbenchPage::Pointer();
-  sylv::IPerspectiveDescriptor::Pointer perspective = page ? page->GetPerspective() : sylv::IPerspectiveDescriptor::Pointer();
+  sylv::IPerspectiveDescriptor::Pointer perspective = page ? page->GetPerspective()
+                                                           : sylv::IPerspectiveDescriptor::Pointer();
   GetWindowConfigurer()->SetTitle(ComposeTitle(perspective ? perspective->GetLabel() : QString()));
 }
 
 QWidget * QorvaExtWorkbenchWindowAdvisor::CreateEmptyWindowContents(QWidget * parent)
 {
-  auto * label = new QLabel(QStringLiteral("No perspective is open. Open one from the menu Window > Open Perspective."), parent);
+  auto * label = new QLabel(QStringLiteral("No perspective is open. Open one from the menu Window > Open Perspective."),
+                            parent);
   label->setAlignment(Qt::AlignCenter);
   return label;
 }

@@ -30,7 +30,8 @@ public:
                                  sylv::IWorkbenchWindowConfigurer::Pointer configurer);
   ~QorvaExtWorkbenchWindowAdvisor() override;
 
-  sylv::SmartPointer<sylv::ActionBarAdvisor> CreateActionBarAdvisor(sylv::SmartPointer<sylv::IActionBarConfigurer> configurer) override;
+  sylv::SmartPointer<sylv::ActionBarAdvisor> CreateActionBarAdvisor(
+    sylv::SmartPointer<sylv::IActionBarConfigurer> configurer) override;
   void PreWindowOpen() override;
   void PostWindowCreate() override;
   QWidget * CreateEmptyWindowContents(QWidget * parent) override;

@@ -71,7 +71,7 @@ QorvaPreferencesDialog::QorvaPreferencesDialog(QWidget * parent, Qt::WindowFlags
   splitter->addWidget(left);
   splitter->addWidget(right);
   splitter->setStretchFactor(1, 1);
-  splitter->setSizes({220, 680});
+  splitter->setSizes({ 220, 680 });
 
   auto * buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QorvaPreferencesDialog::accept);
@@ -87,7 +87,7 @@ QorvaPreferencesDialog::QorvaPreferencesDialog(QWidget * parent, Qt::WindowFlags
     auto * item = new QTreeWidgetItem(QStringList(entry.name));
     item->setData(0, IdRole, entry.id);
     items.insert(entry.id, item);
-    m_Pages.push_back(std::unique_ptr<Page>(new Page{entry, sylv::IQtPreferencePage::Pointer(), nullptr}));
+    m_Pages.push_back(std::unique_ptr<Page>(new Page{ entry, sylv::IQtPreferencePage::Pointer(), nullptr }));
   }
   for (const sylv::PreferencePageRegistry::Page & entry : m_Registry->GetPages())
   {

@@ -17,7 +17,7 @@ class QorvaDataNodeSelectionProvider : public QObject, public sylv::ISelectionPr
 public:
   sylvObjectMacro(QorvaDataNodeSelectionProvider)
 
-  explicit QorvaDataNodeSelectionProvider(QItemSelectionModel * model = nullptr);
+    explicit QorvaDataNodeSelectionProvider(QItemSelectionModel * model = nullptr);
   ~QorvaDataNodeSelectionProvider() override;
 
   sylv::ISelection::ConstPointer GetSelection() const override;

@@ -20,7 +20,7 @@ class DataNodeSelection : public sylv::ISelection
 public:
   sylvObjectMacro(orva::DataNodeSelection)
 
-  explicit DataNodeSelection(const QList<DataNode::Pointer> & nodes = QList<DataNode::Pointer>());
+    explicit DataNodeSelection(const QList<DataNode::Pointer> & nodes = QList<DataNode::Pointer>());
 
   bool IsEmpty() const override { return m_Nodes.isEmpty(); }
   QList<DataNode::Pointer> GetSelectedNodes() const { return m_Nodes; }

@@ -14,8 +14,8 @@ class DataStorageEditorInput : public sylv::IEditorInput
 public:
   sylvObjectMacro(orva::DataStorageEditorInput)
 
-  /** On the service's active storage (null when no service is registered). */
-  DataStorageEditorInput();
+    /** On the service's active storage (null when no service is registered). */
+    DataStorageEditorInput();
   explicit DataStorageEditorInput(IDataStorageReference::Pointer reference);
 
   IDataStorageReference::Pointer GetDataStorageReference() const { return m_Reference; }

@@ -20,9 +20,8 @@ int QorvaMessageBox::exec()
   return orva::ModalDialogs::Exec(*this, [this] { return QMessageBox::exec(); });
 }
 
-QMessageBox::StandardButton QorvaMessageBox::Show(Icon icon, QWidget * parent, const QString & title,
-                                                  const QString & text, StandardButtons buttons,
-                                                  StandardButton defaultButton)
+QMessageBox::StandardButton QorvaMessageBox::Show(Icon icon, QWidget * parent, const QString & title, const QString & text,
+                                                  StandardButtons buttons, StandardButton defaultButton)
 {
   QorvaMessageBox box(icon, title, text, buttons, parent);
   box.setDefaultButton(defaultButton);

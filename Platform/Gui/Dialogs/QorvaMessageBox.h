@@ -24,10 +24,10 @@ public:
   static StandardButton question(QWidget * parent, const QString & title, const QString & text,
                                  StandardButtons buttons = StandardButtons(Yes | No),
                                  StandardButton defaultButton = NoButton);
-  static StandardButton warning(QWidget * parent, const QString & title, const QString & text,
-                                StandardButtons buttons = Ok, StandardButton defaultButton = NoButton);
-  static StandardButton critical(QWidget * parent, const QString & title, const QString & text,
-                                 StandardButtons buttons = Ok, StandardButton defaultButton = NoButton);
+  static StandardButton warning(QWidget * parent, const QString & title, const QString & text, StandardButtons buttons = Ok,
+                                StandardButton defaultButton = NoButton);
+  static StandardButton critical(QWidget * parent, const QString & title, const QString & text, StandardButtons buttons = Ok,
+                                 StandardButton defaultButton = NoButton);
 
 private:
   static StandardButton Show(Icon icon, QWidget * parent, const QString & title, const QString & text,

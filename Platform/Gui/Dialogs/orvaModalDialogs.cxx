@@ -42,7 +42,7 @@ int ModalDialogs::Exec(QDialog & dialog, const std::function<int()> & show)
   {
     Answerer * answerer;
     ~PutBack() { Answerers().push_back(answerer); }
-  } putBack{answerer};
+  } putBack{ answerer };
   ++answerer->m_Count;
   const int result = answerer->m_Answer(dialog);
   dialog.setResult(result);

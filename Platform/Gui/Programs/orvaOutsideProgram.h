@@ -31,12 +31,12 @@ QString CommandLineText(const QString & name, const QStringList & arguments);
 /** How one run of an outside program ended (OutsideProgramRunner::Run). */
 struct OutsideProgramRun
 {
-  QString program;           // the resolved path, empty when the program was not found
-  bool started = false;      // the process started
-  bool crashed = false;      // it ended by a signal or crash (also when it was stopped)
-  bool stopped = false;      // the run was stopped (its view closed, the workbench closing)
-  int exitCode = -1;         // its exit status when it ended normally
-  QString error;             // why it did not start or did not end well, naming the program
+  QString program;            // the resolved path, empty when the program was not found
+  bool started = false;       // the process started
+  bool crashed = false;       // it ended by a signal or crash (also when it was stopped)
+  bool stopped = false;       // the run was stopped (its view closed, the workbench closing)
+  int exitCode = -1;          // its exit status when it ended normally
+  QString error;              // why it did not start or did not end well, naming the program
   QStringList lastErrorLines; // the last lines it wrote to its standard error (at most three)
 
   bool Succeeded() const { return started && !crashed && !stopped && exitCode == 0; }

@@ -3,8 +3,8 @@
 #include "orvaLogBox.h"
 
 #include "lumlog.h"
-#include "sylvIWorkbenchPage.h"
 #include "sylvIWorkbench.h"
+#include "sylvIWorkbenchPage.h"
 #include "sylvPlatformUI.h"
 
 #include <QEventLoop>
@@ -236,7 +236,7 @@ void OutsideProgramRunner::Emit(const QByteArray & line, bool standardError)
 
 void OutsideProgramRunner::Flush()
 {
-  for (const bool standardError : {false, true})
+  for (const bool standardError : { false, true })
   {
     QByteArray & pending = standardError ? m_PendingError : m_PendingOutput;
     if (!pending.isEmpty())

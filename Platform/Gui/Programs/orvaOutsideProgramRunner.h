@@ -53,7 +53,8 @@ public:
 
   /** Appends every line of output to `logBox`, indented by two blanks, after `format` (when
    *  given) rewrote it; the box scrolls to it. */
-  void ShowOutputIn(QPlainTextEdit * logBox, const std::function<QString(const QString & line, bool standardError)> & format = {});
+  void ShowOutputIn(QPlainTextEdit * logBox,
+                    const std::function<QString(const QString & line, bool standardError)> & format = {});
 
   /** Stops the running program, and every later Run, for `reason` ("the view was closed"). */
   void Stop(const QString & reason);

@@ -52,6 +52,8 @@ void QorvaMemoryUsageIndicatorView::UpdateMemoryUsage()
   const double share = total > 0 ? used / total : 0.0;
   m_Label->setText(total > 0 ? QStringLiteral("%1 (%2%)").arg(FormatSize(used)).arg(share * 100.0, 0, 'f', 1)
                              : FormatSize(used));
-  const QString colour = share < 0.5 ? QStringLiteral("#2e9b2e") : share < 0.65 ? QStringLiteral("#e08a00") : QStringLiteral("#d02020");
+  const QString colour = share < 0.5    ? QStringLiteral("#2e9b2e")
+                         : share < 0.65 ? QStringLiteral("#e08a00")
+                                        : QStringLiteral("#d02020");
   m_Mark->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 5px;").arg(colour));
 }

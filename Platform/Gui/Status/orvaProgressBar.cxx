@@ -13,7 +13,8 @@ ProgressBar * ProgressBar::GetInstance()
 
 void ProgressBar::RegisterImplementation(ProgressBarImplementation * implementation)
 {
-  if (implementation && std::find(m_Implementations.begin(), m_Implementations.end(), implementation) == m_Implementations.end())
+  if (implementation &&
+      std::find(m_Implementations.begin(), m_Implementations.end(), implementation) == m_Implementations.end())
   {
     m_Implementations.push_back(implementation);
     implementation->SetProgress(m_Done, m_Total);

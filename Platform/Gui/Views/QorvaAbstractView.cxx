@@ -43,12 +43,15 @@ void OnGuiThread(QObject * context, std::function<void()> call)
     return;
   }
   QPointer<QObject> guard(context);
-  QMetaObject::invokeMethod(context, [guard, call]() {
-    if (guard)
-    {
-      call();
-    }
-  }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+    context,
+    [guard, call]() {
+      if (guard)
+      {
+        call();
+      }
+    },
+    Qt::QueuedConnection);
 }
 
 } // namespace
@@ -104,8 +107,8 @@ void QorvaAbstractView::CreatePartControl(QWidget * parent)
   ConnectStorage(orva::WorkbenchUtil::GetActiveDataStorageReference());
   // A view opened while nodes are selected in the data manager starts from that selection.
   const QList<orva::DataNode::Pointer> selection = GetDataManagerSelection();
-  sylv::IViewPart::Pointer dataManager =
-    m_Listeners->page ? m_Listeners->page->FindView(DATA_MANAGER_VIEW_ID) : sylv::IViewPart::Pointer();
+  sylv::IViewPart::Pointer dataManager = m_Listeners->page ? m_Listeners->page->FindView(DATA_MANAGER_VIEW_ID)
+                                                           : sylv::IViewPart::Pointer();
   if (!selection.isEmpty() && dataManager && dataManager.GetPointer() != static_cast<sylv::IViewPart *>(this))
   {
     OnSelectionChanged(sylv::IWorkbenchPart::Pointer(dataManager.GetPointer()), selection);
@@ -113,8 +116,8 @@ void QorvaAbstractView::CreatePartControl(QWidget * parent)
   m_Listeners->preferences = GetPreferences().Cast<sylv::ISylvPreferences>();
   if (m_Listeners->preferences)
   {
-    m_Listeners->preferences->OnChanged.AddListener(sylv::MessageFunctionDelegate<const sylv::ISylvPreferences *>(
-      key, [this](const sylv::ISylvPreferences * preferences) {
+    m_Listeners->preferences->OnChanged.AddListener(
+      sylv::MessageFunctionDelegate<const sylv::ISylvPreferences *>(key, [this](const sylv::ISylvPreferences * preferences) {
         OnGuiThread(this, [this, preferences]() { OnPreferencesChanged(preferences); });
       }));
   }

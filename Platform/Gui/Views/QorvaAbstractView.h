@@ -37,8 +37,8 @@ class QorvaAbstractView : public sylv::QtViewPart
 public:
   sylvObjectMacro(QorvaAbstractView)
 
-  /** The view id of the data manager, whose selection the views follow. */
-  static const QString DATA_MANAGER_VIEW_ID;
+    /** The view id of the data manager, whose selection the views follow. */
+    static const QString DATA_MANAGER_VIEW_ID;
 
   ~QorvaAbstractView() override;
 

@@ -69,12 +69,15 @@ void QorvaDataStorageTreeModel::SetDataStorage(orva::DataStorage * storage)
         }
         orva::DataNode::ConstPointer kept(node);
         QPointer<QorvaDataStorageTreeModel> guard(this);
-        QMetaObject::invokeMethod(this, [guard, handler, kept]() {
-          if (guard)
-          {
-            (guard.data()->*handler)(kept);
-          }
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+          this,
+          [guard, handler, kept]() {
+            if (guard)
+            {
+              (guard.data()->*handler)(kept);
+            }
+          },
+          Qt::QueuedConnection);
       };
     };
     m_Added = storage->AddNodeEvent.AddListener(dispatch(&QorvaDataStorageTreeModel::NodeAdded));
@@ -261,7 +264,8 @@ QVariant QorvaDataStorageTreeModel::data(const QModelIndex & index, int role) co
     {
       std::string path;
       node->GetStringProperty("path", path);
-      const QString type = node->GetData() ? QString::fromLatin1(node->GetData()->GetNameOfClass()) : QStringLiteral("empty");
+      const QString type = node->GetData() ? QString::fromLatin1(node->GetData()->GetNameOfClass())
+                                           : QStringLiteral("empty");
       return path.empty() ? type : QStringLiteral("%1: %2").arg(type, QString::fromStdString(path));
     }
     case Qt::CheckStateRole:

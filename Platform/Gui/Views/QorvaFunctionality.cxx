@@ -43,8 +43,10 @@ void QorvaFunctionality::Init(const sylv::IViewSite::Pointer & site, const sylv:
     return;
   }
   const void * key = this;
-  m_Page->PartOpened.AddListener(PartDelegate(key, [this](const sylv::IWorkbenchPart::Pointer & part) { PartOpened(part); }));
-  m_Page->PartClosed.AddListener(PartDelegate(key, [this](const sylv::IWorkbenchPart::Pointer & part) { PartClosed(part); }));
+  m_Page->PartOpened.AddListener(
+    PartDelegate(key, [this](const sylv::IWorkbenchPart::Pointer & part) { PartOpened(part); }));
+  m_Page->PartClosed.AddListener(
+    PartDelegate(key, [this](const sylv::IWorkbenchPart::Pointer & part) { PartClosed(part); }));
   m_Page->PartActivated.AddListener(
     PartDelegate(key, [this](const sylv::IWorkbenchPart::Pointer & part) { PartActivated(part); }));
 }

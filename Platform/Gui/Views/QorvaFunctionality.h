@@ -29,9 +29,10 @@ class QorvaFunctionality : public QorvaAbstractView
 public:
   sylvObjectMacro(QorvaFunctionality)
 
-  ~QorvaFunctionality() override;
+    ~QorvaFunctionality() override;
 
-  void Init(const sylv::IViewSite::Pointer & site, const sylv::IMemento::Pointer & memento = sylv::IMemento::Pointer()) override;
+  void Init(const sylv::IViewSite::Pointer & site,
+            const sylv::IMemento::Pointer & memento = sylv::IMemento::Pointer()) override;
   /** Builds the view (CreateViewControls), then tells it whether the render windows are there. */
   void CreatePartControl(QWidget * parent) override;
   void SetFocus() override;

@@ -49,8 +49,8 @@ TEST(DataManager, ShowsTheStorageAsATreeAndChangesVisibilityNamesAndMembership)
     orva::DataNode::Pointer surface = AddNode("surface", nullptr, orva::Surface::New());
     QorvaDataStorageTreeModel * model = DataManagerModel(workbench);
     QTreeView * tree = DataManagerTree(workbench);
-    EXPECT_EQ(RowNames(model), (QStringList{"a", "b", "surface"}));
-    EXPECT_EQ(RowNames(model, model->GetIndex(a)), QStringList{"c"});
+    EXPECT_EQ(RowNames(model), (QStringList{ "a", "b", "surface" }));
+    EXPECT_EQ(RowNames(model, model->GetIndex(a)), QStringList{ "c" });
     EXPECT_EQ(tree->selectionMode(), QAbstractItemView::ExtendedSelection);
 
     EXPECT_EQ(model->GetIndex(a).data(Qt::CheckStateRole).toInt(), Qt::Checked);
@@ -86,11 +86,11 @@ TEST(DataManager, ShowsTheStorageAsATreeAndChangesVisibilityNamesAndMembership)
     EXPECT_FALSE(storage->Exists(a));
     EXPECT_FALSE(storage->Exists(b));
     EXPECT_TRUE(storage->Exists(c));
-    EXPECT_EQ(RowNames(model), (QStringList{"c", "surface"}));
+    EXPECT_EQ(RowNames(model), (QStringList{ "c", "surface" }));
     EXPECT_EQ(run.Log().Count("fixture node removed: renamed"), 1);
 
     // Nodes added from elsewhere appear at once.
     AddNode("late", c);
-    EXPECT_EQ(RowNames(model, model->GetIndex(c)), QStringList{"late"});
+    EXPECT_EQ(RowNames(model, model->GetIndex(c)), QStringList{ "late" });
   });
 }

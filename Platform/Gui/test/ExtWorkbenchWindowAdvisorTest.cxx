@@ -46,8 +46,8 @@ TEST(ExtWorkbenchWindowAdvisor, BuildsTheWindowFromItsSettings)
     window->ShowViewMenuItem(true);
     window->ShowNewWindowMenuItem(true);
     window->ShowClosePerspectiveMenuItem(true);
-    window->SetPerspectiveExcludeList({"org.sylvar.uitest.util.EmptyPerspective"});
-    window->SetViewExcludeList({"org.sylvar.ui.internal.introview", "org.tarvic.views.selection"});
+    window->SetPerspectiveExcludeList({ "org.sylvar.uitest.util.EmptyPerspective" });
+    window->SetViewExcludeList({ "org.sylvar.ui.internal.introview", "org.tarvic.views.selection" });
     window->ShowViewToolbar(false);
     window->ShowPerspectiveToolbar(false);
     window->ShowVersionInfo(false);
@@ -59,14 +59,14 @@ TEST(ExtWorkbenchWindowAdvisor, BuildsTheWindowFromItsSettings)
     QMainWindow * window = MainWindowOf(workbench);
     EXPECT_EQ(window->windowTitle(), "ORVA Diffusion - Fixture Data");
     EXPECT_EQ(window->size(), QSize(1000, 770));
-    EXPECT_EQ(Texts(window->menuBar()->actions()), (QStringList{"&File", "&Window", "&Help"}));
-    EXPECT_EQ(Texts(tarvic::testing::MenuOf(window, "&File")->actions()), (QStringList{"&Open File...", "&Exit"}));
+    EXPECT_EQ(Texts(window->menuBar()->actions()), (QStringList{ "&File", "&Window", "&Help" }));
+    EXPECT_EQ(Texts(tarvic::testing::MenuOf(window, "&File")->actions()), (QStringList{ "&Open File...", "&Exit" }));
     QMenu * windowMenu = tarvic::testing::MenuOf(window, "&Window");
-    EXPECT_EQ(Texts(windowMenu->actions()), (QStringList{"&New Window", "&Open Perspective", "Show &View",
-                                                         "&Reset Perspective", "&Close Perspective", "&Preferences..."}));
-    EXPECT_EQ(Texts(SubMenu(windowMenu, "Show &View")->actions()), QStringList{"Data Manager"});
-    EXPECT_EQ(Texts(SubMenu(windowMenu, "&Open Perspective")->actions()), QStringList{"Fixture Data"});
-    EXPECT_EQ(Texts(tarvic::testing::MenuOf(window, "&Help")->actions()), QStringList{"&About"});
+    EXPECT_EQ(Texts(windowMenu->actions()), (QStringList{ "&New Window", "&Open Perspective", "Show &View",
+                                                          "&Reset Perspective", "&Close Perspective", "&Preferences..." }));
+    EXPECT_EQ(Texts(SubMenu(windowMenu, "Show &View")->actions()), QStringList{ "Data Manager" });
+    EXPECT_EQ(Texts(SubMenu(windowMenu, "&Open Perspective")->actions()), QStringList{ "Fixture Data" });
+    EXPECT_EQ(Texts(tarvic::testing::MenuOf(window, "&Help")->actions()), QStringList{ "&About" });
     EXPECT_FALSE(window->findChild<QToolBar *>("QorvaViewToolBar"));
     EXPECT_FALSE(window->findChild<QToolBar *>("QorvaPerspectiveToolBar"));
     EXPECT_FALSE(window->findChild<QorvaMemoryUsageIndicatorView *>());
@@ -88,7 +88,7 @@ TEST(ExtWorkbenchWindowAdvisor, ShowsTheViewToolbarAndMemoryIndicatorByDefault)
     auto * views = window->findChild<QToolBar *>("QorvaViewToolBar");
     ASSERT_TRUE(views);
     // By name, case aside; the intro view is not excluded unless the settings say so.
-    EXPECT_EQ(Texts(views->actions()), (QStringList{"Data Manager", "Selection Listener", "Welcome"}));
+    EXPECT_EQ(Texts(views->actions()), (QStringList{ "Data Manager", "Selection Listener", "Welcome" }));
     EXPECT_TRUE(window->findChild<QorvaMemoryUsageIndicatorView *>());
     EXPECT_TRUE(window->windowTitle().contains("(platform "));
   });

@@ -30,8 +30,8 @@ QString SmallMask(const tarvic::testing::TemporaryFolder & folder, const std::st
 {
   tarvic::testing::MaskSpec spec;
   spec.shape = tarvic::testing::MaskShape::Sphere;
-  spec.size = {12, 12, 12};
-  spec.radii = {4, 4, 4};
+  spec.size = { 12, 12, 12 };
+  spec.radii = { 4, 4, 4 };
   tarvic::testing::WriteMask(spec, folder / name);
   return QString::fromStdString((folder / name).string());
 }
@@ -55,7 +55,7 @@ TEST(FileActions, OpenLoadsFilesAsNodesAndDropsDoTheSame)
     orva::DataStorage::Pointer storage = orva::WorkbenchUtil::GetActiveDataStorage();
     QorvaFileOpenAction open(workbench->GetActiveWorkbenchWindow());
     EXPECT_EQ(open.text(), "&Open File...");
-    EXPECT_EQ(open.OpenFiles({ball, broken}), 1);
+    EXPECT_EQ(open.OpenFiles({ ball, broken }), 1);
     orva::DataNode * node = storage->GetNamedNode("ball");
     ASSERT_TRUE(node);
     EXPECT_TRUE(dynamic_cast<orva::Image *>(node->GetData()));
@@ -65,7 +65,7 @@ TEST(FileActions, OpenLoadsFilesAsNodesAndDropsDoTheSame)
 
     QMainWindow * mainWindow = MainWindowOf(workbench);
     QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(dropped)});
+    mime.setUrls({ QUrl::fromLocalFile(dropped) });
     QDragEnterEvent enter(mainWindow->rect().center(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(mainWindow, &enter);
     QDropEvent drop(mainWindow->rect().center(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -100,8 +100,9 @@ TEST(FileActions, OpenRefusesImagesCutShortAndSaysWhy)
     }
     // The reason, where the reader would have gone on with half an image.
     const QString nifti = QString::fromStdString((folder / "mask-cut60.nii").string());
-    EXPECT_EQ(run.Log().Find(nifti + ": Could not read image \"" + nifti + "\": it ends before its voxel data does",
-                             lumlog::Warning)
+    EXPECT_EQ(run.Log()
+                .Find(nifti + ": Could not read image \"" + nifti + "\": it ends before its voxel data does",
+                      lumlog::Warning)
                 .size(),
               1u);
     EXPECT_TRUE(run.Log().Find("Loaded", lumlog::Info).empty());
@@ -123,7 +124,7 @@ TEST(FileActions, OpensARealMaskAndARealSurface)
   ExtAdvisor advisor;
   RunWorkbench(advisor, [&](sylv::IWorkbench * workbench) {
     QorvaFileOpenAction open(workbench->GetActiveWorkbenchWindow());
-    EXPECT_EQ(open.OpenFiles({QString::fromStdString(mask.string()), QString::fromStdString(surface.string())}), 2);
+    EXPECT_EQ(open.OpenFiles({ QString::fromStdString(mask.string()), QString::fromStdString(surface.string()) }), 2);
     orva::DataStorage::Pointer storage = orva::WorkbenchUtil::GetActiveDataStorage();
     ASSERT_TRUE(storage->GetNamedNode("brain1_label"));
     ASSERT_TRUE(storage->GetNamedNode("VSD001_femur"));

@@ -44,13 +44,20 @@ TEST(FileDialog, AnsweredWithAFolderAFileOrACancelAsTheStaticFunctionsAreCalled)
   };
   QString filter;
   const std::vector<Case> cases = {
-    { "a folder", templates,
-      [&] { return QorvaFileDialog::getExistingDirectory(nullptr, "Open Directory", QString(), folderOptions); }, templates,
+    { "a folder",
+      templates,
+      [&] { return QorvaFileDialog::getExistingDirectory(nullptr, "Open Directory", QString(), folderOptions); },
+      templates,
       { "Open Directory", { "All Files (*)" }, QFileDialog::Directory, folderOptions } },
-    { "a file, with its filter", templates + "/Template.stl",
+    { "a file, with its filter",
+      templates + "/Template.stl",
       [&] { return QorvaFileDialog::getOpenFileName(nullptr, "Open Template Model", QString(), modelFilter, &filter); },
-      templates + "/Template.stl", { "Open Template Model", { modelFilter }, QFileDialog::ExistingFile, {} } },
-    { "a cancel", QString(), [] { return QorvaFileDialog::getOpenFileName(nullptr, "Open Template Model"); }, QString(),
+      templates + "/Template.stl",
+      { "Open Template Model", { modelFilter }, QFileDialog::ExistingFile, {} } },
+    { "a cancel",
+      QString(),
+      [] { return QorvaFileDialog::getOpenFileName(nullptr, "Open Template Model"); },
+      QString(),
       { "Open Template Model", { "All Files (*)" }, QFileDialog::ExistingFile, {} } },
   };
   for (const Case & c : cases)

@@ -22,7 +22,8 @@ class LegacyLines
 public:
   explicit LegacyLines(const FrameworkRun & run)
     : m_Run(run)
-  {}
+  {
+  }
 
   QStringList Next()
   {
@@ -45,9 +46,9 @@ private:
 
 TEST(Functionality, TheOlderHooksFollowTheWorkbench)
 {
-  FrameworkRun run(GuiPlugins() << tarvic::testing::PluginLibrary(tarvic::testing::BuiltPluginFolder(),
-                                                                  "org.orva.gui.qt.common.legacy")
-                                << tarvic::testing::PluginLibrary(TARVIC_GUI_FIXTURE_DIR, "org.tarvic.fixture.legacy"));
+  FrameworkRun run(
+    GuiPlugins() << tarvic::testing::PluginLibrary(tarvic::testing::BuiltPluginFolder(), "org.orva.gui.qt.common.legacy")
+                 << tarvic::testing::PluginLibrary(TARVIC_GUI_FIXTURE_DIR, "org.tarvic.fixture.legacy"));
   ExtAdvisor advisor;
   RunWorkbench(advisor, [&run](sylv::IWorkbench * workbench) {
     LegacyLines lines(run);
@@ -67,7 +68,8 @@ TEST(Functionality, TheOlderHooksFollowTheWorkbench)
     QItemSelection selection;
     selection.select(DataManagerModel(workbench)->GetIndex(b), DataManagerModel(workbench)->GetIndex(b));
     selection.select(DataManagerModel(workbench)->GetIndex(a), DataManagerModel(workbench)->GetIndex(a));
-    DataManagerTree(workbench)->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    DataManagerTree(workbench)->selectionModel()->select(selection,
+                                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     EXPECT_EQ(lines.Next(), QStringList{ "selection: [b, a]" });
 
     // Another part activated, then the view again.

@@ -20,11 +20,11 @@
 inline QStringList GuiPlugins()
 {
   const QString built = tarvic::testing::BuiltPluginFolder();
-  return {tarvic::testing::PluginLibrary(built, "org.sylvar.ui.qt"),
-          tarvic::testing::PluginLibrary(built, "org.orva.gui.qt.application"),
-          tarvic::testing::PluginLibrary(built, "org.orva.gui.qt.common"),
-          tarvic::testing::PluginLibrary(built, "org.orva.gui.qt.datamanager"),
-          tarvic::testing::PluginLibrary(TARVIC_GUI_FIXTURE_DIR, "org.tarvic.fixture.gui")};
+  return { tarvic::testing::PluginLibrary(built, "org.sylvar.ui.qt"),
+           tarvic::testing::PluginLibrary(built, "org.orva.gui.qt.application"),
+           tarvic::testing::PluginLibrary(built, "org.orva.gui.qt.common"),
+           tarvic::testing::PluginLibrary(built, "org.orva.gui.qt.datamanager"),
+           tarvic::testing::PluginLibrary(TARVIC_GUI_FIXTURE_DIR, "org.tarvic.fixture.gui") };
 }
 
 /** A workbench with the extended window (configured by `configure`), opening in the fixture's

@@ -9,7 +9,7 @@
 
 TEST(LogBox, ShowsTheNewestLineWhereverTheUserLeftTheCursor)
 {
-  for (const bool readOnly : {false, true})
+  for (const bool readOnly : { false, true })
   {
     QPlainTextEdit box;
     box.setReadOnly(readOnly);

@@ -36,7 +36,7 @@ TEST(ModalDialogs, AnAnswererSeesEachBoxFullyBuiltAndItsAnswerIsTheBoxsResult)
   EXPECT_EQ(question.parent, &parent);
   EXPECT_EQ(dialogs.Dialogs()[1].icon, QMessageBox::Warning);
   EXPECT_EQ(dialogs.Dialogs()[1].parent, nullptr);
-  EXPECT_EQ(dialogs.Titles(), (QStringList{"Session Timeout Soon", "General Error", "Done"}));
+  EXPECT_EQ(dialogs.Titles(), (QStringList{ "Session Timeout Soon", "General Error", "Done" }));
 }
 
 TEST(ModalDialogs, ADialogThatAnAnswererRunsGoesToTheNextOneOutAndWithoutAnyToTheUser)

@@ -124,10 +124,12 @@ TEST_F(OutsideProgram, ItsLinesArriveWhileItRunsWithTheControlsDisabled)
   const QString pipe = Pipe("go");
   WriteScript(programs + "/Fitter", "echo 'reading the mask'\n"
                                     "echo 'the mask is small' >&2\n"
-                                    "read answer < '" + pipe + "'\n"
-                                    "printf 'fitted\\r\\nno line end'\n"
-                                    "echo 'could not write the model' >&2\n"
-                                    "exit 4");
+                                    "read answer < '" +
+                                      pipe +
+                                      "'\n"
+                                      "printf 'fitted\\r\\nno line end'\n"
+                                      "echo 'could not write the model' >&2\n"
+                                      "exit 4");
   orva::OverrideOutsideProgramFolders({ programs });
   QPushButton start;
   QPushButton disabledBefore;
@@ -155,12 +157,16 @@ TEST_F(OutsideProgram, ItsLinesArriveWhileItRunsWithTheControlsDisabled)
     EXPECT_EQ(run.exitCode, 4);
     EXPECT_EQ(run.lastErrorLines, (QStringList{ "the mask is small", "could not write the model" }));
   }
-  EXPECT_EQ(lines, (QList<QPair<QString, bool>>{ { "reading the mask", false }, { "the mask is small", true }, { "fitted", false },
-                                                 { "could not write the model", true }, { "no line end", false } }));
+  EXPECT_EQ(lines, (QList<QPair<QString, bool>>{ { "reading the mask", false },
+                                                 { "the mask is small", true },
+                                                 { "fitted", false },
+                                                 { "could not write the model", true },
+                                                 { "no line end", false } }));
   EXPECT_TRUE(disabledWhileRunning);
   EXPECT_TRUE(start.isEnabled());
   EXPECT_FALSE(disabledBefore.isEnabled());
-  EXPECT_EQ(log.toPlainText(), "  reading the mask\n  ! the mask is small\n  fitted\n  ! could not write the model\n  no line end");
+  EXPECT_EQ(log.toPlainText(),
+            "  reading the mask\n  ! the mask is small\n  fitted\n  ! could not write the model\n  no line end");
 }
 
 TEST_F(OutsideProgram, AStoppedRunEndsItsProgramAndEveryLaterRun)
@@ -170,8 +176,8 @@ TEST_F(OutsideProgram, AStoppedRunEndsItsProgramAndEveryLaterRun)
   // One program ends when asked to; the other one ignores it and is killed after the grace.
   for (const char * name : { "Polite", "Stubborn" })
   {
-    WriteScript(programs + "/" + name, QString(name == QString("Stubborn") ? "trap '' TERM\n" : "") + "echo $$ > '" + pids + "/" + name +
-                                          "'\necho started\nread answer < '" + Pipe(name) + "'");
+    WriteScript(programs + "/" + name, QString(name == QString("Stubborn") ? "trap '' TERM\n" : "") + "echo $$ > '" + pids +
+                                         "/" + name + "'\necho started\nread answer < '" + Pipe(name) + "'");
   }
   WriteRecorder(programs + "/Next", 0);
   orva::OverrideOutsideProgramFolders({ programs });
@@ -185,7 +191,8 @@ TEST_F(OutsideProgram, AStoppedRunEndsItsProgramAndEveryLaterRun)
     Watchdog(runner);
     // As the view's closing does, from an event of its own.
     QObject::connect(&runner, &orva::OutsideProgramRunner::OutputLine, [&runner](const QString &, bool) {
-      QMetaObject::invokeMethod(&runner, [&runner]() { runner.Stop("the view was closed"); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+        &runner, [&runner]() { runner.Stop("the view was closed"); }, Qt::QueuedConnection);
     });
     const orva::OutsideProgramRun run = runner.Run(name, {});
     EXPECT_TRUE(run.stopped && run.crashed);
@@ -211,7 +218,8 @@ TEST_F(OutsideProgram, QuittingTheApplicationStopsTheRunningProgram)
   orva::OutsideProgramRun run;
   orva::OutsideProgramRunner runner(nullptr);
   Watchdog(runner);
-  QObject::connect(&runner, &orva::OutsideProgramRunner::OutputLine, [](const QString &, bool) { QCoreApplication::exit(0); });
+  QObject::connect(&runner, &orva::OutsideProgramRunner::OutputLine,
+                   [](const QString &, bool) { QCoreApplication::exit(0); });
   QTimer::singleShot(0, [&]() { run = runner.Run("Averager", {}); });
   QCoreApplication::exec();
   EXPECT_TRUE(run.stopped);

@@ -18,9 +18,9 @@ TEST(PreferencesDialog, FindsPagesByKeywordAndTellsViewsWhatOkStored)
     const QString fixturePage = "org.tarvic.fixture.gui.PreferencePage";
     {
       QorvaPreferencesDialog dialog;
-      EXPECT_EQ(dialog.GetVisiblePageIds(), (QStringList{"org.sylvar.ui.qt.GeneralPreferencePage", fixturePage}));
+      EXPECT_EQ(dialog.GetVisiblePageIds(), (QStringList{ "org.sylvar.ui.qt.GeneralPreferencePage", fixturePage }));
       dialog.SetFilter("ZEBRA");
-      EXPECT_EQ(dialog.GetVisiblePageIds(), QStringList{fixturePage});
+      EXPECT_EQ(dialog.GetVisiblePageIds(), QStringList{ fixturePage });
       dialog.SetFilter("");
       EXPECT_EQ(dialog.GetVisiblePageIds().size(), 2);
 

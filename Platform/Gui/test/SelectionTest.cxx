@@ -54,7 +54,7 @@ TEST(AbstractView, AViewOpenedByIdReceivesEveryChangeOfTheDataManagersSelection)
     selection->select(model->GetIndex(c), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     EXPECT_EQ(run.Log().Count("fixture selection from org.orva.views.datamanager: [b]"), 1);
     EXPECT_EQ(run.Log().Count("fixture selection from org.orva.views.datamanager: [b,c]"), 1);
-    EXPECT_EQ(NamesOf(view->GetDataManagerSelection()), (QStringList{"b", "c"}));
+    EXPECT_EQ(NamesOf(view->GetDataManagerSelection()), (QStringList{ "b", "c" }));
 
     selection->clearSelection();
     EXPECT_EQ(run.Log().Count("fixture selection from org.orva.views.datamanager: []"), 1);

@@ -8,10 +8,10 @@
 #include "nubModuleRegistry.h"
 #include "orvaDialogRecorder.h"
 #include "orvaViewTesting.h"
+#include "sylvExtensionType.h"
 #include "sylvIPreferencesService.h"
 #include "sylvIWorkbenchPage.h"
 #include "sylvIWorkbenchWindow.h"
-#include "sylvExtensionType.h"
 #include "sylvPlatform.h"
 #include "sylvPreferencePageRegistry.h"
 #include "sylvSecretServiceCredentialStore.h"
@@ -69,7 +69,7 @@ TEST(SessionPlugin, IsReadByTheFrameworkWithItsMetadataManifestClassesAndKeyword
   EXPECT_EQ(plugin->getMetaData().value("className").toString(), "org_tarvic_fixture_sessioninterface_Activator");
   EXPECT_EQ(plugin->getHeaders().value("Plugin-Vendor"), "Brantel, Lumarch");
   EXPECT_EQ(plugin->getHeaders().value("Plugin-ContactAddress"), "https://tarvic.example.org/fixtures");
-  EXPECT_EQ(plugin->getRequiredPlugins(), (QStringList{"org.orva.gui.qt.common", "org.orva.gui.qt.datamanager"}));
+  EXPECT_EQ(plugin->getRequiredPlugins(), (QStringList{ "org.orva.gui.qt.common", "org.orva.gui.qt.datamanager" }));
   EXPECT_EQ(run.Log().Count("fixture session module: org_tarvic_fixture_session"), 1);
   ASSERT_NE(FixtureModuleContext(), nullptr);
 
@@ -84,11 +84,11 @@ TEST(SessionPlugin, IsReadByTheFrameworkWithItsMetadataManifestClassesAndKeyword
   const sylv::IViewDescriptor::Pointer view = views.Find(ViewId);
   ASSERT_TRUE(view);
   EXPECT_EQ(view->GetDescription(), "Connects to the fixture's session");
-  EXPECT_EQ(view->GetKeywordReferences(), QStringList{"org.tarvic.fixture.session.ViewKeyword"});
-  EXPECT_EQ(view->GetKeywords(), (QStringList{"Archive", "Data Source", "Import"}));
+  EXPECT_EQ(view->GetKeywordReferences(), QStringList{ "org.tarvic.fixture.session.ViewKeyword" });
+  EXPECT_EQ(view->GetKeywords(), (QStringList{ "Archive", "Data Source", "Import" }));
   const sylv::PreferencePageRegistry pages(sylv::Platform::GetExtensionRegistry());
   EXPECT_EQ(pages.Find(PageId).name, "Fixture Connection");
-  EXPECT_EQ(pages.Find(PageId).keywords, QStringList{"session server password"});
+  EXPECT_EQ(pages.Find(PageId).keywords, QStringList{ "session server password" });
 }
 
 TEST(SessionPlugin, AFailedConnectOpensThePreferencesAtThePageWhoseOkKeepsThePasswordInTheStoreOnly)
@@ -134,7 +134,9 @@ TEST(SessionPlugin, AFailedConnectOpensThePreferencesAtThePageWhoseOkKeepsThePas
     EXPECT_EQ(run.Log().Count("Authentication failed for https://archive.example.org"), 1);
     EXPECT_FALSE(context->GetServiceReference(SessionId)); // disposed of: the tracker heard it go
     EXPECT_EQ(run.Log().Count("fixture session about to close: https://archive.example.org"), 1);
-    EXPECT_EQ(run.Log().Count("fixture session preferences changed: server=https://archive.example.org, password in node: no"), 1);
+    EXPECT_EQ(run.Log().Count(
+                "fixture session preferences changed: server=https://archive.example.org, password in node: no"),
+              1);
 
     // The password is in the Secret Service, read there by its own tool, and in no file.
     auto * store = dynamic_cast<sylv::SecretServiceCredentialStore *>(sylv::Platform::GetCredentialStore());
@@ -142,7 +144,7 @@ TEST(SessionPlugin, AFailedConnectOpensThePreferencesAtThePageWhoseOkKeepsThePas
     const QString entry = "/" + ViewId + "/Password";
     EXPECT_EQ(store->ReadSecret(entry), Password);
     QProcess lookup;
-    lookup.start("secret-tool", {"lookup", "server", store->GetService(), "user", entry});
+    lookup.start("secret-tool", { "lookup", "server", store->GetService(), "user", entry });
     ASSERT_TRUE(lookup.waitForFinished(30000));
     EXPECT_EQ(QString::fromUtf8(lookup.readAllStandardOutput()).trimmed(), Password);
     const QByteArray file = ReadAll(run.Home() + "/preferences.xml");

@@ -1,8 +1,8 @@
 #include "orvaDialogRecorder.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QDialog>
+#include <QPushButton>
 
 namespace tarvic::testing
 {

@@ -26,9 +26,9 @@ public:
   /** One dialog as it was run. */
   struct Seen
   {
-    QString className;  // "QorvaMessageBox", "QorvaPreferencesDialog" ...
+    QString className; // "QorvaMessageBox", "QorvaPreferencesDialog" ...
     QString title;
-    QString text;       // a message box's text
+    QString text; // a message box's text
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;

@@ -23,7 +23,8 @@ int ChooseFiles(QDialog & fileDialog, const QString & folder, const QStringList 
  *  given); then a folder is chosen by showing it with no name typed, a file with ChooseFiles, and
  *  an empty path cancels. A path that does not exist, or a choice the dialog refuses, fails the
  *  test and cancels. */
-std::function<int(QDialog &)> FileDialogAnswer(const QString & path, const std::function<void(QFileDialog &)> & inspect = {});
+std::function<int(QDialog &)> FileDialogAnswer(const QString & path,
+                                               const std::function<void(QFileDialog &)> & inspect = {});
 
 } // namespace tarvic::testing
 

@@ -21,7 +21,8 @@ namespace
 
 QWidget * WindowOf(sylv::IWorkbench * workbench)
 {
-  sylv::IWorkbenchWindow::Pointer window = workbench ? workbench->GetActiveWorkbenchWindow() : sylv::IWorkbenchWindow::Pointer();
+  sylv::IWorkbenchWindow::Pointer window = workbench ? workbench->GetActiveWorkbenchWindow()
+                                                     : sylv::IWorkbenchWindow::Pointer();
   return window ? window->GetShell()->GetControl() : nullptr;
 }
 
@@ -36,9 +37,10 @@ QStringList ViewPlugins(const QStringList & symbolicNames)
 {
   const QString built = BuiltPluginFolder();
   QStringList plugins;
-  for (const QString & name : QStringList{"org.sylvar.ui.qt", "org.orva.gui.qt.application", "org.orva.gui.qt.common",
-                                          "org.orva.gui.qt.datamanager", "org.orva.gui.qt.ext", "org.orva.gui.qt.extapplication"} +
-                                symbolicNames)
+  for (const QString & name :
+       QStringList{ "org.sylvar.ui.qt", "org.orva.gui.qt.application", "org.orva.gui.qt.common",
+                    "org.orva.gui.qt.datamanager", "org.orva.gui.qt.ext", "org.orva.gui.qt.extapplication" } +
+         symbolicNames)
   {
     plugins << PluginLibrary(built, name);
   }

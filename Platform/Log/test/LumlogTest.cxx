@@ -31,22 +31,21 @@ TEST_P(QualifiedNames, KeepTheScopesAndDropTypesAndArguments)
 
 INSTANTIATE_TEST_SUITE_P(
   Signatures, QualifiedNames,
-  ::testing::Values(NameCase{"Member", "void DaroBreastUS::RGBToGray()", "DaroBreastUS::RGBToGray"},
-                    NameCase{"VirtualConstMember",
-                             "virtual void orva::DaroView::OnSelectionChanged(sylv::IWorkbenchPart*, const QList<int>&) const",
-                             "orva::DaroView::OnSelectionChanged"},
-                    NameCase{"TemplateReturnType", "std::map<int, QString> tolv::CMSG::Rings(int)", "tolv::CMSG::Rings"},
-                    NameCase{"TemplateConstructor", "tolv::Filter<TMesh>::Filter() [with TMesh = itk::Mesh<double, 3>]",
-                             "tolv::Filter<TMesh>::Filter"},
-                    NameCase{"EqualityOperator", "bool sylv::Job::operator==(const sylv::Object*) const",
-                             "sylv::Job::operator=="},
-                    NameCase{"LessOperator", "bool sylv::QualifiedName::operator<(const sylv::QualifiedName&) const",
-                             "sylv::QualifiedName::operator<"},
-                    NameCase{"CallOperator", "void Functor::operator()(int)", "Functor::operator()"},
-                    NameCase{"Lambda", "void ShapeModeling::Run()::<lambda()>", "ShapeModeling::Run"},
-                    NameCase{"PointerReturnType", "int* Pool::Take(int)", "Pool::Take"},
-                    NameCase{"Main", "int main(int, char**)", "main"},
-                    NameCase{"BareName", "RGBToGray", "RGBToGray"}),
+  ::testing::Values(
+    NameCase{ "Member", "void DaroBreastUS::RGBToGray()", "DaroBreastUS::RGBToGray" },
+    NameCase{ "VirtualConstMember",
+              "virtual void orva::DaroView::OnSelectionChanged(sylv::IWorkbenchPart*, const QList<int>&) const",
+              "orva::DaroView::OnSelectionChanged" },
+    NameCase{ "TemplateReturnType", "std::map<int, QString> tolv::CMSG::Rings(int)", "tolv::CMSG::Rings" },
+    NameCase{ "TemplateConstructor", "tolv::Filter<TMesh>::Filter() [with TMesh = itk::Mesh<double, 3>]",
+              "tolv::Filter<TMesh>::Filter" },
+    NameCase{ "EqualityOperator", "bool sylv::Job::operator==(const sylv::Object*) const", "sylv::Job::operator==" },
+    NameCase{ "LessOperator", "bool sylv::QualifiedName::operator<(const sylv::QualifiedName&) const",
+              "sylv::QualifiedName::operator<" },
+    NameCase{ "CallOperator", "void Functor::operator()(int)", "Functor::operator()" },
+    NameCase{ "Lambda", "void ShapeModeling::Run()::<lambda()>", "ShapeModeling::Run" },
+    NameCase{ "PointerReturnType", "int* Pool::Take(int)", "Pool::Take" },
+    NameCase{ "Main", "int main(int, char**)", "main" }, NameCase{ "BareName", "RGBToGray", "RGBToGray" }),
   [](const ::testing::TestParamInfo<NameCase> & info) { return std::string(info.param.name); });
 
 // A class whose member logs, as a view would.

@@ -38,9 +38,10 @@ TEST(PluginManifest, ReadsKeysInOrderAndTheRequiredPlugins)
     "Require-Plugin: org.orva.gui.qt.common,org.orva.gui.qt.datamanager;resolution:=optional\r\n"
     "Plugin-Vendor: Brantel, Lumarch\r\nPlugin-Version: 0.1\r\n\r\n");
   EXPECT_EQ(manifest.symbolicName(), QStringLiteral("org.orva.gui.qt.xnat"));
-  EXPECT_EQ(manifest.keys(), (QStringList{"Plugin-SymbolicName", "Plugin-Name", "Require-Plugin", "Plugin-Vendor", "Plugin-Version"}));
+  EXPECT_EQ(manifest.keys(),
+            (QStringList{ "Plugin-SymbolicName", "Plugin-Name", "Require-Plugin", "Plugin-Vendor", "Plugin-Version" }));
   EXPECT_EQ(manifest.value(QStringLiteral("Plugin-Vendor")), QStringLiteral("Brantel, Lumarch"));
-  EXPECT_EQ(manifest.requiredPlugins(), (QStringList{"org.orva.gui.qt.common", "org.orva.gui.qt.datamanager"}));
+  EXPECT_EQ(manifest.requiredPlugins(), (QStringList{ "org.orva.gui.qt.common", "org.orva.gui.qt.datamanager" }));
   EXPECT_TRUE(manifest.value(QStringLiteral("Plugin-ContactAddress")).isNull());
 
   // Plain LF line ends are read the same way.
@@ -50,13 +51,14 @@ TEST(PluginManifest, ReadsKeysInOrderAndTheRequiredPlugins)
 TEST(PluginManifest, RefusesMalformedManifestsNamingTheFault)
 {
   const std::vector<std::pair<QByteArray, QString>> cases{
-    {"Plugin-SymbolicName: a\r\nno key here\r\n\r\n", QStringLiteral("line 2 is not")},
-    {"Plugin-SymbolicName: a\r\nPlugin-Name: x\r\nPlugin-Name: y\r\n\r\n", QStringLiteral("given twice")},
-    {"Plugin-Name: x\r\n\r\n", QStringLiteral("no Plugin-SymbolicName")},
-    {"Plugin-SymbolicName:   \r\n\r\n", QStringLiteral("no Plugin-SymbolicName")},
-    {"", QStringLiteral("no Plugin-SymbolicName")},
-    {"Plugin-SymbolicName: ../escape\r\n\r\n", QStringLiteral("\"../escape\" is not a dotted name")},
-    {"Plugin-SymbolicName: org..orva\r\n\r\n", QStringLiteral("is not a dotted name")}};
+    { "Plugin-SymbolicName: a\r\nno key here\r\n\r\n", QStringLiteral("line 2 is not") },
+    { "Plugin-SymbolicName: a\r\nPlugin-Name: x\r\nPlugin-Name: y\r\n\r\n", QStringLiteral("given twice") },
+    { "Plugin-Name: x\r\n\r\n", QStringLiteral("no Plugin-SymbolicName") },
+    { "Plugin-SymbolicName:   \r\n\r\n", QStringLiteral("no Plugin-SymbolicName") },
+    { "", QStringLiteral("no Plugin-SymbolicName") },
+    { "Plugin-SymbolicName: ../escape\r\n\r\n", QStringLiteral("\"../escape\" is not a dotted name") },
+    { "Plugin-SymbolicName: org..orva\r\n\r\n", QStringLiteral("is not a dotted name") }
+  };
   ExpectRefused(cases, [](const QByteArray & bytes) { zorbPluginManifest::parse(bytes); });
 }
 
@@ -70,19 +72,21 @@ TEST(PluginXml, ReadsExtensionsWithTheirElementsAndUniqueIds)
                          "<extension-point id=\"declared\" name=\"ignored\"/>\r\n"
                          "<extension point=\"org.sylvar.ui.views\"><view id=\"v\" class=\"V\">"
                          "<description> Search, browse </description></view></extension>\r\n</plugin>\r\n";
-  const QList<sylv::Extension::Pointer> extensions = sylv::PluginXmlReader::Read(xml, QStringLiteral("org.orva.gui.qt.diffusionimagingapp"));
+  const QList<sylv::Extension::Pointer> extensions =
+    sylv::PluginXmlReader::Read(xml, QStringLiteral("org.orva.gui.qt.diffusionimagingapp"));
   ASSERT_EQ(extensions.size(), 3);
   EXPECT_EQ(extensions[0]->GetUniqueIdentifier(), QStringLiteral("org.orva.qt.coreapplication"));
   EXPECT_EQ(extensions[1]->GetUniqueIdentifier(), QStringLiteral("org.orva.gui.qt.diffusionimagingapp.diffusion"));
   EXPECT_TRUE(extensions[2]->GetUniqueIdentifier().isNull());
 
-  const sylv::ConfigurationElement::Pointer run = extensions[0]->GetConfigurationElements()[0]->GetChildren(QStringLiteral("run"))[0];
+  const sylv::ConfigurationElement::Pointer run = extensions[0]->GetConfigurationElements()[0]->GetChildren(
+    QStringLiteral("run"))[0];
   EXPECT_EQ(run->GetAttribute(QStringLiteral("class")), QStringLiteral("QorvaCoreApplication"));
   EXPECT_EQ(run->GetParent()->GetName(), QStringLiteral("application"));
   EXPECT_EQ(run->GetDeclaringExtension(), extensions[0].GetPointer());
   EXPECT_EQ(run->GetContributor(), QStringLiteral("org.orva.gui.qt.diffusionimagingapp"));
   const sylv::ConfigurationElement::Pointer view = extensions[2]->GetConfigurationElements()[0];
-  EXPECT_EQ(view->GetAttributeNames(), (QStringList{"id", "class"}));
+  EXPECT_EQ(view->GetAttributeNames(), (QStringList{ "id", "class" }));
   EXPECT_TRUE(view->GetAttribute(QStringLiteral("icon")).isNull());
   EXPECT_EQ(view->GetChildren()[0]->GetValue(), QStringLiteral("Search, browse"));
 }
@@ -90,22 +94,27 @@ TEST(PluginXml, ReadsExtensionsWithTheirElementsAndUniqueIds)
 TEST(PluginXml, RefusesMalformedDocumentsNamingWhere)
 {
   const std::vector<std::pair<QByteArray, QString>> cases{
-    {"<plugin><extension point=\"p\"><view></extension></plugin>", QStringLiteral("line 1")},
-    {"<plugins/>", QStringLiteral("not <plugin>")},
-    {"<plugin><extension><view/></extension></plugin>", QStringLiteral("without a point")},
-    {"<plugin><view/></plugin>", QStringLiteral("unexpected element <view>")},
-    {"<plugin/><plugin/>", QStringLiteral("line 1")},
-    {"", QStringLiteral("")}};
+    { "<plugin><extension point=\"p\"><view></extension></plugin>", QStringLiteral("line 1") },
+    { "<plugins/>", QStringLiteral("not <plugin>") },
+    { "<plugin><extension><view/></extension></plugin>", QStringLiteral("without a point") },
+    { "<plugin><view/></plugin>", QStringLiteral("unexpected element <view>") },
+    { "<plugin/><plugin/>", QStringLiteral("line 1") },
+    { "", QStringLiteral("") }
+  };
   ExpectRefused(cases, [](const QByteArray & bytes) { sylv::PluginXmlReader::Read(bytes, QStringLiteral("x")); });
 }
 
 TEST(PluginOrder, RequiredPluginsStartFirstAndUnmetRequirementsArePassedOn)
 {
-  const zorbPluginOrder::Result result = zorbPluginOrder::Sort(
-    {{"addon", {"base"}}, {"base", {"runtime"}}, {"orphan", {"base", "absent"}}, {"child", {"orphan"}},
-     {"loop1", {"loop2"}}, {"loop2", {"loop1"}}, {"free", {}}},
-    {"runtime"});
-  EXPECT_EQ(result.order, (QStringList{"base", "addon", "free"}));
+  const zorbPluginOrder::Result result = zorbPluginOrder::Sort({ { "addon", { "base" } },
+                                                                 { "base", { "runtime" } },
+                                                                 { "orphan", { "base", "absent" } },
+                                                                 { "child", { "orphan" } },
+                                                                 { "loop1", { "loop2" } },
+                                                                 { "loop2", { "loop1" } },
+                                                                 { "free", {} } },
+                                                               { "runtime" });
+  EXPECT_EQ(result.order, (QStringList{ "base", "addon", "free" }));
   ASSERT_EQ(result.unstartable.size(), 4);
   EXPECT_EQ(result.unstartable[0].first, QStringLiteral("orphan"));
   EXPECT_EQ(result.unstartable[0].second, QStringLiteral("it requires absent, which is not installed"));

@@ -41,10 +41,11 @@ public:
     lumlog::Logger::SetStandardErrorEnabled(false);
     QDir(home.path()).mkpath(QStringLiteral("extra"));
     m_Framework.reset(new zorbPluginFramework(
-      {{zorbPluginConstants::FRAMEWORK_PLUGIN_PATHS, QStringList{FixtureFolder, home.filePath(QStringLiteral("extra"))}},
-       {zorbPluginConstants::FRAMEWORK_DEFAULT_PLUGIN_PATHS, false},
-       {zorbPluginConstants::FRAMEWORK_STORAGE, home.filePath(QStringLiteral("storage"))},
-       {zorbPluginConstants::FRAMEWORK_PREFERENCES_FILE, home.filePath(QStringLiteral("preferences.xml"))}}));
+      { { zorbPluginConstants::FRAMEWORK_PLUGIN_PATHS,
+          QStringList{ FixtureFolder, home.filePath(QStringLiteral("extra")) } },
+        { zorbPluginConstants::FRAMEWORK_DEFAULT_PLUGIN_PATHS, false },
+        { zorbPluginConstants::FRAMEWORK_STORAGE, home.filePath(QStringLiteral("storage")) },
+        { zorbPluginConstants::FRAMEWORK_PREFERENCES_FILE, home.filePath(QStringLiteral("preferences.xml")) } }));
   }
 
   ~FrameworkRun()
@@ -78,7 +79,10 @@ private:
 
 int BaseStartCount()
 {
-  return QPluginLoader(FixtureFolder + QStringLiteral("/liborg_tarvic_fixture_base.so")).instance()->property("startCount").toInt();
+  return QPluginLoader(FixtureFolder + QStringLiteral("/liborg_tarvic_fixture_base.so"))
+    .instance()
+    ->property("startCount")
+    .toInt();
 }
 
 TEST(PluginFramework, StartsPluginsAfterWhatTheyRequireOnceAndStopsThemInReverse)
@@ -98,16 +102,16 @@ TEST(PluginFramework, StartsPluginsAfterWhatTheyRequireOnceAndStopsThemInReverse
   EXPECT_EQ(addon->getState(), zorbPlugin::ACTIVE);
   EXPECT_LT(run->getPlugins().indexOf(base), run->getPlugins().indexOf(addon));
   // "addon" is found first (by name) but starts after "base", which it requires.
-  EXPECT_LT(run.IndexOf(QStringLiteral("start org.tarvic.fixture.base")), run.IndexOf(QStringLiteral("start org.tarvic.fixture.addon")));
+  EXPECT_LT(run.IndexOf(QStringLiteral("start org.tarvic.fixture.base")),
+            run.IndexOf(QStringLiteral("start org.tarvic.fixture.addon")));
   EXPECT_GE(run.IndexOf(QStringLiteral("addon sees the greeting: true, the preferences: true")), 0);
 
-  EXPECT_EQ(base->getHeaders(),
-            (QHash<QString, QString>{{"Plugin-SymbolicName", "org.tarvic.fixture.base"},
-                                     {"Plugin-ContactAddress", "https://tarvic.example.org"},
-                                     {"Plugin-Name", "Tarvic Fixture Base"},
-                                     {"Require-Plugin", "org.sylvar.core.runtime"},
-                                     {"Plugin-Vendor", "Brantel, Lumarch"},
-                                     {"Plugin-Version", "1.0.0"}}));
+  EXPECT_EQ(base->getHeaders(), (QHash<QString, QString>{ { "Plugin-SymbolicName", "org.tarvic.fixture.base" },
+                                                          { "Plugin-ContactAddress", "https://tarvic.example.org" },
+                                                          { "Plugin-Name", "Tarvic Fixture Base" },
+                                                          { "Require-Plugin", "org.sylvar.core.runtime" },
+                                                          { "Plugin-Vendor", "Brantel, Lumarch" },
+                                                          { "Plugin-Version", "1.0.0" } }));
   EXPECT_EQ(base->getLocation(), FixtureFolder + QStringLiteral("/liborg_tarvic_fixture_base.so"));
   EXPECT_TRUE(base->getResource(QStringLiteral("resources/icon.xpm")).startsWith("/* XPM */"));
   const QFileInfo data = base->getPluginContext()->getDataFile(QString());
@@ -116,7 +120,8 @@ TEST(PluginFramework, StartsPluginsAfterWhatTheyRequireOnceAndStopsThemInReverse
   EXPECT_TRUE(run->getPluginContext()->getServiceReference(QStringLiteral("org.tarvic.fixture.Greeting")));
 
   run->stop();
-  EXPECT_LT(run.IndexOf(QStringLiteral("stop org.tarvic.fixture.addon")), run.IndexOf(QStringLiteral("stop org.tarvic.fixture.base")));
+  EXPECT_LT(run.IndexOf(QStringLiteral("stop org.tarvic.fixture.addon")),
+            run.IndexOf(QStringLiteral("stop org.tarvic.fixture.base")));
   EXPECT_EQ(base->getState(), zorbPlugin::RESOLVED);
   EXPECT_EQ(base->getPluginContext(), nullptr);
   EXPECT_FALSE(sylv::Platform::IsRunning());
@@ -146,16 +151,21 @@ TEST(PluginFramework, SkipsMalformedAndUnstartablePluginsWithOneLogLineEach)
     lumlog::Level level;
   };
   const std::vector<Case> cases{
-    {"a file that is no library", "libgarbage.so: it is not a Qt plug-in", lumlog::Warning},
-    {"a library that is no Qt plug-in", "libtarvic_fixture_plain.so: it is not a Qt plug-in", lumlog::Warning},
-    {"a Qt plug-in without resources", "libtarvic_fixture_nomanifest.so: it has no manifest", lumlog::Warning},
-    {"a malformed manifest", "liborg_tarvic_fixture_badmanifest.so: its manifest is malformed: line 2 is not", lumlog::Warning},
-    {"a malformed plugin.xml", "liborg_tarvic_fixture_badxml.so: its plugin.xml is malformed", lumlog::Warning},
-    {"a second copy", "extra/liborg_tarvic_fixture_base.so: the plug-in org.tarvic.fixture.base was already found", lumlog::Warning},
-    {"a missing requirement", "org.tarvic.fixture.orphan is not started: it requires org.tarvic.fixture.absent, which is not installed",
-     lumlog::Error},
-    {"a failing start", "org.tarvic.fixture.failing is not started: its activator's start failed: the fixture refuses to start",
-     lumlog::Error}};
+    { "a file that is no library", "libgarbage.so: it is not a Qt plug-in", lumlog::Warning },
+    { "a library that is no Qt plug-in", "libtarvic_fixture_plain.so: it is not a Qt plug-in", lumlog::Warning },
+    { "a Qt plug-in without resources", "libtarvic_fixture_nomanifest.so: it has no manifest", lumlog::Warning },
+    { "a malformed manifest", "liborg_tarvic_fixture_badmanifest.so: its manifest is malformed: line 2 is not",
+      lumlog::Warning },
+    { "a malformed plugin.xml", "liborg_tarvic_fixture_badxml.so: its plugin.xml is malformed", lumlog::Warning },
+    { "a second copy", "extra/liborg_tarvic_fixture_base.so: the plug-in org.tarvic.fixture.base was already found",
+      lumlog::Warning },
+    { "a missing requirement",
+      "org.tarvic.fixture.orphan is not started: it requires org.tarvic.fixture.absent, which is not installed",
+      lumlog::Error },
+    { "a failing start",
+      "org.tarvic.fixture.failing is not started: its activator's start failed: the fixture refuses to start",
+      lumlog::Error }
+  };
   for (const Case & entry : cases)
   {
     EXPECT_EQ(run.Log().Find(entry.text, entry.level).size(), 1u) << entry.what.toStdString();
@@ -183,10 +193,10 @@ TEST(PluginFramework, CreatesTheRegisteredClassesByNameAndRemovesThemWithThePlug
   const int type = sylv::ExtensionType::type("FixtureView");
   ASSERT_GT(type, 0);
   EXPECT_EQ(sylv::ExtensionType::owner(type), Base);
-  EXPECT_EQ(sylv::ExtensionType::typesOf(Base), (QStringList{"FixtureView", "FixturePerspective", "FixtureApplication"}));
+  EXPECT_EQ(sylv::ExtensionType::typesOf(Base), (QStringList{ "FixtureView", "FixturePerspective", "FixtureApplication" }));
 
-  const QList<sylv::ConfigurationElement::Pointer> views =
-    run->getExtensionRegistry()->GetConfigurationElementsFor(sylv::ExtensionPointIds::VIEWS);
+  const QList<sylv::ConfigurationElement::Pointer> views = run->getExtensionRegistry()->GetConfigurationElementsFor(
+    sylv::ExtensionPointIds::VIEWS);
   ASSERT_EQ(views.size(), 2);
   QPointer<QObject> view = views[0]->CreateExecutableExtension();
   ASSERT_FALSE(view.isNull());
@@ -197,8 +207,11 @@ TEST(PluginFramework, CreatesTheRegisteredClassesByNameAndRemovesThemWithThePlug
   sylv::ExtensionType::destroy(type, nullptr); // the plug-in's DestroyExtensionObject: nothing happens
 
   // A class that plugin.xml names but the activator did not register.
-  EXPECT_EQ(run.Log().Find(QStringLiteral("names the class FixtureUnregisteredView in its plugin.xml, but its activator did not register it"),
-                           lumlog::Warning).size(),
+  EXPECT_EQ(run.Log()
+              .Find(QStringLiteral(
+                      "names the class FixtureUnregisteredView in its plugin.xml, but its activator did not register it"),
+                    lumlog::Warning)
+              .size(),
             1u);
   EXPECT_EQ(views[1]->CreateExecutableExtension(), nullptr);
 
@@ -221,46 +234,51 @@ TEST(PluginFramework, TheExtensionRegistryHoldsThePluginXmlOfStartedPlugins)
   EXPECT_EQ(view->GetAttribute(QStringLiteral("id")), QStringLiteral("org.tarvic.views.fixtureview"));
   EXPECT_EQ(view->GetAttribute(QStringLiteral("name")), QStringLiteral("Fixture View"));
   EXPECT_EQ(view->GetAttribute(QStringLiteral("icon")), QStringLiteral("resources/icon.xpm"));
-  EXPECT_EQ(view->GetChildren(QStringLiteral("description"))[0]->GetValue(), QStringLiteral("A view of the fixture plug-in"));
+  EXPECT_EQ(view->GetChildren(QStringLiteral("description"))[0]->GetValue(),
+            QStringLiteral("A view of the fixture plug-in"));
   EXPECT_EQ(view->GetChildren(QStringLiteral("keywordReference"))[0]->GetAttribute(QStringLiteral("id")),
             QStringLiteral("org.tarvic.views.fixtureview.Keyword"));
 
-  const sylv::ConfigurationElement::Pointer perspective =
-    registry->GetConfigurationElementsFor(sylv::ExtensionPointIds::PERSPECTIVES)[0];
+  const sylv::ConfigurationElement::Pointer perspective = registry->GetConfigurationElementsFor(
+    sylv::ExtensionPointIds::PERSPECTIVES)[0];
   EXPECT_EQ(perspective->GetAttribute(QStringLiteral("class")), QStringLiteral("FixturePerspective"));
   EXPECT_TRUE(perspective->GetAttribute(QStringLiteral("icon")).isNull());
 
-  const sylv::Extension::Pointer application =
-    registry->GetExtension(sylv::ExtensionPointIds::APPLICATIONS, QStringLiteral("org.tarvic.fixture.application"));
+  const sylv::Extension::Pointer application = registry->GetExtension(sylv::ExtensionPointIds::APPLICATIONS,
+                                                                      QStringLiteral("org.tarvic.fixture.application"));
   ASSERT_TRUE(application);
-  EXPECT_EQ(application->GetConfigurationElements()[0]->GetChildren(QStringLiteral("run"))[0]->GetAttribute(QStringLiteral("class")),
+  EXPECT_EQ(application->GetConfigurationElements()[0]->GetChildren(QStringLiteral("run"))[0]->GetAttribute(
+              QStringLiteral("class")),
             QStringLiteral("FixtureApplication"));
 
-  const sylv::Extension::Pointer product =
-    registry->GetExtension(sylv::ExtensionPointIds::PRODUCTS, QStringLiteral("org.tarvic.fixture.base.fixtureproduct"));
+  const sylv::Extension::Pointer product = registry->GetExtension(sylv::ExtensionPointIds::PRODUCTS,
+                                                                  QStringLiteral("org.tarvic.fixture.base.fixtureproduct"));
   ASSERT_TRUE(product);
   EXPECT_EQ(product->GetSimpleIdentifier(), QStringLiteral("fixtureproduct"));
   const sylv::ConfigurationElement::Pointer productElement = product->GetConfigurationElements()[0];
   EXPECT_EQ(productElement->GetAttribute(QStringLiteral("application")), application->GetUniqueIdentifier());
 
-  const QList<sylv::ConfigurationElement::Pointer> intro = registry->GetConfigurationElementsFor(sylv::ExtensionPointIds::INTRO);
+  const QList<sylv::ConfigurationElement::Pointer> intro = registry->GetConfigurationElementsFor(
+    sylv::ExtensionPointIds::INTRO);
   ASSERT_EQ(intro.size(), 2);
   EXPECT_EQ(intro[0]->GetAttribute(QStringLiteral("role")), QStringLiteral("editor"));
   EXPECT_EQ(intro[1]->GetName(), QStringLiteral("introProductBinding"));
   EXPECT_EQ(intro[1]->GetAttribute(QStringLiteral("productId")), product->GetUniqueIdentifier());
   EXPECT_EQ(intro[1]->GetAttribute(QStringLiteral("introId")), intro[0]->GetAttribute(QStringLiteral("id")));
 
-  const sylv::ConfigurationElement::Pointer page = registry->GetConfigurationElementsFor(sylv::ExtensionPointIds::PREFERENCE_PAGES)[0];
+  const sylv::ConfigurationElement::Pointer page = registry->GetConfigurationElementsFor(
+    sylv::ExtensionPointIds::PREFERENCE_PAGES)[0];
   EXPECT_EQ(page->GetChildren(QStringLiteral("keywordreference"))[0]->GetAttribute(QStringLiteral("id")),
             QStringLiteral("org.tarvic.fixture.PreferencePageKeywords"));
   QStringList labels;
-  for (const sylv::ConfigurationElement::Pointer & keyword : registry->GetConfigurationElementsFor(sylv::ExtensionPointIds::KEYWORDS))
+  for (const sylv::ConfigurationElement::Pointer & keyword :
+       registry->GetConfigurationElementsFor(sylv::ExtensionPointIds::KEYWORDS))
   {
     labels << keyword->GetAttribute(QStringLiteral("label"));
   }
-  EXPECT_EQ(labels, (QStringList{"Testing", "Fixture"}));
-  const sylv::ConfigurationElement::Pointer action =
-    registry->GetConfigurationElementsFor(sylv::ExtensionPointIds::DATAMANAGER_CONTEXT_MENU_ACTIONS)[0];
+  EXPECT_EQ(labels, (QStringList{ "Testing", "Fixture" }));
+  const sylv::ConfigurationElement::Pointer action = registry->GetConfigurationElementsFor(
+    sylv::ExtensionPointIds::DATAMANAGER_CONTEXT_MENU_ACTIONS)[0];
   EXPECT_EQ(action->GetAttribute(QStringLiteral("nodeDescriptorName")), QStringLiteral("Unknown"));
   EXPECT_EQ(action->GetAttribute(QStringLiteral("label")), QStringLiteral("Fixture Action"));
 }
@@ -282,7 +300,9 @@ TEST(PluginFramework, PreferencesAndConfigurationsSurviveARestart)
     ASSERT_TRUE(reference);
     QObject * service = context->getService(reference);
     ASSERT_NE(service->qt_metacast("org.plexara.service.cm.ConfigurationAdmin"), nullptr);
-    qobject_cast<zorbConfigurationAdmin *>(service)->getConfiguration(helpPid, QString())->update({{QStringLiteral("homePage"), homePage}});
+    qobject_cast<zorbConfigurationAdmin *>(service)
+      ->getConfiguration(helpPid, QString())
+      ->update({ { QStringLiteral("homePage"), homePage } });
     EXPECT_TRUE(context->ungetService(reference));
     run->stop();
     EXPECT_EQ(sylv::Platform::GetPreferencesService(), nullptr);
@@ -293,15 +313,16 @@ TEST(PluginFramework, PreferencesAndConfigurationsSurviveARestart)
   zorbPluginContext * context = run->getPluginContext();
   auto * admin = context->getService<zorbConfigurationAdmin>(context->getServiceReference<zorbConfigurationAdmin>());
   ASSERT_NE(admin, nullptr);
-  EXPECT_EQ(admin->getConfiguration(helpPid)->getProperties(), (zorbDictionary{{QStringLiteral("homePage"), homePage}}));
+  EXPECT_EQ(admin->getConfiguration(helpPid)->getProperties(), (zorbDictionary{ { QStringLiteral("homePage"), homePage } }));
 }
 
 TEST(PluginFramework, KeepsOneCredentialStoreAsAServiceWhileItRuns)
 {
   QTemporaryDir home;
-  const zorbDictionary properties{{zorbPluginConstants::FRAMEWORK_DEFAULT_PLUGIN_PATHS, false},
-                                  {zorbPluginConstants::FRAMEWORK_STORAGE, home.filePath(QStringLiteral("storage"))},
-                                  {zorbPluginConstants::FRAMEWORK_PREFERENCES_FILE, home.filePath(QStringLiteral("p.xml"))}};
+  const zorbDictionary properties{ { zorbPluginConstants::FRAMEWORK_DEFAULT_PLUGIN_PATHS, false },
+                                   { zorbPluginConstants::FRAMEWORK_STORAGE, home.filePath(QStringLiteral("storage")) },
+                                   { zorbPluginConstants::FRAMEWORK_PREFERENCES_FILE,
+                                     home.filePath(QStringLiteral("p.xml")) } };
   {
     zorbPluginFramework framework(properties); // the desktop's store by default (not used here)
     framework.start();
@@ -322,7 +343,8 @@ TEST(PluginFramework, KeepsOneCredentialStoreAsAServiceWhileItRuns)
   sylv::ICredentialStore * store = sylv::Platform::GetCredentialStore();
   ASSERT_NE(dynamic_cast<sylv::MemoryCredentialStore *>(store), nullptr);
   EXPECT_FALSE(store->IsPersistent());
-  EXPECT_EQ(store->WriteSecret(QStringLiteral("/node/Password"), QStringLiteral("s")), sylv::ICredentialStore::Keeping::InMemoryOnly);
+  EXPECT_EQ(store->WriteSecret(QStringLiteral("/node/Password"), QStringLiteral("s")),
+            sylv::ICredentialStore::Keeping::InMemoryOnly);
   EXPECT_EQ(store->ReadSecret(QStringLiteral("/node/Password")), QStringLiteral("s"));
   framework.stop();
   framework.start(); // secrets kept in memory went with the stop
@@ -333,14 +355,15 @@ TEST(PluginFramework, SearchesTheGivenFoldersThenTheEnvironmentsAbsoluteOnesThen
 {
   int argc = 1;
   char name[] = "PlatformPluginFrameworkTests";
-  char * argv[] = {name, nullptr};
+  char * argv[] = { name, nullptr };
   QCoreApplication application(argc, argv);
   qputenv(zorbPluginConstants::PLUGIN_PATH_ENVIRONMENT, "/opt/a:/opt/b:relative/plugins:/opt/a");
   lumlog::Logger::SetStandardErrorEnabled(false);
   lumlog::Recorder log;
-  zorbPluginFramework framework({{zorbPluginConstants::FRAMEWORK_PLUGIN_PATHS, QStringList{"/opt/first", "/opt/b"}}});
+  zorbPluginFramework framework({ { zorbPluginConstants::FRAMEWORK_PLUGIN_PATHS, QStringList{ "/opt/first", "/opt/b" } } });
   EXPECT_EQ(framework.getSearchPaths(),
-            (QStringList{"/opt/first", "/opt/b", "/opt/a", QCoreApplication::applicationDirPath() + QStringLiteral("/plugins")}));
+            (QStringList{ "/opt/first", "/opt/b", "/opt/a",
+                          QCoreApplication::applicationDirPath() + QStringLiteral("/plugins") }));
   lumlog::Logger::SetStandardErrorEnabled(true);
   EXPECT_EQ(log.Find(QStringLiteral("relative folder relative/plugins"), lumlog::Warning).size(), 1u);
   qunsetenv(zorbPluginConstants::PLUGIN_PATH_ENVIRONMENT);

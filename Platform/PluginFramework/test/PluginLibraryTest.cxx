@@ -33,7 +33,8 @@ TEST(PluginLibrary, CarriesTheQtMetadataOfItsSymbolicName)
   EXPECT_TRUE(metaData.value(QStringLiteral("MetaData")).toObject().isEmpty());
   for (const QString & key : metaData.keys())
   {
-    EXPECT_TRUE((QStringList{"IID", "MetaData", "className", "debug", "version", "archreq"}).contains(key)) << key.toStdString();
+    EXPECT_TRUE((QStringList{ "IID", "MetaData", "className", "debug", "version", "archreq" }).contains(key))
+      << key.toStdString();
   }
 }
 
@@ -87,9 +88,9 @@ TEST(PluginLibrary, ItsManifestIsACrLfResourceEndedByOneEmptyLine)
       keys << QString::fromUtf8(line.left(line.indexOf(':')));
     }
   }
-  EXPECT_EQ(keys, (QStringList{zorbPluginConstants::PLUGIN_SYMBOLICNAME, zorbPluginConstants::PLUGIN_CONTACTADDRESS,
-                               zorbPluginConstants::PLUGIN_NAME, zorbPluginConstants::REQUIRE_PLUGIN,
-                               zorbPluginConstants::PLUGIN_VENDOR, zorbPluginConstants::PLUGIN_VERSION}));
+  EXPECT_EQ(keys, (QStringList{ zorbPluginConstants::PLUGIN_SYMBOLICNAME, zorbPluginConstants::PLUGIN_CONTACTADDRESS,
+                                zorbPluginConstants::PLUGIN_NAME, zorbPluginConstants::REQUIRE_PLUGIN,
+                                zorbPluginConstants::PLUGIN_VENDOR, zorbPluginConstants::PLUGIN_VERSION }));
   EXPECT_TRUE(QFile::exists(QStringLiteral(":/org.tarvic.fixture.base/plugin.xml")));
   EXPECT_TRUE(QFile::exists(QStringLiteral(":/org.tarvic.fixture.base/resources/icon.xpm")));
 }

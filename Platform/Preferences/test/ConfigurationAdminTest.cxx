@@ -30,12 +30,14 @@ TEST(ConfigurationAdmin, UpdatesAPidWithAPropertyTableThatSurvivesARestart)
     EXPECT_TRUE(asInterface->listConfigurations().isEmpty()); // made, but not updated
 
     QSignalSpy updated(&admin, &zorbConfigurationAdminService::configurationUpdated);
-    help->update({{QStringLiteral("homePage"), HomePage}});
+    help->update({ { QStringLiteral("homePage"), HomePage } });
     EXPECT_EQ(updated.count(), 1);
-    EXPECT_EQ(asInterface->getConfiguration(HelpPid)->getProperties(), (zorbDictionary{{QStringLiteral("homePage"), HomePage}}));
+    EXPECT_EQ(asInterface->getConfiguration(HelpPid)->getProperties(),
+              (zorbDictionary{ { QStringLiteral("homePage"), HomePage } }));
 
-    zorbConfigurationPtr other = asInterface->getConfiguration(QStringLiteral("org.tarvic.other"), QStringLiteral("org.tarvic.plugin"));
-    other->update({{QStringLiteral("count"), 3}, {QStringLiteral("names"), QStringList{"a", "b"}}});
+    zorbConfigurationPtr other = asInterface->getConfiguration(QStringLiteral("org.tarvic.other"),
+                                                               QStringLiteral("org.tarvic.plugin"));
+    other->update({ { QStringLiteral("count"), 3 }, { QStringLiteral("names"), QStringList{ "a", "b" } } });
     other->remove();
     EXPECT_TRUE(other->getProperties().isEmpty());
   }
@@ -45,7 +47,7 @@ TEST(ConfigurationAdmin, UpdatesAPidWithAPropertyTableThatSurvivesARestart)
   ASSERT_EQ(kept.size(), 1);
   EXPECT_EQ(kept.front()->getPid(), HelpPid);
   const zorbDictionary properties = kept.front()->getProperties();
-  EXPECT_EQ(properties, (zorbDictionary{{QStringLiteral("homePage"), HomePage}}));
+  EXPECT_EQ(properties, (zorbDictionary{ { QStringLiteral("homePage"), HomePage } }));
   EXPECT_EQ(properties.value(QStringLiteral("homePage")).type(), QVariant::String);
 }
 
@@ -53,14 +55,17 @@ TEST(ConfigurationAdmin, TypesOfValuesSurviveAsTheyWere)
 {
   QTemporaryDir folder;
   const QString file = folder.filePath(QStringLiteral("preferences.xml"));
-  const zorbDictionary values{{QStringLiteral("count"), 3}, {QStringLiteral("ratio"), 0.5}, {QStringLiteral("on"), true},
-                              {QStringLiteral("names"), QStringList{"a", "b"}}};
+  const zorbDictionary values{ { QStringLiteral("count"), 3 },
+                               { QStringLiteral("ratio"), 0.5 },
+                               { QStringLiteral("on"), true },
+                               { QStringLiteral("names"), QStringList{ "a", "b" } } };
   {
     sylv::PreferencesService preferences(file);
     zorbConfigurationAdminService(&preferences).getConfiguration(QStringLiteral("typed"))->update(values);
   }
   sylv::PreferencesService preferences(file);
-  const zorbDictionary read = zorbConfigurationAdminService(&preferences).getConfiguration(QStringLiteral("typed"))->getProperties();
+  const zorbDictionary read =
+    zorbConfigurationAdminService(&preferences).getConfiguration(QStringLiteral("typed"))->getProperties();
   EXPECT_EQ(read, values);
   EXPECT_EQ(read.value(QStringLiteral("count")).type(), QVariant::Int);
 }

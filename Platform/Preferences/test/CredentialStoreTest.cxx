@@ -31,7 +31,7 @@ struct ProcessRun
 };
 
 ProcessRun RunProgram(const QString & program, const QStringList & arguments,
-               const QProcessEnvironment & environment = QProcessEnvironment::systemEnvironment())
+                      const QProcessEnvironment & environment = QProcessEnvironment::systemEnvironment())
 {
   QProcess process;
   process.setProcessEnvironment(environment);
@@ -51,17 +51,18 @@ ProcessRun RunProgram(const QString & program, const QStringList & arguments,
 }
 
 ProcessRun Tool(const QString & mode, const QString & preferencesFile, const QString & secret,
-         const QProcessEnvironment & environment = QProcessEnvironment::systemEnvironment())
+                const QProcessEnvironment & environment = QProcessEnvironment::systemEnvironment())
 {
   return RunProgram(QStringLiteral(TARVIC_CREDENTIAL_STORE_TOOL),
-                    {mode, preferencesFile, Node, QStringLiteral("Password"), secret}, environment);
+                    { mode, preferencesFile, Node, QStringLiteral("Password"), secret }, environment);
 }
 
 /** What the Secret Service itself holds for the entry, read by libsecret's own tool. */
 QString SecretToolLookup(const QString & entry)
 {
-  return RunProgram(QStringLiteral("secret-tool"), {QStringLiteral("lookup"), QStringLiteral("server"), Service,
-                                                    QStringLiteral("user"), entry}).out;
+  return RunProgram(QStringLiteral("secret-tool"),
+                    { QStringLiteral("lookup"), QStringLiteral("server"), Service, QStringLiteral("user"), entry })
+    .out;
 }
 
 /** The files below `folder` that hold `secret` in clear: as UTF-8, UTF-16 or Base64 text. */
@@ -69,7 +70,7 @@ QStringList FilesHolding(const QString & folder, const QString & secret)
 {
   const QByteArray utf8 = secret.toUtf8();
   const QByteArray utf16(reinterpret_cast<const char *>(secret.utf16()), secret.size() * 2);
-  const QList<QByteArray> forms{utf8, utf16, utf8.toBase64()};
+  const QList<QByteArray> forms{ utf8, utf16, utf8.toBase64() };
   QStringList holding;
   QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
   while (it.hasNext())
@@ -109,12 +110,12 @@ void WriteClearTextPassword(const QString & file, const QString & password)
 QProcessEnvironment WithoutDBus(const QString & home)
 {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const char * name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"})
+  for (const char * name : { "DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY" })
   {
     environment.remove(QString::fromLatin1(name));
   }
   environment.insert(QStringLiteral("HOME"), home);
-  for (const char * name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+  for (const char * name : { "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME" })
   {
     environment.insert(QString::fromLatin1(name), home);
   }
@@ -126,11 +127,11 @@ TEST(SecretServiceCredentialStore, KeepsReplacesAndForgetsSecretsByKey)
   sylv::SecretServiceCredentialStore store(Service);
   EXPECT_TRUE(store.IsPersistent());
 
-  const QList<QPair<QString, QString>> entries{
-    {QStringLiteral("/a/Password"), Secret},
-    {QStringLiteral("/a/Proxy Password"), QStringLiteral(" with blanks and \"quotes\" ")},
-    {QStringLiteral("/b/Password"), QString(500, QLatin1Char('k'))},
-    {QStringLiteral("unicode"), QStringLiteral("pässwörd ✓ 密码")}};
+  const QList<QPair<QString, QString>> entries{ { QStringLiteral("/a/Password"), Secret },
+                                                { QStringLiteral("/a/Proxy Password"),
+                                                  QStringLiteral(" with blanks and \"quotes\" ") },
+                                                { QStringLiteral("/b/Password"), QString(500, QLatin1Char('k')) },
+                                                { QStringLiteral("unicode"), QStringLiteral("pässwörd ✓ 密码") } };
   for (const auto & entry : entries)
   {
     EXPECT_EQ(store.WriteSecret(entry.first, entry.second), sylv::ICredentialStore::Keeping::Stored);
@@ -141,7 +142,8 @@ TEST(SecretServiceCredentialStore, KeepsReplacesAndForgetsSecretsByKey)
   }
   EXPECT_EQ(SecretToolLookup(QStringLiteral("/a/Password")), Secret);
 
-  EXPECT_EQ(store.WriteSecret(QStringLiteral("/a/Password"), QStringLiteral("second")), sylv::ICredentialStore::Keeping::Stored);
+  EXPECT_EQ(store.WriteSecret(QStringLiteral("/a/Password"), QStringLiteral("second")),
+            sylv::ICredentialStore::Keeping::Stored);
   EXPECT_EQ(store.ReadSecret(QStringLiteral("/a/Password")), QStringLiteral("second"));
   store.DeleteSecret(QStringLiteral("/a/Password"));
   EXPECT_TRUE(store.ReadSecret(QStringLiteral("/a/Password")).isNull());
@@ -160,7 +162,7 @@ TEST(SecretServiceCredentialStore, APasswordSavedByOneProcessIsReadByAnotherAndN
   EXPECT_EQ(write.status, 0) << write.err.toStdString();
   EXPECT_EQ(write.out, QStringLiteral("stored"));
   ASSERT_TRUE(QFile::exists(file));
-  EXPECT_TRUE(ReadAll(file).contains("someone")); // the node's other values are in the file ...
+  EXPECT_TRUE(ReadAll(file).contains("someone"));   // the node's other values are in the file ...
   EXPECT_FALSE(ReadAll(file).contains("Password")); // ... the password is not
 
   const ProcessRun read = Tool(QStringLiteral("expect"), file, Secret);

@@ -42,7 +42,7 @@ TEST(Preferences, NodesKeepTypedValuesAndTheirStructure)
   node->PutInt(QStringLiteral("Count"), -7);
   node->PutDouble(QStringLiteral("Scale"), 0.1);
   node->PutByteArray(QStringLiteral("Blob"), QByteArray("\0\1\2", 3));
-  EXPECT_EQ(node->Keys(), (QStringList{"Blob", "Count", "Port", "Scale", "Server Address", "Silent Mode"}));
+  EXPECT_EQ(node->Keys(), (QStringList{ "Blob", "Count", "Port", "Scale", "Server Address", "Silent Mode" }));
   EXPECT_EQ(node->Get(QStringLiteral("Port"), QStringLiteral("80")), QString()); // empty, not absent
   EXPECT_TRUE(node->GetBool(QStringLiteral("Silent Mode"), false));
   EXPECT_TRUE(node->GetBool(QStringLiteral("Server Address"), true)); // not a bool: the default
@@ -68,8 +68,9 @@ struct Listener
   std::vector<QString> events;
   void PropertyChanged(const sylv::ISylvPreferences::ChangeEvent & event)
   {
-    events.push_back(event.property + QLatin1Char(':') + (event.oldValue.isNull() ? QStringLiteral("<none>") : event.oldValue) +
-                     QStringLiteral("->") + (event.newValue.isNull() ? QStringLiteral("<none>") : event.newValue));
+    events.push_back(event.property + QLatin1Char(':') +
+                     (event.oldValue.isNull() ? QStringLiteral("<none>") : event.oldValue) + QStringLiteral("->") +
+                     (event.newValue.isNull() ? QStringLiteral("<none>") : event.newValue));
   }
   void Changed(const sylv::ISylvPreferences * node) { events.push_back(QStringLiteral("flushed ") + node->Name()); }
 };
@@ -82,8 +83,8 @@ TEST(Preferences, ListenersHearEachChangeAtOnceAndTheNodeAfterAFlush)
   auto other = service.GetSystemPreferences()->Node(QStringLiteral("other")).Cast<sylv::ISylvPreferences>();
   ASSERT_TRUE(node);
   Listener listener;
-  node->OnPropertyChanged += sylv::MessageDelegate1<Listener, const sylv::ISylvPreferences::ChangeEvent &>(
-    &listener, &Listener::PropertyChanged);
+  node->OnPropertyChanged +=
+    sylv::MessageDelegate1<Listener, const sylv::ISylvPreferences::ChangeEvent &>(&listener, &Listener::PropertyChanged);
   node->OnChanged += sylv::MessageDelegate1<Listener, const sylv::ISylvPreferences *>(&listener, &Listener::Changed);
   other->OnChanged += sylv::MessageDelegate1<Listener, const sylv::ISylvPreferences *>(&listener, &Listener::Changed);
 
@@ -95,8 +96,8 @@ TEST(Preferences, ListenersHearEachChangeAtOnceAndTheNodeAfterAFlush)
   node->PutBool(QStringLiteral("Silent Mode"), false);
   node->Flush();
   node->Flush(); // nothing changed since
-  EXPECT_EQ(listener.events, (std::vector<QString>{"Port:<none>->80", "Port:80->8080", "Port:8080-><none>",
-                                                   "Silent Mode:<none>->false", "flushed " + XnatNode}));
+  EXPECT_EQ(listener.events, (std::vector<QString>{ "Port:<none>->80", "Port:80->8080", "Port:8080-><none>",
+                                                    "Silent Mode:<none>->false", "flushed " + XnatNode }));
 }
 
 TEST(Preferences, SurviveARestartOfTheService)
@@ -113,7 +114,9 @@ TEST(Preferences, SurviveARestartOfTheService)
     service.GetSystemPreferences()->PutBool(QStringLiteral("SHOW_INTRO"), false);
     service.GetSystemPreferences()->Flush();
     ASSERT_TRUE(QFile::exists(file));
-    service.GetUserPreferences(QStringLiteral("alice"))->Node(QStringLiteral("a/b"))->Put(QStringLiteral("k"), QStringLiteral("v"));
+    service.GetUserPreferences(QStringLiteral("alice"))
+      ->Node(QStringLiteral("a/b"))
+      ->Put(QStringLiteral("k"), QStringLiteral("v"));
     // not flushed: written when the service goes away
   }
   sylv::PreferencesService service(file);
@@ -124,8 +127,9 @@ TEST(Preferences, SurviveARestartOfTheService)
   EXPECT_TRUE(node->GetBool(QStringLiteral("Silent Mode"), false));
   EXPECT_EQ(node->Get(QStringLiteral("Awkward \x02 key"), QString()), awkward);
   EXPECT_EQ(service.GetUsers(), QStringList(QStringLiteral("alice")));
-  EXPECT_EQ(service.GetUserPreferences(QStringLiteral("alice"))->Node(QStringLiteral("a/b"))->Get(QStringLiteral("k"), QString()),
-            QStringLiteral("v"));
+  EXPECT_EQ(
+    service.GetUserPreferences(QStringLiteral("alice"))->Node(QStringLiteral("a/b"))->Get(QStringLiteral("k"), QString()),
+    QStringLiteral("v"));
 }
 
 TEST(Preferences, AnUnreadableFileIsKeptAsideAndThePreferencesStartEmpty)

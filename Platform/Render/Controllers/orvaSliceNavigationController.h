@@ -87,14 +87,14 @@ protected:
 
 private:
   /** Takes a new stack of slices and selects `pos`, sending one PlaneChanged. */
-  void SetFrame(const Point3D & origin, const Vector3D & normal, const Vector3D & viewDirection,
-                const Vector3D & viewUp, double firstOffset, double step, unsigned int steps, unsigned int pos);
+  void SetFrame(const Point3D & origin, const Vector3D & normal, const Vector3D & viewDirection, const Vector3D & viewUp,
+                double firstOffset, double step, unsigned int steps, unsigned int pos);
   void ComputeHalfExtents();
 
   ViewDirection m_ViewDirection = Axial;
   BaseGeometry::ConstPointer m_Geometry;
 
-  Point3D m_Origin;        // the slices are the planes through m_Origin + (m_First + k * m_Step) * m_Normal
+  Point3D m_Origin; // the slices are the planes through m_Origin + (m_First + k * m_Step) * m_Normal
   Vector3D m_Normal;
   Vector3D m_ViewDirectionVector;
   Vector3D m_ViewUp;

@@ -16,8 +16,8 @@ bool EventConfig::Input::Matches(const InteractionEvent & event) const
 bool EventConfig::ReadInput(InteractionXmlReader & xml, Input & input)
 {
   std::string text;
-  if (!xml.OnlyAttributes({ "name", "type", "button", "buttons", "modifiers", "key" }) || !xml.Required("name", input.name) ||
-      !xml.Required("type", text))
+  if (!xml.OnlyAttributes({ "name", "type", "button", "buttons", "modifiers", "key" }) ||
+      !xml.Required("name", input.name) || !xml.Required("type", text))
   {
     return false;
   }

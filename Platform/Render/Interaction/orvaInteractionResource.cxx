@@ -14,8 +14,9 @@ bool ReadInteractionFile(const std::string & file, const nub::Module * module, Q
   QFile input(path);
   if (file.empty() || !input.open(QIODevice::ReadOnly))
   {
-    error = module != nullptr ? "The module " + module->GetName().toStdString() + " has no resource \"" + file + "\""
-                              : "Cannot read \"" + file + "\": " + (file.empty() ? "no file named" : input.errorString().toStdString());
+    error = module != nullptr
+              ? "The module " + module->GetName().toStdString() + " has no resource \"" + file + "\""
+              : "Cannot read \"" + file + "\": " + (file.empty() ? "no file named" : input.errorString().toStdString());
     return false;
   }
   bytes = input.readAll();

@@ -20,7 +20,8 @@ bool InteractionXmlReader::Root(const char * name)
   }
   if (m_Reader.name() != QLatin1String(name))
   {
-    return this->Fail(std::string("the root element is <") + m_Reader.name().toString().toStdString() + ">, not <" + name + ">");
+    return this->Fail(std::string("the root element is <") + m_Reader.name().toString().toStdString() + ">, not <" + name +
+                      ">");
   }
   return true;
 }

@@ -108,7 +108,8 @@ bool StateMachine::Read(const QByteArray & bytes, std::string & error)
   {
     if (states.count(target.first) == 0)
     {
-      error = "line " + std::to_string(target.second) + ": the target state \"" + target.first + "\" is not among the states";
+      error = "line " + std::to_string(target.second) + ": the target state \"" + target.first +
+              "\" is not among the states";
       return false;
     }
   }
@@ -118,7 +119,7 @@ bool StateMachine::Read(const QByteArray & bytes, std::string & error)
 }
 
 std::vector<const StateMachine::Transition *> StateMachine::GetTransitions(const std::string & state,
-                                                                            const std::string & input) const
+                                                                           const std::string & input) const
 {
   std::vector<const Transition *> found;
   const auto it = m_States.find(state);

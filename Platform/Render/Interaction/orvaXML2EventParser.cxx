@@ -169,7 +169,8 @@ InteractionEvent::Pointer XML2EventParser::ReadEvent(InteractionXmlReader & xml)
   std::string text;
   std::string sender;
   InteractionEvent::Type type = InteractionEvent::Type::MousePress;
-  if (!xml.OnlyAttributes({ "type", "sender", "time", "modifiers", "x", "y", "world", "buttons", "button", "delta", "key" }) ||
+  if (!xml.OnlyAttributes(
+        { "type", "sender", "time", "modifiers", "x", "y", "world", "buttons", "button", "delta", "key" }) ||
       !xml.Required("type", text) || !xml.Required("sender", sender))
   {
     return nullptr;

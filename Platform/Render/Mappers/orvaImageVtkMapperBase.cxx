@@ -25,9 +25,9 @@ namespace
 /** Colours of labels 1, 2, 3 ... (repeating). */
 void LabelColour(unsigned int label, double rgb[3])
 {
-  static const double palette[][3] = { { 1.0, 0.35, 0.2 }, { 0.2, 0.8, 0.3 },  { 0.25, 0.5, 1.0 }, { 1.0, 0.85, 0.2 },
+  static const double palette[][3] = { { 1.0, 0.35, 0.2 }, { 0.2, 0.8, 0.3 },   { 0.25, 0.5, 1.0 }, { 1.0, 0.85, 0.2 },
                                        { 0.8, 0.3, 0.9 },  { 0.2, 0.85, 0.85 }, { 1.0, 0.55, 0.1 }, { 0.6, 0.9, 0.3 },
-                                       { 0.95, 0.4, 0.6 }, { 0.5, 0.4, 0.95 }, { 0.9, 0.7, 0.5 },  { 0.4, 0.7, 0.6 } };
+                                       { 0.95, 0.4, 0.6 }, { 0.5, 0.4, 0.95 },  { 0.9, 0.7, 0.5 },  { 0.4, 0.7, 0.6 } };
   const auto & colour = palette[(label - 1) % (sizeof(palette) / sizeof(palette[0]))];
   std::copy(colour, colour + 3, rgb);
 }

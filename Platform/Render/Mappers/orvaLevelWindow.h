@@ -19,7 +19,8 @@ struct LevelWindow
   LevelWindow(double levelValue, double windowValue)
     : level(levelValue)
     , window(windowValue)
-  {}
+  {
+  }
   /** The window from `lower` (black) to `upper` (white). */
   static LevelWindow FromRange(double lower, double upper) { return LevelWindow((lower + upper) / 2.0, upper - lower); }
   double GetLowerBound() const { return level - window / 2.0; }

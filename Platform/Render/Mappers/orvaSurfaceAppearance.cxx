@@ -5,11 +5,11 @@
 
 #include <vtkActor.h>
 #include <vtkDataArray.h>
+#include <vtkLookupTable.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkProperty.h>
-#include <vtkLookupTable.h>
 
 namespace orva
 {

@@ -1,10 +1,10 @@
 #include "orvaUnstructuredGridVtkMapper3D.h"
 
 #include "orvaBaseRenderer.h"
-#include "orvaGridAppearance.h"
 #include "orvaBoolProperty.h"
 #include "orvaColorProperty.h"
 #include "orvaFloatProperty.h"
+#include "orvaGridAppearance.h"
 #include "orvaGridRepresentationProperty.h"
 #include "orvaGridVolumeMapperProperty.h"
 #include "orvaTransferFunctionProperty.h"

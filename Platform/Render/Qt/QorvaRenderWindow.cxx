@@ -90,11 +90,10 @@ QorvaRenderWindow::QorvaRenderWindow(QWidget * parent, const QString & name, orv
   m_Manager->AddRenderWindow(this);
 
   orva::DisplayInteractor * navigation = m_Renderer->GetDispatcher()->GetDisplayInteractor();
-  m_NavigationListeners = {
-    navigation->PositionSelected.AddListener([this](const orva::Point3D & position) { emit WorldPositionSelected(position); }),
-    navigation->DoubleClicked.AddListener([this]() { emit DoubleClicked(this); }),
-    navigation->CameraMoved.AddListener([this]() { m_CameraMovedByUser = true; })
-  };
+  m_NavigationListeners = { navigation->PositionSelected.AddListener(
+                              [this](const orva::Point3D & position) { emit WorldPositionSelected(position); }),
+                            navigation->DoubleClicked.AddListener([this]() { emit DoubleClicked(this); }),
+                            navigation->CameraMoved.AddListener([this]() { m_CameraMovedByUser = true; }) };
 }
 
 QorvaRenderWindow::~QorvaRenderWindow()
@@ -118,7 +117,8 @@ void QorvaRenderWindow::RequestUpdate()
   }
   m_UpdatePending = true;
   // Queued, so that a request from any thread is drawn from this window's event loop.
-  QMetaObject::invokeMethod(this, [this]() { this->Render(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+    this, [this]() { this->Render(); }, Qt::QueuedConnection);
 }
 
 void QorvaRenderWindow::ForceImmediateUpdate()

@@ -264,7 +264,8 @@ void BaseRenderer::SetLinkedRenderers(const std::vector<BaseRenderer *> & render
   for (BaseRenderer * renderer : m_Linked)
   {
     SliceNavigationController * controller = renderer->GetSliceNavigationController();
-    m_Vtk->linkedListeners.emplace_back(controller, controller->PlaneChanged.AddListener([this]() { this->RequestUpdate(); }));
+    m_Vtk->linkedListeners.emplace_back(controller,
+                                        controller->PlaneChanged.AddListener([this]() { this->RequestUpdate(); }));
   }
   this->RequestUpdate();
 }

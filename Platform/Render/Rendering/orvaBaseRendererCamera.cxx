@@ -162,7 +162,8 @@ bool BaseRenderer::DisplayToWorld(double x, double y, Point3D & world) const
   }
   const CameraFrame frame(m_Vtk->scene->GetActiveCamera());
   const double scale = this->WorldUnitsPerPixel();
-  world = frame.focal + frame.right * ((x - m_DisplayWidth / 2.0) * scale) + frame.up * ((m_DisplayHeight / 2.0 - y) * scale);
+  world = frame.focal + frame.right * ((x - m_DisplayWidth / 2.0) * scale) +
+          frame.up * ((m_DisplayHeight / 2.0 - y) * scale);
   return true;
 }
 

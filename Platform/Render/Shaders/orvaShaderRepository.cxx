@@ -39,7 +39,8 @@ std::vector<std::string> ShaderRepository::GetShaderNames()
 
 void ShaderRepository::ApplyShader(const DataNode * node, const BaseRenderer * renderer, vtkActor * actor)
 {
-  const auto * shader = node != nullptr ? dynamic_cast<const ShaderProperty *>(node->GetProperty("shader", renderer)) : nullptr;
+  const auto * shader = node != nullptr ? dynamic_cast<const ShaderProperty *>(node->GetProperty("shader", renderer))
+                                        : nullptr;
   const std::string name = shader != nullptr ? shader->GetValueAsString() : std::string("fixed");
   vtkShaderProperty * program = actor->GetShaderProperty();
   if (name != "toon")

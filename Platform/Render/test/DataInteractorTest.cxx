@@ -110,10 +110,7 @@ protected:
 class JournalObserver : public orva::InteractionEventObserver
 {
 public:
-  void Notify(const InteractionEvent * event, bool isHandled) override
-  {
-    seen.emplace_back(event, isHandled);
-  }
+  void Notify(const InteractionEvent * event, bool isHandled) override { seen.emplace_back(event, isHandled); }
   std::vector<std::pair<const InteractionEvent *, bool>> seen;
 };
 
@@ -138,10 +135,14 @@ TEST(EventConfig, InputsMatchTypeButtonsModifiersAndKeysAsWritten)
     { "type=\"MousePress\" button=\"Left\"", Type::MousePress, InteractionEvent::RightButton, 2, 0, "", false },
     // No modifiers written: none may be held.
     { "type=\"MousePress\" button=\"Left\"", Type::MousePress, InteractionEvent::LeftButton, 1, Shift, "", false },
-    { "type=\"MousePress\" button=\"Left\" modifiers=\"Shift\"", Type::MousePress, InteractionEvent::LeftButton, 1, Shift, "", true },
-    { "type=\"MousePress\" modifiers=\"Shift\"", Type::MousePress, InteractionEvent::MiddleButton, 4, Shift | Control, "", false },
-    { "type=\"MousePress\" modifiers=\"Control+Shift\"", Type::MousePress, InteractionEvent::MiddleButton, 4, Shift | Control, "", true },
-    { "type=\"MousePress\" modifiers=\"Any\"", Type::MousePress, InteractionEvent::MiddleButton, 4, Shift | Control, "", true },
+    { "type=\"MousePress\" button=\"Left\" modifiers=\"Shift\"", Type::MousePress, InteractionEvent::LeftButton, 1, Shift,
+      "", true },
+    { "type=\"MousePress\" modifiers=\"Shift\"", Type::MousePress, InteractionEvent::MiddleButton, 4, Shift | Control, "",
+      false },
+    { "type=\"MousePress\" modifiers=\"Control+Shift\"", Type::MousePress, InteractionEvent::MiddleButton, 4,
+      Shift | Control, "", true },
+    { "type=\"MousePress\" modifiers=\"Any\"", Type::MousePress, InteractionEvent::MiddleButton, 4, Shift | Control, "",
+      true },
     { "type=\"MouseMove\" buttons=\"Left+Right\"", Type::MouseMove, InteractionEvent::NoButton, 3, 0, "", true },
     { "type=\"MouseMove\" buttons=\"Left\"", Type::MouseMove, InteractionEvent::NoButton, 3, 0, "", false },
     { "type=\"KeyPress\" key=\"Del\"", Type::KeyPress, InteractionEvent::NoButton, 0, 0, "Del", true },
@@ -176,9 +177,11 @@ TEST(EventConfig, InputsMatchTypeButtonsModifiersAndKeysAsWritten)
 
   // Mistakes are refused with their line, and the configuration stays as it was.
   const std::pair<const char *, const char *> wrong[] = {
-    { "<eventConfig>\n<input name=\"A\" type=\"MouseSqueeze\"/></eventConfig>", "line 2: unknown event type \"MouseSqueeze\"" },
+    { "<eventConfig>\n<input name=\"A\" type=\"MouseSqueeze\"/></eventConfig>",
+      "line 2: unknown event type \"MouseSqueeze\"" },
     { "<eventConfig>\n<input type=\"KeyPress\"/></eventConfig>", "line 2: <input> needs the attribute \"name\"" },
-    { "<eventConfig><input name=\"A\" type=\"MousePress\" button=\"Thumb\"/></eventConfig>", "line 1: unknown button \"Thumb\"" },
+    { "<eventConfig><input name=\"A\" type=\"MousePress\" button=\"Thumb\"/></eventConfig>",
+      "line 1: unknown button \"Thumb\"" },
     { "<eventConfig><input name=\"A\" type=\"MousePress\" modifier=\"Shift\"/></eventConfig>",
       "line 1: <input> has an unknown attribute \"modifier\"" },
     { "<eventConfig><inptu name=\"A\"/></eventConfig>", "line 1: unknown element <inptu>" },
@@ -218,8 +221,8 @@ TEST(EventStateMachine, TransitionsFollowInputsConditionsAndStates)
   interactor->greedy = true;
   EXPECT_TRUE(interactor->HandleEvent(press)); // the second transition, inverted condition
   EXPECT_EQ(interactor->GetCurrentState(), "Idle");
-  EXPECT_FALSE(interactor->HandleEvent(MakeEvent(renderer, Type::MousePress, InteractionEvent::LeftButton,
-                                                 InteractionEvent::ControlModifier)));
+  EXPECT_FALSE(interactor->HandleEvent(
+    MakeEvent(renderer, Type::MousePress, InteractionEvent::LeftButton, InteractionEvent::ControlModifier)));
   EXPECT_EQ(journal, (std::vector<std::string>{ "it takes", "it notes", "it notes" }));
 }
 
@@ -231,7 +234,8 @@ TEST(EventStateMachine, StateMachinesThatDoNotHoldTogetherAreRefusedAndTheOldOne
   interactor->journal = &journal;
   ASSERT_TRUE(interactor->LoadStateMachine(files.Write("good.xml", PressMachine)));
   const std::pair<std::string, std::string> wrong[] = {
-    { "<stateMachine start=\"Nowhere\"><state name=\"A\"/></stateMachine>", "the start state \"Nowhere\" is not among the states" },
+    { "<stateMachine start=\"Nowhere\"><state name=\"A\"/></stateMachine>",
+      "the start state \"Nowhere\" is not among the states" },
     { "<stateMachine start=\"A\">\n<state name=\"A\">\n<transition input=\"Press\" target=\"B\"/></state></stateMachine>",
       "line 3: the target state \"B\" is not among the states" },
     { "<stateMachine start=\"A\"><state name=\"A\"/>\n<state name=\"A\"/></stateMachine>", "line 2: a second state \"A\"" },
@@ -244,7 +248,8 @@ TEST(EventStateMachine, StateMachinesThatDoNotHoldTogetherAreRefusedAndTheOldOne
     { "<stateMachine start=\"A\"><state name=\"A\"><transition input=\"Press\" target=\"A\"><condition name=\"Allowed\" "
       "inverted=\"yes\"/></transition></state></stateMachine>",
       "line 1: inverted is \"true\" or \"false\", not \"yes\"" },
-    { "<stateMachine start=\"A\"><state name=\"A\"><transition input=\"Press\" target=\"A\">", "line 1: Premature end of document." },
+    { "<stateMachine start=\"A\"><state name=\"A\"><transition input=\"Press\" target=\"A\">",
+      "line 1: Premature end of document." },
   };
   for (const auto & mistake : wrong)
   {

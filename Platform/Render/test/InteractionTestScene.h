@@ -26,11 +26,9 @@ protected:
     const unsigned int sizes[3] = { 21, 17, 13 };
     const double spacing[3] = { 3.0, 3.0, 3.0 };
     const double origin[3] = { 100.0, 50.0, -20.0 };
-    AddNode(storage, "ct", MakeImage<short>(orva::PixelType::ComponentType::SHORT, sizes, spacing, origin,
-                                            Diagonal(-1.0, -1.0, 1.0),
-                                            [](unsigned int x, unsigned int y, unsigned int z) {
-                                              return static_cast<short>(x + y + z);
-                                            }));
+    AddNode(storage, "ct",
+            MakeImage<short>(orva::PixelType::ComponentType::SHORT, sizes, spacing, origin, Diagonal(-1.0, -1.0, 1.0),
+                             [](unsigned int x, unsigned int y, unsigned int z) { return static_cast<short>(x + y + z); }));
     widget.resize(800, 600);
     widget.SetDataStorage(storage);
     widget.show();

@@ -58,7 +58,8 @@ protected:
   {
     path = folder.filePath(name).toStdString();
     recorder.SetOutputFile(path);
-    registration = nub::GetModuleContext()->RegisterService<orva::InteractionEventObserver>(&recorder, { { "name", "EventRecorder" } });
+    registration = nub::GetModuleContext()->RegisterService<orva::InteractionEventObserver>(&recorder,
+                                                                                            { { "name", "EventRecorder" } });
     ASSERT_TRUE(recorder.StartRecording());
   }
 
@@ -252,14 +253,18 @@ TEST(XML2EventParser, RefusesWhatIsNotARecordingWithTheLineAtFault)
   const Case cases[] = {
     { "", "line 1: " },
     { "plain text", "line 1: " },
-    { "<?xml version=\"1.0\"?>\n<stateMachine start=\"a\"/>", "line 2: the root element is <stateMachine>, not <interactions>" },
+    { "<?xml version=\"1.0\"?>\n<stateMachine start=\"a\"/>",
+      "line 2: the root element is <stateMachine>, not <interactions>" },
     { "<interactions version=\"2\"/>", "line 1: unknown version \"2\" of recorded interaction" },
     { "<interactions/>", "line 1: <interactions> needs the attribute \"version\"" },
     { Head + ok + "  <click sender=\"parser axial\"/>\n</interactions>", "line 4: unknown element <click>" },
-    { Head + ok + "  <event type=\"MouseSqueeze\" sender=\"parser axial\"/>\n</interactions>", "line 4: unknown event type \"MouseSqueeze\"" },
+    { Head + ok + "  <event type=\"MouseSqueeze\" sender=\"parser axial\"/>\n</interactions>",
+      "line 4: unknown event type \"MouseSqueeze\"" },
     { Head + "  <event type=\"KeyPress\" key=\"Up\"/>\n</interactions>", "line 3: <event> needs the attribute \"sender\"" },
-    { Head + "  <event type=\"KeyPress\" sender=\"parser axial\"/>\n</interactions>", "line 3: <event> needs the attribute \"key\"" },
-    { Head + "  <event type=\"MouseMove\" sender=\"parser axial\" x=\"1\" y=\"nan\"/>\n</interactions>", "line 3: y is not a number: \"nan\"" },
+    { Head + "  <event type=\"KeyPress\" sender=\"parser axial\"/>\n</interactions>",
+      "line 3: <event> needs the attribute \"key\"" },
+    { Head + "  <event type=\"MouseMove\" sender=\"parser axial\" x=\"1\" y=\"nan\"/>\n</interactions>",
+      "line 3: y is not a number: \"nan\"" },
     { Head + "  <event type=\"MouseMove\" sender=\"parser axial\" x=\"1\" y=\"2\" world=\"1 2\"/>\n</interactions>",
       "line 3: world is not three numbers: \"1 2\"" },
     { Head + "  <event type=\"MousePress\" sender=\"parser axial\" x=\"1\" y=\"2\" button=\"Left+Right\"/>\n</interactions>",
@@ -271,7 +276,8 @@ TEST(XML2EventParser, RefusesWhatIsNotARecordingWithTheLineAtFault)
     { Head + "  <event type=\"KeyPress\" sender=\"parser axial\" key=\"Up\" colour=\"red\"/>\n</interactions>",
       "line 3: <event> has an unknown attribute \"colour\"" },
     // A malformed event of a missing window is still an error.
-    { Head + "  <event type=\"MouseMove\" sender=\"gone\" x=\"one\" y=\"2\"/>\n</interactions>", "line 3: x is not a number: \"one\"" },
+    { Head + "  <event type=\"MouseMove\" sender=\"gone\" x=\"one\" y=\"2\"/>\n</interactions>",
+      "line 3: x is not a number: \"one\"" },
     { Head + ok + "</interactions>\n<more/>", "line 5: " },
   };
   for (const Case & c : cases)

@@ -111,9 +111,11 @@ TEST_F(DrawingTest, SlicesInGreyAMaskInColourAndASurfaceIn3D)
       return static_cast<short>(r2 < 144.0 ? 1000 : 5 * x); // a ball in a ramp: grey, not labels
     });
   // The mask covers index x > 30: world x < -10 (the patient's right, the window's left).
-  orva::Image::Pointer mask = rendertest::MakeImage<unsigned char>(
-    orva::PixelType::ComponentType::UCHAR, sizes, spacing, origin, lps,
-    [](unsigned int x, unsigned int, unsigned int) { return static_cast<unsigned char>(x > 30 ? 1 : 0); });
+  orva::Image::Pointer mask = rendertest::MakeImage<unsigned char>(orva::PixelType::ComponentType::UCHAR, sizes, spacing,
+                                                                   origin, lps,
+                                                                   [](unsigned int x, unsigned int, unsigned int) {
+                                                                     return static_cast<unsigned char>(x > 30 ? 1 : 0);
+                                                                   });
   orva::DataNode::Pointer imageNode = AddNode(storage, "image", image);
   AddNode(storage, "mask", mask);
   AddNode(storage, "ball", rendertest::MakeBall(0.0, 0.0, 0.0, 8.0));
@@ -212,4 +214,3 @@ TEST_F(DrawingTest, RealCtWithAFemurMaskAndItsSurface)
 }
 
 } // namespace
-

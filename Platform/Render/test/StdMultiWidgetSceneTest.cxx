@@ -50,10 +50,10 @@ protected:
     const orva::Matrix3D lps = rendertest::Diagonal(-1.0, -1.0, 1.0);
     ct = rendertest::MakeImage<short>(orva::PixelType::ComponentType::SHORT, sizes, spacing, origin, lps,
                                       [](unsigned int x, unsigned int y, unsigned int z) {
-                                        return static_cast<short>((x - 10.0) * (x - 10.0) + (y - 8.0) * (y - 8.0) +
-                                                                      (z - 6.0) * (z - 6.0) < 25.0
-                                                                    ? 1000
-                                                                    : -1000 + 10 * static_cast<int>(x));
+                                        return static_cast<short>(
+                                          (x - 10.0) * (x - 10.0) + (y - 8.0) * (y - 8.0) + (z - 6.0) * (z - 6.0) < 25.0
+                                            ? 1000
+                                            : -1000 + 10 * static_cast<int>(x));
                                       });
     mask = rendertest::MakeImage<double>(orva::PixelType::ComponentType::DOUBLE, sizes, spacing, origin, lps,
                                          [](unsigned int x, unsigned int y, unsigned int z) {
@@ -221,7 +221,8 @@ TEST_F(StdMultiWidgetScene, PointSetsShowTheirPointsNearTheSliceIn2DAndAllIn3D)
   ASSERT_EQ(axial->GetPoints()->GetNumberOfPoints(), 1);
   EXPECT_EQ(threeD->GetPoints()->GetNumberOfPoints(), 2);
   // Drawn on the slice (the point moved onto it), lifted towards the camera by its layer.
-  EXPECT_NEAR(axial->GetPoints()->GetPoint(0)[2], Window("axial")->GetSliceNavigationController()->GetCurrentPlaneCenter()[2], 1e-9);
+  EXPECT_NEAR(axial->GetPoints()->GetPoint(0)[2],
+              Window("axial")->GetSliceNavigationController()->GetCurrentPlaneCenter()[2], 1e-9);
   EXPECT_LT(axial->GetActor()->GetPosition()[2], 0.0); // the axial camera looks towards +z
 
   node->SetVisibility(false);

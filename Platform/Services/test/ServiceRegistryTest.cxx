@@ -75,7 +75,8 @@ TEST(ServiceRegistry, AMissingServiceGivesAReferenceThatTestsFalse)
   auto plugin = MakePluginContext(QStringLiteral("org.tarvic.test.b"));
   nub::ModuleContext * module = nub::GetModuleContext();
 
-  const zorbServiceReference missing = plugin->getServiceReference(QStringLiteral("org.plexara.service.cm.ConfigurationAdmin"));
+  const zorbServiceReference missing = plugin->getServiceReference(
+    QStringLiteral("org.plexara.service.cm.ConfigurationAdmin"));
   EXPECT_FALSE(missing);
   EXPECT_TRUE(plugin->getServiceReferences(QStringLiteral("org.plexara.service.cm.ConfigurationAdmin")).isEmpty());
   EXPECT_THROW(plugin->getService(missing), zorbInvalidArgumentException);
@@ -97,10 +98,10 @@ TEST(ServiceRegistry, LookupsPreferHigherRankingThenTheOlderService)
   zorbServiceRegistration b = plugin->registerService(id, &second);
   EXPECT_EQ(plugin->getService<IGreeter>(plugin->getServiceReference(id))->Greet(), QStringLiteral("first"));
 
-  zorbServiceRegistration c = plugin->registerService(id, &ranked, {{nub::ServiceConstants::SERVICE_RANKING, 10}});
+  zorbServiceRegistration c = plugin->registerService(id, &ranked, { { nub::ServiceConstants::SERVICE_RANKING, 10 } });
   EXPECT_EQ(plugin->getService<IGreeter>(plugin->getServiceReference(id))->Greet(), QStringLiteral("ranked"));
 
-  b.setProperties({{nub::ServiceConstants::SERVICE_RANKING, 20}});
+  b.setProperties({ { nub::ServiceConstants::SERVICE_RANKING, 20 } });
   const QList<zorbServiceReference> all = plugin->getServiceReferences(id);
   ASSERT_EQ(all.size(), 3);
   EXPECT_EQ(plugin->getService<IGreeter>(all[0])->Greet(), QStringLiteral("second"));

@@ -52,17 +52,17 @@ TEST(ServiceTrackers, ModuleTrackerSeesServicesThatWereThereAndThatComeChangeAnd
   SessionTracker tracker(context);
   EXPECT_EQ(tracker.GetTrackingCount(), -1);
   tracker.Open();
-  EXPECT_EQ(tracker.events, (std::vector<std::string>{"added open"})); // during Open
+  EXPECT_EQ(tracker.events, (std::vector<std::string>{ "added open" })); // during Open
   EXPECT_EQ(tracker.GetService(), &before);
 
   Session later;
   nub::ServiceRegistration<Session> second = context->RegisterService<Session>(&later);
-  second.SetProperties({{QStringLiteral("name"), QStringLiteral("later")}});
+  second.SetProperties({ { QStringLiteral("name"), QStringLiteral("later") } });
   EXPECT_EQ(tracker.Size(), 2);
-  EXPECT_EQ(tracker.GetServices(), (std::vector<Session *>{&before, &later}));
+  EXPECT_EQ(tracker.GetServices(), (std::vector<Session *>{ &before, &later }));
 
   first.Unregister();
-  EXPECT_EQ(tracker.events, (std::vector<std::string>{"added open", "added", "modified", "removed"}));
+  EXPECT_EQ(tracker.events, (std::vector<std::string>{ "added open", "added", "modified", "removed" }));
   EXPECT_EQ(tracker.GetService(), &later);
   EXPECT_EQ(tracker.GetTrackingCount(), 4);
 

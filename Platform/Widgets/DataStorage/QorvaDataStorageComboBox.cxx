@@ -8,12 +8,11 @@ QorvaDataStorageComboBox::QorvaDataStorageComboBox(QWidget * parent)
   : QComboBox(parent)
 {
   qRegisterMetaType<const orva::DataNode *>();
-  connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-          &QorvaDataStorageComboBox::OnCurrentIndexChanged);
+  connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &QorvaDataStorageComboBox::OnCurrentIndexChanged);
 }
 
-QorvaDataStorageComboBox::QorvaDataStorageComboBox(orva::DataStorage * storage,
-                                                   const orva::NodePredicateBase * predicate, QWidget * parent)
+QorvaDataStorageComboBox::QorvaDataStorageComboBox(orva::DataStorage * storage, const orva::NodePredicateBase * predicate,
+                                                   QWidget * parent)
   : QorvaDataStorageComboBox(parent)
 {
   m_Predicate = predicate;
@@ -79,16 +78,14 @@ void QorvaDataStorageComboBox::Listen()
     return;
   }
   // The node is kept alive until the box has seen it, also when the call is queued.
-  m_Added = m_Storage->AddNodeEvent.AddListener([this](const orva::DataNode *) {
-    this->OnOwnThread([this]() { this->Refresh(); });
-  });
+  m_Added = m_Storage->AddNodeEvent.AddListener(
+    [this](const orva::DataNode *) { this->OnOwnThread([this]() { this->Refresh(); }); });
   m_Removed = m_Storage->RemoveNodeEvent.AddListener([this](const orva::DataNode * node) {
     orva::DataNode::ConstPointer leaving(node);
     this->OnOwnThread([this, leaving]() { this->Refresh(leaving); });
   });
-  m_Changed = m_Storage->ChangedNodeEvent.AddListener([this](const orva::DataNode *) {
-    this->OnOwnThread([this]() { this->Refresh(); });
-  });
+  m_Changed = m_Storage->ChangedNodeEvent.AddListener(
+    [this](const orva::DataNode *) { this->OnOwnThread([this]() { this->Refresh(); }); });
 }
 
 void QorvaDataStorageComboBox::StopListening()

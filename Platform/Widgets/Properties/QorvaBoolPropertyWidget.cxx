@@ -28,7 +28,8 @@ void QorvaBoolPropertyWidget::SetProperty(orva::BoolProperty * property)
   m_Property = property;
   if (m_Property != nullptr)
   {
-    m_Watch.reset(new orva::PropertyWatch(m_Property, [this]() { this->Show(); }, [this]() { this->Unbind(); }));
+    m_Watch.reset(new orva::PropertyWatch(
+      m_Property, [this]() { this->Show(); }, [this]() { this->Unbind(); }));
   }
   this->Show();
 }

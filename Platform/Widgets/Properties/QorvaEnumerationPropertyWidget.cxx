@@ -24,10 +24,12 @@ void QorvaEnumerationPropertyWidget::SetProperty(orva::EnumerationProperty * pro
   m_Property = property;
   if (m_Property != nullptr)
   {
-    m_Watch.reset(new orva::PropertyWatch(m_Property, [this]() { this->Show(); }, [this]() {
-      m_Property = nullptr;
-      this->Show();
-    }));
+    m_Watch.reset(new orva::PropertyWatch(
+      m_Property, [this]() { this->Show(); },
+      [this]() {
+        m_Property = nullptr;
+        this->Show();
+      }));
   }
   this->Show();
 }

@@ -195,8 +195,9 @@ QVariant QorvaPropertyListModel::data(const QModelIndex & index, int role) const
   }
   if (index.column() == 0)
   {
-    return role == Qt::DisplayRole || role == Qt::ToolTipRole ? QString::fromStdString(m_Rows[std::size_t(index.row())].first)
-                                                              : QVariant();
+    return role == Qt::DisplayRole || role == Qt::ToolTipRole
+             ? QString::fromStdString(m_Rows[std::size_t(index.row())].first)
+             : QVariant();
   }
   const auto * boolean = dynamic_cast<const orva::BoolProperty *>(property);
   const auto * color = dynamic_cast<const orva::ColorProperty *>(property);

@@ -27,16 +27,17 @@ std::unique_ptr<orva::PropertyWatch> QorvaUGCombinedRepresentationPropertyWidget
   {
     return nullptr;
   }
-  return std::unique_ptr<orva::PropertyWatch>(new orva::PropertyWatch(property, [this]() { this->Show(); },
-                                                                      [this, property]() {
-                                                                        if (property == m_Representation)
-                                                                          m_Representation = nullptr;
-                                                                        if (property == m_Mapper)
-                                                                          m_Mapper = nullptr;
-                                                                        if (property == m_Volume)
-                                                                          m_Volume = nullptr;
-                                                                        this->Show();
-                                                                      }));
+  return std::unique_ptr<orva::PropertyWatch>(new orva::PropertyWatch(
+    property, [this]() { this->Show(); },
+    [this, property]() {
+      if (property == m_Representation)
+        m_Representation = nullptr;
+      if (property == m_Mapper)
+        m_Mapper = nullptr;
+      if (property == m_Volume)
+        m_Volume = nullptr;
+      this->Show();
+    }));
 }
 
 void QorvaUGCombinedRepresentationPropertyWidget::SetProperty(orva::GridRepresentationProperty * representation,

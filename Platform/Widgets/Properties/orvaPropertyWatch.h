@@ -19,7 +19,8 @@ public:
     : PropertyEditor(property)
     , m_Changed(std::move(changed))
     , m_Removed(std::move(removed))
-  {}
+  {
+  }
 
   template <typename TEdit>
   void Modify(TEdit edit)

@@ -91,8 +91,9 @@ QorvaTransferFunctionGeneratorWidget::~QorvaTransferFunctionGeneratorWidget() = 
 
 void QorvaTransferFunctionGeneratorWidget::SetDataNode(orva::DataNode * node)
 {
-  const auto * property =
-    node != nullptr ? dynamic_cast<const orva::TransferFunctionProperty *>(node->GetProperty("TransferFunction")) : nullptr;
+  const auto * property = node != nullptr
+                            ? dynamic_cast<const orva::TransferFunctionProperty *>(node->GetProperty("TransferFunction"))
+                            : nullptr;
   m_Function = property != nullptr ? property->GetValue() : nullptr;
   for (int tab = 0; tab < m_Tabs->count(); ++tab)
   {

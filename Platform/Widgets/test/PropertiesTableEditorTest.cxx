@@ -9,10 +9,10 @@
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QColor>
-#include <QIcon>
-#include <QImage>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QIcon>
+#include <QImage>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -52,7 +52,8 @@ TEST(PropertiesTableEditor, ShowsTheListInKeyOrderAndEditsEachKind)
   EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Value");
   EXPECT_EQ(model.index(RowOf(model, "name"), 1).data().toString(), "<b>femur</b>"); // plain text
   EXPECT_EQ(model.index(RowOf(model, "color"), 1).data(Qt::EditRole).value<QColor>(), QColor(Qt::red));
-  const QImage swatch = model.index(RowOf(model, "color"), 1).data(Qt::DecorationRole).value<QIcon>().pixmap(14, 14).toImage();
+  const QImage swatch =
+    model.index(RowOf(model, "color"), 1).data(Qt::DecorationRole).value<QIcon>().pixmap(14, 14).toImage();
   EXPECT_EQ(swatch.pixelColor(7, 7), QColor(Qt::red));
   EXPECT_EQ(model.index(RowOf(model, "color"), 1).data().toString(), "1, 0, 0");
 

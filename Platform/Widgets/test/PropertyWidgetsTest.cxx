@@ -83,8 +83,8 @@ TEST(UGCombinedRepresentationPropertyWidget, RepresentationsThenVolumeRenderers)
 
   QorvaUGCombinedRepresentationPropertyWidget box;
   box.SetProperty(representation, mapper, volume);
-  EXPECT_EQ(Items(box), (QStringList{ "Points", "Wireframe", "Surface", "Volume (Ray Cast)",
-                                      "Volume (Projected Tetrahedra)", "Volume (ZSweep)" }));
+  EXPECT_EQ(Items(box), (QStringList{ "Points", "Wireframe", "Surface", "Volume (Ray Cast)", "Volume (Projected Tetrahedra)",
+                                      "Volume (ZSweep)" }));
   EXPECT_EQ(box.currentText(), "Surface");
 
   QSignalSpy activated(&box, QOverload<int>::of(&QComboBox::activated));

@@ -19,8 +19,9 @@ QtOpenPerspectiveAction::QtOpenPerspectiveAction(const IWorkbenchWindow::Pointer
   setCheckable(true);
   IWorkbenchPage::Pointer page = window->GetActivePage();
   setChecked(page && page->GetPerspective() && page->GetPerspective()->GetId() == descriptor->GetId());
-  window->PerspectiveActivated.AddListener(MessageDelegate1<QtOpenPerspectiveAction, const IPerspectiveDescriptor::Pointer &>(
-    this, &QtOpenPerspectiveAction::PerspectiveActivated));
+  window->PerspectiveActivated.AddListener(
+    MessageDelegate1<QtOpenPerspectiveAction, const IPerspectiveDescriptor::Pointer &>(
+      this, &QtOpenPerspectiveAction::PerspectiveActivated));
   connect(this, &QAction::triggered, this, &QtOpenPerspectiveAction::Run);
 }
 

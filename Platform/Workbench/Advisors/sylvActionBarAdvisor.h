@@ -25,14 +25,13 @@ class ActionBarAdvisor : public Object
 public:
   sylvObjectMacro(sylv::ActionBarAdvisor)
 
-  enum FillFlags
-  {
-    FILL_PROXY = 0x01,
-    FILL_MENU_BAR = 0x02,
-    FILL_TOOL_BAR = 0x04,
-    FILL_STATUS_LINE = 0x08,
-    FILL_ALL = FILL_MENU_BAR | FILL_TOOL_BAR | FILL_STATUS_LINE
-  };
+    enum FillFlags {
+      FILL_PROXY = 0x01,
+      FILL_MENU_BAR = 0x02,
+      FILL_TOOL_BAR = 0x04,
+      FILL_STATUS_LINE = 0x08,
+      FILL_ALL = FILL_MENU_BAR | FILL_TOOL_BAR | FILL_STATUS_LINE
+    };
 
   explicit ActionBarAdvisor(const IActionBarConfigurer::Pointer & configurer);
   // Register(QAction*) below would hide the count's Register otherwise.

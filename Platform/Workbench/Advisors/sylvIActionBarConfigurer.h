@@ -16,7 +16,7 @@ class IActionBarConfigurer : public virtual Object
 public:
   sylvObjectMacro(sylv::IActionBarConfigurer)
 
-  virtual IWorkbenchWindowConfigurer::Pointer GetWindowConfigurer() = 0;
+    virtual IWorkbenchWindowConfigurer::Pointer GetWindowConfigurer() = 0;
   virtual QMenuBar * GetMenuBar() = 0;
   virtual QMainWindow * GetMainWindow() = 0;
 };

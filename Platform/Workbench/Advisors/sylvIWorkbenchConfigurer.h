@@ -16,7 +16,7 @@ class IWorkbenchConfigurer : public virtual Object
 public:
   sylvObjectMacro(sylv::IWorkbenchConfigurer)
 
-  virtual IWorkbench * GetWorkbench() = 0;
+    virtual IWorkbench * GetWorkbench() = 0;
 
   /** Whether the workbench saves its windows (size, perspective, open views and their layout) in
    *  the preferences when it closes and opens them so at the next start. Off by default. */

@@ -21,7 +21,7 @@ class IWorkbenchWindowConfigurer : public virtual Object
 public:
   sylvObjectMacro(sylv::IWorkbenchWindowConfigurer)
 
-  virtual SmartPointer<IWorkbenchWindow> GetWindow() = 0;
+    virtual SmartPointer<IWorkbenchWindow> GetWindow() = 0;
   virtual IWorkbenchConfigurer::Pointer GetWorkbenchConfigurer() = 0;
   virtual SmartPointer<IActionBarConfigurer> GetActionBarConfigurer() = 0;
 

@@ -17,7 +17,8 @@ IWorkbench * WorkbenchConfigurer::GetWorkbench()
   return m_Workbench;
 }
 
-SmartPointer<IWorkbenchWindowConfigurer> WorkbenchConfigurer::GetWindowConfigurer(const SmartPointer<IWorkbenchWindow> & window)
+SmartPointer<IWorkbenchWindowConfigurer> WorkbenchConfigurer::GetWindowConfigurer(
+  const SmartPointer<IWorkbenchWindow> & window)
 {
   WorkbenchWindow::Pointer own = window.Cast<WorkbenchWindow>();
   return own ? own->GetWindowConfigurer() : SmartPointer<IWorkbenchWindowConfigurer>();

@@ -16,7 +16,7 @@ class WorkbenchConfigurer : public IWorkbenchConfigurer
 public:
   sylvObjectMacro(sylv::WorkbenchConfigurer)
 
-  explicit WorkbenchConfigurer(Workbench * workbench);
+    explicit WorkbenchConfigurer(Workbench * workbench);
 
   IWorkbench * GetWorkbench() override;
   bool GetSaveAndRestore() override { return m_SaveAndRestore; }

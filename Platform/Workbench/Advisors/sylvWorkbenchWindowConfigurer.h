@@ -17,7 +17,7 @@ class WorkbenchWindowConfigurer : public IWorkbenchWindowConfigurer
 public:
   sylvObjectMacro(sylv::WorkbenchWindowConfigurer)
 
-  explicit WorkbenchWindowConfigurer(WorkbenchWindow * window);
+    explicit WorkbenchWindowConfigurer(WorkbenchWindow * window);
 
   SmartPointer<IWorkbenchWindow> GetWindow() override;
   IWorkbenchConfigurer::Pointer GetWorkbenchConfigurer() override;
@@ -47,7 +47,7 @@ private:
   bool m_ShowMenuBar = true;
   bool m_ShowToolBar = true;
   bool m_ShowStatusLine = true;
-  QPoint m_InitialSize{1024, 768};
+  QPoint m_InitialSize{ 1024, 768 };
   QStringList m_Transfers;
   IDropTargetListener * m_DropListener = nullptr;
   QHash<QString, Object::Pointer> m_Data;
@@ -59,7 +59,7 @@ class ActionBarConfigurer : public IActionBarConfigurer
 public:
   sylvObjectMacro(sylv::ActionBarConfigurer)
 
-  explicit ActionBarConfigurer(const IWorkbenchWindowConfigurer::Pointer & windowConfigurer);
+    explicit ActionBarConfigurer(const IWorkbenchWindowConfigurer::Pointer & windowConfigurer);
 
   IWorkbenchWindowConfigurer::Pointer GetWindowConfigurer() override;
   QMenuBar * GetMenuBar() override;

@@ -23,12 +23,11 @@ const char * const BaseApplication::FILES_TO_OPEN = "orva.filesToOpen";
 namespace
 {
 
-const char * const Usage =
-  "Options:\n"
-  "  --application <id>  run the application of that id\n"
-  "  --product <id>      the product whose welcome page is shown\n"
-  "  -h, --help          print this help and end\n"
-  "  <file> ...          load the files into the data storage once the workbench has started\n";
+const char * const Usage = "Options:\n"
+                           "  --application <id>  run the application of that id\n"
+                           "  --product <id>      the product whose welcome page is shown\n"
+                           "  -h, --help          print this help and end\n"
+                           "  <file> ...          load the files into the data storage once the workbench has started\n";
 
 void PrintError(const QString & text)
 {
@@ -159,7 +158,8 @@ bool BaseApplication::ParseCommandLine(const QStringList & arguments, Options & 
       }
       if (target->isEmpty())
       {
-        PrintError(QStringLiteral("%1: the option %2 needs a value.\n%3").arg(m_ApplicationName, name, QLatin1String(Usage)));
+        PrintError(
+          QStringLiteral("%1: the option %2 needs a value.\n%3").arg(m_ApplicationName, name, QLatin1String(Usage)));
         return false;
       }
       continue;
@@ -212,7 +212,7 @@ int BaseApplication::run()
     return 1;
   }
   const QString applicationId = options.application.isEmpty() ? m_Properties.value(PROP_APPLICATION).toString()
-                                                               : options.application;
+                                                              : options.application;
   const QString productId = options.product.isEmpty() ? m_Properties.value(PROP_PRODUCT).toString() : options.product;
   QCoreApplication::instance()->setProperty(FILES_TO_OPEN, options.files);
 
@@ -249,13 +249,15 @@ int BaseApplication::RunOnce(const QString & applicationId, const QString & prod
       run->DestroyExecutableExtension(object);
     }
     const QStringList known = KnownApplications(registry);
-    PrintError(QStringLiteral("%1: no plug-in contributes the application \"%2\". Known applications: %3.")
-                 .arg(m_ApplicationName, applicationId, known.isEmpty() ? QStringLiteral("none") : known.join(QStringLiteral(", "))));
+    PrintError(
+      QStringLiteral("%1: no plug-in contributes the application \"%2\". Known applications: %3.")
+        .arg(m_ApplicationName, applicationId, known.isEmpty() ? QStringLiteral("none") : known.join(QStringLiteral(", "))));
     framework.stop();
     return 1;
   }
 
-  sylv::PlatformUI::SetRunningApplication(applicationId, productId.isEmpty() ? ProductOf(registry, applicationId) : productId);
+  sylv::PlatformUI::SetRunningApplication(applicationId,
+                                          productId.isEmpty() ? ProductOf(registry, applicationId) : productId);
   int code = 1;
   try
   {
@@ -270,8 +272,8 @@ int BaseApplication::RunOnce(const QString & applicationId, const QString & prod
   catch (const std::exception & exception)
   {
     LUM_ERROR << "The application " << applicationId << " failed: " << exception.what();
-    PrintError(QStringLiteral("%1: the application %2 failed: %3").arg(m_ApplicationName, applicationId,
-                                                                      QString::fromLocal8Bit(exception.what())));
+    PrintError(QStringLiteral("%1: the application %2 failed: %3")
+                 .arg(m_ApplicationName, applicationId, QString::fromLocal8Bit(exception.what())));
   }
   run->DestroyExecutableExtension(object);
   sylv::PlatformUI::SetRunningApplication(QString(), QString());

@@ -12,7 +12,7 @@ namespace orva
 
 namespace
 {
-std::atomic<bool> messageBoxes{true};
+std::atomic<bool> messageBoxes{ true };
 bool reporting = false;
 } // namespace
 
@@ -60,8 +60,9 @@ void QtSafeApplication::ReportException(const QString & what, QObject * receiver
     return;
   }
   reporting = true;
-  QMessageBox::critical(activeWindow(), QStringLiteral("Error"),
-                        QStringLiteral("An operation failed:\n\n%1\n\nThe workbench goes on; the details are in the log.").arg(what));
+  QMessageBox::critical(
+    activeWindow(), QStringLiteral("Error"),
+    QStringLiteral("An operation failed:\n\n%1\n\nThe workbench goes on; the details are in the log.").arg(what));
   reporting = false;
 }
 

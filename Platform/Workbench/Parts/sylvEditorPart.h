@@ -15,7 +15,7 @@ class EditorPart : public WorkbenchPart, public IEditorPart
 public:
   sylvObjectMacro(sylv::EditorPart)
 
-  void Init(const IEditorSite::Pointer & site, const IEditorInput::Pointer & input) override;
+    void Init(const IEditorSite::Pointer & site, const IEditorInput::Pointer & input) override;
   IEditorInput::Pointer GetEditorInput() const override { return m_Input; }
   IEditorSite::Pointer GetEditorSite() const override;
 
@@ -36,7 +36,7 @@ class QtEditorPart : public EditorPart
 public:
   sylvObjectMacro(sylv::QtEditorPart)
 
-  void CreatePartControl(QWidget * parent) override;
+    void CreatePartControl(QWidget * parent) override;
 
 protected:
   QtEditorPart();

@@ -13,7 +13,7 @@ class IEditorInput : public virtual Object
 public:
   sylvObjectMacro(sylv::IEditorInput)
 
-  virtual QString GetName() const = 0;
+    virtual QString GetName() const = 0;
   virtual QString GetToolTipText() const = 0;
 };
 

@@ -13,9 +13,9 @@ class IEditorPart : public virtual IWorkbenchPart
 public:
   sylvObjectMacro(sylv::IEditorPart)
 
-  /** Called once, before CreatePartControl. `input` may be null when the page was opened without
-   *  one; the editor may then choose its own (SetInput). */
-  virtual void Init(const IEditorSite::Pointer & site, const IEditorInput::Pointer & input) = 0;
+    /** Called once, before CreatePartControl. `input` may be null when the page was opened without
+     *  one; the editor may then choose its own (SetInput). */
+    virtual void Init(const IEditorSite::Pointer & site, const IEditorInput::Pointer & input) = 0;
   virtual IEditorInput::Pointer GetEditorInput() const = 0;
   virtual IEditorSite::Pointer GetEditorSite() const = 0;
 };

@@ -12,7 +12,7 @@ class IEditorReference : public virtual Object
 public:
   sylvObjectMacro(sylv::IEditorReference)
 
-  virtual QString GetId() const = 0;
+    virtual QString GetId() const = 0;
   virtual QString GetName() const = 0;
   /** The editor; with `restore` false an editor that does not exist yet is not made (the page
    *  makes its editors at once, so both give the editor). */

@@ -19,7 +19,7 @@ class IIntroPart : public virtual Object
 public:
   sylvObjectMacro(sylv::IIntroPart)
 
-  virtual IIntroSite::Pointer GetIntroSite() const = 0;
+    virtual IIntroSite::Pointer GetIntroSite() const = 0;
   virtual void Init(const IIntroSite::Pointer & site, const IMemento::Pointer & memento) = 0;
   /** The intro was put into (true) or out of (false) its reduced standby form. */
   virtual void StandbyStateChanged(bool standby) = 0;

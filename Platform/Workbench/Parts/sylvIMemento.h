@@ -16,8 +16,8 @@ class IMemento : public virtual Object
 public:
   sylvObjectMacro(sylv::IMemento)
 
-  /** The attribute that holds an element's id. */
-  static constexpr const char * TAG_ID = "IMemento.internal.id";
+    /** The attribute that holds an element's id. */
+    static constexpr const char * TAG_ID = "IMemento.internal.id";
 
   virtual IMemento::Pointer CreateChild(const QString & type) = 0;
   /** A child whose id attribute is `id`. */

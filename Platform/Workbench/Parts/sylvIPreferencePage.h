@@ -21,7 +21,7 @@ class IPreferencePage : public virtual Object
 public:
   sylvObjectMacro(sylv::IPreferencePage)
 
-  virtual void CreateControl(void * parent) = 0;
+    virtual void CreateControl(void * parent) = 0;
   virtual void * GetControl() const = 0;
   /** Stores the page's values; false when they could not be stored. */
   virtual bool PerformOk() = 0;
@@ -37,7 +37,7 @@ class IQtPreferencePage : public IPreferencePage
 public:
   sylvObjectMacro(sylv::IQtPreferencePage)
 
-  void CreateControl(void * parent) override;
+    void CreateControl(void * parent) override;
   void * GetControl() const override;
 
   /** Builds the page's widget on `parent`. */

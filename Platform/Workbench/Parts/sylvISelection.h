@@ -13,7 +13,7 @@ class ISelection : public virtual Object
 public:
   sylvObjectMacro(sylv::ISelection)
 
-  virtual bool IsEmpty() const = 0;
+    virtual bool IsEmpty() const = 0;
 };
 
 } // namespace sylv

@@ -13,8 +13,8 @@ class ISelectionProvider : public virtual Object
 public:
   sylvObjectMacro(sylv::ISelectionProvider)
 
-  /** The current selection; may be null. */
-  virtual ISelection::ConstPointer GetSelection() const = 0;
+    /** The current selection; may be null. */
+    virtual ISelection::ConstPointer GetSelection() const = 0;
   virtual void SetSelection(const ISelection::ConstPointer & selection) = 0;
 
   /** Sent on every change of the selection, with the new selection (possibly null or empty). */

@@ -18,8 +18,8 @@ class IWorkbenchPart : public virtual Object
 public:
   sylvObjectMacro(sylv::IWorkbenchPart)
 
-  /** Builds the part's widgets on `parent` (owned by the workbench); called once. */
-  virtual void CreatePartControl(QWidget * parent) = 0;
+    /** Builds the part's widgets on `parent` (owned by the workbench); called once. */
+    virtual void CreatePartControl(QWidget * parent) = 0;
   virtual IWorkbenchPartSite::Pointer GetSite() const = 0;
   virtual QString GetPartName() const = 0;
   virtual QString GetTitleToolTip() const = 0;

@@ -17,8 +17,8 @@ class IWorkbenchPartSite : public virtual Object
 public:
   sylvObjectMacro(sylv::IWorkbenchPartSite)
 
-  /** The view, editor or intro id of the part. */
-  virtual QString GetId() const = 0;
+    /** The view, editor or intro id of the part. */
+    virtual QString GetId() const = 0;
   /** The symbolic name of the plug-in that contributed it (empty for the workbench's own parts). */
   virtual QString GetPluginId() const = 0;
   /** The name under which the part was contributed (the `name` of its plugin.xml element). */

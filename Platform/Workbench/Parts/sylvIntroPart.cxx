@@ -19,8 +19,7 @@ void IntroPart::Init(const IIntroSite::Pointer & site, const IMemento::Pointer &
 
 void IntroPart::SaveState(const IMemento::Pointer &) {}
 
-void IntroPart::SetInitializationData(const ConfigurationElement::Pointer & config, const QString &,
-                                      const Object::Pointer &)
+void IntroPart::SetInitializationData(const ConfigurationElement::Pointer & config, const QString &, const Object::Pointer &)
 {
   if (!config)
   {

@@ -18,7 +18,7 @@ class IntroPart : public QObject, public IIntroPart, public IExecutableExtension
 public:
   sylvObjectMacro(sylv::IntroPart)
 
-  ~IntroPart() override;
+    ~IntroPart() override;
 
   IIntroSite::Pointer GetIntroSite() const override { return m_Site; }
   void Init(const IIntroSite::Pointer & site, const IMemento::Pointer & memento) override;
@@ -47,7 +47,7 @@ class QtIntroPart : public IntroPart
 public:
   sylvObjectMacro(sylv::QtIntroPart)
 
-  void CreatePartControl(QWidget * parent) override;
+    void CreatePartControl(QWidget * parent) override;
 
 protected:
   QtIntroPart();

@@ -15,7 +15,7 @@ class QtViewPart : public ViewPart
 public:
   sylvObjectMacro(sylv::QtViewPart)
 
-  void CreatePartControl(QWidget * parent) override;
+    void CreatePartControl(QWidget * parent) override;
 
 protected:
   QtViewPart();

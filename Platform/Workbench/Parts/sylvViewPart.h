@@ -15,7 +15,7 @@ class ViewPart : public WorkbenchPart, public IViewPart
 public:
   sylvObjectMacro(sylv::ViewPart)
 
-  void Init(const IViewSite::Pointer & site, const IMemento::Pointer & memento = IMemento::Pointer()) override;
+    void Init(const IViewSite::Pointer & site, const IMemento::Pointer & memento = IMemento::Pointer()) override;
   void SaveState(const IMemento::Pointer & memento) override;
   IViewSite::Pointer GetViewSite() const override;
 

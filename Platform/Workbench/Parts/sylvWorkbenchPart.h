@@ -17,7 +17,7 @@ class WorkbenchPart : public QObject, public virtual IWorkbenchPart, public IExe
 public:
   sylvObjectMacro(sylv::WorkbenchPart)
 
-  ~WorkbenchPart() override;
+    ~WorkbenchPart() override;
 
   IWorkbenchPartSite::Pointer GetSite() const override { return m_Site; }
   QString GetPartName() const override { return m_PartName; }

@@ -15,7 +15,7 @@ class XMLMemento : public IMemento
 public:
   sylvObjectMacro(sylv::XMLMemento)
 
-  static XMLMemento::Pointer CreateWriteRoot(const QString & type);
+    static XMLMemento::Pointer CreateWriteRoot(const QString & type);
   /** The root element of the text; null when the text is not well-formed XML. */
   static XMLMemento::Pointer CreateReadRoot(const QString & xml);
 

@@ -14,7 +14,7 @@ class EditorDescriptor : public IEditorDescriptor
 public:
   sylvObjectMacro(sylv::EditorDescriptor)
 
-  explicit EditorDescriptor(const ConfigurationElement::Pointer & element);
+    explicit EditorDescriptor(const ConfigurationElement::Pointer & element);
 
   QString GetId() const override { return m_Id; }
   QString GetLabel() const override { return m_Label; }

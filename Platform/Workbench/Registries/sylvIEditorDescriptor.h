@@ -12,7 +12,7 @@ class IEditorDescriptor : public virtual Object
 public:
   sylvObjectMacro(sylv::IEditorDescriptor)
 
-  virtual QString GetId() const = 0;
+    virtual QString GetId() const = 0;
   virtual QString GetLabel() const = 0;
   virtual QIcon GetImageDescriptor() const = 0;
   /** Whether the page opens this editor when it is made (attribute default="true"). */

@@ -12,7 +12,7 @@ class IFolderLayout : public virtual Object
 public:
   sylvObjectMacro(sylv::IFolderLayout)
 
-  virtual void AddView(const QString & viewId) = 0;
+    virtual void AddView(const QString & viewId) = 0;
 };
 
 /** The initial layout of a perspective, filled by its factory: which views the window shows
@@ -24,8 +24,8 @@ class IPageLayout : public virtual Object
 public:
   sylvObjectMacro(sylv::IPageLayout)
 
-  /** The id that names the editor area as a reference. */
-  static constexpr const char * ID_EDITOR_AREA = "org.sylvar.ui.editors";
+    /** The id that names the editor area as a reference. */
+    static constexpr const char * ID_EDITOR_AREA = "org.sylvar.ui.editors";
 
   enum Relationship
   {

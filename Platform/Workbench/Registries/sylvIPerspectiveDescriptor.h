@@ -14,7 +14,7 @@ class IPerspectiveDescriptor : public virtual Object
 public:
   sylvObjectMacro(sylv::IPerspectiveDescriptor)
 
-  virtual QString GetId() const = 0;
+    virtual QString GetId() const = 0;
   virtual QString GetLabel() const = 0;
   virtual QString GetDescription() const = 0;
   virtual QIcon GetImageDescriptor() const = 0;

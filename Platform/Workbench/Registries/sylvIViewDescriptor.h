@@ -16,7 +16,7 @@ class IViewDescriptor : public virtual Object
 public:
   sylvObjectMacro(sylv::IViewDescriptor)
 
-  virtual QString GetId() const = 0;
+    virtual QString GetId() const = 0;
   /** The `name`: the title of the view's dock and of its menu entries. */
   virtual QString GetLabel() const = 0;
   /** The text of the `description` child. */

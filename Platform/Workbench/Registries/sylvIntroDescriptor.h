@@ -15,7 +15,7 @@ class IntroDescriptor : public Object
 public:
   sylvObjectMacro(sylv::IntroDescriptor)
 
-  explicit IntroDescriptor(const ConfigurationElement::Pointer & element);
+    explicit IntroDescriptor(const ConfigurationElement::Pointer & element);
 
   /** The intro bound to `productId` (the contributing plug-in's symbolic name, ".", the
    *  product's short id); null when there is none or it is not declared. */

@@ -14,9 +14,9 @@ class PageLayout : public IPageLayout
 public:
   sylvObjectMacro(sylv::PageLayout)
 
-  /** One view placed by the factory. `folderId` names the folder it was added to (empty for a
-   *  view placed on its own); a folder's first view carries the folder's position. */
-  struct Entry
+    /** One view placed by the factory. `folderId` names the folder it was added to (empty for a
+     *  view placed on its own); a folder's first view carries the folder's position. */
+    struct Entry
   {
     QString viewId;
     QString folderId;

@@ -14,7 +14,7 @@ class PerspectiveDescriptor : public IPerspectiveDescriptor
 public:
   sylvObjectMacro(sylv::PerspectiveDescriptor)
 
-  explicit PerspectiveDescriptor(const ConfigurationElement::Pointer & element);
+    explicit PerspectiveDescriptor(const ConfigurationElement::Pointer & element);
 
   QString GetId() const override { return m_Id; }
   QString GetLabel() const override { return m_Label; }

@@ -30,7 +30,7 @@ PreferencePageRegistry::PreferencePageRegistry(const ExtensionRegistry * extensi
     {
       if (child->GetName().compare(QLatin1String("keywordreference"), Qt::CaseInsensitive) == 0)
       {
-        page.keywords << keywords.GetLabels({child->GetAttribute(QStringLiteral("id"))});
+        page.keywords << keywords.GetLabels({ child->GetAttribute(QStringLiteral("id")) });
       }
     }
     m_Pages << page;

@@ -16,7 +16,7 @@ class ViewDescriptor : public IViewDescriptor
 public:
   sylvObjectMacro(sylv::ViewDescriptor)
 
-  ViewDescriptor(const ConfigurationElement::Pointer & element, const KeywordRegistry & keywords);
+    ViewDescriptor(const ConfigurationElement::Pointer & element, const KeywordRegistry & keywords);
   ViewDescriptor(const QString & id, const QString & label, std::function<IViewPart::Pointer()> factory);
 
   QString GetId() const override { return m_Id; }

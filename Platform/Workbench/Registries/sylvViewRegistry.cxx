@@ -22,8 +22,8 @@ ViewRegistry::ViewRegistry(const ExtensionRegistry * extensions, std::function<I
       const QString id = element->GetAttribute(QStringLiteral("id"));
       if (id.isEmpty() || Find(id))
       {
-        LUM_WARN << "The view \"" << id << "\" of " << element->GetContributor() << " is ignored: "
-                 << (id.isEmpty() ? "it has no id." : "a view of that id exists already.");
+        LUM_WARN << "The view \"" << id << "\" of " << element->GetContributor()
+                 << " is ignored: " << (id.isEmpty() ? "it has no id." : "a view of that id exists already.");
         continue;
       }
       m_Views << IViewDescriptor::Pointer(new ViewDescriptor(element, keywords));

@@ -38,7 +38,7 @@ public:
   /** Shows the perspective in the window (the active window when null) and returns its page; a
    *  perspective id that is not registered changes nothing and gives null (with a warning). */
   virtual SmartPointer<IWorkbenchPage> ShowPerspective(const QString & perspectiveId,
-                                                      const SmartPointer<IWorkbenchWindow> & window) = 0;
+                                                       const SmartPointer<IWorkbenchWindow> & window) = 0;
 
   virtual IViewRegistry * GetViewRegistry() const = 0;
   virtual IPerspectiveRegistry * GetPerspectiveRegistry() const = 0;

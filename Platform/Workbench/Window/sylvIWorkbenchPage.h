@@ -16,13 +16,12 @@ class IWorkbenchPage : public virtual Object
 public:
   sylvObjectMacro(sylv::IWorkbenchPage)
 
-  /** Flags of FindEditors. */
-  enum MatchFlags
-  {
-    MATCH_NONE = 0,
-    MATCH_INPUT = 1,
-    MATCH_ID = 2
-  };
+    /** Flags of FindEditors. */
+    enum MatchFlags {
+      MATCH_NONE = 0,
+      MATCH_INPUT = 1,
+      MATCH_ID = 2
+    };
 
   virtual IWorkbenchWindow::Pointer GetWorkbenchWindow() const = 0;
 

@@ -17,7 +17,7 @@ class IWorkbenchWindow : public virtual Object
 public:
   sylvObjectMacro(sylv::IWorkbenchWindow)
 
-  virtual Shell::Pointer GetShell() const = 0;
+    virtual Shell::Pointer GetShell() const = 0;
   virtual IWorkbench * GetWorkbench() const = 0;
   /** The window's page; null once the window has closed. */
   virtual SmartPointer<IWorkbenchPage> GetActivePage() const = 0;

@@ -1,9 +1,9 @@
 #include "sylvIntroManager.h"
 
 #include "sylvEditorArea.h"
-#include "sylvWorkbench.h"
 #include "sylvIViewRegistry.h"
 #include "sylvIWorkbench.h"
+#include "sylvWorkbench.h"
 #include "sylvWorkbenchPage.h"
 
 #include "lumlog.h"

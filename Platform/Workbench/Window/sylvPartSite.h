@@ -15,8 +15,8 @@ class PartSite : public IViewSite, public IEditorSite, public IIntroSite
 public:
   sylvObjectMacro(sylv::PartSite)
 
-  PartSite(const QString & id, const QString & pluginId, const QString & registeredName,
-           const IWorkbenchPage::Pointer & page);
+    PartSite(const QString & id, const QString & pluginId, const QString & registeredName,
+             const IWorkbenchPage::Pointer & page);
   ~PartSite() override;
 
   void SetPart(const SmartPointer<IWorkbenchPart> & part);

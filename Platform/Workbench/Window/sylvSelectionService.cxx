@@ -30,7 +30,8 @@ ISelection::ConstPointer SelectionService::GetSelection(const QString & partId) 
   return it == m_Sources.cend() ? ISelection::ConstPointer() : it->selection;
 }
 
-void SelectionService::SetProvider(const QString & partId, IWorkbenchPart * part, const ISelectionProvider::Pointer & provider)
+void SelectionService::SetProvider(const QString & partId, IWorkbenchPart * part,
+                                   const ISelectionProvider::Pointer & provider)
 {
   Source & source = m_Sources[partId];
   // One listener per provider; its key is the service, so that it can be removed again.

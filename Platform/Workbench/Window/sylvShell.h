@@ -18,7 +18,7 @@ class Shell : public Object
 public:
   sylvObjectMacro(sylv::Shell)
 
-  explicit Shell(QMainWindow * control);
+    explicit Shell(QMainWindow * control);
 
   /** The window's QMainWindow; null once the window has closed. */
   QWidget * GetControl() const;

@@ -70,8 +70,8 @@ Workbench::Workbench(Display * display, WorkbenchAdvisor * advisor)
   const ExtensionRegistry * extensions = Platform::GetExtensionRegistry();
   m_IntroManager.reset(new IntroManager(IntroDescriptor::ForProduct(extensions, PlatformUI::GetProductId())));
   IntroManager * introManager = m_IntroManager.get();
-  m_ViewRegistry.reset(new ViewRegistry(
-    extensions, [introManager]() { return IViewPart::Pointer(new ViewIntroAdapterPart(introManager)); }));
+  m_ViewRegistry.reset(
+    new ViewRegistry(extensions, [introManager]() { return IViewPart::Pointer(new ViewIntroAdapterPart(introManager)); }));
   m_PerspectiveRegistry.reset(new PerspectiveRegistry(extensions));
   m_EditorRegistry.reset(new EditorRegistry(extensions));
   m_Configurer = new WorkbenchConfigurer(this);
@@ -239,7 +239,7 @@ SmartPointer<IWorkbenchWindow> Workbench::OpenWindow(const QString & perspective
 }
 
 SmartPointer<IWorkbenchPage> Workbench::ShowPerspective(const QString & perspectiveId,
-                                                       const SmartPointer<IWorkbenchWindow> & window)
+                                                        const SmartPointer<IWorkbenchWindow> & window)
 {
   IPerspectiveDescriptor::Pointer perspective = m_PerspectiveRegistry->FindPerspectiveWithId(perspectiveId);
   if (!perspective)

@@ -36,7 +36,7 @@ public:
   QList<SmartPointer<IWorkbenchWindow>> GetWorkbenchWindows() const override;
   SmartPointer<IWorkbenchWindow> OpenWorkbenchWindow(const QString & perspectiveId) override;
   SmartPointer<IWorkbenchPage> ShowPerspective(const QString & perspectiveId,
-                                              const SmartPointer<IWorkbenchWindow> & window) override;
+                                               const SmartPointer<IWorkbenchWindow> & window) override;
   IViewRegistry * GetViewRegistry() const override;
   IPerspectiveRegistry * GetPerspectiveRegistry() const override;
   IEditorRegistry * GetEditorRegistry() const override;

@@ -30,9 +30,9 @@ class WorkbenchPage : public IWorkbenchPage
 public:
   sylvObjectMacro(sylv::WorkbenchPage)
 
-  /** `composite` is the window's central widget; the page puts its editor area and the window's
-   *  empty contents (shown while no perspective is open; may be null) into it. */
-  WorkbenchPage(WorkbenchWindow * window, QMainWindow * mainWindow, QStackedWidget * composite, QWidget * emptyContents);
+    /** `composite` is the window's central widget; the page puts its editor area and the window's
+     *  empty contents (shown while no perspective is open; may be null) into it. */
+    WorkbenchPage(WorkbenchWindow * window, QMainWindow * mainWindow, QStackedWidget * composite, QWidget * emptyContents);
   ~WorkbenchPage() override;
 
   IWorkbenchWindow::Pointer GetWorkbenchWindow() const override;
@@ -52,7 +52,8 @@ public:
   void ResetPerspective() override;
   void ClosePerspective(const IPerspectiveDescriptor::Pointer & perspective, bool saveParts, bool closePage) override;
 
-  IEditorPart::Pointer OpenEditor(const IEditorInput::Pointer & input, const QString & editorId, bool activate = true) override;
+  IEditorPart::Pointer OpenEditor(const IEditorInput::Pointer & input, const QString & editorId,
+                                  bool activate = true) override;
   QList<IEditorReference::Pointer> FindEditors(const IEditorInput::Pointer & input, const QString & editorId,
                                                int matchFlags) const override;
   QList<IEditorReference::Pointer> GetEditorReferences() const override;

@@ -97,7 +97,7 @@ IEditorPart::Pointer WorkbenchPage::OpenEditor(const IEditorInput::Pointer & inp
   }
   const QString title = part->GetPartName().isEmpty() ? descriptor->GetLabel() : part->GetPartName();
   m_EditorArea->AddPart(container, title, part->GetTitleImage(), false);
-  m_Editors.push_back(std::unique_ptr<EditorHolder>(new EditorHolder{editorId, part, site, container}));
+  m_Editors.push_back(std::unique_ptr<EditorHolder>(new EditorHolder{ editorId, part, site, container }));
   PartOpened.Send(part);
   if (activate)
   {

@@ -83,7 +83,9 @@ void WorkbenchPage::SetPerspective(const IPerspectiveDescriptor::Pointer & persp
   PerspectiveDescriptor::Pointer descriptor = perspective.Cast<PerspectiveDescriptor>();
   if (!descriptor)
   {
-    descriptor = m_Window->GetWorkbench()->GetPerspectiveRegistry()->FindPerspectiveWithId(perspective->GetId())
+    descriptor = m_Window->GetWorkbench()
+                   ->GetPerspectiveRegistry()
+                   ->FindPerspectiveWithId(perspective->GetId())
                    .Cast<PerspectiveDescriptor>();
   }
   if (!descriptor)

@@ -63,16 +63,16 @@ WorkbenchPage::ViewHolder * WorkbenchPage::CreateView(const QString & id, const 
       HideView(holder->part);
     }
   });
-  m_Views.push_back(std::unique_ptr<ViewHolder>(new ViewHolder{id, part, site, dock}));
+  m_Views.push_back(std::unique_ptr<ViewHolder>(new ViewHolder{ id, part, site, dock }));
   PartOpened.Send(part);
   return m_Views.back().get();
 }
 
 void WorkbenchPage::SetDockFeatures(ViewDock * dock, bool fixed)
 {
-  dock->setFeatures(fixed ? QDockWidget::NoDockWidgetFeatures
-                          : QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
-                              QDockWidget::DockWidgetFloatable);
+  dock->setFeatures(fixed
+                      ? QDockWidget::NoDockWidgetFeatures
+                      : QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
 }
 
 void WorkbenchPage::PlaceByDefault(ViewDock * dock)

@@ -90,8 +90,8 @@ void WorkbenchWindow::Open(const QString & perspectiveId, const IMemento::Pointe
   {
     const QPoint size = m_Configurer->GetInitialSize();
     m_MainWindow->resize(size.x(), size.y());
-    if (IPerspectiveDescriptor::Pointer perspective =
-          m_Workbench->GetPerspectiveRegistry()->FindPerspectiveWithId(perspectiveId))
+    if (IPerspectiveDescriptor::Pointer perspective = m_Workbench->GetPerspectiveRegistry()->FindPerspectiveWithId(
+          perspectiveId))
     {
       m_Page->SetPerspective(perspective);
     }

@@ -2,11 +2,11 @@
 #define sylvWorkbenchWindow_h
 
 #include "sylvActionBarAdvisor.h"
+#include "sylvIWorkbenchWindow.h"
 #include "sylvQtMainWindow.h"
+#include "sylvSelectionService.h"
 #include "sylvWorkbenchPage.h"
 #include "sylvWorkbenchWindowConfigurer.h"
-#include "sylvIWorkbenchWindow.h"
-#include "sylvSelectionService.h"
 
 #include <QPointer>
 
@@ -27,7 +27,7 @@ class WorkbenchWindow : public IWorkbenchWindow
 public:
   sylvObjectMacro(sylv::WorkbenchWindow)
 
-  explicit WorkbenchWindow(Workbench * workbench);
+    explicit WorkbenchWindow(Workbench * workbench);
   ~WorkbenchWindow() override;
 
   Shell::Pointer GetShell() const override { return m_Shell; }

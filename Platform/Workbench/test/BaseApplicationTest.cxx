@@ -16,7 +16,7 @@ class Launch
 {
 public:
   explicit Launch(const QStringList & arguments)
-    : m_Plugins({WorkbenchFixture()})
+    : m_Plugins({ WorkbenchFixture() })
   {
     m_Arguments << QByteArray("Tarvic");
     for (const QString & argument : arguments)
@@ -77,13 +77,14 @@ TEST(BaseApplication, UnknownApplicationsOptionsAndFailuresEndWithAMessageAndExi
     QString message;
   };
   const std::vector<Case> cases{
-    {{"--application", "no.such.app"},
-     "no plug-in contributes the application \"no.such.app\". Known applications: org.tarvic.fixture.restartapp, "
-     "org.tarvic.fixture.failingapp."},
-    {{"--application=org.tarvic.fixture.failingapp"},
-     "the application org.tarvic.fixture.failingapp failed: the fixture application fails"},
-    {{"--bogus"}, "unknown option \"--bogus\""},
-    {{"--application"}, "the option --application needs a value"}};
+    { { "--application", "no.such.app" },
+      "no plug-in contributes the application \"no.such.app\". Known applications: org.tarvic.fixture.restartapp, "
+      "org.tarvic.fixture.failingapp." },
+    { { "--application=org.tarvic.fixture.failingapp" },
+      "the application org.tarvic.fixture.failingapp failed: the fixture application fails" },
+    { { "--bogus" }, "unknown option \"--bogus\"" },
+    { { "--application" }, "the option --application needs a value" }
+  };
   for (const Case & entry : cases)
   {
     Launch launch(entry.arguments);
@@ -94,9 +95,9 @@ TEST(BaseApplication, UnknownApplicationsOptionsAndFailuresEndWithAMessageAndExi
 
 TEST(BaseApplication, KeepsTheFilesOfTheCommandLineForTheWorkbench)
 {
-  Launch launch({"--application", "org.tarvic.fixture.failingapp", "data/mask.nrrd", "/abs/surface.vtk"});
+  Launch launch({ "--application", "org.tarvic.fixture.failingapp", "data/mask.nrrd", "/abs/surface.vtk" });
   launch.Run();
   EXPECT_EQ(orva::BaseApplication::TakeFilesToOpen(),
-            (QStringList{QDir::current().absoluteFilePath("data/mask.nrrd"), "/abs/surface.vtk"}));
+            (QStringList{ QDir::current().absoluteFilePath("data/mask.nrrd"), "/abs/surface.vtk" }));
   EXPECT_TRUE(orva::BaseApplication::TakeFilesToOpen().isEmpty());
 }

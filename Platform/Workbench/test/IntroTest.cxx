@@ -37,7 +37,7 @@ sylv::EditorArea * EditorAreaOf(sylv::IWorkbench * workbench)
 
 TEST(Intro, ShownInTheEditorAreaAndDestroyedWhenClosedOrWithTheWorkbench)
 {
-  FrameworkRun run({WorkbenchFixture()});
+  FrameworkRun run({ WorkbenchFixture() });
   RunningProduct product("org.tarvic.fixture.workbench.fixtureproduct");
   RecordingAdvisor advisor;
   RunWorkbench(advisor, [&run](sylv::IWorkbench * workbench) {
@@ -65,7 +65,7 @@ TEST(Intro, ShownInTheEditorAreaAndDestroyedWhenClosedOrWithTheWorkbench)
 
 TEST(Intro, ShownAsTheIntroViewForAnotherRoleAndNotAtAllWhenSwitchedOff)
 {
-  FrameworkRun run({WorkbenchFixture()});
+  FrameworkRun run({ WorkbenchFixture() });
   {
     RunningProduct product("org.tarvic.fixture.workbench.viewproduct");
     RecordingAdvisor advisor;
@@ -82,7 +82,8 @@ TEST(Intro, ShownAsTheIntroViewForAnotherRoleAndNotAtAllWhenSwitchedOff)
   }
   {
     RunningProduct product("org.tarvic.fixture.workbench.fixtureproduct");
-    sylv::Platform::GetPreferencesService()->GetSystemPreferences()->PutBool(sylv::WorkbenchPreferenceConstants::SHOW_INTRO, false);
+    sylv::Platform::GetPreferencesService()->GetSystemPreferences()->PutBool(sylv::WorkbenchPreferenceConstants::SHOW_INTRO,
+                                                                             false);
     RecordingAdvisor advisor;
     RunWorkbench(advisor, [](sylv::IWorkbench * workbench) {
       EXPECT_TRUE(workbench->GetIntroManager()->HasIntro());

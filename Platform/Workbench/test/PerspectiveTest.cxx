@@ -25,7 +25,7 @@ QStringList IdsOf(const QList<sylv::IViewPart::Pointer> & views)
 
 TEST(Perspectives, LayOutTheirViewsAndComeBackAsTheUserLeftThem)
 {
-  FrameworkRun run({WorkbenchFixture()});
+  FrameworkRun run({ WorkbenchFixture() });
   RecordingAdvisor advisor;
   RunWorkbench(advisor, [&run](sylv::IWorkbench * workbench) {
     sylv::IWorkbenchWindow::Pointer window = ActiveWindow(workbench);
@@ -39,7 +39,8 @@ TEST(Perspectives, LayOutTheirViewsAndComeBackAsTheUserLeftThem)
 
     ASSERT_TRUE(page->GetPerspective());
     EXPECT_EQ(page->GetPerspective()->GetLabel(), "One");
-    EXPECT_EQ(IdsOf(page->GetViews()), (QStringList{"org.tarvic.views.zeta", "org.tarvic.views.alpha", "org.tarvic.views.beta"}));
+    EXPECT_EQ(IdsOf(page->GetViews()),
+              (QStringList{ "org.tarvic.views.zeta", "org.tarvic.views.alpha", "org.tarvic.views.beta" }));
     EXPECT_EQ(mainWindow->dockWidgetArea(DockOf(workbench, "org.tarvic.views.zeta")), Qt::LeftDockWidgetArea);
     EXPECT_EQ(mainWindow->dockWidgetArea(DockOf(workbench, "org.tarvic.views.alpha")), Qt::BottomDockWidgetArea);
     EXPECT_TRUE(mainWindow->tabifiedDockWidgets(DockOf(workbench, "org.tarvic.views.alpha"))
@@ -49,7 +50,7 @@ TEST(Perspectives, LayOutTheirViewsAndComeBackAsTheUserLeftThem)
 
     // Two: Élan alone at the right without a title, no editor area; One's views are hidden, not gone.
     ASSERT_TRUE(workbench->ShowPerspective("org.tarvic.fixture.perspective.two", window));
-    EXPECT_EQ(IdsOf(page->GetViews()), QStringList{"org.tarvic.views.elan"});
+    EXPECT_EQ(IdsOf(page->GetViews()), QStringList{ "org.tarvic.views.elan" });
     EXPECT_FALSE(DockOf(workbench, "org.tarvic.views.zeta")->isVisible());
     QDockWidget * elan = DockOf(workbench, "org.tarvic.views.elan");
     EXPECT_TRUE(elan->isVisible());
@@ -80,8 +81,8 @@ TEST(Perspectives, LayOutTheirViewsAndComeBackAsTheUserLeftThem)
     EXPECT_FALSE(page->FindView("org.tarvic.views.elan"));
 
     EXPECT_FALSE(workbench->ShowPerspective("no.such.perspective", window));
-    EXPECT_EQ(activated, (QStringList{"org.tarvic.fixture.perspective.two", "org.tarvic.fixture.perspective.one",
-                                      "org.tarvic.fixture.perspective.two", "none"}));
+    EXPECT_EQ(activated, (QStringList{ "org.tarvic.fixture.perspective.two", "org.tarvic.fixture.perspective.one",
+                                       "org.tarvic.fixture.perspective.two", "none" }));
     window->PerspectiveActivated.RemoveListener(
       sylv::MessageFunctionDelegate<const sylv::IPerspectiveDescriptor::Pointer &>(&activated, {}));
   });
@@ -89,7 +90,7 @@ TEST(Perspectives, LayOutTheirViewsAndComeBackAsTheUserLeftThem)
 
 TEST(Perspectives, RegistryListsThePerspectivesOfTheStartedPlugins)
 {
-  FrameworkRun run({WorkbenchFixture()});
+  FrameworkRun run({ WorkbenchFixture() });
   RecordingAdvisor advisor("org.tarvic.fixture.perspective.two");
   RunWorkbench(advisor, [](sylv::IWorkbench * workbench) {
     sylv::IPerspectiveRegistry * registry = workbench->GetPerspectiveRegistry();

@@ -52,7 +52,8 @@ public:
     }
     GetWindowConfigurer()->SetInitialSize(QPoint(900, 700));
   }
-  sylv::SmartPointer<sylv::ActionBarAdvisor> CreateActionBarAdvisor(sylv::SmartPointer<sylv::IActionBarConfigurer> configurer) override
+  sylv::SmartPointer<sylv::ActionBarAdvisor> CreateActionBarAdvisor(
+    sylv::SmartPointer<sylv::IActionBarConfigurer> configurer) override
   {
     *m_Calls << "CreateActionBarAdvisor";
     return sylv::SmartPointer<sylv::ActionBarAdvisor>(new RecordingActionBarAdvisor(configurer, m_Calls));
@@ -131,7 +132,8 @@ private:
 /** The fixture plug-in of these tests. */
 inline QString WorkbenchFixture()
 {
-  return tarvic::testing::PluginLibrary(QStringLiteral(TARVIC_WORKBENCH_FIXTURE_DIR), QStringLiteral("org.tarvic.fixture.workbench"));
+  return tarvic::testing::PluginLibrary(QStringLiteral(TARVIC_WORKBENCH_FIXTURE_DIR),
+                                        QStringLiteral("org.tarvic.fixture.workbench"));
 }
 
 inline sylv::IWorkbenchWindow::Pointer ActiveWindow(sylv::IWorkbench * workbench)

@@ -18,7 +18,7 @@ using tarvic::testing::RunWorkbench;
 
 TEST(Workbench, CallsTheAdvisorsInTheirOrderAndEndsWithOk)
 {
-  FrameworkRun run({WorkbenchFixture()});
+  FrameworkRun run({ WorkbenchFixture() });
   RecordingAdvisor advisor;
   int windows = 0;
   const int code = RunWorkbench(advisor, [&windows](sylv::IWorkbench * workbench) {
@@ -30,9 +30,9 @@ TEST(Workbench, CallsTheAdvisorsInTheirOrderAndEndsWithOk)
   EXPECT_EQ(code, sylv::PlatformUI::RETURN_OK);
   EXPECT_EQ(windows, 1);
   EXPECT_EQ(advisor.calls,
-            (QStringList{"Initialize", "PreStartup", "CreateWindowAdvisor", "PreWindowOpen", "CreateActionBarAdvisor",
-                         "MakeActions", "FillMenuBar", "PostWindowCreate", "OpenIntro", "PostWindowOpen", "PostStartup",
-                         "PreShutdown", "PostWindowClose", "PostShutdown"}));
+            (QStringList{ "Initialize", "PreStartup", "CreateWindowAdvisor", "PreWindowOpen", "CreateActionBarAdvisor",
+                          "MakeActions", "FillMenuBar", "PostWindowCreate", "OpenIntro", "PostWindowOpen", "PostStartup",
+                          "PreShutdown", "PostWindowClose", "PostShutdown" }));
   EXPECT_FALSE(sylv::PlatformUI::IsWorkbenchRunning());
   // The fixture's activator reached its own preferences node through the workbench plug-in base.
   EXPECT_EQ(run.Log().Count("fixture preferences node /org.tarvic.fixture.workbench"), 1);
@@ -40,7 +40,7 @@ TEST(Workbench, CallsTheAdvisorsInTheirOrderAndEndsWithOk)
 
 TEST(Workbench, RestartAndRefusedClosingAreReported)
 {
-  FrameworkRun run({WorkbenchFixture()});
+  FrameworkRun run({ WorkbenchFixture() });
   RecordingAdvisor restarting;
   EXPECT_EQ(RunWorkbench(restarting, [](sylv::IWorkbench * workbench) { EXPECT_TRUE(workbench->Restart()); }),
             sylv::PlatformUI::RETURN_RESTART);
@@ -66,7 +66,7 @@ TEST(Workbench, RestartAndRefusedClosingAreReported)
 
 TEST(Workbench, ShowsViewsByIdAsDocksOncePerPageAndDestroysThemWhenClosed)
 {
-  FrameworkRun run({WorkbenchFixture()});
+  FrameworkRun run({ WorkbenchFixture() });
   RecordingAdvisor advisor;
   RunWorkbench(advisor, [&run](sylv::IWorkbench * workbench) {
     sylv::IWorkbenchPage::Pointer page = PageOf(workbench);
@@ -130,7 +130,7 @@ public:
 
 TEST(Workbench, PassesDropsOfItsTransferTypesToTheDropListener)
 {
-  FrameworkRun run({WorkbenchFixture()});
+  FrameworkRun run({ WorkbenchFixture() });
   CountingDropListener listener;
   RecordingAdvisor advisor;
   advisor.dropListener = &listener;
@@ -140,7 +140,7 @@ TEST(Workbench, PassesDropsOfItsTransferTypesToTheDropListener)
     const QPoint centre = mainWindow->rect().center();
 
     QMimeData files;
-    files.setUrls({QUrl::fromLocalFile("/data/mask.nrrd")});
+    files.setUrls({ QUrl::fromLocalFile("/data/mask.nrrd") });
     QDragEnterEvent enter(centre, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(mainWindow, &enter);
     EXPECT_TRUE(enter.isAccepted());
@@ -156,12 +156,12 @@ TEST(Workbench, PassesDropsOfItsTransferTypesToTheDropListener)
     QCoreApplication::sendEvent(mainWindow, &ignored);
   });
   EXPECT_EQ(listener.drops, 1);
-  EXPECT_EQ(listener.urls, QList<QUrl>{QUrl::fromLocalFile("/data/mask.nrrd")});
+  EXPECT_EQ(listener.urls, QList<QUrl>{ QUrl::fromLocalFile("/data/mask.nrrd") });
 }
 
 TEST(Workbench, SavesItsWindowsAndRestoresThemWhenAsked)
 {
-  FrameworkRun run({WorkbenchFixture()});
+  FrameworkRun run({ WorkbenchFixture() });
   RecordingAdvisor first;
   first.saveAndRestore = true;
   RunWorkbench(first, [](sylv::IWorkbench * workbench) {
@@ -185,8 +185,7 @@ TEST(Workbench, SavesItsWindowsAndRestoresThemWhenAsked)
   EXPECT_EQ(run.Log().Count("fixture init org.tarvic.views.elan note=saved by org.tarvic.views.elan"), 1);
 
   RecordingAdvisor notRestoring;
-  RunWorkbench(notRestoring, [](sylv::IWorkbench * workbench) {
-    EXPECT_FALSE(PageOf(workbench)->FindView("org.tarvic.views.elan"));
-  });
+  RunWorkbench(notRestoring,
+               [](sylv::IWorkbench * workbench) { EXPECT_FALSE(PageOf(workbench)->FindView("org.tarvic.views.elan")); });
   EXPECT_FALSE(notRestoring.calls.contains("PostWindowRestore"));
 }

@@ -16,7 +16,7 @@ namespace
  *  above all) and no temporary folder. */
 void UsePrivateFolders(const QTemporaryDir & home)
 {
-  for (const char * variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR"})
+  for (const char * variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR" })
   {
     const QString folder = home.filePath(QString::fromLatin1(variable).toLower());
     QDir().mkpath(folder);

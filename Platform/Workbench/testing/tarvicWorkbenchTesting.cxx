@@ -42,13 +42,14 @@ FrameworkRun::FrameworkRun(const QStringList & pluginLibraries)
     QFile::link(library, PluginFolder() + QLatin1Char('/') + QFileInfo(library).fileName());
   }
   m_Framework.reset(new zorbPluginFramework(
-    {{zorbPluginConstants::FRAMEWORK_PLUGIN_PATHS, QStringList(PluginFolder())},
-     {zorbPluginConstants::FRAMEWORK_DEFAULT_PLUGIN_PATHS, false},
-     {zorbPluginConstants::FRAMEWORK_STORAGE, m_Home.filePath(QStringLiteral("storage"))},
-     {zorbPluginConstants::FRAMEWORK_PREFERENCES_FILE, m_Home.filePath(QStringLiteral("preferences.xml"))},
-     // The user's own keyring is never touched: the Secret Service only under its test fixture.
-     {zorbPluginConstants::FRAMEWORK_CREDENTIAL_STORE,
-      qEnvironmentVariableIsSet("TARVIC_SECRET_SERVICE_FIXTURE") ? QStringLiteral("secretservice") : QStringLiteral("memory")}}));
+    { { zorbPluginConstants::FRAMEWORK_PLUGIN_PATHS, QStringList(PluginFolder()) },
+      { zorbPluginConstants::FRAMEWORK_DEFAULT_PLUGIN_PATHS, false },
+      { zorbPluginConstants::FRAMEWORK_STORAGE, m_Home.filePath(QStringLiteral("storage")) },
+      { zorbPluginConstants::FRAMEWORK_PREFERENCES_FILE, m_Home.filePath(QStringLiteral("preferences.xml")) },
+      // The user's own keyring is never touched: the Secret Service only under its test fixture.
+      { zorbPluginConstants::FRAMEWORK_CREDENTIAL_STORE, qEnvironmentVariableIsSet("TARVIC_SECRET_SERVICE_FIXTURE")
+                                                           ? QStringLiteral("secretservice")
+                                                           : QStringLiteral("memory") } }));
   m_Framework->start();
 }
 
@@ -148,7 +149,8 @@ QVariant RunContributedApplication(FrameworkRun & run, const QString & applicati
     ADD_FAILURE() << "no plug-in contributes the application " << applicationId.toStdString();
     return QVariant();
   }
-  sylv::ConfigurationElement::Pointer runElement = extension->GetConfigurationElements().first()->GetChildren(QStringLiteral("run")).first();
+  sylv::ConfigurationElement::Pointer runElement =
+    extension->GetConfigurationElements().first()->GetChildren(QStringLiteral("run")).first();
   QObject * object = runElement->CreateExecutableExtension();
   auto * application = qobject_cast<sylv::IApplication *>(object);
   EXPECT_TRUE(application) << applicationId.toStdString() << " is no application";
@@ -160,16 +162,17 @@ QVariant RunContributedApplication(FrameworkRun & run, const QString & applicati
 QStringList NamedClasses(const zorbPlugin & plugin)
 {
   QStringList named;
-  std::function<void(const sylv::ConfigurationElement::Pointer &)> collect = [&named, &collect](const sylv::ConfigurationElement::Pointer & element) {
-    if (!element->GetAttribute(QStringLiteral("class")).isNull())
-    {
-      named << element->GetAttribute(QStringLiteral("class"));
-    }
-    for (const sylv::ConfigurationElement::Pointer & child : element->GetChildren())
-    {
-      collect(child);
-    }
-  };
+  std::function<void(const sylv::ConfigurationElement::Pointer &)> collect =
+    [&named, &collect](const sylv::ConfigurationElement::Pointer & element) {
+      if (!element->GetAttribute(QStringLiteral("class")).isNull())
+      {
+        named << element->GetAttribute(QStringLiteral("class"));
+      }
+      for (const sylv::ConfigurationElement::Pointer & child : element->GetChildren())
+      {
+        collect(child);
+      }
+    };
   for (const sylv::Extension::Pointer & extension : plugin.getExtensions())
   {
     for (const sylv::ConfigurationElement::Pointer & element : extension->GetConfigurationElements())

@@ -14,8 +14,8 @@
 #include <QTemporaryDir>
 
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 
 namespace tarvic::testing
 {

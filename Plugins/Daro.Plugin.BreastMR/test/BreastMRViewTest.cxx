@@ -3,9 +3,9 @@
 
 #include "orvaIOUtil.h"
 #include "orvaImageCast.h"
+#include "orvaScreenshotTesting.h"
 #include "orvaWorkbenchUtil.h"
 #include "tarvicProgramRunner.h"
-#include "orvaScreenshotTesting.h"
 
 #include <itkImageFileReader.h>
 #include <itkImageRegionConstIterator.h>
@@ -50,7 +50,7 @@ QString Measure(sylv::IWorkbench * workbench, QWidget * window, const orva::Data
   auto * button = window->findChild<QPushButton *>("m_MeasurementBtn");
   auto * output = window->findChild<QPlainTextEdit *>("m_OutputEdit");
   const QString before = output->toPlainText();
-  SelectInDataManager(workbench, {node});
+  SelectInDataManager(workbench, { node });
   EXPECT_TRUE(button->isEnabled());
   button->click();
   const QString after = output->toPlainText();
@@ -62,7 +62,7 @@ QString Measure(sylv::IWorkbench * workbench, QWidget * window, const orva::Data
 
 TEST(BreastMRView, AppendsTheVolumeOfLabelOneAtTheEndOfTheBox)
 {
-  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({"Daro.Plugin.BreastMR"}));
+  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({ "Daro.Plugin.BreastMR" }));
   RunWithView(run, "org.orva.views.darobreastmr", [&run](sylv::IWorkbench * workbench, QWidget * window) {
     auto * label = window->findChild<QLabel *>("labelWarning");
     auto * button = window->findChild<QPushButton *>("m_MeasurementBtn");
@@ -74,14 +74,15 @@ TEST(BreastMRView, AppendsTheVolumeOfLabelOneAtTheEndOfTheBox)
 
     // 1000 voxels of value 1 at 0.5 x 0.5 x 2 mm, beside the labels 2, 255 and 257 (which an 8-bit
     // reading would turn into 255 or 1).
-    double anisotropic[3] = {0.5, 0.5, 2.0};
-    orva::DataNode::Pointer lesion = AddNode("lesion", MakeImage<short>({{20, 20, 10}}, anisotropic, [](const itk::Index<3> & i) {
-      if (i[0] < 10 && i[1] < 10)
-        return short(1);
-      if (i[0] >= 10 && i[1] < 10)
-        return short(257);
-      return short(i[1] < 15 ? 2 : 255);
-    }));
+    double anisotropic[3] = { 0.5, 0.5, 2.0 };
+    orva::DataNode::Pointer lesion = AddNode("lesion",
+                                             MakeImage<short>({ { 20, 20, 10 } }, anisotropic, [](const itk::Index<3> & i) {
+                                               if (i[0] < 10 && i[1] < 10)
+                                                 return short(1);
+                                               if (i[0] >= 10 && i[1] < 10)
+                                                 return short(257);
+                                               return short(i[1] < 15 ? 2 : 255);
+                                             }));
     EXPECT_EQ(Measure(workbench, window, lesion), "Volume of lesion: 500 (mm^3) \n");
     const std::vector<lumlog::Message> lines = run.Log().Find("Performing image processing for image", lumlog::Info);
     ASSERT_EQ(lines.size(), 1u);
@@ -98,32 +99,37 @@ TEST(BreastMRView, AppendsTheVolumeOfLabelOneAtTheEndOfTheBox)
 
     // No voxel of value 1, an unnamed node, a float image (only exact ones count) and a large
     // count in the general format with six digits.
-    double millimetre[3] = {1.0, 1.0, 1.0};
-    orva::DataNode::Pointer background = AddNode(nullptr, MakeImage<unsigned char>({{4, 4, 4}}, millimetre, [](const itk::Index<3> &) {
-      return static_cast<unsigned char>(2);
-    }));
+    double millimetre[3] = { 1.0, 1.0, 1.0 };
+    orva::DataNode::Pointer background = AddNode(nullptr, MakeImage<unsigned char>({ { 4, 4, 4 } }, millimetre,
+                                                                                   [](const itk::Index<3> &) {
+                                                                                     return static_cast<unsigned char>(2);
+                                                                                   }));
     EXPECT_EQ(Measure(workbench, window, background), "Volume of : 0 (mm^3) \n");
-    orva::DataNode::Pointer probability = AddNode("probability", MakeImage<float>({{4, 4, 1}}, anisotropic, [](const itk::Index<3> & i) {
-      return i[0] == 0 ? 1.0f : (i[0] == 1 ? 1.5f : 0.999f);
-    }));
+    orva::DataNode::Pointer probability = AddNode("probability",
+                                                  MakeImage<float>({ { 4, 4, 1 } }, anisotropic,
+                                                                   [](const itk::Index<3> & i) {
+                                                                     return i[0] == 0 ? 1.0f : (i[0] == 1 ? 1.5f : 0.999f);
+                                                                   }));
     EXPECT_EQ(Measure(workbench, window, probability), "Volume of probability: 2 (mm^3) \n");
-    orva::DataNode::Pointer large = AddNode("large", MakeImage<unsigned char>({{127, 9721, 1}}, millimetre, [](const itk::Index<3> &) {
-      return static_cast<unsigned char>(1);
-    }));
+    orva::DataNode::Pointer large = AddNode("large", MakeImage<unsigned char>({ { 127, 9721, 1 } }, millimetre,
+                                                                              [](const itk::Index<3> &) {
+                                                                                return static_cast<unsigned char>(1);
+                                                                              }));
     EXPECT_EQ(Measure(workbench, window, large), "Volume of large: 1.23457e+06 (mm^3) \n");
 
     tarvic::testing::SaveScreenshot(window, "DaroBreastMR");
 
     // A colour image cannot be measured: said, and nothing appended.
-    orva::DataNode::Pointer colour = AddNode("colour", MakeImage<itk::RGBPixel<unsigned char>>({{2, 2, 1}}, millimetre, [](const itk::Index<3> &) {
-      return itk::RGBPixel<unsigned char>(7);
-    }));
+    orva::DataNode::Pointer colour =
+      AddNode("colour", MakeImage<itk::RGBPixel<unsigned char>>({ { 2, 2, 1 } }, millimetre, [](const itk::Index<3> &) {
+                return itk::RGBPixel<unsigned char>(7);
+              }));
     EXPECT_EQ(Measure(workbench, window, colour), "");
     EXPECT_EQ(run.Log().Find("The label volume of 'colour' cannot be measured", lumlog::Warning).size(), 1u);
 
     // Not an image first: nothing happens.
     orva::DataNode::Pointer empty = AddNode("empty", nullptr);
-    SelectInDataManager(workbench, {empty, lesion});
+    SelectInDataManager(workbench, { empty, lesion });
     EXPECT_TRUE(button->isEnabled());
     const QString before = output->toPlainText();
     button->click();
@@ -153,7 +159,7 @@ TEST(BreastMRView, RealLesionGivesItsVoxelCountTimesTheVoxelVolume)
   const ImageType::SpacingType spacing = reader->GetOutput()->GetSpacing();
   const double volume = static_cast<double>(count) * (spacing[0] * spacing[1] * spacing[2]);
 
-  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({"Daro.Plugin.BreastMR"}));
+  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({ "Daro.Plugin.BreastMR" }));
   RunWithView(run, "org.orva.views.darobreastmr", [&](sylv::IWorkbench * workbench, QWidget * window) {
     orva::DataStorage::SetOfObjects::Pointer loaded =
       orva::IOUtil::Load(file.string(), orva::WorkbenchUtil::GetActiveDataStorage().GetPointer());

@@ -5,8 +5,8 @@
 
 #include "orvaImageCast.h"
 #include "orvaQtSafeApplication.h"
-#include "orvaWorkbenchUtil.h"
 #include "orvaScreenshotTesting.h"
+#include "orvaWorkbenchUtil.h"
 
 #include <itkImageRegionIteratorWithIndex.h>
 
@@ -45,11 +45,10 @@ unsigned char Luminance(const RGBPixelType & pixel)
 }
 
 /** A colour image of one slice, as a scanner writes it (origin 0, spacing 1 unless given). */
-orva::Image::Pointer ScannerImage(unsigned long width, unsigned long height, double originX = 0.0,
-                                  double directionX = 1.0)
+orva::Image::Pointer ScannerImage(unsigned long width, unsigned long height, double originX = 0.0, double directionX = 1.0)
 {
   auto image = RGBImageType::New();
-  image->SetRegions(RGBImageType::SizeType{{width, height, 1}});
+  image->SetRegions(RGBImageType::SizeType{ { width, height, 1 } });
   RGBImageType::PointType origin;
   origin.Fill(0.0);
   origin[0] = originX;
@@ -76,7 +75,7 @@ struct Click
 Click ConvertSelected(sylv::IWorkbench * workbench, QWidget * window, const orva::DataNode::Pointer & node)
 {
   auto * button = window->findChild<QPushButton *>("m_RGBToGray");
-  SelectInDataManager(workbench, {node});
+  SelectInDataManager(workbench, { node });
   EXPECT_TRUE(button->isEnabled());
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
@@ -91,7 +90,7 @@ Click ConvertSelected(sylv::IWorkbench * workbench, QWidget * window, const orva
 
 TEST(BreastUSView, ConvertsToLuminanceAndCropsToTheScannersImageArea)
 {
-  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({"Daro.Plugin.BreastUS"}));
+  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({ "Daro.Plugin.BreastUS" }));
   RunWithView(run, "org.orva.views.darobreastus", [&run](sylv::IWorkbench * workbench, QWidget * window) {
     auto * label = window->findChild<QLabel *>("m_LabelWarning");
     auto * button = window->findChild<QPushButton *>("m_RGBToGray");
@@ -119,12 +118,13 @@ TEST(BreastUSView, ConvertsToLuminanceAndCropsToTheScannersImageArea)
     EXPECT_EQ(patient, "P012");
     EXPECT_EQ(grey->GetPixelType(), orva::PixelType::Scalar(orva::PixelType::ComponentType::UCHAR));
     const GreyImageType::Pointer pixels = orva::CastToItkImage<GreyImageType>(grey);
-    EXPECT_EQ(pixels->GetLargestPossibleRegion().GetSize(), (GreyImageType::SizeType{{718, 525, 1}}));
+    EXPECT_EQ(pixels->GetLargestPossibleRegion().GetSize(), (GreyImageType::SizeType{ { 718, 525, 1 } }));
     EXPECT_DOUBLE_EQ(pixels->GetOrigin()[0], 157.0);
     EXPECT_DOUBLE_EQ(pixels->GetOrigin()[1], 138.0);
     EXPECT_DOUBLE_EQ(pixels->GetOrigin()[2], 0.0);
     int wrong = 0;
-    for (itk::ImageRegionIteratorWithIndex<GreyImageType> it(pixels, pixels->GetLargestPossibleRegion()); !it.IsAtEnd(); ++it)
+    for (itk::ImageRegionIteratorWithIndex<GreyImageType> it(pixels, pixels->GetLargestPossibleRegion()); !it.IsAtEnd();
+         ++it)
     {
       wrong += it.Get() != Luminance(ColourAt(157 + it.GetIndex()[0], 138 + it.GetIndex()[1])) ? 1 : 0;
     }
@@ -141,15 +141,16 @@ TEST(BreastUSView, ConvertsToLuminanceAndCropsToTheScannersImageArea)
     devices->setCurrentIndex(1);
     orva::DataNode::Pointer supersonic = AddNode("supersonic", ScannerImage(900, 700));
     EXPECT_EQ(ConvertSelected(workbench, window, supersonic).out, "[205, 164, 0]\n[623, 456, 1]\n");
-    const GreyImageType::Pointer cropped = orva::CastToItkImage<GreyImageType>(dynamic_cast<orva::Image *>(supersonic->GetData()));
-    EXPECT_EQ(cropped->GetLargestPossibleRegion().GetSize(), (GreyImageType::SizeType{{623, 456, 1}}));
+    const GreyImageType::Pointer cropped = orva::CastToItkImage<GreyImageType>(
+      dynamic_cast<orva::Image *>(supersonic->GetData()));
+    EXPECT_EQ(cropped->GetLargestPossibleRegion().GetSize(), (GreyImageType::SizeType{ { 623, 456, 1 } }));
     tarvic::testing::SaveScreenshot(window, "DaroBreastUS");
   });
 }
 
 TEST(BreastUSView, AnImageWithoutTheScannersAreaIsLeftUnchanged)
 {
-  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({"Daro.Plugin.BreastUS"}));
+  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({ "Daro.Plugin.BreastUS" }));
   RunWithView(run, "org.orva.views.darobreastus", [&run](sylv::IWorkbench * workbench, QWidget * window) {
     struct Case
     {
@@ -159,13 +160,13 @@ TEST(BreastUSView, AnImageWithoutTheScannersAreaIsLeftUnchanged)
     };
     const Case cases[] = {
       // One voxel short of the upper corner (875, 663).
-      {"small", ScannerImage(875, 700), "Failed to crop image, due to out of bounds: max\n"},
-      {"short", ScannerImage(900, 663), "Failed to crop image, due to out of bounds: max\n"},
+      { "small", ScannerImage(875, 700), "Failed to crop image, due to out of bounds: max\n" },
+      { "short", ScannerImage(900, 663), "Failed to crop image, due to out of bounds: max\n" },
       // The lower corner outside: only "min" is said.
-      {"shifted", ScannerImage(900, 700, 200.0), "Failed to crop image, due to out of bounds: min\n"},
+      { "shifted", ScannerImage(900, 700, 200.0), "Failed to crop image, due to out of bounds: min\n" },
       // Both corners inside, but x runs the other way: nothing lies between them.
-      {"flipped", ScannerImage(1000, 700, 999.0, -1.0),
-       "Failed to crop image, due to an empty image area: the upper corner is not beyond the lower corner\n"},
+      { "flipped", ScannerImage(1000, 700, 999.0, -1.0),
+        "Failed to crop image, due to an empty image area: the upper corner is not beyond the lower corner\n" },
     };
     for (const Case & c : cases)
     {
@@ -175,7 +176,8 @@ TEST(BreastUSView, AnImageWithoutTheScannersAreaIsLeftUnchanged)
       EXPECT_EQ(click.out, "") << c.name;
       EXPECT_EQ(node->GetData(), c.image.GetPointer()) << c.name;
       EXPECT_EQ(run.Log()
-                  .Find(QString("The image '%1' does not hold the image area of the device 'Hitachi_Aloka'; it is left unchanged.")
+                  .Find(QString(
+                          "The image '%1' does not hold the image area of the device 'Hitachi_Aloka'; it is left unchanged.")
                           .arg(c.name),
                         lumlog::Warning)
                   .size(),
@@ -188,30 +190,31 @@ TEST(BreastUSView, AnImageWithoutTheScannersAreaIsLeftUnchanged)
     // Where the workbench shows message boxes, the user reads why.
     orva::QtSafeApplication::SetMessageBoxesEnabled(true);
     orva::DataNode::Pointer small = AddNode("tiny", ScannerImage(100, 100));
-    SelectInDataManager(workbench, {small});
+    SelectInDataManager(workbench, { small });
     tarvic::testing::DialogRecorder dialogs;
     window->findChild<QPushButton *>("m_RGBToGray")->click();
     orva::QtSafeApplication::SetMessageBoxesEnabled(false);
     ASSERT_EQ(dialogs.Dialogs().size(), 1);
     EXPECT_EQ(dialogs.Dialogs()[0].icon, QMessageBox::Warning);
-    EXPECT_EQ(dialogs.Dialogs()[0].text, "The image 'tiny' does not hold the image area of the device 'Hitachi_Aloka'; it is left unchanged.");
+    EXPECT_EQ(dialogs.Dialogs()[0].text,
+              "The image 'tiny' does not hold the image area of the device 'Hitachi_Aloka'; it is left unchanged.");
   });
 }
 
 TEST(BreastUSView, OnlyTheFirstSelectedNodeIsConverted)
 {
-  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({"Daro.Plugin.BreastUS"}));
+  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({ "Daro.Plugin.BreastUS" }));
   RunWithView(run, "org.orva.views.darobreastus", [&run](sylv::IWorkbench * workbench, QWidget * window) {
     auto * button = window->findChild<QPushButton *>("m_RGBToGray");
     orva::DataNode::Pointer empty = AddNode("empty", nullptr);
     orva::Image::Pointer colour = ScannerImage(900, 700);
     orva::DataNode::Pointer scan = AddNode("scan", colour);
-    SelectInDataManager(workbench, {empty, scan});
+    SelectInDataManager(workbench, { empty, scan });
     EXPECT_TRUE(button->isEnabled());
     button->click();
     EXPECT_EQ(scan->GetData(), colour.GetPointer());
     EXPECT_TRUE(run.Log().Find("Performing image processing", lumlog::Info).empty());
-    SelectInDataManager(workbench, {empty});
+    SelectInDataManager(workbench, { empty });
     EXPECT_FALSE(button->isEnabled());
   });
 }

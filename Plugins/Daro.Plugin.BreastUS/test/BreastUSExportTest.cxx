@@ -4,11 +4,11 @@
 #include "DaroViewTesting.h"
 #include "orvaDialogRecorder.h"
 
+#include "orvaFileDialogTesting.h"
 #include "orvaImage.h"
 #include "orvaStandaloneDataStorage.h"
 #include "orvaSurface.h"
 #include "orvaWorkbenchUtil.h"
-#include "orvaFileDialogTesting.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -21,8 +21,8 @@
 
 #include <gtest/gtest.h>
 
-using tarvic::testing::AddNode;
 using daro::testing::SmallImage;
+using tarvic::testing::AddNode;
 
 namespace
 {
@@ -67,8 +67,8 @@ TEST(CaseExport, FileNamesOnASmallStorage)
   std::ostringstream printed;
   const QStringList problems = DaroCaseExport(out.path(), printed).Run(storage);
 
-  EXPECT_EQ(FilesBelow(out.path()), (QStringList{"P012/P012-CT.nii.gz", "P012/P012-lesion.nii.gz", "P012/Q7_x.nii.gz",
-                                                 "Temp-CT.nii.gz"}));
+  EXPECT_EQ(FilesBelow(out.path()),
+            (QStringList{ "P012/P012-CT.nii.gz", "P012/P012-lesion.nii.gz", "P012/Q7_x.nii.gz", "Temp-CT.nii.gz" }));
   EXPECT_EQ(printed.str(), "Name: first scan\n"
                            "Child Name: P012-lesion\n"
                            "ID: P012\n"
@@ -112,20 +112,20 @@ TEST(CaseExport, RefusesNamesThatLeaveTheFolderAndFilesWrittenTwice)
   std::ostringstream printed;
   const QStringList problems = DaroCaseExport(out.path(), printed).Run(storage);
 
-  EXPECT_EQ(FilesBelow(out.path()), (QStringList{"P020/P020-CT.nii.gz", "P020/P020-a.nii.gz", "Temp-CT.nii.gz"}));
+  EXPECT_EQ(FilesBelow(out.path()), (QStringList{ "P020/P020-CT.nii.gz", "P020/P020-a.nii.gz", "Temp-CT.nii.gz" }));
   EXPECT_TRUE(FilesBelow(elsewhere.path()).isEmpty());
   const QString o = out.path();
-  EXPECT_EQ(problems,
-            (QStringList{"'b' not exported: " + o + "/Temp-CT.nii.gz was already written for 'a' in this export.",
-                         "Case of 'up' not exported: the case ID '..' from '.._lesion' cannot name a folder in " + o +
-                           " (the name \"..\" names a folder itself).",
-                         "Case of 'dash' not exported: the case ID '' from '-lesion' cannot name a folder in " + o +
-                           " (the name is empty).",
-                         "'P020-x/../../escape' not exported: its name cannot name a file (the name "
-                         "\"P020-x/../../escape\" holds the separator \"/\").",
-                         "'c' not exported: " + o + "/P020/P020-CT.nii.gz was already written for 'P020-CT' in this export.",
-                         "Case of 'd' not exported: the case ID 'P030' from 'P030-a' cannot name a folder in " + o +
-                           " (it leads out of the folder)."}));
+  EXPECT_EQ(problems, (QStringList{ "'b' not exported: " + o + "/Temp-CT.nii.gz was already written for 'a' in this export.",
+                                    "Case of 'up' not exported: the case ID '..' from '.._lesion' cannot name a folder in " +
+                                      o + " (the name \"..\" names a folder itself).",
+                                    "Case of 'dash' not exported: the case ID '' from '-lesion' cannot name a folder in " +
+                                      o + " (the name is empty).",
+                                    "'P020-x/../../escape' not exported: its name cannot name a file (the name "
+                                    "\"P020-x/../../escape\" holds the separator \"/\").",
+                                    "'c' not exported: " + o +
+                                      "/P020/P020-CT.nii.gz was already written for 'P020-CT' in this export.",
+                                    "Case of 'd' not exported: the case ID 'P030' from 'P030-a' cannot name a folder in " +
+                                      o + " (it leads out of the folder)." }));
   for (const QString & problem : problems)
   {
     EXPECT_NE(printed.str().find(problem.toStdString() + "\n"), std::string::npos) << problem.toStdString();
@@ -138,14 +138,14 @@ TEST(CaseExport, AnEmptyOutputFolderExportsNothing)
   AddNode("a", SmallImage(), nullptr, storage);
   std::ostringstream printed;
   const QStringList problems = DaroCaseExport(QString(), printed).Run(storage);
-  EXPECT_EQ(problems, QStringList{"No output folder was chosen: nothing is exported."});
+  EXPECT_EQ(problems, QStringList{ "No output folder was chosen: nothing is exported." });
   EXPECT_FALSE(QFile::exists("/Temp-CT.nii.gz"));
 }
 
 TEST(BreastUSView, ExportWritesIntoTheFolderChosenInTheDialog)
 {
   QTemporaryDir out;
-  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({"Daro.Plugin.BreastUS"}));
+  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({ "Daro.Plugin.BreastUS" }));
   tarvic::testing::RunWithView(run, "org.orva.views.darobreastus", [&](sylv::IWorkbench *, QWidget * window) {
     auto * button = window->findChild<QPushButton *>("m_ExportBtn");
     ASSERT_TRUE(button && button->isEnabled());
@@ -156,7 +156,7 @@ TEST(BreastUSView, ExportWritesIntoTheFolderChosenInTheDialog)
     // Cancelled: nothing is written.
     tarvic::testing::DialogRecorder dialogs; // a folder dialog without an answer is cancelled
     button->click();
-    EXPECT_EQ(dialogs.Titles(), QStringList{"Select Output Folder"});
+    EXPECT_EQ(dialogs.Titles(), QStringList{ "Select Output Folder" });
     EXPECT_EQ(run.Log().Count("No output folder chosen: nothing is exported."), 1);
     EXPECT_TRUE(FilesBelow(out.path()).isEmpty());
 
@@ -166,8 +166,8 @@ TEST(BreastUSView, ExportWritesIntoTheFolderChosenInTheDialog)
     }));
     button->click();
     const std::string printed = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(dialogs.Titles(), (QStringList{"Select Output Folder", "Select Output Folder"}));
-    EXPECT_EQ(FilesBelow(out.path()), (QStringList{"P012/P012-CT.nii.gz", "P012/P012-lesion.nii.gz", "Temp-CT.nii.gz"}));
+    EXPECT_EQ(dialogs.Titles(), (QStringList{ "Select Output Folder", "Select Output Folder" }));
+    EXPECT_EQ(FilesBelow(out.path()), (QStringList{ "P012/P012-CT.nii.gz", "P012/P012-lesion.nii.gz", "Temp-CT.nii.gz" }));
     EXPECT_EQ(printed, "Name: scan\nChild Name: P012-lesion\nID: P012\nName: other\n");
     EXPECT_EQ(run.Log().Count("not exported"), 0);
   });

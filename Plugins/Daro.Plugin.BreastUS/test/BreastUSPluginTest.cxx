@@ -8,13 +8,13 @@
 
 TEST(BreastUSPlugin, SkeletonAsTheWorkbenchReadsIt)
 {
-  daro::testing::ExpectPluginSkeleton({"Daro.Plugin.BreastUS", "orva::Daro_Plugin_BreastUS_Activator",
-                                       "Plugin-SymbolicName: Daro.Plugin.BreastUS\r\n"
-                                       "Plugin-Name: DaroBreastUSPlugin\r\n"
-                                       "Require-Plugin: org.orva.gui.qt.common\r\n"
-                                       "Plugin-Vendor: Brantel\r\n"
-                                       "Plugin-Version: 0.1\r\n\r\n",
-                                       "org.orva.views.darobreastus", "DaroBreastUS", "DaroBreastUS"});
+  daro::testing::ExpectPluginSkeleton({ "Daro.Plugin.BreastUS", "orva::Daro_Plugin_BreastUS_Activator",
+                                        "Plugin-SymbolicName: Daro.Plugin.BreastUS\r\n"
+                                        "Plugin-Name: DaroBreastUSPlugin\r\n"
+                                        "Require-Plugin: org.orva.gui.qt.common\r\n"
+                                        "Plugin-Vendor: Brantel\r\n"
+                                        "Plugin-Version: 0.1\r\n\r\n",
+                                        "org.orva.views.darobreastus", "DaroBreastUS", "DaroBreastUS" });
 }
 
 TEST(BreastUSPlugin, FormAsDesigned)
@@ -36,8 +36,8 @@ TEST(BreastUSPlugin, FormAsDesigned)
     QWidget * widget;
     int row, column, columnSpan;
   };
-  for (const Place & place : {Place{controls.m_LabelWarning, 0, 0, 2}, Place{controls.m_DeviceSelector, 2, 0, 1},
-                              Place{controls.m_RGBToGray, 2, 1, 1}, Place{controls.m_ExportBtn, 3, 0, 2}})
+  for (const Place & place : { Place{ controls.m_LabelWarning, 0, 0, 2 }, Place{ controls.m_DeviceSelector, 2, 0, 1 },
+                               Place{ controls.m_RGBToGray, 2, 1, 1 }, Place{ controls.m_ExportBtn, 3, 0, 2 } })
   {
     int row = -1, column = -1, rowSpan = -1, columnSpan = -1;
     grid->getItemPosition(grid->indexOf(place.widget), &row, &column, &rowSpan, &columnSpan);

@@ -16,9 +16,9 @@ TEST(FemurCasePaths, CaseIdIsTheSecondAndThirdPartOrNothing)
     { "Zero_case_07.nii.gz_Left0", "case_07" },
     { "Zero_A_B", "A_B" },
     { "PostLabel_case_07_Left", "case_07" },
-    { "a..b", "_b" },       // empty parts count
+    { "a..b", "_b" }, // empty parts count
     { "Zero_case.07", "case_07" },
-    { "Zero_ct", "" },      // fewer than three parts: no ID
+    { "Zero_ct", "" }, // fewer than three parts: no ID
     { "ct", "" },
     { "", "" },
   };

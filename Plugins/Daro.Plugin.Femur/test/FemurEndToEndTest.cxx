@@ -105,10 +105,11 @@ TEST(FemurEndToEnd, SegmentsARealCtAndExportsTheLeftFemursSurface)
       polyData->GetBounds(bounds);
       EXPECT_GT(bounds[5] - bounds[4], 50.0); // mm along the leg
       const QStringList obj = FirstLines(segmentation + "PostLabel_example_ct_Left.obj", 6);
-      EXPECT_EQ(obj.mid(0, 4), (QStringList{ "# wavefront obj file written by the visualization toolkit", "",
-                                             "mtllib NONE", "" }));
+      EXPECT_EQ(obj.mid(0, 4),
+                (QStringList{ "# wavefront obj file written by the visualization toolkit", "", "mtllib NONE", "" }));
       ASSERT_EQ(obj.size(), 6);
-      EXPECT_TRUE(QRegularExpression("^v -?[0-9.e+-]+ -?[0-9.e+-]+ -?[0-9.e+-]+$").match(obj[4]).hasMatch()) << obj[4].toStdString();
+      EXPECT_TRUE(QRegularExpression("^v -?[0-9.e+-]+ -?[0-9.e+-]+ -?[0-9.e+-]+$").match(obj[4]).hasMatch())
+        << obj[4].toStdString();
       double first[3];
       polyData->GetPoint(0, first);
       EXPECT_EQ(obj[4], QString("v %1 %2 %3").arg(first[0], 0, 'g', 6).arg(first[1], 0, 'g', 6).arg(first[2], 0, 'g', 6));

@@ -11,8 +11,8 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QJsonObject>
-#include <QMetaMethod>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QPluginLoader>
 #include <QPushButton>
@@ -46,10 +46,10 @@ TEST(FemurPlugin, QtMetadataManifestPluginXmlAndTheRegisteredView)
   EXPECT_TRUE(activator->qt_metacast("org.plexara.pluginfw.pluginactivator"));
 
   EXPECT_EQ(plugin->getResource("META-INF/MANIFEST.MF"), QByteArray("Plugin-SymbolicName: Daro.Plugin.Femur\r\n"
-                                                                   "Plugin-Name: Femur\r\n"
-                                                                   "Require-Plugin: org.orva.gui.qt.common\r\n"
-                                                                   "Plugin-Vendor: Brantel\r\n"
-                                                                   "Plugin-Version: 0.1\r\n\r\n"));
+                                                                    "Plugin-Name: Femur\r\n"
+                                                                    "Require-Plugin: org.orva.gui.qt.common\r\n"
+                                                                    "Plugin-Vendor: Brantel\r\n"
+                                                                    "Plugin-Version: 0.1\r\n\r\n"));
   const QByteArray xml = plugin->getResource("plugin.xml");
   EXPECT_EQ(xml, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
                             "<plugin>\r\n"
@@ -111,8 +111,8 @@ TEST(FemurPlugin, TheFormAsTheWorkbenchShowsIt)
     {
       order << (column->itemAt(i)->widget() ? column->itemAt(i)->widget()->objectName() : "(spacer)");
     }
-    EXPECT_EQ(order, (QStringList{ "labelWarning", "m_WorkingDirLabel", "groupBox_2", "groupBox", "label_3",
-                                   "m_OutputText", "(spacer)" }));
+    EXPECT_EQ(order, (QStringList{ "labelWarning", "m_WorkingDirLabel", "groupBox_2", "groupBox", "label_3", "m_OutputText",
+                                   "(spacer)" }));
     QSpacerItem * spacer = column->itemAt(6)->spacerItem();
     ASSERT_TRUE(spacer);
     EXPECT_EQ(spacer->sizeHint(), QSize(20, 40));

@@ -6,9 +6,9 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QPlainTextEdit>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 
 #include <vtkPolyData.h>
@@ -129,8 +129,8 @@ TEST_F(FemurPostprocessing, RunsTheScriptOnSavedCopiesAndHangsTheLabelsSurfaceUn
       const QString postCT = segmentation + "PostCT_case_07_Left.nii.gz";
       const QString postLabel = segmentation + "PostLabel_case_07_Left.nii.gz";
       ASSERT_EQ(python.Calls().size(), round);
-      EXPECT_EQ(python.Calls().last(), (QStringList{ QDir(ScriptsFolder()).canonicalPath(), "src/Ambrith.py", postCT,
-                                                     postLabel, postLabel }));
+      EXPECT_EQ(python.Calls().last(),
+                (QStringList{ QDir(ScriptsFolder()).canonicalPath(), "src/Ambrith.py", postCT, postLabel, postLabel }));
       EXPECT_FALSE(QFileInfo::exists(postCT));
       EXPECT_TRUE(QFileInfo(postLabel).isFile());
 
@@ -159,8 +159,8 @@ TEST_F(FemurPostprocessing, RunsTheScriptOnSavedCopiesAndHangsTheLabelsSurfaceUn
       ASSERT_TRUE(polyData);
       ASSERT_GT(polyData->GetNumberOfPolys(), 0);
       const QStringList obj = FirstLines(segmentation + "PostLabel_case_07_Left.obj", 1000000);
-      EXPECT_EQ(obj.mid(0, 4), (QStringList{ "# wavefront obj file written by the visualization toolkit", "",
-                                             "mtllib NONE", "" }));
+      EXPECT_EQ(obj.mid(0, 4),
+                (QStringList{ "# wavefront obj file written by the visualization toolkit", "", "mtllib NONE", "" }));
       const vtkIdType points = polyData->GetNumberOfPoints();
       EXPECT_EQ(obj.filter(QRegularExpression("^v \\S+ \\S+ \\S+$")).size(), points);
       EXPECT_EQ(obj.filter(QRegularExpression("^vn \\S+ \\S+ \\S+$")).size(), points);
@@ -187,9 +187,8 @@ TEST_F(FemurPostprocessing, AFailedScriptIsReportedAndNothingIsLoaded)
     const QString postLabel = segmentation + "PostLabel_case_07_Right.nii.gz";
     // The script's error line as it came, and again under the failure.
     EXPECT_EQ(femur.LogLines(), (QStringList{ "Start Post-processing for ID: case_07", "  src/Ambrith.py: no femur found",
-                                              "Post-processing for ID: case_07 --> Failed: python src/Ambrith.py " +
-                                                postCT + " " + postLabel + " " + postLabel +
-                                                ": python ended with status 1",
+                                              "Post-processing for ID: case_07 --> Failed: python src/Ambrith.py " + postCT +
+                                                " " + postLabel + " " + postLabel + ": python ended with status 1",
                                               "  src/Ambrith.py: no femur found" }));
     EXPECT_FALSE(QFileInfo::exists(postCT));
     EXPECT_EQ(NodeNames(femur.Storage()), (QStringList{ "Zero_case_07", "Zero_case_07_right" }));

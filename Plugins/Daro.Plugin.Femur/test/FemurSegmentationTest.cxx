@@ -44,7 +44,8 @@ using FemurSegmentation = FemurViewTest;
 TEST_F(FemurSegmentation, RunsBothScriptsInTheScriptsFolderLoadsTheThreeResultsAndHidesTheImage)
 {
   const QString dir = work + "/case_07/";
-  const QStringList results{ dir + "Preprocessing/Zero_case_07.nii.gz", dir + "Segmentation/Zero_case_07.nii.gz_Left0.nii.gz",
+  const QStringList results{ dir + "Preprocessing/Zero_case_07.nii.gz",
+                             dir + "Segmentation/Zero_case_07.nii.gz_Left0.nii.gz",
                              dir + "Segmentation/Zero_case_07.nii.gz_Right0.nii.gz" };
   WriteResults(results);
   python.Writes(results);
@@ -55,22 +56,19 @@ TEST_F(FemurSegmentation, RunsBothScriptsInTheScriptsFolderLoadsTheThreeResultsA
     FemurView::Click(femur.segmentation);
 
     // The existing case folder is reused; the pieces keep their doubled separators.
-    EXPECT_EQ(femur.LogLines(), (QStringList{ "Set a default directory: " + work,
-                                              "Create a working directory: " + work + "/case_07",
-                                              "Save input image in working directory: " + dir + "case_07.nii.gz",
-                                              "Start preprocessing : " + dir,
-                                              "Preprocessing : " + dir + " --> Done",
-                                              "Start segmentation : " + dir,
-                                              "Segmentation : " + dir + " --> Done" }));
+    EXPECT_EQ(femur.LogLines(),
+              (QStringList{ "Set a default directory: " + work, "Create a working directory: " + work + "/case_07",
+                            "Save input image in working directory: " + dir + "case_07.nii.gz",
+                            "Start preprocessing : " + dir, "Preprocessing : " + dir + " --> Done",
+                            "Start segmentation : " + dir, "Segmentation : " + dir + " --> Done" }));
     const QString scripts = QDir(ScriptsFolder()).canonicalPath();
-    EXPECT_EQ(python.Calls(),
-              (QList<QStringList>{ { scripts, "src/Kestrum.py", dir },
-                                   { scripts, "src/Dovrel.py", "--train=False",
-                                     "--deploy_data_dir=" + dir + "/Preprocessing/",
-                                     "--deploy_output_dir=" + dir + "//Segmentation/" } }));
+    EXPECT_EQ(python.Calls(), (QList<QStringList>{ { scripts, "src/Kestrum.py", dir },
+                                                   { scripts, "src/Dovrel.py", "--train=False",
+                                                     "--deploy_data_dir=" + dir + "/Preprocessing/",
+                                                     "--deploy_output_dir=" + dir + "//Segmentation/" } }));
     EXPECT_TRUE(QFileInfo(dir + "case_07.nii.gz").isFile());
-    EXPECT_EQ(NodeNames(femur.Storage()), (QStringList{ "case_07", "Zero_case_07", "Zero_case_07.nii.gz_Left0",
-                                                         "Zero_case_07.nii.gz_Right0" }));
+    EXPECT_EQ(NodeNames(femur.Storage()),
+              (QStringList{ "case_07", "Zero_case_07", "Zero_case_07.nii.gz_Left0", "Zero_case_07.nii.gz_Right0" }));
     // The image boxes list the results at once, though the selection did not change.
     EXPECT_EQ(FemurView::Items(femur.ct), NodeNames(femur.Storage()));
     EXPECT_EQ(FemurView::Items(femur.label), NodeNames(femur.Storage()));
@@ -146,14 +144,14 @@ TEST_F(FemurSegmentation, SelectionEnablesTheButtonsAndTheImageBoxesFollowTheSto
 struct SegmentationCase
 {
   const char * title;
-  const char * name;         // the image node's name; null for a node without one
-  bool chooseDirectory;      // false: the view's working directory stays unset
+  const char * name;    // the image node's name; null for a node without one
+  bool chooseDirectory; // false: the view's working directory stays unset
   const char * failingScript;
   QStringList results;       // result files the scripts write, relative to the case folder
   QStringList earlier;       // result files an earlier run left, which the scripts do not write
   QStringList logAfterStart; // the log lines after "Start preprocessing : <dir>" (all lines when not started)
   int calls;
-  QStringList loaded;        // names of the nodes loaded
+  QStringList loaded; // names of the nodes loaded
 };
 
 void PrintTo(const SegmentationCase & c, std::ostream * stream)
@@ -213,42 +211,93 @@ INSTANTIATE_TEST_SUITE_P(
   Cases, FemurSegmentationCut,
   ::testing::Values(
     SegmentationCase{ "NoWorkingDirectory", "case_07", false, "", {}, {}, { NoDirectory }, 0, {} },
-    SegmentationCase{ "NameWithSeparator", "case/07", true, "", {}, {},
-                      { "Cannot make a case folder of this name: the name \"case/07\" holds the separator \"/\"" }, 0, {} },
-    SegmentationCase{ "ParentFolderName", "..", true, "", {}, {},
-                      { "Cannot make a case folder of this name: the name \"..\" names a folder itself" }, 0, {} },
-    SegmentationCase{ "NoName", nullptr, true, "", {}, {}, { "Cannot make a case folder of this name: the name is empty" }, 0, {} },
-    SegmentationCase{ "PreprocessingFails", "case_07", true, "src/Kestrum.py", {}, {},
+    SegmentationCase{ "NameWithSeparator",
+                      "case/07",
+                      true,
+                      "",
+                      {},
+                      {},
+                      { "Cannot make a case folder of this name: the name \"case/07\" holds the separator \"/\"" },
+                      0,
+                      {} },
+    SegmentationCase{ "ParentFolderName",
+                      "..",
+                      true,
+                      "",
+                      {},
+                      {},
+                      { "Cannot make a case folder of this name: the name \"..\" names a folder itself" },
+                      0,
+                      {} },
+    SegmentationCase{
+      "NoName", nullptr, true, "", {}, {}, { "Cannot make a case folder of this name: the name is empty" }, 0, {} },
+    SegmentationCase{ "PreprocessingFails",
+                      "case_07",
+                      true,
+                      "src/Kestrum.py",
+                      {},
+                      {},
                       { "  src/Kestrum.py: no femur found",
                         "Preprocessing : <dir> --> Failed: python src/Kestrum.py <dir>: python ended with status 1",
                         "  src/Kestrum.py: no femur found" },
-                      1, {} },
-    SegmentationCase{ "PreprocessingWritesNothing", "case_07", true, "", {}, {},
-                      { "Preprocessing : <dir> --> Done", "Missing result file: <dir>/Preprocessing/Zero_case_07.nii.gz" }, 1, {} },
-    SegmentationCase{ "SegmentationFails", "case_07", true, "src/Dovrel.py", { "Preprocessing/Zero_case_07.nii.gz" }, {},
+                      1,
+                      {} },
+    SegmentationCase{ "PreprocessingWritesNothing",
+                      "case_07",
+                      true,
+                      "",
+                      {},
+                      {},
+                      { "Preprocessing : <dir> --> Done", "Missing result file: <dir>/Preprocessing/Zero_case_07.nii.gz" },
+                      1,
+                      {} },
+    SegmentationCase{ "SegmentationFails",
+                      "case_07",
+                      true,
+                      "src/Dovrel.py",
+                      { "Preprocessing/Zero_case_07.nii.gz" },
+                      {},
                       { "Preprocessing : <dir> --> Done", "Start segmentation : <dir>", "  src/Dovrel.py: no femur found",
                         "Segmentation : <dir> --> Failed: python src/Dovrel.py --train=False "
                         "--deploy_data_dir=<dir>/Preprocessing/ --deploy_output_dir=<dir>//Segmentation/: "
                         "python ended with status 1",
                         "  src/Dovrel.py: no femur found" },
-                      2, {} },
-    SegmentationCase{ "LeftLabelMissing", "case_07", true, "",
-                      { "Preprocessing/Zero_case_07.nii.gz", "Segmentation/Zero_case_07.nii.gz_Right0.nii.gz" }, {},
+                      2,
+                      {} },
+    SegmentationCase{ "LeftLabelMissing",
+                      "case_07",
+                      true,
+                      "",
+                      { "Preprocessing/Zero_case_07.nii.gz", "Segmentation/Zero_case_07.nii.gz_Right0.nii.gz" },
+                      {},
                       { "Preprocessing : <dir> --> Done", "Start segmentation : <dir>", "Segmentation : <dir> --> Done",
                         "Missing result file: <dir>/Segmentation/Zero_case_07.nii.gz_Left0.nii.gz" },
-                      2, { "Zero_case_07", "Zero_case_07.nii.gz_Right0" } },
-    SegmentationCase{ "PreprocessingOfAnEarlierRun", "case_07", true, "", {}, { "Preprocessing/Zero_case_07.nii.gz" },
-                      { "Preprocessing : <dir> --> Done",
-                        "Result file left by an earlier run, not written by this one: <dir>/Preprocessing/Zero_case_07.nii.gz" },
-                      1, {} },
-    SegmentationCase{ "LabelsOfAnEarlierRun", "case_07", true, "", { "Preprocessing/Zero_case_07.nii.gz" },
+                      2,
+                      { "Zero_case_07", "Zero_case_07.nii.gz_Right0" } },
+    SegmentationCase{
+      "PreprocessingOfAnEarlierRun",
+      "case_07",
+      true,
+      "",
+      {},
+      { "Preprocessing/Zero_case_07.nii.gz" },
+      { "Preprocessing : <dir> --> Done",
+        "Result file left by an earlier run, not written by this one: <dir>/Preprocessing/Zero_case_07.nii.gz" },
+      1,
+      {} },
+    SegmentationCase{ "LabelsOfAnEarlierRun",
+                      "case_07",
+                      true,
+                      "",
+                      { "Preprocessing/Zero_case_07.nii.gz" },
                       { "Segmentation/Zero_case_07.nii.gz_Left0.nii.gz", "Segmentation/Zero_case_07.nii.gz_Right0.nii.gz" },
                       { "Preprocessing : <dir> --> Done", "Start segmentation : <dir>", "Segmentation : <dir> --> Done",
                         "Result file left by an earlier run, not written by this one: "
                         "<dir>/Segmentation/Zero_case_07.nii.gz_Left0.nii.gz",
                         "Result file left by an earlier run, not written by this one: "
                         "<dir>/Segmentation/Zero_case_07.nii.gz_Right0.nii.gz" },
-                      2, { "Zero_case_07" } }),
+                      2,
+                      { "Zero_case_07" } }),
   [](const ::testing::TestParamInfo<SegmentationCase> & info) { return std::string(info.param.title); });
 
 TEST_F(FemurSegmentation, ACancelledDialogEmptiesTheWorkingDirectoryAndTheLabel)
@@ -259,8 +308,8 @@ TEST_F(FemurSegmentation, ACancelledDialogEmptiesTheWorkingDirectoryAndTheLabel)
     femur.ChooseDirectory(QString());
     EXPECT_EQ(femur.workingDirLabel->text(), "");
     FemurView::Click(femur.segmentation);
-    EXPECT_EQ(femur.LogLines(), (QStringList{ "Set a default directory: " + work, "Set a default directory: ",
-                                              NoDirectory }));
+    EXPECT_EQ(femur.LogLines(),
+              (QStringList{ "Set a default directory: " + work, "Set a default directory: ", NoDirectory }));
     EXPECT_FALSE(QFileInfo::exists(work + "/case_07"));
   });
 }
@@ -279,8 +328,9 @@ TEST_F(FemurSegmentation, ClosingTheViewStopsTheRunningScriptAndTheStepsAfterIt)
       {
         buttonsOff = !femur.segmentation->isEnabled() && !femur.post->isEnabled() && !femur.setDirectory->isEnabled();
         sylv::IWorkbenchPage::Pointer page = femur.workbench->GetActiveWorkbenchWindow()->GetActivePage();
-        QMetaObject::invokeMethod(femur.output, [page]() { page->HideView(page->FindView("org.orva.views.darofemurplugin")); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+          femur.output, [page]() { page->HideView(page->FindView("org.orva.views.darofemurplugin")); },
+          Qt::QueuedConnection);
       }
     });
     orva::DataStorage::Pointer storage = femur.Storage();

@@ -1,12 +1,12 @@
 #include "FemurViewTesting.h"
 
 #include "orvaDialogRecorder.h"
+#include "orvaFileDialogTesting.h"
 #include "orvaImageCast.h"
 #include "orvaOutsideProgram.h"
 #include "sylvIWorkbenchPage.h"
 #include "sylvIWorkbenchWindow.h"
 #include "sylvShell.h"
-#include "orvaFileDialogTesting.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

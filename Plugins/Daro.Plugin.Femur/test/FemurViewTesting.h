@@ -7,8 +7,8 @@
 #include "QorvaAbstractView.h"
 #include "orvaDataStorage.h"
 #include "orvaImage.h"
-#include "sylvIWorkbench.h"
 #include "orvaViewTesting.h"
+#include "sylvIWorkbench.h"
 #include "tarvicProgramRunner.h"
 #include "tarvicWorkbenchTesting.h"
 

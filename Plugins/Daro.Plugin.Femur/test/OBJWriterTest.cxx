@@ -95,36 +95,34 @@ const std::string Head = "# wavefront obj file written by the visualization tool
 TEST(FemurOBJWriter, WritesPointsAndEveryKindOfCellInItsOwnText)
 {
   TemporaryFolder folder("obj");
-  EXPECT_EQ(Write(AllCells(false, false), folder / "plain.obj"),
-            Head + "\n"
-                   "g grp1\n"
-                   "usemtl mtlNONE\n"
-                   "p 1 \n"
-                   "p 2 3 \n"
-                   "l 1 2 3 \n"
-                   "f 1 2 3 \n"
-                   "f 1 3 4 2 \n"
-                   "f 2 1 3\n"
-                   "f 3 2 4\n");
-  EXPECT_EQ(Write(AllCells(true, true), folder / "both.obj"),
-            Head + "vn 0 0 1\n"
-                   "vn 0 0 1\n"
-                   "vn 0 0 1\n"
-                   "vn 0 0 -1\n"
-                   "vt 0 1\n"
-                   "vt 0.25 0.75\n"
-                   "vt 0.5 0.5\n"
-                   "vt 0.75 0.25\n"
-                   "\n"
-                   "g grp1\n"
-                   "usemtl mtlNONE\n"
-                   "p 1 \n"
-                   "p 2 3 \n"
-                   "l 1/1 2/2 3/3 \n"
-                   "f 1/1/1 2/2/2 3/3/3 \n"
-                   "f 1/1/1 3/3/3 4/4/4 2/2/2 \n"
-                   "f 2/2/2 1/1/1 3/3/3\n"
-                   "f 3/3/3 2/2/2 4/4/4\n");
+  EXPECT_EQ(Write(AllCells(false, false), folder / "plain.obj"), Head + "\n"
+                                                                        "g grp1\n"
+                                                                        "usemtl mtlNONE\n"
+                                                                        "p 1 \n"
+                                                                        "p 2 3 \n"
+                                                                        "l 1 2 3 \n"
+                                                                        "f 1 2 3 \n"
+                                                                        "f 1 3 4 2 \n"
+                                                                        "f 2 1 3\n"
+                                                                        "f 3 2 4\n");
+  EXPECT_EQ(Write(AllCells(true, true), folder / "both.obj"), Head + "vn 0 0 1\n"
+                                                                     "vn 0 0 1\n"
+                                                                     "vn 0 0 1\n"
+                                                                     "vn 0 0 -1\n"
+                                                                     "vt 0 1\n"
+                                                                     "vt 0.25 0.75\n"
+                                                                     "vt 0.5 0.5\n"
+                                                                     "vt 0.75 0.25\n"
+                                                                     "\n"
+                                                                     "g grp1\n"
+                                                                     "usemtl mtlNONE\n"
+                                                                     "p 1 \n"
+                                                                     "p 2 3 \n"
+                                                                     "l 1/1 2/2 3/3 \n"
+                                                                     "f 1/1/1 2/2/2 3/3/3 \n"
+                                                                     "f 1/1/1 3/3/3 4/4/4 2/2/2 \n"
+                                                                     "f 2/2/2 1/1/1 3/3/3\n"
+                                                                     "f 3/3/3 2/2/2 4/4/4\n");
 }
 
 TEST(FemurOBJWriter, NumbersPolygonPointsByWhatThePointDataHolds)

@@ -3,10 +3,10 @@
 #include "DaroViewTesting.h"
 
 #include "orvaImage.h"
+#include "orvaScreenshotTesting.h"
 #include "orvaSurface.h"
 #include "sylvIWorkbenchPage.h"
 #include "sylvIWorkbenchWindow.h"
-#include "orvaScreenshotTesting.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -30,7 +30,7 @@ std::vector<lumlog::Message> ProcessingLines(const tarvic::testing::FrameworkRun
 
 TEST(FootView, TheButtonFollowsTheSelectionAndLogsTheFirstSelectedImage)
 {
-  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({"Daro.Plugin.Foot"}));
+  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({ "Daro.Plugin.Foot" }));
   RunWithView(run, "org.orva.views.daromedicalfoot", [&run](sylv::IWorkbench * workbench, QWidget * window) {
     auto * label = window->findChild<QLabel *>("labelWarning");
     auto * button = window->findChild<QPushButton *>("buttonPerformImageProcessing");
@@ -45,17 +45,17 @@ TEST(FootView, TheButtonFollowsTheSelectionAndLogsTheFirstSelectedImage)
     orva::DataNode::Pointer unnamed = AddNode(nullptr, daro::testing::SmallImage());
 
     // An image anywhere in the selection enables the button ...
-    SelectInDataManager(workbench, {empty, surface});
+    SelectInDataManager(workbench, { empty, surface });
     EXPECT_FALSE(button->isEnabled());
     EXPECT_FALSE(label->isHidden());
-    SelectInDataManager(workbench, {surface, foot});
+    SelectInDataManager(workbench, { surface, foot });
     EXPECT_TRUE(button->isEnabled());
     EXPECT_TRUE(label->isHidden());
     // ... but the action looks at the first node only: a surface first does nothing.
     button->click();
     EXPECT_TRUE(ProcessingLines(run).empty());
 
-    SelectInDataManager(workbench, {foot, surface});
+    SelectInDataManager(workbench, { foot, surface });
     button->click();
     std::vector<lumlog::Message> lines = ProcessingLines(run);
     ASSERT_EQ(lines.size(), 1u);
@@ -64,7 +64,7 @@ TEST(FootView, TheButtonFollowsTheSelectionAndLogsTheFirstSelectedImage)
     EXPECT_EQ(lines[0].file, "DaroMedicalFoot.cxx");
 
     // Without a "name" property the apostrophes go too.
-    SelectInDataManager(workbench, {unnamed});
+    SelectInDataManager(workbench, { unnamed });
     button->click();
     lines = ProcessingLines(run);
     ASSERT_EQ(lines.size(), 2u);
@@ -82,8 +82,9 @@ TEST(FootView, TheButtonFollowsTheSelectionAndLogsTheFirstSelectedImage)
     // The focus goes to the button.
     window->show();
     QApplication::setActiveWindow(window);
-    SelectInDataManager(workbench, {foot});
-    sylv::IViewPart::Pointer view = workbench->GetActiveWorkbenchWindow()->GetActivePage()->FindView("org.orva.views.daromedicalfoot");
+    SelectInDataManager(workbench, { foot });
+    sylv::IViewPart::Pointer view = workbench->GetActiveWorkbenchWindow()->GetActivePage()->FindView(
+      "org.orva.views.daromedicalfoot");
     view->SetFocus();
     EXPECT_EQ(QApplication::focusWidget(), button);
   });
@@ -91,13 +92,13 @@ TEST(FootView, TheButtonFollowsTheSelectionAndLogsTheFirstSelectedImage)
 
 TEST(FootView, OpenedWithAnImageSelectedItStartsFromThatSelection)
 {
-  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({"Daro.Plugin.Foot"}));
+  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({ "Daro.Plugin.Foot" }));
   RunWithView(run, "org.orva.views.daromedicalfoot", [&run](sylv::IWorkbench * workbench, QWidget * window) {
     sylv::IWorkbenchPage::Pointer page = workbench->GetActiveWorkbenchWindow()->GetActivePage();
     page->HideView(page->FindView("org.orva.views.daromedicalfoot"));
     tarvic::testing::ProcessEvents(); // the closed view's widgets go
     orva::DataNode::Pointer foot = AddNode("left foot", daro::testing::SmallImage());
-    SelectInDataManager(workbench, {foot});
+    SelectInDataManager(workbench, { foot });
     ASSERT_TRUE(page->ShowView("org.orva.views.daromedicalfoot"));
 
     auto * label = window->findChild<QLabel *>("labelWarning");

@@ -5,12 +5,12 @@
 #include "ShapeModelingTestSupport.h"
 
 #include "lumlogRecorder.h"
-#include "orvaViewTesting.h"
 #include "orvaOutsideProgram.h"
+#include "orvaScreenshotTesting.h"
+#include "orvaViewTesting.h"
 #include "tarvicMaskFixture.h"
 #include "tarvicMeshFixture.h"
 #include "tarvicProgramRunner.h"
-#include "orvaScreenshotTesting.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -50,18 +50,19 @@ TEST(ShapeModelingLive, TheWindowShowsTheFitAsItGoesAndClosingTheWorkbenchStopsI
   std::vector<std::string> childrenMidRun;
   bool controlsOff = false;
   RunShapeModelingWorkbench([&](const QString & home, sylv::IWorkbench * workbench) {
-    orva::OverrideOutsideProgramFolders({BinFolder()});
+    orva::OverrideOutsideProgramFolders({ BinFolder() });
     tarvic::testing::MaskSpec mask;
-    mask.size = {64, 64, 64};
-    mask.radii = {20, 16, 14};
+    mask.size = { 64, 64, 64 };
+    mask.radii = { 20, 16, 14 };
     tarvic::testing::WriteMask(mask, (home + "/M1.nii.gz").toStdString());
-    tarvic::testing::WriteMesh(tarvic::testing::MakeIcosphere(3, 15.0, {32, 32, 32}), (home + "/template.stl").toStdString());
+    tarvic::testing::WriteMesh(tarvic::testing::MakeIcosphere(3, 15.0, { 32, 32, 32 }),
+                               (home + "/template.stl").toStdString());
     QDir().mkpath(home + "/work dir");
 
     ShapeModelingUnderTest view(workbench);
     view.ClickAndAnswer("m_WorkingDirBtn", home + "/work dir");
     view.ClickAndAnswer("m_Ind_SelectTemplateBtn", home + "/template.stl");
-    view.Select({LoadNode(home + "/M1.nii.gz")});
+    view.Select({ LoadNode(home + "/M1.nii.gz") });
     auto * box = view.Widget<QPlainTextEdit>("m_Output");
     ASSERT_TRUE(box);
 
@@ -78,21 +79,27 @@ TEST(ShapeModelingLive, TheWindowShowsTheFitAsItGoesAndClosingTheWorkbenchStopsI
       if (seenAtEarly < 0)
       {
         seenAtEarly = 0;
-        QMetaObject::invokeMethod(box, [&]() {
-          early = tarvic::testing::ShownOnDisplay(box);
-          seenAtEarly = ProgramLines(box);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+          box,
+          [&]() {
+            early = tarvic::testing::ShownOnDisplay(box);
+            seenAtEarly = ProgramLines(box);
+          },
+          Qt::QueuedConnection);
       }
       else if (seenAtEarly > 0 && lines >= seenAtEarly + 3)
       {
         closing = true;
-        QMetaObject::invokeMethod(box, [&]() {
-          later = tarvic::testing::ShownOnDisplay(box);
-          childrenMidRun = tarvic::testing::ChildProcesses();
-          controlsOff = !view.Widget<QPushButton>("m_Ind_ModelBtn")->isEnabled();
-          tarvic::testing::SaveScreenshot(view.Window(), "ShapeModeling-fitting");
-          workbench->Close();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+          box,
+          [&]() {
+            later = tarvic::testing::ShownOnDisplay(box);
+            childrenMidRun = tarvic::testing::ChildProcesses();
+            controlsOff = !view.Widget<QPushButton>("m_Ind_ModelBtn")->isEnabled();
+            tarvic::testing::SaveScreenshot(view.Window(), "ShapeModeling-fitting");
+            workbench->Close();
+          },
+          Qt::QueuedConnection);
       }
     });
     view.Click("m_Ind_ModelBtn");

@@ -26,14 +26,14 @@ bool Flag(const orva::DataNode::Pointer & node, const char * key)
 QStringList MeshScalerRun(const RecordedSession & session)
 {
   const QString a = session.wd + "/Alignment/";
-  return {"MeshScaler", a + "/modellist.txt", session.templatePath, a, a + "/avgModel.stl", "--log", a + "/log.txt"};
+  return { "MeshScaler", a + "/modellist.txt", session.templatePath, a, a + "/avgModel.stl", "--log", a + "/log.txt" };
 }
 
 QStringList WarpMapperRun(const RecordedSession & session)
 {
   const QString a = session.wd + "/Alignment/";
-  return {"WarpMapper", a + "/alignedmodellist.txt", session.templatePath, a + "/deformity.txt", a + "/modellist.txt",
-          "--log", a + "/log_loc.txt"};
+  return { "WarpMapper", a + "/alignedmodellist.txt", session.templatePath, a + "/deformity.txt", a + "/modellist.txt",
+           "--log",      a + "/log_loc.txt" };
 }
 
 } // namespace
@@ -54,29 +54,27 @@ TEST(ShapeModelingMeasurement, ModelListsMeshScalerWarpMapperAndTheColouredDefor
     m.ChooseWorkingDirectoryAndTemplate();
     m.view.Select({});
     m.view.Click("m_MeasurementBtn");
-    EXPECT_EQ(m.view.LogLines(), (QStringList{"Error! Please select the template model first", "Working Directory: " + m.wd,
-                                              "Template model: " + m.templatePath, "Error! Please load target models first"}));
+    EXPECT_EQ(m.view.LogLines(),
+              (QStringList{ "Error! Please select the template model first", "Working Directory: " + m.wd,
+                            "Template model: " + m.templatePath, "Error! Please load target models first" }));
 
-    m.view.Select({s01, image, s02, comma, twin});
+    m.view.Select({ s01, image, s02, comma, twin });
     m.view.Click("m_MeasurementBtn");
     const QString a = m.wd + "/Alignment/";
-    EXPECT_EQ(FileLines(a + "/modellist.txt"), (QStringList{a + "/S01_Model.stl,1.0", a + "/S02_Model.stl,1.0"}));
+    EXPECT_EQ(FileLines(a + "/modellist.txt"), (QStringList{ a + "/S01_Model.stl,1.0", a + "/S02_Model.stl,1.0" }));
     EXPECT_EQ(FileLines(a + "/alignedmodellist.txt"),
-              (QStringList{a + "/Aligned_S01_Model.stl,S01_Model", a + "/Aligned_S02_Model.stl,S02_Model"}));
+              (QStringList{ a + "/Aligned_S01_Model.stl,S01_Model", a + "/Aligned_S02_Model.stl,S02_Model" }));
     EXPECT_TRUE(QFile::exists(a + "/S01_Model.stl") && QFile::exists(a + "/S02_Model.stl"));
-    EXPECT_EQ(m.programs.Runs(), (QList<QStringList>{MeshScalerRun(m), WarpMapperRun(m)}));
-    EXPECT_EQ(m.view.LogLines().mid(4), (QStringList{"Target Node: S01_Model",
-                                                     "Target Node: S02_Model",
-                                                     "Error! Model skipped: \"x,y\" holds the list separator \",\"",
-                                                     "Error! Model skipped: another selected model is also named \"S01_Model\"",
-                                                     "Start Alignment for Target Model: S01_Model",
-                                                     "Start Alignment for Target Model: S02_Model",
-                                                     MeshScalerRun(m).join(' '),
-                                                     WarpMapperRun(m).join(' '),
-                                                     "Measurement: finished"}));
+    EXPECT_EQ(m.programs.Runs(), (QList<QStringList>{ MeshScalerRun(m), WarpMapperRun(m) }));
+    EXPECT_EQ(m.view.LogLines().mid(4),
+              (QStringList{ "Target Node: S01_Model", "Target Node: S02_Model",
+                            "Error! Model skipped: \"x,y\" holds the list separator \",\"",
+                            "Error! Model skipped: another selected model is also named \"S01_Model\"",
+                            "Start Alignment for Target Model: S01_Model", "Start Alignment for Target Model: S02_Model",
+                            MeshScalerRun(m).join(' '), WarpMapperRun(m).join(' '), "Measurement: finished" }));
     EXPECT_EQ(m.view.Progress(), 100);
 
-    for (const char * name : {"S01_Model", "S02_Model"})
+    for (const char * name : { "S01_Model", "S02_Model" })
     {
       const QList<orva::DataNode::Pointer> deformities = NodesNamed(std::string("Ori_Deformity_") + name);
       ASSERT_EQ(deformities.size(), 1) << name;
@@ -105,15 +103,15 @@ TEST(ShapeModelingMeasurement, AFailingProgramIsReportedAndWhatNeedsItsOutputIsS
     orva::DataNode::Pointer s01 = LoadNode(m.programs.Surface(), "S01_Model");
     orva::DataNode::Pointer s02 = LoadNode(m.programs.Surface(), "S.02");
     m.ChooseWorkingDirectoryAndTemplate();
-    m.view.Select({s01, s02});
+    m.view.Select({ s01, s02 });
     const QString a = m.wd + "/Alignment/";
 
     qputenv("SHAPEMODELING_STUB_FAIL", "MeshScaler");
     m.view.Click("m_MeasurementBtn");
     EXPECT_EQ(m.view.LogLines().mid(m.view.LogLines().size() - 4),
-              (QStringList{MeshScalerRun(m).join(' '), "  MeshScaler: told to fail",
-                           "Error! MeshScaler ended with status 2; skipped: WarpMapper and the deformity surfaces",
-                           "  MeshScaler: told to fail"}));
+              (QStringList{ MeshScalerRun(m).join(' '), "  MeshScaler: told to fail",
+                            "Error! MeshScaler ended with status 2; skipped: WarpMapper and the deformity surfaces",
+                            "  MeshScaler: told to fail" }));
     EXPECT_EQ(m.programs.Runs().size(), 1);
     EXPECT_EQ(m.view.ProgressText(), "10% (failed)");
 
@@ -124,9 +122,11 @@ TEST(ShapeModelingMeasurement, AFailingProgramIsReportedAndWhatNeedsItsOutputIsS
     m.view.Click("m_MeasurementBtn");
     qunsetenv("SHAPEMODELING_STUB_FAIL");
     EXPECT_EQ(m.view.LogLines().mid(m.view.LogLines().size() - 4),
-              (QStringList{"Error! WarpMapper ended with status 2", "  WarpMapper: told to fail",
-                           "Error! WarpMapper did not write " + a + "/Ori_Deformity_S01_Model.vtk; skipped: showing the deformity of S01_Model",
-                           "Error! WarpMapper did not write " + a + "/Ori_Deformity_S.02.vtk; skipped: showing the deformity of S.02"}));
+              (QStringList{ "Error! WarpMapper ended with status 2", "  WarpMapper: told to fail",
+                            "Error! WarpMapper did not write " + a +
+                              "/Ori_Deformity_S01_Model.vtk; skipped: showing the deformity of S01_Model",
+                            "Error! WarpMapper did not write " + a +
+                              "/Ori_Deformity_S.02.vtk; skipped: showing the deformity of S.02" }));
     EXPECT_TRUE(NodesNamed("Ori_Deformity_S01_Model").isEmpty());
     EXPECT_TRUE(Flag(s01, "visible"));
     EXPECT_EQ(m.view.ProgressText(), "50% (failed)");
@@ -135,9 +135,9 @@ TEST(ShapeModelingMeasurement, AFailingProgramIsReportedAndWhatNeedsItsOutputIsS
     // WarpMapper cannot measure that model; the other one is still shown.
     m.view.Click("m_MeasurementBtn");
     const QStringList log = m.view.LogLines();
-    EXPECT_EQ(log.mid(log.size() - 2),
-              (QStringList{"Error! WarpMapper ended with status 1",
-                           "Error! WarpMapper did not write " + a + "/Ori_Deformity_S.02.vtk; skipped: showing the deformity of S.02"}));
+    EXPECT_EQ(log.mid(log.size() - 2), (QStringList{ "Error! WarpMapper ended with status 1",
+                                                     "Error! WarpMapper did not write " + a +
+                                                       "/Ori_Deformity_S.02.vtk; skipped: showing the deformity of S.02" }));
     EXPECT_FALSE(log.contains("Measurement: finished"));
     EXPECT_EQ(NodesNamed("Ori_Deformity_S01_Model").size(), 1);
     EXPECT_FALSE(Flag(s01, "visible"));

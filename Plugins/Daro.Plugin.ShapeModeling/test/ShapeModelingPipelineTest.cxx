@@ -6,12 +6,12 @@
 
 #include "orvaLookupTableProperty.h"
 #include "orvaOutsideProgram.h"
+#include "orvaScreenshotTesting.h"
 #include "orvaSurface.h"
 #include "orvaViewTesting.h"
 #include "tarvicMaskFixture.h"
 #include "tarvicMeshFixture.h"
 #include "tarvicProgramRunner.h"
-#include "orvaScreenshotTesting.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,7 +31,7 @@
 namespace
 {
 
-const std::array<std::array<double, 3>, 4> Radii{{{14, 11, 9}, {15, 11, 8}, {13, 12, 9}, {14, 10, 10}}};
+const std::array<std::array<double, 3>, 4> Radii{ { { 14, 11, 9 }, { 15, 11, 8 }, { 13, 12, 9 }, { 14, 10, 10 } } };
 
 QString BinFolder()
 {
@@ -57,7 +57,7 @@ QStringList WriteMasks(const QString & folder)
   for (std::size_t k = 0; k < Radii.size(); ++k)
   {
     tarvic::testing::MaskSpec spec;
-    spec.size = {48, 48, 48};
+    spec.size = { 48, 48, 48 };
     spec.radii = Radii[k];
     names << QString("M%1").arg(k + 1);
     tarvic::testing::WriteMask(spec, (folder + "/" + names.last() + ".nii.gz").toStdString());
@@ -121,7 +121,7 @@ TEST(ShapeModelingPipeline, TemplateConstructionAndMeasurementWithTheRealProgram
 {
   RunShapeModelingWorkbench(
     [](const QString & home, sylv::IWorkbench * workbench) {
-      orva::OverrideOutsideProgramFolders({BinFolder()});
+      orva::OverrideOutsideProgramFolders({ BinFolder() });
       const QStringList names = WriteMasks(home + "/mask folder");
       const QString wd = home + "/work dir";
       ShapeModelingUnderTest view(workbench);
@@ -168,7 +168,7 @@ TEST(ShapeModelingPipeline, TemplateModellingOfEachImageAndMeasurementWithTheRea
   }
   RunShapeModelingWorkbench(
     [](const QString & home, sylv::IWorkbench * workbench) {
-      orva::OverrideOutsideProgramFolders({BinFolder()});
+      orva::OverrideOutsideProgramFolders({ BinFolder() });
       const QString masks = home + "/mask folder";
       const QStringList names = WriteMasks(masks);
       ShapeModelingUnderTest view(workbench);
@@ -200,12 +200,12 @@ TEST(ShapeModelingPipeline, TemplateModellingOfEachImageAndMeasurementWithTheRea
 TEST(ShapeModelingPipeline, AnEmptyMaskIsNamedUnderTheFailureOfTheRealMaskAverager)
 {
   RunShapeModelingWorkbench([](const QString & home, sylv::IWorkbench * workbench) {
-    orva::OverrideOutsideProgramFolders({BinFolder()});
+    orva::OverrideOutsideProgramFolders({ BinFolder() });
     const QString masks = home + "/mask folder";
     WriteMasks(masks);
     tarvic::testing::MaskSpec empty;
-    empty.size = {48, 48, 48};
-    empty.radii = {0, 0, 0};
+    empty.size = { 48, 48, 48 };
+    empty.radii = { 0, 0, 0 };
     tarvic::testing::WriteMask(empty, (masks + "/M5.nii.gz").toStdString());
     const QString wd = home + "/work dir";
     QDir().mkpath(wd);
@@ -216,7 +216,8 @@ TEST(ShapeModelingPipeline, AnEmptyMaskIsNamedUnderTheFailureOfTheRealMaskAverag
 
     // The status line, and under it the program's own error line.
     const QStringList log = view.LogLines();
-    const int failed = log.indexOf("Error! MaskAverager ended with status 1; skipped: ACVD, Polvane and loading the template");
+    const int failed = log.indexOf(
+      "Error! MaskAverager ended with status 1; skipped: ACVD, Polvane and loading the template");
     ASSERT_GE(failed, 0) << log.join('\n').toStdString();
     const QStringList under = log.mid(failed + 1);
     EXPECT_TRUE(under.contains("  error: the mask \"" + masks + "/M5.nii.gz\" holds no voxel of the binary value 1"))

@@ -4,9 +4,9 @@
 #include "ShapeModelingTestSupport.h"
 
 #include "lumlogRecorder.h"
-#include "tarvicProgramRunner.h"
 #include "sylvIWorkbenchPage.h"
 #include "sylvIWorkbenchWindow.h"
+#include "tarvicProgramRunner.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +38,7 @@ void OnLogLine(const ShapeModelingUnderTest & view, const QString & line, const 
 void PrepareModelling(const QString & home, const RecordedSession & m)
 {
   WriteSmallMask(home + "/S01.nii.gz");
-  m.view.Select({LoadNode(home + "/S01.nii.gz"), LoadNode(home + "/S01.nii.gz", "S02")});
+  m.view.Select({ LoadNode(home + "/S01.nii.gz"), LoadNode(home + "/S01.nii.gz", "S02") });
   m.ChooseWorkingDirectoryAndTemplate();
 }
 
@@ -77,7 +77,7 @@ TEST(ShapeModelingRun, TheWindowStaysAliveWhileAProgramRuns)
     EXPECT_TRUE(controlsOff);
     EXPECT_TRUE(repainted);
     EXPECT_TRUE(m.view.Widget<QPushButton>("m_Template_ConstructBtn")->isEnabled());
-    EXPECT_EQ(progress, (QList<int>{80, 90, 100})); // from 0, a step per program
+    EXPECT_EQ(progress, (QList<int>{ 80, 90, 100 })); // from 0, a step per program
     EXPECT_EQ(NodesNamed("Template").size(), 1);
   });
 }

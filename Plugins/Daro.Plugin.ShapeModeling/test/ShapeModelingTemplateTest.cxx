@@ -36,30 +36,32 @@ TEST(ShapeModelingTemplate, ImageListThenMaskAveragerAcvdAndPolvaneWithTheirArgu
     RecordedSession m(home, workbench);
     const QString masks = home + "/mask folder";
     QDir().mkpath(masks + "/folder.nii");
-    for (const char * name : {"S01.nii.gz", "S02.nii", "a.b.nii", "notes.txt", "c,d.nii"})
+    for (const char * name : { "S01.nii.gz", "S02.nii", "a.b.nii", "notes.txt", "c,d.nii" })
     {
       Touch(masks + "/" + name);
     }
 
     m.view.ClickAndAnswer("m_WorkingDirBtn", m.wd);
     m.view.ClickAndAnswer("m_Template_OpenBtn", masks);
-    EXPECT_EQ(m.view.LastDialog(), (QStringList{"Open Directory", "All Files (*)", "folders only", "links kept"}));
+    EXPECT_EQ(m.view.LastDialog(), (QStringList{ "Open Directory", "All Files (*)", "folders only", "links kept" }));
     QStringList log = m.view.LogLines();
     ASSERT_EQ(log.size(), 7) << log.join('\n').toStdString();
-    EXPECT_EQ(log.mid(0, 2), (QStringList{"Working Directory: " + m.wd, "Image directory for template: " + masks}));
-    EXPECT_EQ(Sorted(log.mid(2, 4)), (QStringList{"S01.nii.gz", "S02.nii", "a.b.nii", "c,d.nii"}));
+    EXPECT_EQ(log.mid(0, 2), (QStringList{ "Working Directory: " + m.wd, "Image directory for template: " + masks }));
+    EXPECT_EQ(Sorted(log.mid(2, 4)), (QStringList{ "S01.nii.gz", "S02.nii", "a.b.nii", "c,d.nii" }));
     EXPECT_EQ(log[6], "Error! Mask skipped: \"c,d.nii\" holds the list separator \",\"");
     EXPECT_EQ(Sorted(FileLines(m.wd + "/imagelist.txt")),
-              (QStringList{"S01," + masks + "/S01.nii.gz", "S02," + masks + "/S02.nii", "a," + masks + "/a.b.nii"}));
+              (QStringList{ "S01," + masks + "/S01.nii.gz", "S02," + masks + "/S02.nii", "a," + masks + "/a.b.nii" }));
 
     m.view.Type("m_Template_NVerticesInput", "642");
     m.view.Click("m_Template_ConstructBtn");
-    const QList<QStringList> expected{{"MaskAverager", m.wd + "/imagelist.txt", m.wd + "/", m.wd + "/log.txt"},
-                                      {"ACVD", m.wd + "/SmoothAverageSurface.vtk", "642", "0", "-o", m.wd, "-of", "Template.vtk"},
-                                      {"Polvane", m.wd + "/Template.vtk", m.wd + "/Template.stl"}};
+    const QList<QStringList> expected{ { "MaskAverager", m.wd + "/imagelist.txt", m.wd + "/", m.wd + "/log.txt" },
+                                       { "ACVD", m.wd + "/SmoothAverageSurface.vtk", "642", "0", "-o", m.wd, "-of",
+                                         "Template.vtk" },
+                                       { "Polvane", m.wd + "/Template.vtk", m.wd + "/Template.stl" } };
     EXPECT_EQ(m.programs.Runs(), expected);
     // Only MaskAverager's command line is shown.
-    EXPECT_EQ(m.view.LogLines().mid(7), QStringList{"MaskAverager " + m.wd + "/imagelist.txt " + m.wd + "/ " + m.wd + "/log.txt"});
+    EXPECT_EQ(m.view.LogLines().mid(7),
+              QStringList{ "MaskAverager " + m.wd + "/imagelist.txt " + m.wd + "/ " + m.wd + "/log.txt" });
     EXPECT_EQ(m.view.Progress(), 100);
     const QList<orva::DataNode::Pointer> templates = NodesNamed("Template");
     ASSERT_EQ(templates.size(), 1);
@@ -75,11 +77,13 @@ TEST(ShapeModelingTemplate, ImageListThenMaskAveragerAcvdAndPolvaneWithTheirArgu
     qunsetenv("SHAPEMODELING_STUB_FAIL");
     const QList<QStringList> runs = m.programs.Runs();
     ASSERT_EQ(runs.size(), 5);
-    EXPECT_EQ(runs[4], (QStringList{"ACVD", m.wd + "/SmoothAverageSurface.vtk", "0", "0", "-o", m.wd, "-of", "Template.vtk"}));
+    EXPECT_EQ(runs[4],
+              (QStringList{ "ACVD", m.wd + "/SmoothAverageSurface.vtk", "0", "0", "-o", m.wd, "-of", "Template.vtk" }));
     log = m.view.LogLines();
-    EXPECT_EQ(log.mid(log.size() - 3), (QStringList{"  ACVD: told to fail",
-                                                    "Error! ACVD ended with status 2; skipped: Polvane and loading the template",
-                                                    "  ACVD: told to fail"}));
+    EXPECT_EQ(log.mid(log.size() - 3),
+              (QStringList{ "  ACVD: told to fail",
+                            "Error! ACVD ended with status 2; skipped: Polvane and loading the template",
+                            "  ACVD: told to fail" }));
     EXPECT_EQ(m.view.Progress(), 80);
     EXPECT_EQ(m.view.ProgressText(), "80% (failed)");
     EXPECT_EQ(NodesNamed("Template").size(), 1);
@@ -97,9 +101,9 @@ TEST(ShapeModelingTemplate, NothingRunsWithoutAWorkingDirectoryAndAMissingOrSile
     m.view.ClickAndAnswer("m_WorkingDirBtn", QString());
     m.view.ClickAndAnswer("m_Template_OpenBtn", masks);
     m.view.Click("m_Template_ConstructBtn");
-    EXPECT_EQ(m.view.LogLines(), (QStringList{"Working Directory: ", "Image directory for template: " + masks, "S01.nii",
-                                            "Error! Please set the working directory first",
-                                            "Error! Please set the working directory first"}));
+    EXPECT_EQ(m.view.LogLines(), (QStringList{ "Working Directory: ", "Image directory for template: " + masks, "S01.nii",
+                                               "Error! Please set the working directory first",
+                                               "Error! Please set the working directory first" }));
     EXPECT_EQ(m.view.Progress(), 0);
     EXPECT_TRUE(m.programs.Runs().isEmpty());
 
@@ -113,23 +117,24 @@ TEST(ShapeModelingTemplate, NothingRunsWithoutAWorkingDirectoryAndAMissingOrSile
 
     // MaskAverager found nowhere.
     m.view.ClickAndAnswer("m_WorkingDirBtn", m.wd);
-    orva::OverrideOutsideProgramFolders({masks});
+    orva::OverrideOutsideProgramFolders({ masks });
     m.view.Click("m_Template_ConstructBtn");
     EXPECT_EQ(m.view.LogLines().mid(m.view.LogLines().size() - 2),
-              (QStringList{"MaskAverager " + m.wd + "/imagelist.txt " + m.wd + "/ " + m.wd + "/log.txt",
-                           "Error! MaskAverager was found neither beside the application nor on PATH; skipped: ACVD, Polvane and "
-                           "loading the template"}));
+              (QStringList{
+                "MaskAverager " + m.wd + "/imagelist.txt " + m.wd + "/ " + m.wd + "/log.txt",
+                "Error! MaskAverager was found neither beside the application nor on PATH; skipped: ACVD, Polvane and "
+                "loading the template" }));
     EXPECT_EQ(m.view.ProgressText(), "0% (failed)");
 
     // MaskAverager ends well but writes nothing; the average an earlier run left does not count.
-    orva::OverrideOutsideProgramFolders({home + "/programs"});
+    orva::OverrideOutsideProgramFolders({ home + "/programs" });
     QFile::copy(m.programs.Surface(), m.wd + "/SmoothAverageSurface.vtk");
     MakeOld(m.wd + "/SmoothAverageSurface.vtk");
     qputenv("SHAPEMODELING_STUB_SILENT", "imagelist");
     m.view.Click("m_Template_ConstructBtn");
     qunsetenv("SHAPEMODELING_STUB_SILENT");
     EXPECT_EQ(m.view.LogLines().last(), "Error! MaskAverager did not write " + m.wd +
-                                        "/SmoothAverageSurface.vtk; skipped: ACVD, Polvane and loading the template");
+                                          "/SmoothAverageSurface.vtk; skipped: ACVD, Polvane and loading the template");
     EXPECT_EQ(m.programs.Runs().size(), 1);
     EXPECT_EQ(m.view.ProgressText(), "0% (failed)");
     EXPECT_TRUE(NodesNamed("Template").isEmpty());

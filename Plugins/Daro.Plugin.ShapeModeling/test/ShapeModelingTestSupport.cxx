@@ -1,6 +1,7 @@
 #include "ShapeModelingTestSupport.h"
 
 #include "orvaDialogRecorder.h"
+#include "orvaFileDialogTesting.h"
 #include "orvaIOUtil.h"
 #include "orvaOutsideProgram.h"
 #include "orvaRenderingManager.h"
@@ -11,7 +12,6 @@
 #include "sylvShell.h"
 #include "tarvicMaskFixture.h"
 #include "tarvicMeshFixture.h"
-#include "orvaFileDialogTesting.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -36,7 +36,7 @@
 
 QStringList ShapeModelingPlugins()
 {
-  return tarvic::testing::ViewPlugins({"Daro.Plugin.ShapeModeling"});
+  return tarvic::testing::ViewPlugins({ "Daro.Plugin.ShapeModeling" });
 }
 
 ShapeModelingUnderTest::ShapeModelingUnderTest(sylv::IWorkbench * workbench)
@@ -102,8 +102,8 @@ QString ShapeModelingUnderTest::ProgressText() const
 
 orva::DataNode::Pointer LoadNode(const QString & path, const std::string & name)
 {
-  orva::DataStorage::SetOfObjects::Pointer nodes =
-    orva::IOUtil::Load(QFile::encodeName(path).toStdString(), *orva::WorkbenchUtil::GetActiveDataStorage());
+  orva::DataStorage::SetOfObjects::Pointer nodes = orva::IOUtil::Load(QFile::encodeName(path).toStdString(),
+                                                                      *orva::WorkbenchUtil::GetActiveDataStorage());
   orva::DataNode::Pointer node = nodes->ElementAt(0);
   if (!name.empty())
   {
@@ -157,17 +157,20 @@ RecordingPrograms::RecordingPrograms(const QString & folder)
   this->WriteProgram("ACVD", "cp \"$1\" \"$5/$7\"");
   this->WriteProgram("Polvane", "cp " + fixture + "fixture.stl' \"$2\"");
   this->WriteProgram("ShapeFitter", "test -f \"$1\" || exit 5\ncp " + fixture + "fixture.stl' \"${4}_Model.stl\"");
-  this->WriteProgram("MeshScaler", "while IFS=, read -r p s; do b=$(basename \"$p\"); cp \"$p\" \"$3/Aligned_${b%%.*}.stl\"; done < \"$1\"");
+  this->WriteProgram(
+    "MeshScaler", "while IFS=, read -r p s; do b=$(basename \"$p\"); cp \"$p\" \"$3/Aligned_${b%%.*}.stl\"; done < \"$1\"");
   // WarpMapper measures the models whose aligned surface exists and fails when one has none.
-  this->WriteProgram("WarpMapper", "status=0\n"
-                                   "while IFS=, read -r p id; do\n"
-                                   "  if [ -f \"$p\" ]; then b=$(basename \"$p\" .stl); cp " + fixture +
-                                     "deformity.vtk' \"$(dirname \"$p\")/Ori_Deformity_${b#Aligned_}.vtk\"; else status=1; fi\n"
-                                   "done < \"$1\"\n"
-                                   "[ $status = 0 ] && : > \"$3\"\n"
-                                   "exit $status");
+  this->WriteProgram("WarpMapper",
+                     "status=0\n"
+                     "while IFS=, read -r p id; do\n"
+                     "  if [ -f \"$p\" ]; then b=$(basename \"$p\" .stl); cp " +
+                       fixture +
+                       "deformity.vtk' \"$(dirname \"$p\")/Ori_Deformity_${b#Aligned_}.vtk\"; else status=1; fi\n"
+                       "done < \"$1\"\n"
+                       "[ $status = 0 ] && : > \"$3\"\n"
+                       "exit $status");
   ::mkfifo(QFile::encodeName(folder + "/go").constData(), 0600);
-  orva::OverrideOutsideProgramFolders({folder});
+  orva::OverrideOutsideProgramFolders({ folder });
 }
 
 RecordingPrograms::~RecordingPrograms()
@@ -193,14 +196,20 @@ void RecordingPrograms::WriteProgram(const QString & name, const QString & actio
 {
   QFile file(m_Folder + "/" + name);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  const QString script = "#!/bin/sh\n"
-                         "{ printf '== %s\\n' " + name + "; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } >> '" +
-                         m_Folder + "/record.txt'\n"
-                         "case \" $SHAPEMODELING_STUB_FAIL \" in *\" " + name + " \"*) echo '" + name + ": told to fail' >&2; exit 2;; esac\n"
-                         "if [ -n \"$SHAPEMODELING_STUB_SILENT\" ]; then case \"$*\" in *\"$SHAPEMODELING_STUB_SILENT\"*) exit 0;; esac; fi\n"
-                         "if [ \"$SHAPEMODELING_STUB_WAIT\" = " + name + " ]; then echo $$ > '" + m_Folder + "/" + name + ".pid'; "
-                         "echo '" + name + " started'; read answer < '" + m_Folder + "/go'; fi\n" +
-                         action + "\n";
+  const QString script =
+    "#!/bin/sh\n"
+    "{ printf '== %s\\n' " +
+    name + "; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } >> '" + m_Folder +
+    "/record.txt'\n"
+    "case \" $SHAPEMODELING_STUB_FAIL \" in *\" " +
+    name + " \"*) echo '" + name +
+    ": told to fail' >&2; exit 2;; esac\n"
+    "if [ -n \"$SHAPEMODELING_STUB_SILENT\" ]; then case \"$*\" in *\"$SHAPEMODELING_STUB_SILENT\"*) exit 0;; esac; fi\n"
+    "if [ \"$SHAPEMODELING_STUB_WAIT\" = " +
+    name + " ]; then echo $$ > '" + m_Folder + "/" + name +
+    ".pid'; "
+    "echo '" +
+    name + " started'; read answer < '" + m_Folder + "/go'; fi\n" + action + "\n";
   file.write(script.toUtf8());
   file.close();
   file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
@@ -213,7 +222,7 @@ QList<QStringList> RecordingPrograms::Runs() const
   {
     if (line.startsWith("== "))
     {
-      runs << QStringList{line.mid(3)};
+      runs << QStringList{ line.mid(3) };
     }
     else if (!runs.isEmpty())
     {
@@ -242,8 +251,8 @@ void WriteSmallMask(const QString & path)
 {
   tarvic::testing::MaskSpec spec;
   spec.shape = tarvic::testing::MaskShape::Sphere;
-  spec.size = {16, 16, 16};
-  spec.radii = {5, 5, 5};
+  spec.size = { 16, 16, 16 };
+  spec.radii = { 5, 5, 5 };
   tarvic::testing::WriteMask(spec, QFile::encodeName(path).toStdString());
 }
 
@@ -254,12 +263,13 @@ void MakeOld(const QString & path)
   ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
 }
 
-void RunShapeModelingWorkbench(const std::function<void(const QString & home, sylv::IWorkbench * workbench)> & body, int timeoutMs)
+void RunShapeModelingWorkbench(const std::function<void(const QString & home, sylv::IWorkbench * workbench)> & body,
+                               int timeoutMs)
 {
   tarvic::testing::FrameworkRun run(ShapeModelingPlugins());
   tarvic::testing::DataManagerAdvisor advisor;
-  tarvic::testing::RunWorkbench(advisor, [&run, &body](sylv::IWorkbench * workbench) { body(run.Home(), workbench); },
-                                timeoutMs);
+  tarvic::testing::RunWorkbench(
+    advisor, [&run, &body](sylv::IWorkbench * workbench) { body(run.Home(), workbench); }, timeoutMs);
 }
 
 RecordedSession::RecordedSession(const QString & home, sylv::IWorkbench * workbench)

@@ -50,10 +50,10 @@ TEST(ShapeModelingPlugin, MetadataManifestPluginXmlAndTheRegisteredView)
   ASSERT_TRUE(plugin);
   EXPECT_EQ(plugin->getState(), zorbPlugin::ACTIVE);
   EXPECT_EQ(plugin->getResource("META-INF/MANIFEST.MF"), QByteArray("Plugin-SymbolicName: Daro.Plugin.ShapeModeling\r\n"
-                                                                     "Plugin-Name: ShapeModeling\r\n"
-                                                                     "Require-Plugin: org.orva.gui.qt.common\r\n"
-                                                                     "Plugin-Vendor: Brantel\r\n"
-                                                                     "Plugin-Version: 0.1\r\n\r\n"));
+                                                                    "Plugin-Name: ShapeModeling\r\n"
+                                                                    "Require-Plugin: org.orva.gui.qt.common\r\n"
+                                                                    "Plugin-Vendor: Brantel\r\n"
+                                                                    "Plugin-Version: 0.1\r\n\r\n"));
   const QByteArray xml = plugin->getResource("plugin.xml");
   EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<plugin>"));
   EXPECT_EQ(xml.count('\n'), xml.count("\r\n"));
@@ -66,8 +66,8 @@ TEST(ShapeModelingPlugin, MetadataManifestPluginXmlAndTheRegisteredView)
   EXPECT_EQ(view->GetAttribute("name"), "ShapeModeling");
   EXPECT_EQ(view->GetAttribute("class"), "ShapeModeling");
   EXPECT_EQ(view->GetAttribute("icon"), "resources/icon.xpm");
-  EXPECT_EQ(tarvic::testing::NamedClasses(*plugin), QStringList{"ShapeModeling"});
-  EXPECT_EQ(sylv::ExtensionType::typesOf("Daro.Plugin.ShapeModeling"), QStringList{"ShapeModeling"});
+  EXPECT_EQ(tarvic::testing::NamedClasses(*plugin), QStringList{ "ShapeModeling" });
+  EXPECT_EQ(sylv::ExtensionType::typesOf("Daro.Plugin.ShapeModeling"), QStringList{ "ShapeModeling" });
 
   // The icon: a plain red square of 16 by 16.
   QImage icon;
@@ -86,10 +86,10 @@ TEST(ShapeModelingPlugin, MetadataManifestPluginXmlAndTheRegisteredView)
   {
     methods << QString::fromLatin1(object->metaObject()->method(i).methodSignature());
   }
-  EXPECT_EQ(methods, (QStringList{"Tem_OpenDirectory()", "Tem_Construct()", "Ind_SelectTemplate()", "Ind_Model()",
-                                "SetWorkingDirectory()",
-                                "UpdateView(orva::RenderingManager::Pointer,orva::DataStorage::Pointer,bool)",
-                                "GetModelingParameters()", "Measurement()"}));
+  EXPECT_EQ(methods, (QStringList{ "Tem_OpenDirectory()", "Tem_Construct()", "Ind_SelectTemplate()", "Ind_Model()",
+                                   "SetWorkingDirectory()",
+                                   "UpdateView(orva::RenderingManager::Pointer,orva::DataStorage::Pointer,bool)",
+                                   "GetModelingParameters()", "Measurement()" }));
   sylv::ExtensionType::destroy(type, object);
   sylv::ExtensionType::destroy(type, nullptr);
 }
@@ -123,7 +123,8 @@ TEST(ShapeModelingView, FormHoldsEveryWidgetInItsPlaceWithItsDefault)
     {
       items << top->itemAt(i)->widget()->objectName();
     }
-    EXPECT_EQ(items, (QStringList{"m_WorkingDirBtn", "groupBox", "groupBox_2", "groupBox_3", "m_ProgressBar", "m_Output"}));
+    EXPECT_EQ(items,
+              (QStringList{ "m_WorkingDirBtn", "groupBox", "groupBox_2", "groupBox_3", "m_ProgressBar", "m_Output" }));
     ASSERT_TRUE(top->itemAt(6)->spacerItem());
     EXPECT_EQ(top->itemAt(6)->spacerItem()->sizeHint(), QSize(20, 40));
     EXPECT_EQ(top->itemAt(6)->spacerItem()->sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
@@ -138,19 +139,35 @@ TEST(ShapeModelingView, FormHoldsEveryWidgetInItsPlaceWithItsDefault)
       const char * layout;
       std::vector<GridPlace> places;
     } grids[] = {
-      {"gridLayout",
-       {{"m_Template_OpenBtn", 0, 0, 2, "Open Image Directory"}, {"label_11", 1, 0, 1, "Vertices"},
-        {"m_Template_NVerticesInput", 1, 1, 1, "3000"}, {"m_Template_ConstructBtn", 2, 0, 2, "Template Construction"}}},
-      {"gridLayout_2",
-       {{"m_Ind_SelectTemplateBtn", 0, 0, 4, "Select Template"}, {"label", 1, 0, 1, "MinAlpha"}, {"label_2", 1, 1, 1, "MaxAlpha"},
-        {"label_3", 1, 3, 1, "Threshold"}, {"m_Ind_MinAlpahInput", 2, 0, 1, "1.0"}, {"m_Ind_MaxAlpahInput", 2, 1, 1, "5.0"},
-        {"m_Ind_ThresholdInput", 2, 3, 1, "0.01"}, {"label_4", 3, 0, 1, "MinNeighbor"}, {"label_5", 3, 1, 1, "MaxNeighbor"},
-        {"label_6", 3, 3, 1, "Edge"}, {"m_Ind_MinNeighborInput", 5, 0, 1, "1"}, {"m_Ind_MaxNeighborInput", 5, 1, 1, "3"},
-        {"m_Ind_EdgeInput", 5, 3, 1, "0.1"}, {"label_7", 6, 0, 1, "Intensity"}, {"label_8", 6, 1, 1, "Search (mm)"},
-        {"label_10", 6, 3, 1, "Iteration"}, {"m_Ind_IntensityInput", 7, 0, 1, "1"}, {"m_Ind_SearchInput", 7, 1, 1, "10"},
-        {"m_Ind_IterationInput", 7, 3, 1, "1000"}, {"label_9", 8, 0, 1, "Initialization"},
-        {"m_Ind_InitializationCbx", 8, 1, 1, "Similarity"}, {"m_Ind_ModelBtn", 8, 3, 1, "Modeling"}}},
-      {"gridLayout_3", {{"m_MeasurementBtn", 0, 0, 1, "Measurement"}}},
+      { "gridLayout",
+        { { "m_Template_OpenBtn", 0, 0, 2, "Open Image Directory" },
+          { "label_11", 1, 0, 1, "Vertices" },
+          { "m_Template_NVerticesInput", 1, 1, 1, "3000" },
+          { "m_Template_ConstructBtn", 2, 0, 2, "Template Construction" } } },
+      { "gridLayout_2",
+        { { "m_Ind_SelectTemplateBtn", 0, 0, 4, "Select Template" },
+          { "label", 1, 0, 1, "MinAlpha" },
+          { "label_2", 1, 1, 1, "MaxAlpha" },
+          { "label_3", 1, 3, 1, "Threshold" },
+          { "m_Ind_MinAlpahInput", 2, 0, 1, "1.0" },
+          { "m_Ind_MaxAlpahInput", 2, 1, 1, "5.0" },
+          { "m_Ind_ThresholdInput", 2, 3, 1, "0.01" },
+          { "label_4", 3, 0, 1, "MinNeighbor" },
+          { "label_5", 3, 1, 1, "MaxNeighbor" },
+          { "label_6", 3, 3, 1, "Edge" },
+          { "m_Ind_MinNeighborInput", 5, 0, 1, "1" },
+          { "m_Ind_MaxNeighborInput", 5, 1, 1, "3" },
+          { "m_Ind_EdgeInput", 5, 3, 1, "0.1" },
+          { "label_7", 6, 0, 1, "Intensity" },
+          { "label_8", 6, 1, 1, "Search (mm)" },
+          { "label_10", 6, 3, 1, "Iteration" },
+          { "m_Ind_IntensityInput", 7, 0, 1, "1" },
+          { "m_Ind_SearchInput", 7, 1, 1, "10" },
+          { "m_Ind_IterationInput", 7, 3, 1, "1000" },
+          { "label_9", 8, 0, 1, "Initialization" },
+          { "m_Ind_InitializationCbx", 8, 1, 1, "Similarity" },
+          { "m_Ind_ModelBtn", 8, 3, 1, "Modeling" } } },
+      { "gridLayout_3", { { "m_MeasurementBtn", 0, 0, 1, "Measurement" } } },
     };
     for (const auto & grid : grids)
     {
@@ -165,7 +182,8 @@ TEST(ShapeModelingView, FormHoldsEveryWidgetInItsPlaceWithItsDefault)
         ASSERT_TRUE(widget) << place.widget;
         int row = -1, column = -1, rowSpan = -1, columnSpan = -1;
         layout->getItemPosition(layout->indexOf(widget), &row, &column, &rowSpan, &columnSpan);
-        EXPECT_EQ(QList<int>({row, column, rowSpan, columnSpan}), QList<int>({place.row, place.column, 1, place.columnSpan}))
+        EXPECT_EQ(QList<int>({ row, column, rowSpan, columnSpan }),
+                  QList<int>({ place.row, place.column, 1, place.columnSpan }))
           << place.widget;
         QString text;
         if (auto * button = qobject_cast<QPushButton *>(widget))
@@ -186,10 +204,10 @@ TEST(ShapeModelingView, FormHoldsEveryWidgetInItsPlaceWithItsDefault)
     {
       choices << combo->itemText(i);
     }
-    EXPECT_EQ(choices, (QStringList{"No Initialization", "RigidBody", "Similarity", "Affine"}));
+    EXPECT_EQ(choices, (QStringList{ "No Initialization", "RigidBody", "Similarity", "Affine" }));
     EXPECT_EQ(combo->currentIndex(), 2);
     auto * bar = view.Widget<QProgressBar>("m_ProgressBar");
-    EXPECT_EQ(QList<int>({bar->minimum(), bar->maximum(), bar->value()}), QList<int>({0, 100, 0}));
+    EXPECT_EQ(QList<int>({ bar->minimum(), bar->maximum(), bar->value() }), QList<int>({ 0, 100, 0 }));
     EXPECT_TRUE(view.Widget<QPlainTextEdit>("m_Output")->toPlainText().isEmpty());
   });
 }
@@ -202,8 +220,8 @@ TEST(ShapeModelingView, WorkingDirectoryDialogAndUpdateView)
     const QString chosen = home + "/work dir";
     QDir().mkpath(chosen);
     view.ClickAndAnswer("m_WorkingDirBtn", chosen);
-    EXPECT_EQ(view.LogLines(), (QStringList{"Working Directory: ", "Working Directory: " + chosen}));
-    EXPECT_EQ(view.LastDialog(), (QStringList{"Open Directory", "All Files (*)", "folders only", "links kept"}));
+    EXPECT_EQ(view.LogLines(), (QStringList{ "Working Directory: ", "Working Directory: " + chosen }));
+    EXPECT_EQ(view.LastDialog(), (QStringList{ "Open Directory", "All Files (*)", "folders only", "links kept" }));
 
     // UpdateView, reached by name: a redraw, or a re-initialisation to the storage's contents.
     CountingRenderWindow window;

@@ -30,11 +30,10 @@ class DataStorageAccessRule : public sylv::ISchedulingRule
 public:
   sylvObjectMacro(DataStorageAccessRule)
 
-  enum RuleType
-  {
-    ADDING = 0,  ///< the job adds the node
-    REMOVING = 1 ///< the job removes the node
-  };
+    enum RuleType {
+      ADDING = 0,  ///< the job adds the node
+      REMOVING = 1 ///< the job removes the node
+    };
 
   /** Throws Poco::NotFoundException when a REMOVING rule's node is not in the storage, and
    *  Poco::InvalidArgumentException when there is no storage. */

@@ -68,7 +68,7 @@ public:
 
 private:
   mutable std::mutex m_Mutex;
-  std::array<int, 2> m_Inside{{0, 0}};
+  std::array<int, 2> m_Inside{ { 0, 0 } };
   int m_Overlaps = 0;
 };
 
@@ -89,7 +89,7 @@ struct Finally
   ~Finally() { function(); }
 };
 
-const std::array<int, 5> Priorities{{Job::INTERACTIVE, Job::SHORT, Job::LONG, Job::BUILD, Job::DECORATE}};
+const std::array<int, 5> Priorities{ { Job::INTERACTIVE, Job::SHORT, Job::LONG, Job::BUILD, Job::DECORATE } };
 
 } // namespace
 
@@ -109,7 +109,7 @@ TEST(DataStorageAccessRuleStress, AddAndRemoveJobsOnAParentAndChildNeverOverlapW
   // A storage listener that calls into the job manager: every node about to go gets a job with a
   // rule on it. The storage tells it without holding its lock, while the manager asks rules, and
   // so the storage, under its own.
-  std::atomic<int> followers{0};
+  std::atomic<int> followers{ 0 };
   const auto listener = storage->RemoveNodeEvent.AddListener([&](const DataNode * node) {
     TestJob::Pointer follower(new TestJob(QStringLiteral("follower"), manager.GetPointer()));
     follower->SetRule(DataStorageAccessRule::Pointer(
@@ -123,11 +123,11 @@ TEST(DataStorageAccessRuleStress, AddAndRemoveJobsOnAParentAndChildNeverOverlapW
 
   // Another thread changes the storage all the while: nodes come and go under the parent, the
   // child, the unrelated home and at the top, so the answers the rules get keep changing.
-  std::atomic<bool> stop{false};
-  std::atomic<int> changes{0};
+  std::atomic<bool> stop{ false };
+  std::atomic<int> changes{ 0 };
   std::thread changer([&, changerSeed = seed + 1] {
     std::mt19937 pick(changerSeed);
-    const std::array<DataNode *, 4> parents{{nullptr, parent, child, home}};
+    const std::array<DataNode *, 4> parents{ { nullptr, parent, child, home } };
     while (!stop.load())
     {
       const DataNode::Pointer node = Node("passing");
@@ -137,13 +137,13 @@ TEST(DataStorageAccessRuleStress, AddAndRemoveJobsOnAParentAndChildNeverOverlapW
     }
   });
   // Also when an assertion below ends the test early.
-  const Finally teardown{[&] {
+  const Finally teardown{ [&] {
     stop = true;
     changer.join();
     EXPECT_TRUE(jobtest::Eventually([&] { return manager->IsIdle(); })) << "jobs were lost";
     storage->RemoveNodeEvent.RemoveListener(listener);
     manager->DoShutdown();
-  }};
+  } };
 
   const int rounds = 150;
   for (int round = 0; round < rounds; ++round)
@@ -159,10 +159,9 @@ TEST(DataStorageAccessRuleStress, AddAndRemoveJobsOnAParentAndChildNeverOverlapW
     };
     // On the pair: every adding job conflicts with every removing one (parent and child, or the
     // same node).
-    for (const auto & target : {std::make_pair(DataStorageAccessRule::ADDING, child),
-                                std::make_pair(DataStorageAccessRule::REMOVING, parent),
-                                std::make_pair(DataStorageAccessRule::ADDING, parent),
-                                std::make_pair(DataStorageAccessRule::REMOVING, child)})
+    for (const auto & target :
+         { std::make_pair(DataStorageAccessRule::ADDING, child), std::make_pair(DataStorageAccessRule::REMOVING, parent),
+           std::make_pair(DataStorageAccessRule::ADDING, parent), std::make_pair(DataStorageAccessRule::REMOVING, child) })
     {
       const DataStorageAccessRule::RuleType type = target.first;
       make(QStringLiteral("pair"), type, target.second, [&pair, type, &storage, &parent](TestJob &, const auto &) {
@@ -181,20 +180,18 @@ TEST(DataStorageAccessRuleStress, AddAndRemoveJobsOnAParentAndChildNeverOverlapW
     const auto adderInside = std::make_shared<Gate>();
     const auto removerInside = std::make_shared<Gate>();
     const auto meetings = std::make_shared<std::atomic<int>>(0);
-    make(QStringLiteral("add unrelated"), DataStorageAccessRule::ADDING, added,
-         [=](TestJob &, const auto &) {
-           adderInside->Open();
-           *meetings += removerInside->Wait() ? 1 : 0;
-           storage->Add(added, home);
-           return jobtest::Ok();
-         });
-    make(QStringLiteral("remove unrelated"), DataStorageAccessRule::REMOVING, removed,
-         [=](TestJob &, const auto &) {
-           removerInside->Open();
-           *meetings += adderInside->Wait() ? 1 : 0;
-           storage->Remove(removed);
-           return jobtest::Ok();
-         });
+    make(QStringLiteral("add unrelated"), DataStorageAccessRule::ADDING, added, [=](TestJob &, const auto &) {
+      adderInside->Open();
+      *meetings += removerInside->Wait() ? 1 : 0;
+      storage->Add(added, home);
+      return jobtest::Ok();
+    });
+    make(QStringLiteral("remove unrelated"), DataStorageAccessRule::REMOVING, removed, [=](TestJob &, const auto &) {
+      removerInside->Open();
+      *meetings += adderInside->Wait() ? 1 : 0;
+      storage->Remove(removed);
+      return jobtest::Ok();
+    });
 
     std::shuffle(jobs.begin(), jobs.end(), random);
     for (const TestJob::Pointer & job : jobs)

@@ -75,18 +75,18 @@ TEST_F(AccessRule, ConflictsBetweenAnAdditionAndARemovalOfDirectlyRelatedNodesOf
   const Rule::RuleType A = Rule::ADDING;
   const Rule::RuleType R = Rule::REMOVING;
   const Case cases[] = {
-    {"adding a child, removing its parent", A, first, child, R, first, parent, true},
-    {"adding a parent, removing its child", A, first, parent, R, first, child, true},
-    {"adding and removing the same node", A, first, child, R, first, child, true},
-    {"adding a grandchild, removing its grandparent", A, first, grandchild, R, first, parent, false},
-    {"adding and removing unrelated nodes", A, first, stranger, R, first, parent, false},
-    {"adding a node not yet in the storage, removing a node", A, first, newcomer, R, first, parent, false},
-    {"adding a node twice", A, first, child, A, first, child, false},
-    {"adding a parent and its child", A, first, parent, A, first, child, false},
-    {"removing a node twice", R, first, child, R, first, child, false},
-    {"removing a parent and its child", R, first, parent, R, first, child, false},
-    {"adding to one storage, removing from another", A, first, parent, R, second, other, false},
-    {"one node in two storages, added to one, removed from the other", A, first, child, R, second, child, false},
+    { "adding a child, removing its parent", A, first, child, R, first, parent, true },
+    { "adding a parent, removing its child", A, first, parent, R, first, child, true },
+    { "adding and removing the same node", A, first, child, R, first, child, true },
+    { "adding a grandchild, removing its grandparent", A, first, grandchild, R, first, parent, false },
+    { "adding and removing unrelated nodes", A, first, stranger, R, first, parent, false },
+    { "adding a node not yet in the storage, removing a node", A, first, newcomer, R, first, parent, false },
+    { "adding a node twice", A, first, child, A, first, child, false },
+    { "adding a parent and its child", A, first, parent, A, first, child, false },
+    { "removing a node twice", R, first, child, R, first, child, false },
+    { "removing a parent and its child", R, first, parent, R, first, child, false },
+    { "adding to one storage, removing from another", A, first, parent, R, second, other, false },
+    { "one node in two storages, added to one, removed from the other", A, first, child, R, second, child, false },
   };
   for (const Case & c : cases)
   {
@@ -101,7 +101,7 @@ TEST_F(AccessRule, ConflictsBetweenAnAdditionAndARemovalOfDirectlyRelatedNodesOf
 
 TEST_F(AccessRule, ContainsAndConflictsWithItselfButWithNoRuleOfAnotherKind)
 {
-  for (Rule::RuleType type : {Rule::ADDING, Rule::REMOVING})
+  for (Rule::RuleType type : { Rule::ADDING, Rule::REMOVING })
   {
     const Rule::Pointer rule = Make(type, first, child);
     EXPECT_TRUE(rule->Contains(rule));

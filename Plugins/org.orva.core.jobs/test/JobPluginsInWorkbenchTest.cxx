@@ -26,7 +26,7 @@ QStringList EveryBuiltPlugin()
 {
   QStringList libraries;
   const QDir folder(BuiltPluginFolder());
-  for (const QString & name : folder.entryList({QStringLiteral("lib*.so")}, QDir::Files, QDir::Name))
+  for (const QString & name : folder.entryList({ QStringLiteral("lib*.so") }, QDir::Files, QDir::Name))
   {
     libraries << folder.filePath(name);
   }
@@ -61,7 +61,7 @@ TEST(JobPluginsInWorkbench, BothStartInRequireOrderAndAppearAmongTheWorkbenchsPl
     ASSERT_GE(jobs, 0) << names.join(QLatin1Char(' ')).toStdString();
     ASSERT_GE(orvaJobs, 0) << names.join(QLatin1Char(' ')).toStdString();
     EXPECT_LT(jobs, orvaJobs) << "the imaging platform's job plug-in started before the job plug-in it requires";
-    for (int index : {jobs, orvaJobs})
+    for (int index : { jobs, orvaJobs })
     {
       EXPECT_EQ(plugins[index]->getState(), zorbPlugin::ACTIVE) << names[index].toStdString();
       EXPECT_TRUE(plugins[index]->getExtensions().isEmpty()) << names[index].toStdString(); // no plugin.xml
@@ -75,13 +75,13 @@ TEST(JobPluginsInWorkbench, TheImagingPlatformsJobPluginAsTheFrameworkReadsIt)
 {
   // No plugin.xml, no class registered, beside the job plug-in it requires.
   const QString built = BuiltPluginFolder();
-  ExpectPluginSkeleton({OrvaJobsName, QStringLiteral("orva::PluginActivator"),
-                        "Plugin-SymbolicName: org.orva.core.jobs\r\n"
-                        "Plugin-ContactAddress: https://www.orva-platform.org\r\n"
-                        "Plugin-Name: ORVA Job Plug-in\r\n"
-                        "Require-Plugin: org.sylvar.core.jobs\r\n"
-                        "Plugin-Vendor: Brantel, Lumarch\r\n"
-                        "Plugin-Version: 0.1\r\n\r\n",
-                        QByteArray(), QStringList(), QStringList()},
-                       {PluginLibrary(built, JobsName), PluginLibrary(built, OrvaJobsName)});
+  ExpectPluginSkeleton({ OrvaJobsName, QStringLiteral("orva::PluginActivator"),
+                         "Plugin-SymbolicName: org.orva.core.jobs\r\n"
+                         "Plugin-ContactAddress: https://www.orva-platform.org\r\n"
+                         "Plugin-Name: ORVA Job Plug-in\r\n"
+                         "Require-Plugin: org.sylvar.core.jobs\r\n"
+                         "Plugin-Vendor: Brantel, Lumarch\r\n"
+                         "Plugin-Version: 0.1\r\n\r\n",
+                         QByteArray(), QStringList(), QStringList() },
+                       { PluginLibrary(built, JobsName), PluginLibrary(built, OrvaJobsName) });
 }

@@ -12,7 +12,8 @@
 TEST(AICPRegistrationPlugin, SkeletonAsTheWorkbenchReadsIt)
 {
   tarvic::testing::ExpectPluginSkeleton(
-    { "org.orva.gui.qt.aicpregistration", "orva::org_orva_gui_qt_aicpregistration_Activator",
+    { "org.orva.gui.qt.aicpregistration",
+      "orva::org_orva_gui_qt_aicpregistration_Activator",
       "Plugin-SymbolicName: org.orva.gui.qt.aicpregistration\r\n"
       "Plugin-Name: AICPRegistration\r\n"
       "Require-Plugin: org.orva.gui.qt.common\r\n"

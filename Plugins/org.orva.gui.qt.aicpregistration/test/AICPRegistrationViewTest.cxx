@@ -10,8 +10,8 @@
 #include "QorvaAbstractView.h"
 #include "QorvaDataStorageComboBox.h"
 #include "orvaPointSet.h"
-#include "orvaRenderingManager.h"
 #include "orvaRegistrationScenario.h"
+#include "orvaRenderingManager.h"
 #include "orvaSurface.h"
 #include "orvaWorkbenchUtil.h"
 #include "sylvIWorkbenchPage.h"
@@ -83,7 +83,8 @@ struct Controls
     , overlap(window->findChild<QDoubleSpinBox *>("m_TrimmFactorSpinbox"))
     , report(window->findChild<QTextEdit *>("m_TextEdit"))
     , registerButton(window->findChild<QPushButton *>("m_RegisterSurfaceButton"))
-  {}
+  {
+  }
 
   bool Complete() const
   {
@@ -214,7 +215,8 @@ class PressOnce : public QObject
 public:
   explicit PressOnce(QPushButton * button)
     : m_Button(button)
-  {}
+  {
+  }
   bool pressed = false;
 
 public slots:
@@ -311,8 +313,8 @@ TEST_F(AICPRegistrationView, RegistersARealFemurUnderAnisotropicNoiseWithItsTarg
     ReportedTransform found;
     ASSERT_TRUE(ParseTransform(report, found)) << report.toStdString();
     EXPECT_LT(orva::testing::RotationErrorDegrees(found.rotation, scenario.rotation), 0.5);
-    EXPECT_LT(orva::testing::DisplacementError(found.rotation, found.translation, scenario.rotation,
-                                               scenario.translation, orva::testing::SurfaceCentroid(scenario.movingSurface)),
+    EXPECT_LT(orva::testing::DisplacementError(found.rotation, found.translation, scenario.rotation, scenario.translation,
+                                               orva::testing::SurfaceCentroid(scenario.movingSurface)),
               0.5);
     EXPECT_TRUE(report.startsWith("Iterations: ")) << report.toStdString();
     const int iterations = report.section('\n', 0, 0).section(' ', 1).toInt();
@@ -574,8 +576,8 @@ TEST_F(AICPRegistrationView, ChangesToTheInputsDuringARunDoNotReachIt)
     ReportedTransform found;
     ASSERT_TRUE(ParseTransform(controls.report->toPlainText(), found));
     EXPECT_LT(orva::testing::RotationErrorDegrees(found.rotation, scenario.rotation), 0.5);
-    EXPECT_LT(orva::testing::DisplacementError(found.rotation, found.translation, scenario.rotation,
-                                               scenario.translation, centroid),
+    EXPECT_LT(orva::testing::DisplacementError(found.rotation, found.translation, scenario.rotation, scenario.translation,
+                                               centroid),
               0.5);
   });
 }

@@ -98,7 +98,7 @@ TEST(RegistrationContext, ANewRunWaitsForThePreviousThreadToEnd)
   ASSERT_TRUE(context.thread->isRunning());
   quitAsked.release();
   context.Start();
-  ASSERT_TRUE(holdEnded); // the start waited for the busy thread to end
+  ASSERT_TRUE(holdEnded);      // the start waited for the busy thread to end
   ASSERT_TRUE(waitForRuns(2)); // and the second run did start
   const RegistrationOutcome outcome = context.TakeOutcome();
   EXPECT_TRUE(outcome.failure.isEmpty()) << outcome.failure.toStdString();

@@ -17,8 +17,8 @@ inline QString CorePlugin()
 inline QStringList CorePlugins(bool withFixtureViews)
 {
   const QString built = tarvic::testing::BuiltPluginFolder();
-  QStringList plugins{tarvic::testing::PluginLibrary(built, "org.sylvar.ui.qt"),
-                      tarvic::testing::PluginLibrary(built, "org.orva.gui.qt.application"), CorePlugin()};
+  QStringList plugins{ tarvic::testing::PluginLibrary(built, "org.sylvar.ui.qt"),
+                       tarvic::testing::PluginLibrary(built, "org.orva.gui.qt.application"), CorePlugin() };
   if (withFixtureViews)
   {
     plugins << tarvic::testing::PluginLibrary(TARVIC_WORKBENCH_FIXTURE_DIR, "org.tarvic.fixture.workbench");

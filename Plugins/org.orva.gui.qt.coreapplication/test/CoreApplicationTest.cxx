@@ -43,7 +43,7 @@ TEST(CoreApplication, FileAndShowViewMenusAndTheToolBarListTheViewsSortedOncePer
   FrameworkRun run(CorePlugins(true));
   RunCoreApplication(run, [](sylv::IWorkbench * workbench) {
     QMainWindow * window = MainWindowOf(workbench);
-    EXPECT_EQ(tarvic::testing::ActionTexts(window->menuBar()->actions()), (QStringList{"&File", "Show &View"}));
+    EXPECT_EQ(tarvic::testing::ActionTexts(window->menuBar()->actions()), (QStringList{ "&File", "Show &View" }));
 
     const QList<QAction *> file = MenuOf(window, "&File")->actions();
     ASSERT_EQ(file.size(), 3);
@@ -54,8 +54,9 @@ TEST(CoreApplication, FileAndShowViewMenusAndTheToolBarListTheViewsSortedOncePer
     // UTF-16 order: upper-case ASCII before lower-case before "É"; the second "Duplicate" and
     // the intro view are left out.
     const QList<QAction *> views = MenuOf(window, "Show &View")->actions();
-    EXPECT_EQ(tarvic::testing::ActionTexts(views), (QStringList{"Beta View", "Broken View", "Duplicate", "Unmakeable View", "Zeta View", "alpha view",
-                                                               QString::fromUtf8("\xc3\x89lan")}));
+    EXPECT_EQ(tarvic::testing::ActionTexts(views),
+              (QStringList{ "Beta View", "Broken View", "Duplicate", "Unmakeable View", "Zeta View", "alpha view",
+                            QString::fromUtf8("\xc3\x89lan") }));
     auto * duplicate = qobject_cast<sylv::QtShowViewAction *>(views[2]);
     ASSERT_TRUE(duplicate);
     EXPECT_EQ(duplicate->GetViewDescriptor()->GetId(), "org.tarvic.views.duplicate1");
@@ -134,14 +135,14 @@ TEST(CoreApplication, FilesDroppedOntoTheWindowBecomeNodes)
   FrameworkRun run(CorePlugins(false));
   tarvic::testing::TemporaryFolder folder("core-drop");
   tarvic::testing::MaskSpec spec;
-  spec.size = {10, 10, 10};
-  spec.radii = {3, 3, 3};
+  spec.size = { 10, 10, 10 };
+  spec.radii = { 3, 3, 3 };
   tarvic::testing::WriteMask(spec, folder / "knee.nrrd");
   RunCoreApplication(run, [&folder](sylv::IWorkbench * workbench) {
     QMainWindow * window = MainWindowOf(workbench);
     EXPECT_TRUE(window->acceptDrops());
     QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString((folder / "knee.nrrd").string()))});
+    mime.setUrls({ QUrl::fromLocalFile(QString::fromStdString((folder / "knee.nrrd").string())) });
     QDragEnterEvent enter(window->rect().center(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window, &enter);
     EXPECT_TRUE(enter.isAccepted());

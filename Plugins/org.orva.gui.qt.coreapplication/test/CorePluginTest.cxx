@@ -47,7 +47,7 @@ TEST(CorePlugin, ManifestPluginXmlAndRegisteredClassesAgree)
 
   // Every class plugin.xml names is registered, and nothing else.
   const QStringList named = tarvic::testing::NamedClasses(*plugin);
-  EXPECT_EQ(named, (QStringList{"QorvaCoreApplication", "QorvaDefaultPerspective"}));
+  EXPECT_EQ(named, (QStringList{ "QorvaCoreApplication", "QorvaDefaultPerspective" }));
   EXPECT_EQ(sylv::ExtensionType::typesOf("org.orva.gui.qt.coreapplication"), named);
 
   // The registered classes answer their names and interfaces; destroying null does nothing.

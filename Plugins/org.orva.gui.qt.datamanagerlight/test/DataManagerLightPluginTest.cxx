@@ -8,7 +8,8 @@
 TEST(DataManagerLightPlugin, SkeletonAsTheWorkbenchReadsIt)
 {
   tarvic::testing::ExpectPluginSkeleton(
-    { "org.orva.gui.qt.datamanagerlight", "orva::PluginActivator",
+    { "org.orva.gui.qt.datamanagerlight",
+      "orva::PluginActivator",
       "Plugin-SymbolicName: org.orva.gui.qt.datamanagerlight\r\n"
       "Plugin-ContactAddress: https://www.orva-platform.org\r\n"
       "Plugin-Name: ORVA Data Manager Light\r\n"

@@ -90,7 +90,8 @@ TEST(DataManagerLightView, RealImagesOneVisibleAtATimeAndRemovedWithAQuestion)
   fs::create_symlink(data / "statismo" / "femur_meshes" / "VSD001_femur.vtk", folder / "VSD001_femur.vtk");
   std::ofstream(folder / "broken.nrrd") << "NRRD0004\ntype: short\ndimension: 3\nsizes: 40 40 40\nencoding: raw\n\n1234";
 
-  FrameworkRun run(tarvic::testing::ViewPlugins({ "org.orva.gui.qt.stdmultiwidgeteditor", "org.orva.gui.qt.datamanagerlight" }));
+  FrameworkRun run(
+    tarvic::testing::ViewPlugins({ "org.orva.gui.qt.stdmultiwidgeteditor", "org.orva.gui.qt.datamanagerlight" }));
   tarvic::testing::DataManagerAdvisor advisor;
   tarvic::testing::RunWorkbench(advisor, [&](sylv::IWorkbench * workbench) {
     sylv::IWorkbenchPage::Pointer page = workbench->GetActiveWorkbenchWindow()->GetActivePage();
@@ -113,8 +114,8 @@ TEST(DataManagerLightView, RealImagesOneVisibleAtATimeAndRemovedWithAQuestion)
     dialogs.Answer([&](QDialog & dialog) {
       filter = static_cast<QFileDialog &>(dialog).nameFilters().join(";;");
       return tarvic::testing::ChooseFiles(dialog, QString::fromStdString(folder.Path().string()),
-                         { "breast1_image.nrrd", "broken.nrrd", "VSD001_femur.vtk", "prostate_phantom_subvolume.nrrd",
-                           "example_ct_sm.nii.gz" });
+                                          { "breast1_image.nrrd", "broken.nrrd", "VSD001_femur.vtk",
+                                            "prostate_phantom_subvolume.nrrd", "example_ct_sm.nii.gz" });
     });
     load->click();
     ASSERT_EQ(dialogs.Titles(), QStringList{ "Load data" });

@@ -22,8 +22,8 @@ void DestroyExtensionObject(QObject * object)
 } // namespace
 
 const QString QorvaDiffusionApplicationPlugin::HELP_CONFIGURATION_PID = QStringLiteral("org.sylvar.services.help");
-const QString QorvaDiffusionApplicationPlugin::HELP_HOME_PAGE =
-  QStringLiteral("qthelp://org.orva.gui.qt.diffusionimagingapp/bundle/index.html");
+const QString QorvaDiffusionApplicationPlugin::HELP_HOME_PAGE = QStringLiteral(
+  "qthelp://org.orva.gui.qt.diffusionimagingapp/bundle/index.html");
 
 QorvaDiffusionApplicationPlugin * QorvaDiffusionApplicationPlugin::s_Instance = nullptr;
 

@@ -24,7 +24,8 @@
 // for root, which the launcher's tests check with the real program), and it draws with OpenGL
 // unless told to draw in software (the off-screen display of the tests has no OpenGL).
 inline const bool WebEngineSandboxOff = qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-inline const bool WebEngineInSoftware = qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qputenv("QT_QUICK_BACKEND", "software");
+inline const bool WebEngineInSoftware = qEnvironmentVariableIsSet("QT_QUICK_BACKEND") ||
+                                        qputenv("QT_QUICK_BACKEND", "software");
 
 inline const QString DiffusionPerspective = QStringLiteral("org.orva.perspectives.diffusiondefault");
 inline const QString WelcomePerspective = QStringLiteral("org.orva.diffusionimagingapp.perspectives.welcome");
@@ -39,10 +40,10 @@ inline QString DiffusionPlugin()
 inline QStringList DiffusionPlugins(bool withFixture)
 {
   const QString built = tarvic::testing::BuiltPluginFolder();
-  QStringList plugins{tarvic::testing::PluginLibrary(built, "org.sylvar.ui.qt"),
-                      tarvic::testing::PluginLibrary(built, "org.orva.gui.qt.application"),
-                      tarvic::testing::PluginLibrary(built, "org.orva.gui.qt.common"),
-                      tarvic::testing::PluginLibrary(built, "org.orva.gui.qt.ext"), DiffusionPlugin()};
+  QStringList plugins{ tarvic::testing::PluginLibrary(built, "org.sylvar.ui.qt"),
+                       tarvic::testing::PluginLibrary(built, "org.orva.gui.qt.application"),
+                       tarvic::testing::PluginLibrary(built, "org.orva.gui.qt.common"),
+                       tarvic::testing::PluginLibrary(built, "org.orva.gui.qt.ext"), DiffusionPlugin() };
   if (withFixture)
   {
     plugins << tarvic::testing::PluginLibrary(TARVIC_DIFFUSION_FIXTURE_DIR, "org.tarvic.fixture.diffusion");
@@ -52,9 +53,11 @@ inline QStringList DiffusionPlugins(bool withFixture)
 
 /** Creates the application "org.orva.qt.diffusionimagingapp" from the extension registry and runs
  *  it for the product "ORVA Diffusion" with `body` inside; returns its result. */
-inline QVariant RunDiffusionApplication(tarvic::testing::FrameworkRun & run, const std::function<void(sylv::IWorkbench *)> & body)
+inline QVariant RunDiffusionApplication(tarvic::testing::FrameworkRun & run,
+                                        const std::function<void(sylv::IWorkbench *)> & body)
 {
-  sylv::PlatformUI::SetRunningApplication("org.orva.qt.diffusionimagingapp", "org.orva.gui.qt.diffusionimagingapp.diffusion");
+  sylv::PlatformUI::SetRunningApplication("org.orva.qt.diffusionimagingapp",
+                                          "org.orva.gui.qt.diffusionimagingapp.diffusion");
   const QVariant result = tarvic::testing::RunContributedApplication(run, "org.orva.qt.diffusionimagingapp", body);
   sylv::PlatformUI::SetRunningApplication(QString(), QString());
   return result;

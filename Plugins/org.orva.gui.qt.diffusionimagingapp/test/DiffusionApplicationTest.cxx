@@ -72,7 +72,8 @@ TEST(DiffusionApplication, TheWindowIsTheExtendedWindowWithTheDiffusionSettings)
     EXPECT_TRUE(entries.contains("&Close Perspective"));
     QStringList perspectives = ActionTexts(SubMenuOf(windowMenu, "&Open Perspective")->actions());
     perspectives.sort();
-    EXPECT_EQ(perspectives, (QStringList{"A B", "AB", "Data Display", "Diffusion"})); // "Help", "Public Diffusion" left out
+    EXPECT_EQ(perspectives,
+              (QStringList{ "A B", "AB", "Data Display", "Diffusion" })); // "Help", "Public Diffusion" left out
     ASSERT_TRUE(SubMenuOf(windowMenu, "Show &View"));
     EXPECT_EQ(ActionTexts(SubMenuOf(windowMenu, "Show &View")->actions()), QStringList("Fibre View"));
     EXPECT_TRUE(ActionTexts(MenuOf(window, "&Help")->actions()).contains("&Welcome"));

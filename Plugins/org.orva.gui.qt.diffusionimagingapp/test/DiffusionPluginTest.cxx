@@ -133,19 +133,21 @@ TEST(DiffusionPlugin, ManifestPluginXmlAndRegisteredClassesAgree)
   QSharedPointer<zorbPlugin> plugin = run.Framework().getPlugin("org.orva.gui.qt.diffusionimagingapp");
   ASSERT_TRUE(plugin);
   EXPECT_EQ(plugin->getState(), zorbPlugin::ACTIVE);
-  EXPECT_EQ(plugin->getResource("META-INF/MANIFEST.MF"), QByteArray("Plugin-SymbolicName: org.orva.gui.qt.diffusionimagingapp\r\n"
-                                                                   "Plugin-ContactAddress: https://www.orva-platform.org\r\n"
-                                                                   "Plugin-Name: ORVA Diffusion\r\n"
-                                                                   "Require-Plugin: org.orva.gui.qt.ext\r\n"
-                                                                   "Plugin-Vendor: Brantel, Lumarch\r\n"
-                                                                   "Plugin-Version: 1.0\r\n\r\n"));
+  EXPECT_EQ(plugin->getResource("META-INF/MANIFEST.MF"),
+            QByteArray("Plugin-SymbolicName: org.orva.gui.qt.diffusionimagingapp\r\n"
+                       "Plugin-ContactAddress: https://www.orva-platform.org\r\n"
+                       "Plugin-Name: ORVA Diffusion\r\n"
+                       "Require-Plugin: org.orva.gui.qt.ext\r\n"
+                       "Plugin-Vendor: Brantel, Lumarch\r\n"
+                       "Plugin-Version: 1.0\r\n\r\n"));
   const QByteArray xml = plugin->getResource("plugin.xml");
   EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<?Sylvar version=\"0.1\"?>\r\n<plugin>"));
   EXPECT_EQ(xml.count('\n'), xml.count("\r\n"));
 
   // Every class plugin.xml names is registered, in the same order, and nothing else.
   const QStringList named = tarvic::testing::NamedClasses(*plugin);
-  EXPECT_EQ(named, (QStringList{"QorvaDiffusionImagingAppApplication", "QorvaDiffusionImagingAppIntroPart", "QorvaWelcomePerspective"}));
+  EXPECT_EQ(named, (QStringList{ "QorvaDiffusionImagingAppApplication", "QorvaDiffusionImagingAppIntroPart",
+                                 "QorvaWelcomePerspective" }));
   EXPECT_EQ(sylv::ExtensionType::typesOf("org.orva.gui.qt.diffusionimagingapp"), named);
 
   const struct
@@ -153,9 +155,11 @@ TEST(DiffusionPlugin, ManifestPluginXmlAndRegisteredClassesAgree)
     const char * type;
     QStringList answers;
   } classes[] = {
-    {"QorvaDiffusionImagingAppApplication", {"QorvaDiffusionImagingAppApplication", "sylv::IApplication", "org.sylvar.IApplication"}},
-    {"QorvaWelcomePerspective", {"QorvaWelcomePerspective", "sylv::IPerspectiveFactory", "org.sylvar.ui.IPerspectiveFactory"}},
-    {"QorvaDiffusionImagingAppIntroPart", {"QorvaDiffusionImagingAppIntroPart", "sylv::IntroPart", "sylv::QtIntroPart"}},
+    { "QorvaDiffusionImagingAppApplication",
+      { "QorvaDiffusionImagingAppApplication", "sylv::IApplication", "org.sylvar.IApplication" } },
+    { "QorvaWelcomePerspective",
+      { "QorvaWelcomePerspective", "sylv::IPerspectiveFactory", "org.sylvar.ui.IPerspectiveFactory" } },
+    { "QorvaDiffusionImagingAppIntroPart", { "QorvaDiffusionImagingAppIntroPart", "sylv::IntroPart", "sylv::QtIntroPart" } },
   };
   for (const auto & registered : classes)
   {
@@ -172,14 +176,16 @@ TEST(DiffusionPlugin, ManifestPluginXmlAndRegisteredClassesAgree)
 
   // Application, product, intro binding and perspective as the workbench reads them.
   const sylv::ExtensionRegistry * registry = run.Framework().getExtensionRegistry();
-  sylv::Extension::Pointer product = registry->GetExtension(sylv::ExtensionPointIds::PRODUCTS, "org.orva.gui.qt.diffusionimagingapp.diffusion");
+  sylv::Extension::Pointer product = registry->GetExtension(sylv::ExtensionPointIds::PRODUCTS,
+                                                            "org.orva.gui.qt.diffusionimagingapp.diffusion");
   ASSERT_TRUE(product);
   EXPECT_EQ(product->GetConfigurationElements().first()->GetAttribute("name"), "ORVA Diffusion");
   EXPECT_EQ(product->GetConfigurationElements().first()->GetAttribute("application"), "org.orva.qt.diffusionimagingapp");
   QStringList intro;
-  for (const sylv::ConfigurationElement::Pointer & element : registry->GetConfigurationElementsFor(sylv::ExtensionPointIds::INTRO))
+  for (const sylv::ConfigurationElement::Pointer & element :
+       registry->GetConfigurationElementsFor(sylv::ExtensionPointIds::INTRO))
   {
-    for (const char * attribute : {"id", "class", "role", "productId", "introId"})
+    for (const char * attribute : { "id", "class", "role", "productId", "introId" })
     {
       if (!element->GetAttribute(attribute).isNull())
       {
@@ -187,8 +193,9 @@ TEST(DiffusionPlugin, ManifestPluginXmlAndRegisteredClassesAgree)
       }
     }
   }
-  EXPECT_EQ(intro, (QStringList{"id=org.orva.qt.diffusionimagingappintro", "class=QorvaDiffusionImagingAppIntroPart", "role=editor",
-                                "productId=org.orva.gui.qt.diffusionimagingapp.diffusion", "introId=org.orva.qt.diffusionimagingappintro"}));
+  EXPECT_EQ(intro, (QStringList{ "id=org.orva.qt.diffusionimagingappintro", "class=QorvaDiffusionImagingAppIntroPart",
+                                 "role=editor", "productId=org.orva.gui.qt.diffusionimagingapp.diffusion",
+                                 "introId=org.orva.qt.diffusionimagingappintro" }));
 }
 
 TEST(DiffusionPlugin, TheConfigurationServiceReceivesTheHelpHomePageAlone)
@@ -214,7 +221,7 @@ TEST(DiffusionPlugin, TheHomePageGoesToTheConfigurationServiceWhichIsReleasedAft
   lumlog::Recorder log;
   plugin.StartAndStop();
   EXPECT_EQ(admin.asked, QStringList(HelpPid));
-  EXPECT_EQ(admin.locationsNull, QList<bool>{true});
+  EXPECT_EQ(admin.locationsNull, QList<bool>{ true });
   ASSERT_EQ(admin.configurations.size(), 1);
   ASSERT_EQ(admin.configurations.first()->updates.size(), 1);
   const zorbDictionary properties = admin.configurations.first()->updates.first();
@@ -222,12 +229,13 @@ TEST(DiffusionPlugin, TheHomePageGoesToTheConfigurationServiceWhichIsReleasedAft
   EXPECT_EQ(properties.value("homePage"), QVariant(QString(HomePage)));
   EXPECT_EQ(log.Count(MissingServiceWarning), 0);
   // The activator holds no use of the service any more.
-  EXPECT_FALSE(plugin.Context().ungetService(plugin.Context().getServiceReference(zorbPluginConstants::CONFIGURATION_ADMIN)));
+  EXPECT_FALSE(
+    plugin.Context().ungetService(plugin.Context().getServiceReference(zorbPluginConstants::CONFIGURATION_ADMIN)));
 }
 
 TEST(DiffusionPlugin, WithoutAConfigurationServiceOfTheRightKindOneWarningIsLoggedAndStartCompletes)
 {
-  for (const bool registerOtherKind : {false, true})
+  for (const bool registerOtherKind : { false, true })
   {
     QObject otherKind;
     StartedByHand plugin;
@@ -240,12 +248,14 @@ TEST(DiffusionPlugin, WithoutAConfigurationServiceOfTheRightKindOneWarningIsLogg
     const std::vector<lumlog::Message> warnings = log.Find(MissingServiceWarning, lumlog::Warning);
     ASSERT_EQ(warnings.size(), 1u) << "service of another kind: " << registerOtherKind;
     EXPECT_EQ(warnings.front().text, MissingServiceWarning);
-    EXPECT_TRUE(warnings.front().function.contains("QorvaDiffusionApplicationPlugin::start")) << warnings.front().function.toStdString();
+    EXPECT_TRUE(warnings.front().function.contains("QorvaDiffusionApplicationPlugin::start"))
+      << warnings.front().function.toStdString();
     // The classes are registered all the same.
     EXPECT_EQ(registered.size(), 3);
     if (registerOtherKind)
     {
-      EXPECT_FALSE(plugin.Context().ungetService(plugin.Context().getServiceReference(zorbPluginConstants::CONFIGURATION_ADMIN)));
+      EXPECT_FALSE(
+        plugin.Context().ungetService(plugin.Context().getServiceReference(zorbPluginConstants::CONFIGURATION_ADMIN)));
     }
   }
 }

@@ -48,7 +48,7 @@ public slots:
 QVariant RunJavaScript(QWebEnginePage * page, const QString & script)
 {
   auto result = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
-  page->runJavaScript(script, [result](const QVariant & value) { *result = {true, value}; });
+  page->runJavaScript(script, [result](const QVariant & value) { *result = { true, value }; });
   return QTest::qWaitFor([result]() { return result->first; }, 20000) ? result->second : QVariant();
 }
 
@@ -57,7 +57,9 @@ bool WaitForButtons(QWebEnginePage * page)
 {
   return QTest::qWaitFor(
     [page]() {
-      return RunJavaScript(page, "document.getElementById('bttnField') ? document.getElementById('bttnField').children.length : 0").toInt() == 13;
+      return RunJavaScript(page,
+                           "document.getElementById('bttnField') ? document.getElementById('bttnField').children.length : 0")
+               .toInt() == 13;
     },
     60000);
 }
@@ -78,26 +80,28 @@ TEST(WelcomePage, LinksOpenPerspectivesAndBrowsersOrLoadInTheViewOrAreRefused)
       const char * perspective; // shown afterwards (each case starts in the welcome perspective)
       const char * opened;      // handed to the desktop's browser
     } cases[] = {
-      {"orva://orva.perspectives/org.orva.perspectives.diffusiondefault?clear=true", false, "org.orva.perspectives.diffusiondefault", ""},
-      {"orva://orva.perspectives/org.orva.perspectives.diffusiondefault?clear=false", false, "org.orva.perspectives.diffusiondefault", ""},
-      {"orva://orva.perspectives/a/b", false, "ab", ""},
-      {"orva://orva.perspectives/a%20%20%20b", false, "a b", ""},
-      {"ORVA://Orva.Perspectives/ab", false, "ab", ""}, // scheme and host are not case-sensitive in URLs
-      {"orva://orva.elsewhere/org.orva.perspectives.diffusiondefault", false, "", ""},
-      {"orva://orva.perspectives", false, "", ""},
-      {"orva://orva.perspectives/org.orva.perspectives.unknown", false, "", ""},
-      {"myorva://orva.perspectives/ab", false, "", ""},
-      {"orvas://orva.perspectives/ab", false, "", ""},
-      {"https://www.orva-platform.org", false, "", "https://www.orva-platform.org"},
-      {"http://example.org/news?page=2", false, "", "http://example.org/news?page=2"},
-      {"xhttp://example.org/", false, "", ""},
-      {"httpx://example.org/", false, "", ""},
-      {"qrc:/org.orva.gui.qt.welcomescreen/orvadiffusionimagingappwelcomeview.html", true, "", ""},
-      {"file:///tmp/notes.html", true, "", ""},
-      {"javascript:alert(1)", false, "", ""},
-      {"ftp://example.org/file", false, "", ""},
-      {"data:text/html,<b>bold</b>", false, "", ""},
-      {"about:blank", false, "", ""},
+      { "orva://orva.perspectives/org.orva.perspectives.diffusiondefault?clear=true", false,
+        "org.orva.perspectives.diffusiondefault", "" },
+      { "orva://orva.perspectives/org.orva.perspectives.diffusiondefault?clear=false", false,
+        "org.orva.perspectives.diffusiondefault", "" },
+      { "orva://orva.perspectives/a/b", false, "ab", "" },
+      { "orva://orva.perspectives/a%20%20%20b", false, "a b", "" },
+      { "ORVA://Orva.Perspectives/ab", false, "ab", "" }, // scheme and host are not case-sensitive in URLs
+      { "orva://orva.elsewhere/org.orva.perspectives.diffusiondefault", false, "", "" },
+      { "orva://orva.perspectives", false, "", "" },
+      { "orva://orva.perspectives/org.orva.perspectives.unknown", false, "", "" },
+      { "myorva://orva.perspectives/ab", false, "", "" },
+      { "orvas://orva.perspectives/ab", false, "", "" },
+      { "https://www.orva-platform.org", false, "", "https://www.orva-platform.org" },
+      { "http://example.org/news?page=2", false, "", "http://example.org/news?page=2" },
+      { "xhttp://example.org/", false, "", "" },
+      { "httpx://example.org/", false, "", "" },
+      { "qrc:/org.orva.gui.qt.welcomescreen/orvadiffusionimagingappwelcomeview.html", true, "", "" },
+      { "file:///tmp/notes.html", true, "", "" },
+      { "javascript:alert(1)", false, "", "" },
+      { "ftp://example.org/file", false, "", "" },
+      { "data:text/html,<b>bold</b>", false, "", "" },
+      { "about:blank", false, "", "" },
     };
     sylv::IWorkbenchWindow::Pointer window = workbench->GetActiveWorkbenchWindow();
     for (const auto & link : cases)
@@ -107,7 +111,7 @@ TEST(WelcomePage, LinksOpenPerspectivesAndBrowsersOrLoadInTheViewOrAreRefused)
       const QUrl url(QString::fromUtf8(link.url));
       EXPECT_EQ(AcceptsLink(page, url), link.loadsInView) << link.url;
       EXPECT_EQ(PerspectiveOf(workbench), *link.perspective ? QString(link.perspective) : WelcomePerspective) << link.url;
-      EXPECT_EQ(browser.opened, *link.opened ? QList<QUrl>{QUrl(link.opened)} : QList<QUrl>()) << link.url;
+      EXPECT_EQ(browser.opened, *link.opened ? QList<QUrl>{ QUrl(link.opened) } : QList<QUrl>()) << link.url;
     }
   });
 }
@@ -163,7 +167,8 @@ TEST(WelcomePage, TheFormHoldsTheWebViewBelowItsEmptyLayoutAndIsBuiltOnce)
     ASSERT_TRUE(grid->itemAtPosition(1, 0));
     EXPECT_EQ(grid->itemAtPosition(1, 0)->widget(), views.first());
     const QUrl welcome("qrc:/org.orva.gui.qt.welcomescreen/orvadiffusionimagingappwelcomeview.html");
-    EXPECT_TRUE(QTest::qWaitFor([&views, &welcome]() { return views.first()->url() == welcome; }, 20000)) << views.first()->url().toString().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&views, &welcome]() { return views.first()->url() == welcome; }, 20000))
+      << views.first()->url().toString().toStdString();
     EXPECT_EQ(views.first()->page()->parent(), parent);
 
     workbench->GetIntroManager()->GetIntro()->CreatePartControl(parent);
@@ -179,7 +184,8 @@ TEST(WelcomePage, EveryPictureThePageNamesIsAmongTheResourcesAtItsSize)
   QFile script(folder + "function.js");
   ASSERT_TRUE(script.open(QIODevice::ReadOnly));
   QStringList pictures;
-  QRegularExpressionMatchIterator names = QRegularExpression("\"(?:pics/)?(\\w+\\.png)\"").globalMatch(QString::fromUtf8(script.readAll()));
+  QRegularExpressionMatchIterator names =
+    QRegularExpression("\"(?:pics/)?(\\w+\\.png)\"").globalMatch(QString::fromUtf8(script.readAll()));
   while (names.hasNext())
   {
     pictures << names.next().captured(1);
@@ -191,7 +197,7 @@ TEST(WelcomePage, EveryPictureThePageNamesIsAmongTheResourcesAtItsSize)
     EXPECT_EQ(QImage(folder + "pics/" + picture).size(), expected) << picture.toStdString();
   }
   EXPECT_FALSE(QImage(folder + "pics/background.jpg").isNull());
-  for (const char * page : {"orvadiffusionimagingappwelcomeview.html", "style.css"})
+  for (const char * page : { "orvadiffusionimagingappwelcomeview.html", "style.css" })
   {
     EXPECT_TRUE(QFile::exists(folder + page)) << page;
   }
@@ -210,7 +216,9 @@ TEST(WelcomePage, ThePageBuildsItsButtonsAndShowsOnePopUpAtATime)
     ASSERT_TRUE(WaitForButtons(page)) << "the page built no buttons";
     EXPECT_EQ(page->title(), "ORVA Diffusion Imaging App");
     EXPECT_EQ(RunJavaScript(page, "document.querySelector('h1').textContent").toString(), "Welcome to ORVA Diffusion!");
-    EXPECT_EQ(RunJavaScript(page, "Array.from(document.querySelectorAll('#welcomeText a')).map(a => a.textContent + ' ' + a.href).join('|')")
+    EXPECT_EQ(RunJavaScript(
+                page,
+                "Array.from(document.querySelectorAll('#welcomeText a')).map(a => a.textContent + ' ' + a.href).join('|')")
                 .toString(),
               "help perspective orva://orva.perspectives/org.sylvar.perspectives.help?clear=true|"
               "Work with ORVA Diffusion orva://orva.perspectives/org.orva.perspectives.diffusiondefault?clear=true");
@@ -218,43 +226,59 @@ TEST(WelcomePage, ThePageBuildsItsButtonsAndShowsOnePopUpAtATime)
     // One wrapper per module, in order, with its picture, text link and "more info" link.
     const QString diffusion = "orva://orva.perspectives/org.orva.perspectives.diffusiondefault?clear=false";
     const QStringList buttons =
-      RunJavaScript(page, "Array.from(document.querySelectorAll('#bttnField > .bttnWrap')).map(w => [w.id, w.querySelector('img.modBttn').id,"
-                          " w.querySelector('a').href, w.querySelector('.txtLink').textContent, w.querySelector('.popUpLink').textContent].join(','))")
+      RunJavaScript(
+        page,
+        "Array.from(document.querySelectorAll('#bttnField > .bttnWrap')).map(w => [w.id, w.querySelector('img.modBttn').id,"
+        " w.querySelector('a').href, w.querySelector('.txtLink').textContent, "
+        "w.querySelector('.popUpLink').textContent].join(','))")
         .toStringList();
-    const QStringList names{"Dicom Import", "IVIM", "Preprocessing", "Quantification", "Tractography", "Connectomics", "Synthetic Data",
-                            "Registration", "Image Processing", "Visualization", "Utilities", "ORVA Downloads & News"};
+    const QStringList names{ "Dicom Import",     "IVIM",          "Preprocessing",  "Quantification",
+                             "Tractography",     "Connectomics",  "Synthetic Data", "Registration",
+                             "Image Processing", "Visualization", "Utilities",      "ORVA Downloads & News" };
     ASSERT_EQ(buttons.size(), names.size());
     for (int i = 0; i < names.size(); ++i)
     {
       const QString link = i == 11 ? "https://www.orva-platform.org/" : diffusion;
-      EXPECT_EQ(buttons[i], QStringList({"wrapper" + names[i], "bttn" + names[i], link, names[i], "more info >>"}).join(','));
+      EXPECT_EQ(buttons[i],
+                QStringList({ "wrapper" + names[i], "bttn" + names[i], link, names[i], "more info >>" }).join(','));
     }
-    EXPECT_EQ(RunJavaScript(page, "document.querySelector('#bttnField').lastElementChild.className").toString(), "clearfloat");
-    EXPECT_EQ(RunJavaScript(page, "Array.from(document.querySelectorAll('.expPic')).map(p => p.parentNode.id).join()").toString(),
-              "linkRegistration");
+    EXPECT_EQ(RunJavaScript(page, "document.querySelector('#bttnField').lastElementChild.className").toString(),
+              "clearfloat");
+    EXPECT_EQ(
+      RunJavaScript(page, "Array.from(document.querySelectorAll('.expPic')).map(p => p.parentNode.id).join()").toString(),
+      "linkRegistration");
 
     // The picture changes while the mouse is over it, also through the experimental mark.
-    const QString hover = "function over(id, type) { document.getElementById(id).dispatchEvent(new MouseEvent(type, {bubbles: true})); }";
-    EXPECT_EQ(RunJavaScript(page, hover + "over('bttnIVIM', 'mouseover'); document.getElementById('bttnIVIM').src").toString(),
-              "qrc:/org.orva.gui.qt.welcomescreen/pics/07aivim.png");
-    EXPECT_EQ(RunJavaScript(page, hover + "over('bttnIVIM', 'mouseout'); document.getElementById('bttnIVIM').src").toString(),
-              "qrc:/org.orva.gui.qt.welcomescreen/pics/07ivim.png");
-    EXPECT_EQ(RunJavaScript(page, "var mark = document.querySelector('.expPic'); mark.dispatchEvent(new MouseEvent('mouseover'));"
-                                  "var b = document.getElementById('bttnRegistration'); b.className + ' ' + b.src")
+    const QString hover =
+      "function over(id, type) { document.getElementById(id).dispatchEvent(new MouseEvent(type, {bubbles: true})); }";
+    EXPECT_EQ(
+      RunJavaScript(page, hover + "over('bttnIVIM', 'mouseover'); document.getElementById('bttnIVIM').src").toString(),
+      "qrc:/org.orva.gui.qt.welcomescreen/pics/07aivim.png");
+    EXPECT_EQ(
+      RunJavaScript(page, hover + "over('bttnIVIM', 'mouseout'); document.getElementById('bttnIVIM').src").toString(),
+      "qrc:/org.orva.gui.qt.welcomescreen/pics/07ivim.png");
+    EXPECT_EQ(RunJavaScript(page,
+                            "var mark = document.querySelector('.expPic'); mark.dispatchEvent(new MouseEvent('mouseover'));"
+                            "var b = document.getElementById('bttnRegistration'); b.className + ' ' + b.src")
                 .toString(),
               "modBttnHover qrc:/org.orva.gui.qt.welcomescreen/pics/12aregistration.png");
     EXPECT_EQ(RunJavaScript(page, "mark.dispatchEvent(new MouseEvent('mouseout')); b.className + ' ' + b.src").toString(),
               "modBttn qrc:/org.orva.gui.qt.welcomescreen/pics/12registration.png");
 
     // One pop-up at a time: the one clicked last, or the one under the mouse.
-    const QString popups = "Array.from(document.querySelectorAll('#popupAnchor > #popup')).map(p => p.querySelector('#contHeadline').textContent"
-                           " + '/' + (p.querySelector('#contDescription').textContent.length > 0) + '/' + p.querySelector('#bttnClose').src).join('|')";
+    const QString popups =
+      "Array.from(document.querySelectorAll('#popupAnchor > #popup')).map(p => p.querySelector('#contHeadline').textContent"
+      " + '/' + (p.querySelector('#contDescription').textContent.length > 0) + '/' + "
+      "p.querySelector('#bttnClose').src).join('|')";
     RunJavaScript(page, "document.getElementById('popupIVIM').click()");
-    EXPECT_EQ(RunJavaScript(page, popups).toString(), "IVIM /true/qrc:/org.orva.gui.qt.welcomescreen/pics/popup_bttn_close.png");
+    EXPECT_EQ(RunJavaScript(page, popups).toString(),
+              "IVIM /true/qrc:/org.orva.gui.qt.welcomescreen/pics/popup_bttn_close.png");
     RunJavaScript(page, "document.getElementById('popupTractography').click()");
-    EXPECT_EQ(RunJavaScript(page, popups).toString(), "Tractography /true/qrc:/org.orva.gui.qt.welcomescreen/pics/popup_bttn_close.png");
+    EXPECT_EQ(RunJavaScript(page, popups).toString(),
+              "Tractography /true/qrc:/org.orva.gui.qt.welcomescreen/pics/popup_bttn_close.png");
     RunJavaScript(page, hover + "over('popupConnectomics', 'mouseover'); showPopUpWindow();");
-    EXPECT_EQ(RunJavaScript(page, popups).toString(), "Connectomics /true/qrc:/org.orva.gui.qt.welcomescreen/pics/popup_bttn_close.png");
+    EXPECT_EQ(RunJavaScript(page, popups).toString(),
+              "Connectomics /true/qrc:/org.orva.gui.qt.welcomescreen/pics/popup_bttn_close.png");
     RunJavaScript(page, "document.getElementById('bttnClose').click()");
     EXPECT_EQ(RunJavaScript(page, popups).toString(), "");
     RunJavaScript(page, hover + "over('bttnIVIM', 'mouseover'); showPopUpWindow();"); // nothing under the mouse to describe

@@ -37,7 +37,7 @@ void DicomImport(QPainter & p, const QColor & c)
   for (int i = 2; i >= 0; --i)
   {
     const qreal y = 44 + i * 16;
-    QPolygonF slice({QPointF(30, y + 12), QPointF(62, y), QPointF(106, y + 6), QPointF(74, y + 18)});
+    QPolygonF slice({ QPointF(30, y + 12), QPointF(62, y), QPointF(106, y + 6), QPointF(74, y + 18) });
     QColor fill = c;
     fill.setAlphaF(0.18 + 0.2 * (2 - i));
     p.setBrush(fill);
@@ -48,7 +48,7 @@ void DicomImport(QPainter & p, const QColor & c)
   p.drawLine(QPointF(68, 10), QPointF(68, 38));
   p.setBrush(c);
   p.setPen(Qt::NoPen);
-  p.drawPolygon(QPolygonF({QPointF(58, 32), QPointF(78, 32), QPointF(68, 46)}));
+  p.drawPolygon(QPolygonF({ QPointF(58, 32), QPointF(78, 32), QPointF(68, 46) }));
 }
 
 void Ivim(QPainter & p, const QColor & c)
@@ -77,7 +77,7 @@ void Ivim(QPainter & p, const QColor & c)
   p.drawPath(slow);
   p.setPen(Qt::NoPen);
   p.setBrush(c);
-  for (qreal b : {0.05, 0.15, 0.3, 0.5, 0.75})
+  for (qreal b : { 0.05, 0.15, 0.3, 0.5, 0.75 })
   {
     const qreal signal = 0.75 * qExp(-2.2 * b) + 0.25 * qExp(-18 * b);
     p.drawEllipse(QPointF(30 + 80 * b, 96 - 72 * signal), 3.5, 3.5);
@@ -107,7 +107,7 @@ void Preprocessing(QPainter & p, const QColor & c)
 void Quantification(QPainter & p, const QColor & c)
 {
   // A histogram of a measure with the fitted mixture over it.
-  const qreal heights[] = {8, 18, 34, 52, 62, 48, 30, 40, 46, 28, 12, 6};
+  const qreal heights[] = { 8, 18, 34, 52, 62, 48, 30, 40, 46, 28, 12, 6 };
   QColor fill = c;
   fill.setAlphaF(0.45);
   p.setBrush(fill);
@@ -149,8 +149,9 @@ void Tractography(QPainter & p, const QColor & c)
 void Connectomics(QPainter & p, const QColor & c)
 {
   // A graph of brain regions and their connections.
-  const QPointF nodes[] = {{68, 20}, {104, 40}, {108, 82}, {74, 104}, {32, 92}, {26, 48}, {66, 62}};
-  const int edges[][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0}, {6, 0}, {6, 2}, {6, 4}, {6, 1}, {5, 2}, {0, 3}};
+  const QPointF nodes[] = { { 68, 20 }, { 104, 40 }, { 108, 82 }, { 74, 104 }, { 32, 92 }, { 26, 48 }, { 66, 62 } };
+  const int edges[][2] = { { 0, 1 }, { 1, 2 }, { 2, 3 }, { 3, 4 }, { 4, 5 }, { 5, 0 },
+                           { 6, 0 }, { 6, 2 }, { 6, 4 }, { 6, 1 }, { 5, 2 }, { 0, 3 } };
   QColor line = c;
   line.setAlphaF(0.7);
   p.setPen(Stroke(line, 2));
@@ -248,13 +249,13 @@ void VolumeVisualization(QPainter & p, const QColor & c)
   p.setPen(Stroke(c, 2));
   face.setAlphaF(0.55);
   p.setBrush(face);
-  p.drawPolygon(QPolygonF({top, right, centre, left}));
+  p.drawPolygon(QPolygonF({ top, right, centre, left }));
   face.setAlphaF(0.35);
   p.setBrush(face);
-  p.drawPolygon(QPolygonF({left, centre, centre + down, left + down}));
+  p.drawPolygon(QPolygonF({ left, centre, centre + down, left + down }));
   face.setAlphaF(0.18);
   p.setBrush(face);
-  p.drawPolygon(QPolygonF({centre, right, right + down, centre + down}));
+  p.drawPolygon(QPolygonF({ centre, right, right + down, centre + down }));
   // A glowing core inside the volume.
   QRadialGradient glow(QPointF(68, 64), 20);
   QColor core = c;
@@ -408,8 +409,8 @@ QImage HomeIcon()
   return Transparent(16, 16, [](QPainter & p) {
     p.setPen(Stroke(QColor(0x1d, 0x35, 0x4d), 1.5));
     p.setBrush(QColor(0x5d, 0xa4, 0xcf));
-    p.drawPolygon(QPolygonF({QPointF(8, 1.5), QPointF(14.5, 7.5), QPointF(12.5, 7.5), QPointF(12.5, 14.5), QPointF(3.5, 14.5),
-                             QPointF(3.5, 7.5), QPointF(1.5, 7.5)}));
+    p.drawPolygon(QPolygonF({ QPointF(8, 1.5), QPointF(14.5, 7.5), QPointF(12.5, 7.5), QPointF(12.5, 14.5),
+                              QPointF(3.5, 14.5), QPointF(3.5, 7.5), QPointF(1.5, 7.5) }));
     p.setBrush(QColor(0x1d, 0x35, 0x4d));
     p.setPen(Qt::NoPen);
     p.drawRect(QRectF(6.5, 9.5, 3, 5));
@@ -447,18 +448,18 @@ int main(int argc, char ** argv)
     Glyph glyph;
   };
   const Module modules[] = {
-    {"01dicomimport.png", "01adicomimport.png", DicomImport},
-    {"07ivim.png", "07aivim.png", Ivim},
-    {"02preprocessingreconstruction.png", "02apreprocessingreconstruction.png", Preprocessing},
-    {"03quantification.png", "03aquantification.png", Quantification},
-    {"04tractography.png", "04atractography.png", Tractography},
-    {"06connectomics.png", "06aconnectomics.png", Connectomics},
-    {"10softwarephantoms.png", "10asoftwarephantoms.png", SoftwarePhantoms},
-    {"12registration.png", "12aregistration.png", Registration},
-    {"11segmentation.png", "11asegmentation.png", Segmentation},
-    {"08volumevisualization.png", "08avolumevisualization.png", VolumeVisualization},
-    {"13utilities.png", "13autilities.png", Utilities},
-    {"button_orva.png", "button_orvaa.png", OrvaSite},
+    { "01dicomimport.png", "01adicomimport.png", DicomImport },
+    { "07ivim.png", "07aivim.png", Ivim },
+    { "02preprocessingreconstruction.png", "02apreprocessingreconstruction.png", Preprocessing },
+    { "03quantification.png", "03aquantification.png", Quantification },
+    { "04tractography.png", "04atractography.png", Tractography },
+    { "06connectomics.png", "06aconnectomics.png", Connectomics },
+    { "10softwarephantoms.png", "10asoftwarephantoms.png", SoftwarePhantoms },
+    { "12registration.png", "12aregistration.png", Registration },
+    { "11segmentation.png", "11asegmentation.png", Segmentation },
+    { "08volumevisualization.png", "08avolumevisualization.png", VolumeVisualization },
+    { "13utilities.png", "13autilities.png", Utilities },
+    { "button_orva.png", "button_orvaa.png", OrvaSite },
   };
   bool ok = true;
   for (const Module & module : modules)

@@ -24,7 +24,8 @@ const QStringList Plugins = tarvic::testing::ViewPlugins({ "org.orva.gui.qt.even
 TEST(EventRecorderPlugin, SkeletonAsTheWorkbenchReadsIt)
 {
   tarvic::testing::ExpectPluginSkeleton(
-    { "org.orva.gui.qt.eventrecorder", "orva::org_orva_gui_qt_eventrecorder_Activator",
+    { "org.orva.gui.qt.eventrecorder",
+      "orva::org_orva_gui_qt_eventrecorder_Activator",
       "Plugin-SymbolicName: org.orva.gui.qt.eventrecorder\r\n"
       "Plugin-Name: Eventrecorder\r\n"
       "Require-Plugin: org.orva.gui.qt.common\r\n"

@@ -58,7 +58,8 @@ struct Controls
     , play(window->findChild<QPushButton *>("btnPlay"))
     , rotate3D(window->findChild<QPushButton *>("rotate3D"))
     , rotatePlanes(window->findChild<QPushButton *>("rotatePlanes"))
-  {}
+  {
+  }
 
   bool Complete() const { return file && open && record && stop && play && rotate3D && rotatePlanes; }
 };
@@ -130,7 +131,8 @@ protected:
         scene.windows << dynamic_cast<QorvaRenderWindow *>(window);
       }
       scene.window = workbench->GetActiveWorkbenchWindow()->GetShell()->GetControl();
-      const std::string ct = (tarvic::testing::SharedDataDir() / "totalsegmentator/head_small_ct/example_ct_sm.nii.gz").string();
+      const std::string ct =
+        (tarvic::testing::SharedDataDir() / "totalsegmentator/head_small_ct/example_ct_sm.nii.gz").string();
       ASSERT_GT(orva::IOUtil::Load(ct, orva::WorkbenchUtil::GetActiveDataStorage())->Size(), 0u);
       orva::RenderingManager::GetInstance()->InitializeViewsByBoundingObjects(orva::WorkbenchUtil::GetActiveDataStorage());
       ProcessEvents();
@@ -215,8 +217,9 @@ TEST_F(EventRecorderView, PlaySaysWhatItCannotReplayAndLeavesOutMissingWindows)
     const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<interactions version=\"1\">\n";
 
     // Nothing to read, or not a recording: an error, no replay, no "DONE".
-    for (const QString & path : { QString(), Path("missing.xml"), Path(""),
-                                  write("broken.xml", head + "  <event type=\"Tap\" sender=\"axial\"/>\n</interactions>\n") })
+    for (const QString & path :
+         { QString(), Path("missing.xml"), Path(""),
+           write("broken.xml", head + "  <event type=\"Tap\" sender=\"axial\"/>\n</interactions>\n") })
     {
       controls.file->setText(path);
       controls.play->click();
@@ -235,10 +238,9 @@ TEST_F(EventRecorderView, PlaySaysWhatItCannotReplayAndLeavesOutMissingWindows)
     EXPECT_EQ(ViewLog(run, lumlog::Info), (QStringList{ "parsed events", "DONE" }));
 
     // A window that is not open: its events are left out and said, the others replayed.
-    controls.file->setText(write("closed-window.xml", head +
-                                                        "  <event type=\"KeyPress\" sender=\"left view\" key=\"Up\"/>\n"
-                                                        "  <event type=\"KeyPress\" sender=\"axial\" key=\"PgUp\"/>\n"
-                                                        "</interactions>\n"));
+    controls.file->setText(write("closed-window.xml", head + "  <event type=\"KeyPress\" sender=\"left view\" key=\"Up\"/>\n"
+                                                             "  <event type=\"KeyPress\" sender=\"axial\" key=\"PgUp\"/>\n"
+                                                             "</interactions>\n"));
     controls.play->click();
     EXPECT_EQ(ViewLog(run, lumlog::Warning),
               QStringList{ "Replaying \"" + Path("closed-window.xml") +

@@ -12,7 +12,8 @@
 TEST(MaterialEditorPlugin, SkeletonAsTheWorkbenchReadsIt)
 {
   tarvic::testing::ExpectPluginSkeleton(
-    { "org.orva.gui.qt.materialeditor", "orva::MaterialEditorPluginActivator",
+    { "org.orva.gui.qt.materialeditor",
+      "orva::MaterialEditorPluginActivator",
       "Plugin-SymbolicName: org.orva.gui.qt.materialeditor\r\n"
       "Plugin-ContactAddress: https://www.orva-platform.org\r\n"
       "Plugin-Name: ORVA Material Editor\r\n"

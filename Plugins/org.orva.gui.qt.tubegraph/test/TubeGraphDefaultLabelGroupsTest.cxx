@@ -19,15 +19,27 @@ TEST(TubeGraphDefaultLabelGroups, LiverGroupsWithTheirLabelsAndColoursInOrder)
 {
   const std::vector<std::pair<const char *, std::vector<Expected>>> table = {
     { "Vessel Type",
-      { { "Undefined", 170, 170, 169 }, { "Artery", 255, 0, 0 }, { "Hepatic Vein", 255, 0, 0 },
-        { "Portal Vein", 0, 0, 125 }, { "Bile Duct", 0, 255, 0 } } },
+      { { "Undefined", 170, 170, 169 },
+        { "Artery", 255, 0, 0 },
+        { "Hepatic Vein", 255, 0, 0 },
+        { "Portal Vein", 0, 0, 125 },
+        { "Bile Duct", 0, 255, 0 } } },
     { "Resection Status",
-      { { "Undefined", 170, 170, 169 }, { "to be resected", 255, 0, 0 }, { "not to be resected", 0, 255, 0 },
+      { { "Undefined", 170, 170, 169 },
+        { "to be resected", 255, 0, 0 },
+        { "not to be resected", 0, 255, 0 },
         { "area at risk", 255, 255, 0 } } },
     { "Segments (Portal)",
-      { { "Undefined", 170, 170, 169 }, { "I", 95, 158, 160 }, { "II", 122, 197, 205 }, { "III", 0, 154, 205 },
-        { "IVa", 154, 192, 205 }, { "IVb", 104, 131, 139 }, { "V", 118, 238, 198 }, { "VI", 102, 205, 170 },
-        { "VII", 69, 139, 116 }, { "VIII", 46, 139, 87 } } },
+      { { "Undefined", 170, 170, 169 },
+        { "I", 95, 158, 160 },
+        { "II", 122, 197, 205 },
+        { "III", 0, 154, 205 },
+        { "IVa", 154, 192, 205 },
+        { "IVb", 104, 131, 139 },
+        { "V", 118, 238, 198 },
+        { "VI", 102, 205, 170 },
+        { "VII", 69, 139, 116 },
+        { "VIII", 46, 139, 87 } } },
   };
 
   const orva::TubeGraphDefaultLabelGroups defaults;

@@ -14,8 +14,7 @@ namespace
 
 TEST(TubeGraphPlugin, SkeletonAsTheFrameworkReadsIt)
 {
-  const QString library =
-    tarvic::testing::PluginLibrary(tarvic::testing::BuiltPluginFolder(), "org.orva.gui.qt.tubegraph");
+  const QString library = tarvic::testing::PluginLibrary(tarvic::testing::BuiltPluginFolder(), "org.orva.gui.qt.tubegraph");
   EXPECT_TRUE(library.endsWith("liborg_orva_gui_qt_tubegraph.so")) << library.toStdString();
   QPluginLoader loader(library);
   const QJsonObject metaData = loader.metaData();
@@ -27,12 +26,13 @@ TEST(TubeGraphPlugin, SkeletonAsTheFrameworkReadsIt)
   tarvic::testing::FrameworkRun run({ library });
   const QSharedPointer<zorbPlugin> plugin = run.Framework().getPlugin("org.orva.gui.qt.tubegraph");
   ASSERT_TRUE(plugin);
-  EXPECT_EQ(plugin->getResource("META-INF/MANIFEST.MF"), QByteArray("Plugin-SymbolicName: org.orva.gui.qt.tubegraph\r\n"
-                                                                    "Plugin-ContactAddress: https://www.orva-platform.org\r\n"
-                                                                    "Plugin-Name: ORVA Tube Graph\r\n"
-                                                                    "Require-Plugin: org.orva.gui.qt.common.legacy\r\n"
-                                                                    "Plugin-Vendor: Brantel, Lumarch\r\n"
-                                                                    "Plugin-Version: 1.0.0\r\n\r\n"));
+  EXPECT_EQ(plugin->getResource("META-INF/MANIFEST.MF"),
+            QByteArray("Plugin-SymbolicName: org.orva.gui.qt.tubegraph\r\n"
+                       "Plugin-ContactAddress: https://www.orva-platform.org\r\n"
+                       "Plugin-Name: ORVA Tube Graph\r\n"
+                       "Require-Plugin: org.orva.gui.qt.common.legacy\r\n"
+                       "Plugin-Vendor: Brantel, Lumarch\r\n"
+                       "Plugin-Version: 1.0.0\r\n\r\n"));
   EXPECT_EQ(plugin->getRequiredPlugins(), QStringList("org.orva.gui.qt.common.legacy"));
   EXPECT_EQ(plugin->getVersion(), "1.0.0");
   // One view, made by its class name.
@@ -45,9 +45,9 @@ TEST(TubeGraphPlugin, SkeletonAsTheFrameworkReadsIt)
   EXPECT_EQ(tarvic::testing::NamedClasses(*plugin), QStringList("QorvaTubeGraphView"));
 
   // The view's icon beside plugin.xml, the seed point also where the view's form looks for it.
-  for (const QString & path : { plugin->getResourcePath("resources/tubeGraph.png"),
-                                plugin->getResourcePath("resources/icon_seedpoint.png"),
-                                QStringLiteral(":/QorvaExt/icon_seedpoint.png") })
+  for (const QString & path :
+       { plugin->getResourcePath("resources/tubeGraph.png"), plugin->getResourcePath("resources/icon_seedpoint.png"),
+         QStringLiteral(":/QorvaExt/icon_seedpoint.png") })
   {
     EXPECT_FALSE(QImage(path).isNull()) << path.toStdString();
   }

@@ -132,7 +132,8 @@ struct Controls
     , separate(Child<QPushButton>(window, "editSelectionSeperateButton"))
     , remove(Child<QPushButton>(window, "editSelectionDeleteButton"))
     , information(Child<QLabel>(window, "informationLabel"))
-  {}
+  {
+  }
 
   bool Complete() const
   {
@@ -307,9 +308,8 @@ TEST_F(TubeGraphView, WithoutAGraphTheTabsAreDisabledAndChangeNothing)
     controls.setRoot->click();
     EXPECT_EQ(controls.TabsEnabled(), (QList<bool>{ true, true, true, true }));
     tarvic::testing::DialogRecorder dialogs;
-    for (QPushButton * button : { controls.addGroup, controls.removeGroup, controls.addAnnotation,
-                                  controls.removeAnnotation, controls.connectTubes, controls.separate,
-                                  controls.remove, controls.deselectAll })
+    for (QPushButton * button : { controls.addGroup, controls.removeGroup, controls.addAnnotation, controls.removeAnnotation,
+                                  controls.connectTubes, controls.separate, controls.remove, controls.deselectAll })
     {
       button->click();
     }
@@ -342,12 +342,12 @@ TEST_F(TubeGraphView, RadiosTabsAndSetRootGiveTheInteractorItsModes)
     EXPECT_EQ(interactor->GetEventConfig().GetParameter("PickTolerance"), "3");
     EXPECT_TRUE(PropertyOf(tree));
     EXPECT_EQ(controls.information->text(), "Number of Vertices: 6\nNumber of Edges: 5\nRoot Id: [10,11]\n\n"
-                                             "Origin: [0,0,0]\nSpacing: [1,1,1]");
+                                            "Origin: [0,0,0]\nSpacing: [1,1,1]");
 
     const std::pair<QRadioButton *, TubeGraphDataInteractor::ActivationMode> radios[] = {
-      { controls.single, TubeGraphDataInteractor::Single },     { controls.multiple, TubeGraphDataInteractor::Multiple },
+      { controls.single, TubeGraphDataInteractor::Single },         { controls.multiple, TubeGraphDataInteractor::Multiple },
       { controls.periphery, TubeGraphDataInteractor::ToPeriphery }, { controls.toRoot, TubeGraphDataInteractor::ToRoot },
-      { controls.points, TubeGraphDataInteractor::Points },     { controls.none, TubeGraphDataInteractor::None },
+      { controls.points, TubeGraphDataInteractor::Points },         { controls.none, TubeGraphDataInteractor::None },
     };
     for (const auto & radio : radios)
     {
@@ -481,7 +481,8 @@ TEST_F(TubeGraphView, LabelGroupsAndLabelsEditedInTheViewChangeTheProperty)
     EXPECT_EQ(property->GetLabelOfTube(Tube(13, 12), vessels), portal);
     EXPECT_EQ(property->GetLabelOfTube(Tube(11, 12), vessels), portal);
     EXPECT_EQ(property->GetLabelOfTube(Tube(10, 11), vessels), nullptr);
-    QCheckBox * portalShown = Controls::LabelButton(controls.Page(0), "Portal Vein")->parentWidget()->findChild<QCheckBox *>();
+    QCheckBox * portalShown =
+      Controls::LabelButton(controls.Page(0), "Portal Vein")->parentWidget()->findChild<QCheckBox *>();
     ASSERT_TRUE(portalShown);
     portalShown->click();
     EXPECT_FALSE(portal->isVisible);
@@ -504,7 +505,8 @@ TEST_F(TubeGraphView, LabelGroupsAndLabelsEditedInTheViewChangeTheProperty)
     EXPECT_TRUE(portal->isVisible);
     portalShown->click();
 
-    emit controls.Page(0)->SignalLabelColorInGroupChanged(TubeGraphProperty::MakeColor(1, 2, 3), "Portal Vein", "Vessel Type");
+    emit controls.Page(0)->SignalLabelColorInGroupChanged(TubeGraphProperty::MakeColor(1, 2, 3), "Portal Vein",
+                                                          "Vessel Type");
     EXPECT_EQ(portal->color, TubeGraphProperty::MakeColor(1, 2, 3));
     EXPECT_TRUE(ViewLog(run, lumlog::Error).isEmpty());
     emit controls.Page(0)->SignalLabelButtonInGroupClicked("Vein", "Vessel Type");
@@ -744,7 +746,8 @@ TEST_F(TubeGraphView, AGeneratedVesselTreeLabelledAndSelectedAsAUserSeesIt)
     }
     const orva::TubeGraph::VertexDescriptorType leaf = tree->GetVertexIds().back();
     property->DeactivateAllTubes();
-    property->SetTubesActive(tree->GetPathBetweenTubes(Tube(tree->GetAdjacentVertices(leaf).front(), leaf), tree->GetRootTube()));
+    property->SetTubesActive(
+      tree->GetPathBetweenTubes(Tube(tree->GetAdjacentVertices(leaf).front(), leaf), tree->GetRootTube()));
     controls.tabs->setCurrentIndex(3);
     controls.tabs->setCurrentIndex(0);
     EXPECT_TRUE(controls.shortInformation->text().startsWith("Number of Selected Tubes: "));

@@ -10,7 +10,8 @@
 TEST(UGVisualizationPlugin, SkeletonAsTheWorkbenchReadsIt)
 {
   tarvic::testing::ExpectPluginSkeleton(
-    { "org.orva.gui.qt.ugvisualization", "orva::PluginActivator",
+    { "org.orva.gui.qt.ugvisualization",
+      "orva::PluginActivator",
       "Plugin-SymbolicName: org.orva.gui.qt.ugvisualization\r\n"
       "Plugin-ContactAddress: https://www.orva-platform.org\r\n"
       "Plugin-Name: ORVA UG Visualization\r\n"

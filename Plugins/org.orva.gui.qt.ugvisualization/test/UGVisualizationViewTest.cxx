@@ -71,7 +71,8 @@ struct Controls
     , scalarMode(window->findChild<QorvaEnumerationPropertyWidget *>("m_ScalarModeComboBox"))
     , generator(window->findChild<QorvaTransferFunctionGeneratorWidget *>("m_TransferFunctionGeneratorWidget"))
     , editor(window->findChild<QorvaTransferFunctionWidget *>("m_TransferFunctionWidget"))
-  {}
+  {
+  }
 
   bool Complete() const
   {
@@ -176,12 +177,8 @@ TEST_F(UGVisualizationView, AGridFromAFileInEachRepresentationAndVolumeRenderer)
     {
       const char * item;
       int representation; // VTK's, or -1 for a volume
-    } choices[] = { { "Points", VTK_POINTS },
-                    { "Wireframe", VTK_WIREFRAME },
-                    { "Surface", VTK_SURFACE },
-                    { "Volume (Ray Cast)", -1 },
-                    { "Volume (Projected Tetrahedra)", -1 },
-                    { "Volume (ZSweep)", -1 } };
+    } choices[] = { { "Points", VTK_POINTS },    { "Wireframe", VTK_WIREFRAME },          { "Surface", VTK_SURFACE },
+                    { "Volume (Ray Cast)", -1 }, { "Volume (Projected Tetrahedra)", -1 }, { "Volume (ZSweep)", -1 } };
     for (const auto & choice : choices)
     {
       const int index = controls.representation->findText(choice.item);

@@ -34,8 +34,8 @@ namespace
 
 const QString RedField = QStringLiteral("QLineEdit { background-color: red; }");
 const QString WhiteField = QStringLiteral("QLineEdit { background-color: white; }");
-const QString InvalidServer =
-  QStringLiteral("Connecting failed:\nInvalid Server Adress\nPossibly due to missing OpenSSL for HTTPS connections");
+const QString InvalidServer = QStringLiteral(
+  "Connecting failed:\nInvalid Server Adress\nPossibly due to missing OpenSSL for HTTPS connections");
 
 /** Fills the login fields with a connection to the scope. */
 void FillLogin(ConnectionPage & page, const QString & address, const QString & password)
@@ -64,11 +64,11 @@ TEST(XnatConnectionPreferencePage, KeysAreTheLabelTextsAndAnEmptyNodeLeavesTheSw
     const char * label;
     QString key;
   } table[] = {
-    { "xnatHostAddressLabel", Keys::ServerAddress },     { "xnatPortLabel", Keys::Port },
-    { "xnatUsernameLabel", Keys::Username },             { "xnatPasswortLabel", Keys::Password },
-    { "xnatDownloadPathLabel", Keys::DownloadPath },     { "xnatCaCertificatesLabel", Keys::CaCertificates },
-    { "proxyAddressLabel", Keys::ProxyServerAddress },   { "proxyPortLabel", Keys::ProxyPort },
-    { "proxyUsernameLabel", Keys::ProxyUsername },       { "proxyPasswordLabel", Keys::ProxyPassword },
+    { "xnatHostAddressLabel", Keys::ServerAddress },   { "xnatPortLabel", Keys::Port },
+    { "xnatUsernameLabel", Keys::Username },           { "xnatPasswortLabel", Keys::Password },
+    { "xnatDownloadPathLabel", Keys::DownloadPath },   { "xnatCaCertificatesLabel", Keys::CaCertificates },
+    { "proxyAddressLabel", Keys::ProxyServerAddress }, { "proxyPortLabel", Keys::ProxyPort },
+    { "proxyUsernameLabel", Keys::ProxyUsername },     { "proxyPasswordLabel", Keys::ProxyPassword },
   };
   for (const auto & row : table)
   {
@@ -239,7 +239,7 @@ TEST(XnatConnectionPreferencePage, AddressesWithCredentialsOrPlainHttpToAnotherM
   EXPECT_FALSE(page.PressOk());
   EXPECT_FALSE(page.Dialog().findChild<QGroupBox *>("groupBoxProxySettings")->isHidden());
   EXPECT_EQ(page.Label("proxyAddressMessageLabel")->text(), "The proxy address must not hold a user name or password: "
-                                                             "enter them under \"Proxy Username\" and \"Proxy Password\".");
+                                                            "enter them under \"Proxy Username\" and \"Proxy Password\".");
   EXPECT_EQ(run.Log().Count("secret"), 0);
 }
 

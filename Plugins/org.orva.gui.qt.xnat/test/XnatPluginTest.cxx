@@ -20,7 +20,8 @@ namespace
 TEST(XnatPlugin, SkeletonAsTheFrameworkReadsIt)
 {
   tarvic::testing::ExpectPluginSkeleton(
-    { "org.orva.gui.qt.xnat", "orva::org_orva_gui_qt_xnatinterface_Activator",
+    { "org.orva.gui.qt.xnat",
+      "orva::org_orva_gui_qt_xnatinterface_Activator",
       "Plugin-SymbolicName: org.orva.gui.qt.xnat\r\n"
       "Plugin-Name: XNAT Plugin\r\n"
       "Require-Plugin: org.orva.gui.qt.common,org.orva.gui.qt.datamanager\r\n"

@@ -42,9 +42,8 @@ sylv::SecretServiceCredentialStore * SecretService()
 QString LookedUpElsewhere(const QString & key)
 {
   QProcess lookup;
-  lookup.start(QStringLiteral("secret-tool"),
-               { "lookup", "server", SecretService()->GetService(), "user",
-                 sylv::PreferenceSecrets::EntryName(*ConnectionNode(), key) });
+  lookup.start(QStringLiteral("secret-tool"), { "lookup", "server", SecretService()->GetService(), "user",
+                                                sylv::PreferenceSecrets::EntryName(*ConnectionNode(), key) });
   EXPECT_TRUE(lookup.waitForFinished(30000));
   return QString::fromUtf8(lookup.readAllStandardOutput()).trimmed();
 }

@@ -158,7 +158,8 @@ TEST(XnatSessionRegistrar, TheSessionsRequestsGoThroughTheStoredProxy)
   registrar.DisposeSession();
   ASSERT_FALSE(requestLines.isEmpty());
   // A proxy is sent the whole URL; the login asks for JSON like every plain GET.
-  EXPECT_TRUE(requestLines.first().startsWith("GET " + scope.Url() + "/data/JSESSION")) << requestLines.first().toStdString();
+  EXPECT_TRUE(requestLines.first().startsWith("GET " + scope.Url() + "/data/JSESSION"))
+    << requestLines.first().toStdString();
   EXPECT_TRUE(requestLines.first().endsWith(" HTTP/1.1"));
   EXPECT_EQ(CountRequests(scope, "GET", "/data/JSESSION"), 0);
 }
@@ -213,9 +214,8 @@ TEST(XnatSessionRegistrar, ATrackerHearsTheSessionOpenAndCloseTwiceBeforeItIsDel
   orva::XnatSessionTracker tracker(org_orva_gui_qt_xnatinterface_Activator::GetXnatModuleContext());
   QPointer<zorbXnatSession> session;
   QStringList heard;
-  QObject::connect(&tracker, &orva::XnatSessionTracker::Opened, [&](zorbXnatSession * which) {
-    heard << (which && which == session ? "opened" : "opened another");
-  });
+  QObject::connect(&tracker, &orva::XnatSessionTracker::Opened,
+                   [&](zorbXnatSession * which) { heard << (which && which == session ? "opened" : "opened another"); });
   QObject::connect(&tracker, &orva::XnatSessionTracker::AboutToBeClosed, [&](zorbXnatSession * which) {
     heard << (which && which == session ? "closing" : "closing a deleted session");
   });

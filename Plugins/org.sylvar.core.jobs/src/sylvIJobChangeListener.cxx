@@ -15,12 +15,13 @@ struct Kind
 };
 
 const Kind Kinds[] = {
-  {IJobChangeListener::Events::ABOUT_TO_RUN, &IJobChangeListener::Events::jobAboutToRun, &IJobChangeListener::AboutToRun},
-  {IJobChangeListener::Events::AWAKE, &IJobChangeListener::Events::jobAwake, &IJobChangeListener::Awake},
-  {IJobChangeListener::Events::DONE, &IJobChangeListener::Events::jobDone, &IJobChangeListener::Done},
-  {IJobChangeListener::Events::RUNNING, &IJobChangeListener::Events::jobRunning, &IJobChangeListener::Running},
-  {IJobChangeListener::Events::SCHEDULED, &IJobChangeListener::Events::jobScheduled, &IJobChangeListener::Scheduled},
-  {IJobChangeListener::Events::SLEEPING, &IJobChangeListener::Events::jobSleeping, &IJobChangeListener::Sleeping}};
+  { IJobChangeListener::Events::ABOUT_TO_RUN, &IJobChangeListener::Events::jobAboutToRun, &IJobChangeListener::AboutToRun },
+  { IJobChangeListener::Events::AWAKE, &IJobChangeListener::Events::jobAwake, &IJobChangeListener::Awake },
+  { IJobChangeListener::Events::DONE, &IJobChangeListener::Events::jobDone, &IJobChangeListener::Done },
+  { IJobChangeListener::Events::RUNNING, &IJobChangeListener::Events::jobRunning, &IJobChangeListener::Running },
+  { IJobChangeListener::Events::SCHEDULED, &IJobChangeListener::Events::jobScheduled, &IJobChangeListener::Scheduled },
+  { IJobChangeListener::Events::SLEEPING, &IJobChangeListener::Events::jobSleeping, &IJobChangeListener::Sleeping }
+};
 
 } // namespace
 
@@ -70,28 +71,16 @@ void IJobChangeListener::Events::SetExceptionHandler(const std::shared_ptr<const
 
 IJobChangeListener::~IJobChangeListener() = default;
 
-void IJobChangeListener::AboutToRun(const IJobChangeEvent::ConstPointer &)
-{
-}
+void IJobChangeListener::AboutToRun(const IJobChangeEvent::ConstPointer &) {}
 
-void IJobChangeListener::Awake(const IJobChangeEvent::ConstPointer &)
-{
-}
+void IJobChangeListener::Awake(const IJobChangeEvent::ConstPointer &) {}
 
-void IJobChangeListener::Done(const IJobChangeEvent::ConstPointer &)
-{
-}
+void IJobChangeListener::Done(const IJobChangeEvent::ConstPointer &) {}
 
-void IJobChangeListener::Running(const IJobChangeEvent::ConstPointer &)
-{
-}
+void IJobChangeListener::Running(const IJobChangeEvent::ConstPointer &) {}
 
-void IJobChangeListener::Scheduled(const IJobChangeEvent::ConstPointer &)
-{
-}
+void IJobChangeListener::Scheduled(const IJobChangeEvent::ConstPointer &) {}
 
-void IJobChangeListener::Sleeping(const IJobChangeEvent::ConstPointer &)
-{
-}
+void IJobChangeListener::Sleeping(const IJobChangeEvent::ConstPointer &) {}
 
 } // namespace sylv

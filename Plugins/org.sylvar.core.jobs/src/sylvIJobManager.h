@@ -17,8 +17,8 @@ class IJobManager : public virtual Object
 public:
   sylvObjectMacro(sylv::IJobManager)
 
-  /** A property name; nothing in the job framework reads it. */
-  static const std::string PROP_USE_DAEMON_THREADS;
+    /** A property name; nothing in the job framework reads it. */
+    static const std::string PROP_USE_DAEMON_THREADS;
 
   /** Adds a listener of every job's changes (see IJobChangeListener). */
   virtual void AddJobChangeListener(IJobChangeListener * listener) = 0;

@@ -14,7 +14,7 @@ class IJobStatus : public virtual IStatus
 public:
   sylvObjectMacro(sylv::IJobStatus)
 
-  virtual SmartPointer<Job> GetJob() const = 0;
+    virtual SmartPointer<Job> GetJob() const = 0;
 };
 
 } // namespace sylv

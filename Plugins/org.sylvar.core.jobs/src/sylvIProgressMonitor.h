@@ -14,8 +14,8 @@ class IProgressMonitor : public virtual Object
 public:
   sylvObjectMacro(sylv::IProgressMonitor)
 
-  /** Sentinel of BeginTask for work whose total is not known. */
-  static constexpr int UNKNOWN = -1;
+    /** Sentinel of BeginTask for work whose total is not known. */
+    static constexpr int UNKNOWN = -1;
 
   /** The work starts: its name and its total in units of work (or UNKNOWN). */
   virtual void BeginTask(const QString & name, int totalWork) = 0;

@@ -13,8 +13,8 @@ class IProgressMonitorWithBlocking : public IProgressMonitor
 public:
   sylvObjectMacro(sylv::IProgressMonitorWithBlocking)
 
-  /** The work waits; `reason` says for what. */
-  virtual void SetBlocked(IStatus::Pointer reason) = 0;
+    /** The work waits; `reason` says for what. */
+    virtual void SetBlocked(IStatus::Pointer reason) = 0;
   /** The work goes on. */
   virtual void ClearBlocked() = 0;
 };

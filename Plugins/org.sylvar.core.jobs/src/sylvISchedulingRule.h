@@ -17,7 +17,7 @@ class ISchedulingRule : public virtual Object
 public:
   sylvObjectMacro(sylv::ISchedulingRule)
 
-  ~ISchedulingRule() override;
+    ~ISchedulingRule() override;
 
   /** Whether this rule includes all that `rule` needs. */
   virtual bool Contains(ISchedulingRule::Pointer rule) const = 0;

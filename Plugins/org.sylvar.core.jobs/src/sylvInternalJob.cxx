@@ -7,7 +7,7 @@
 namespace sylv
 {
 
-std::atomic<int> InternalJob::nextJobNumber{0};
+std::atomic<int> InternalJob::nextJobNumber{ 0 };
 
 JobManager * const InternalJob::ptr_manager = JobManager::GetInstance();
 
@@ -38,9 +38,7 @@ bool InternalJob::BelongsTo(Object::Pointer)
   return false;
 }
 
-void InternalJob::Canceling()
-{
-}
+void InternalJob::Canceling() {}
 
 bool InternalJob::ShouldSchedule()
 {

@@ -34,8 +34,8 @@ class InternalJob : public virtual Object
 public:
   sylvObjectMacro(sylv::InternalJob)
 
-  /** Public states (sylv::Job::GetState). */
-  static constexpr int NONE = 0x00;
+    /** Public states (sylv::Job::GetState). */
+    static constexpr int NONE = 0x00;
   static constexpr int SLEEPING = 0x01;
   static constexpr int WAITING = 0x02;
   static constexpr int RUNNING = 0x04;
@@ -153,17 +153,17 @@ private:
   static std::atomic<int> nextJobNumber;
 
   const int m_JobNumber;
-  std::atomic<int> m_Flags{0};
+  std::atomic<int> m_Flags{ 0 };
   QString m_Name;
   InternalJob::Pointer m_Next;
   InternalJob * m_Previous = nullptr;
-  std::atomic<int> m_Priority{LONG};
+  std::atomic<int> m_Priority{ LONG };
   IStatus::Pointer m_Result;
   ISchedulingRule::Pointer m_Rule;
   IProgressMonitor::Pointer m_Monitor;
   std::atomic<Poco::Timestamp::TimeVal> m_StartTime;
   Poco::Timestamp::TimeVal m_WaitQueueStamp = T_NONE;
-  std::atomic<Poco::Thread *> m_Thread{nullptr};
+  std::atomic<Poco::Thread *> m_Thread{ nullptr };
   IJobChangeListener::Events m_Listeners;
   JobManager * const m_Manager;
   mutable std::mutex m_FieldMutex; // name, result, rule and progress monitor

@@ -8,7 +8,7 @@ namespace sylv
 {
 
 const IStatus::Pointer Job::ASYNC_FINISH(new Status(IStatus::OK_TYPE, JobManager::PI_JOBS(), 1, QString(),
-                                                          Status::SourceLocation(QStringLiteral(__FILE__), QString(), __LINE__)));
+                                                    Status::SourceLocation(QStringLiteral(__FILE__), QString(), __LINE__)));
 
 Job::Job(const QString & name)
   : InternalJob(name, JobManager::GetInstance())

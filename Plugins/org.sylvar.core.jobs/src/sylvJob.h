@@ -23,15 +23,15 @@ class Job : public InternalJob
 public:
   sylvObjectMacro(sylv::Job)
 
-  using InternalJob::NONE;
-  using InternalJob::SLEEPING;
-  using InternalJob::WAITING;
-  using InternalJob::RUNNING;
-  using InternalJob::INTERACTIVE;
-  using InternalJob::SHORT;
-  using InternalJob::LONG;
+    using InternalJob::NONE;
   using InternalJob::BUILD;
   using InternalJob::DECORATE;
+  using InternalJob::INTERACTIVE;
+  using InternalJob::LONG;
+  using InternalJob::RUNNING;
+  using InternalJob::SHORT;
+  using InternalJob::SLEEPING;
+  using InternalJob::WAITING;
 
   /** What Run returns to say that the job goes on by itself and will call Done when it ends. */
   static const IStatus::Pointer ASYNC_FINISH;
@@ -44,8 +44,8 @@ public:
   static IJobManager * GetJobManager();
 
   using InternalJob::GetName;
-  using InternalJob::SetName;
   using InternalJob::GetPriority;
+  using InternalJob::SetName;
   /** One of INTERACTIVE, SHORT, LONG, BUILD, DECORATE; any other value throws
    *  IllegalArgumentException with the value as its code. */
   void SetPriority(int priority);
@@ -53,16 +53,16 @@ public:
   /** Checked by the manager: a rule must contain and conflict with itself and with nothing it
    *  does not know (Poco's assertion check fails otherwise, and the job keeps its rule). */
   void SetRule(const ISchedulingRule::Pointer & rule);
-  using InternalJob::GetState;
-  using InternalJob::GetResult;
-  using InternalJob::IsSystem;
-  using InternalJob::SetSystem;
-  using InternalJob::IsUser;
-  using InternalJob::SetUser;
-  using InternalJob::GetThread;
-  using InternalJob::SetThread;
-  using InternalJob::GetProgressMonitor;
   using InternalJob::GetListeners;
+  using InternalJob::GetProgressMonitor;
+  using InternalJob::GetResult;
+  using InternalJob::GetState;
+  using InternalJob::GetThread;
+  using InternalJob::IsSystem;
+  using InternalJob::IsUser;
+  using InternalJob::SetSystem;
+  using InternalJob::SetThread;
+  using InternalJob::SetUser;
 
   /** Whether this running job holds up a blocked job of more urgent priority that is not a
    *  system job. */

@@ -12,7 +12,7 @@ class JobChangeEvent : public IJobChangeEvent
 public:
   sylvObjectMacro(sylv::JobChangeEvent)
 
-  JobChangeEvent();
+    JobChangeEvent();
   ~JobChangeEvent() override;
 
   Poco::Int64 GetDelay() const override;

@@ -522,8 +522,8 @@ InternalJob::Pointer JobManager::FindBlockingJob(const InternalJob::Pointer & jo
   return nullptr;
 }
 
-IProgressMonitor::Pointer JobManager::CreateMonitor(const InternalJob::Pointer & job, const IProgressMonitor::Pointer & group,
-                                                    int ticks)
+IProgressMonitor::Pointer JobManager::CreateMonitor(const InternalJob::Pointer & job,
+                                                    const IProgressMonitor::Pointer & group, int ticks)
 {
   {
     ScopedLock lock(m_Mutex);

@@ -38,8 +38,8 @@ class JobManager : public IJobManager
 public:
   sylvObjectMacro(sylv::JobManager)
 
-  /** Status code of failures inside a job (an exception from Run, a missing result ...). */
-  static constexpr int PLUGIN_ERROR = 2;
+    /** Status code of failures inside a job (an exception from Run, a missing result ...). */
+    static constexpr int PLUGIN_ERROR = 2;
   // Diagnostic switches; none of them changes behaviour.
   static constexpr bool DEBUG = false;
   static constexpr bool DEBUG_BEGIN_END = false;
@@ -136,19 +136,19 @@ private:
 
   RecursiveSpinMutex m_Mutex;
   const ISchedulingRule::Pointer m_NullRule;
-  std::atomic<bool> m_Active{true};
+  std::atomic<bool> m_Active{ true };
   JobListeners m_Listeners;
   WorkerPool::Pointer m_Pool;
   ProgressProvider::Pointer m_Provider;
   mutable std::mutex m_ProviderMutex;
-  std::atomic<bool> m_HasProvider{false};
+  std::atomic<bool> m_HasProvider{ false };
   JobSet m_Running;
   const SmartPointer<JobQueue> m_Sleeping;
   const SmartPointer<JobQueue> m_Waiting;
-  std::atomic<bool> m_Suspended{false}; // changed under the lock
+  std::atomic<bool> m_Suspended{ false }; // changed under the lock
   Poco::Int64 m_WaitQueueCounter = 0;
-  std::atomic<bool> m_HasWaitingJobs{false};                    // the waiting queue is not empty
-  std::atomic<Poco::Int64> m_NextDueTime{InternalJob::T_INFINITE}; // the sleeping queue's front
+  std::atomic<bool> m_HasWaitingJobs{ false };                       // the waiting queue is not empty
+  std::atomic<Poco::Int64> m_NextDueTime{ InternalJob::T_INFINITE }; // the sleeping queue's front
   /** Every job that is not NONE, counted, so that nothing the manager links to is freed. */
   JobSet m_Jobs;
 };

@@ -13,8 +13,8 @@ class JobStatus : public Status, public IJobStatus
 public:
   sylvObjectMacro(sylv::JobStatus)
 
-  JobStatus(const Severity & severity, SmartPointer<Job> job, const QString & message,
-            const Status::SourceLocation & location);
+    JobStatus(const Severity & severity, SmartPointer<Job> job, const QString & message,
+              const Status::SourceLocation & location);
   ~JobStatus() override;
 
   SmartPointer<Job> GetJob() const override;

@@ -5,17 +5,11 @@ namespace sylv
 
 NullProgressMonitor::NullProgressMonitor() = default;
 
-void NullProgressMonitor::BeginTask(const QString &, int)
-{
-}
+void NullProgressMonitor::BeginTask(const QString &, int) {}
 
-void NullProgressMonitor::Done()
-{
-}
+void NullProgressMonitor::Done() {}
 
-void NullProgressMonitor::InternalWorked(double)
-{
-}
+void NullProgressMonitor::InternalWorked(double) {}
 
 bool NullProgressMonitor::IsCanceled()
 {
@@ -27,16 +21,10 @@ void NullProgressMonitor::SetCanceled(bool value)
   m_Canceled.store(value);
 }
 
-void NullProgressMonitor::SetTaskName(const QString &)
-{
-}
+void NullProgressMonitor::SetTaskName(const QString &) {}
 
-void NullProgressMonitor::SubTask(const QString &)
-{
-}
+void NullProgressMonitor::SubTask(const QString &) {}
 
-void NullProgressMonitor::Worked(int)
-{
-}
+void NullProgressMonitor::Worked(int) {}
 
 } // namespace sylv

@@ -13,10 +13,9 @@ namespace sylv
 class NullProgressMonitor : public IProgressMonitor
 {
 public:
-  sylvObjectMacro(sylv::NullProgressMonitor)
-  sylvNewMacro(NullProgressMonitor)
+  sylvObjectMacro(sylv::NullProgressMonitor) sylvNewMacro(NullProgressMonitor)
 
-  NullProgressMonitor();
+    NullProgressMonitor();
 
   void BeginTask(const QString & name, int totalWork) override;
   void Done() override;
@@ -28,7 +27,7 @@ public:
   void Worked(int work) override;
 
 private:
-  std::atomic<bool> m_Canceled{false};
+  std::atomic<bool> m_Canceled{ false };
 };
 
 } // namespace sylv

@@ -16,7 +16,7 @@ class ProgressProvider : public virtual Object
 public:
   sylvObjectMacro(sylv::ProgressProvider)
 
-  ~ProgressProvider() override;
+    ~ProgressProvider() override;
 
   /** The monitor of a job that belongs to a progress group (Job::SetProgressGroup). */
   virtual IProgressMonitor::Pointer CreateMonitor(SmartPointer<Job> job, IProgressMonitor::Pointer group, int ticks);

@@ -72,12 +72,12 @@ TEST(JobInterface, SetPriorityAcceptsOnlyTheFivePriorities)
 {
   const TestJobManager::Pointer manager = TestJobManager::Manual();
   const TestJob::Pointer job(new TestJob(QStringLiteral("job"), manager.GetPointer()));
-  for (int priority : {Job::INTERACTIVE, Job::SHORT, Job::LONG, Job::BUILD, Job::DECORATE, Job::DECORATE})
+  for (int priority : { Job::INTERACTIVE, Job::SHORT, Job::LONG, Job::BUILD, Job::DECORATE, Job::DECORATE })
   {
     job->SetPriority(priority);
     EXPECT_EQ(job->GetPriority(), priority);
   }
-  for (int priority : {0, 25, 60, -10})
+  for (int priority : { 0, 25, 60, -10 })
   {
     try
     {
@@ -199,12 +199,11 @@ TEST(JobInterface, TheExceptionsNameThemselvesAndCopyTheirType)
     const char * name;
     bool runtime;
   };
-  const std::vector<Case> cases{
-    {std::make_shared<sylv::FinallyThrowException>("m", 4), "FinallyThrow", true},
-    {std::make_shared<sylv::IllegalArgumentException>("m", 4), "IllegalArgument", false},
-    {std::make_shared<sylv::IllegalStateException>("m", 4), "IllegalState", true},
-    {std::make_shared<sylv::InterruptedException>("m", 4), "Interrupted Exception", true},
-    {std::make_shared<sylv::JobRuntimeException>("m", 4), "Job Runtime Exception", true}};
+  const std::vector<Case> cases{ { std::make_shared<sylv::FinallyThrowException>("m", 4), "FinallyThrow", true },
+                                 { std::make_shared<sylv::IllegalArgumentException>("m", 4), "IllegalArgument", false },
+                                 { std::make_shared<sylv::IllegalStateException>("m", 4), "IllegalState", true },
+                                 { std::make_shared<sylv::InterruptedException>("m", 4), "Interrupted Exception", true },
+                                 { std::make_shared<sylv::JobRuntimeException>("m", 4), "Job Runtime Exception", true } };
   for (const Case & each : cases)
   {
     EXPECT_STREQ(each.exception->name(), each.name);
@@ -231,9 +230,11 @@ TEST(JobInterface, TheExceptionsNameThemselvesAndCopyTheirType)
 
 TEST(JobInterface, PrintStateNamesTheStates)
 {
-  const std::vector<std::pair<int, std::string>> cases{{0, "NONE"},          {1, "SLEEPING"},     {2, "WAITING"},
-                                                       {3, "UNKNOWN"},       {4, "RUNNING"},      {8, "BLOCKED"},
-                                                       {16, "ABOUT_TO_RUN"}, {32, "ABOUT_TO_SCHEDULE"}, {64, "UNKNOWN"}};
+  const std::vector<std::pair<int, std::string>> cases{ { 0, "NONE" },          { 1, "SLEEPING" },
+                                                        { 2, "WAITING" },       { 3, "UNKNOWN" },
+                                                        { 4, "RUNNING" },       { 8, "BLOCKED" },
+                                                        { 16, "ABOUT_TO_RUN" }, { 32, "ABOUT_TO_SCHEDULE" },
+                                                        { 64, "UNKNOWN" } };
   for (const auto & [state, name] : cases)
   {
     EXPECT_EQ(sylv::JobManager::PrintState(state), name) << state;

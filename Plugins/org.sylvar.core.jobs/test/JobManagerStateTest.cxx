@@ -113,7 +113,7 @@ TEST_F(JobManagerStateTest, AnUrgentJobScheduledLaterComesOutFirst)
   // Each priority waits for its ready delay (INTERACTIVE 0, SHORT 5 ms, LONG 10 ms, BUILD 50 ms,
   // DECORATE 100 ms): scheduled in the reverse order, they come out by priority.
   std::vector<TestJob::Pointer> jobs;
-  for (int priority : {Job::DECORATE, Job::BUILD, Job::LONG, Job::SHORT, Job::INTERACTIVE})
+  for (int priority : { Job::DECORATE, Job::BUILD, Job::LONG, Job::SHORT, Job::INTERACTIVE })
   {
     jobs.push_back(Make(std::to_string(priority).c_str(), priority));
     jobs.back()->Schedule();
@@ -133,7 +133,7 @@ TEST_F(JobManagerStateTest, APriorityChangeMovesAWaitingJob)
   const Poco::Int64 start = first->GetStartTime().epochMicroseconds();
   first->SetPriority(Job::DECORATE);
   EXPECT_EQ(first->GetStartTime().epochMicroseconds() - start, 1000 - 50); // the ready delays' difference, in µs
-  first->SetPriority(Job::DECORATE);                                      // the same priority: nothing moves
+  first->SetPriority(Job::DECORATE);                                       // the same priority: nothing moves
   EXPECT_EQ(first->GetStartTime().epochMicroseconds() - start, 1000 - 50);
   EXPECT_EQ(RunNext(), second);
   EXPECT_EQ(RunNext(), first);
@@ -142,7 +142,7 @@ TEST_F(JobManagerStateTest, APriorityChangeMovesAWaitingJob)
 TEST_F(JobManagerStateTest, ADecorationJobWithoutRuleWaitsForTheRunningJobs)
 {
   std::vector<Job::Pointer> running;
-  for (const char * name : {"a", "b", "c"})
+  for (const char * name : { "a", "b", "c" })
   {
     Make(name)->Schedule();
     running.push_back(m_Manager->StartJob());
@@ -299,7 +299,7 @@ TEST_F(JobManagerStateTest, CancelTakesOutWhatWaitsAndAsksWhatRunsToStop)
   ASSERT_EQ(blocked->InternalGetState(), InternalJob::BLOCKED);
   waiting->Schedule();
   sleeping->Schedule(100000);
-  for (const TestJob::Pointer & job : {waiting, sleeping, blocked})
+  for (const TestJob::Pointer & job : { waiting, sleeping, blocked })
   {
     EXPECT_TRUE(job->Cancel());
     EXPECT_EQ(job->GetState(), Job::NONE);
@@ -496,7 +496,7 @@ TEST_F(JobManagerStateTest, BlockedJobsAreKeptWhenTheirClientLetsGo)
   holder->SetRule(rule);
   holder->Schedule();
   ASSERT_EQ(m_Manager->StartJob(), holder);
-  for (const char * name : {"a", "b", "c"})
+  for (const char * name : { "a", "b", "c" })
   {
     TestJob::Pointer job = Make(name);
     job->SetRule(rule);
@@ -505,14 +505,14 @@ TEST_F(JobManagerStateTest, BlockedJobsAreKeptWhenTheirClientLetsGo)
   EXPECT_FALSE(m_Manager->StartJob());
   EXPECT_EQ(TestJob::alive.load(), alive + 4);
   m_Manager->EndJob(holder, Ok(), true);
-  for (const char * name : {"a", "b", "c"})
+  for (const char * name : { "a", "b", "c" })
   {
     const Job::Pointer job = RunNext();
     ASSERT_TRUE(job);
     EXPECT_EQ(job->GetName(), QString::fromLatin1(name)); // in the order they were blocked
   }
   EXPECT_EQ(m_Log.Count(E::DONE), 4);
-  m_Log.Clear(); // the recorded events hold the jobs too
+  m_Log.Clear();                               // the recorded events hold the jobs too
   EXPECT_EQ(TestJob::alive.load(), alive + 1); // only "holder" is still held (by the test)
 }
 
@@ -551,7 +551,7 @@ TEST_F(JobManagerStateTest, ShutdownEndsWaitingJobsAndRefusesNewOnes)
   m_Manager->DoShutdown();
   EXPECT_FALSE(m_Manager->IsActive());
   // Every job dropped is told, once, with the cancel status, and is unlinked.
-  for (const TestJob::Pointer & job : {blocked, waiting, sleeping})
+  for (const TestJob::Pointer & job : { blocked, waiting, sleeping })
   {
     EXPECT_EQ(job->GetState(), Job::NONE);
     EXPECT_EQ(m_Log.Count(E::DONE, job), 1);
@@ -593,8 +593,8 @@ TEST_F(JobManagerStateTest, BadRulesAndJobsAreRefused)
     }
     int broken;
   };
-  const std::vector<std::string> texts{"sptr_rule->Contains(sptr_rule)", "!sptr_rule->Contains(sptr_testRule)",
-                                       "sptr_rule->IsConflicting(sptr_rule)", "!sptr_rule->IsConflicting(sptr_testRule)"};
+  const std::vector<std::string> texts{ "sptr_rule->Contains(sptr_rule)", "!sptr_rule->Contains(sptr_testRule)",
+                                        "sptr_rule->IsConflicting(sptr_rule)", "!sptr_rule->IsConflicting(sptr_testRule)" };
   const TestJob::Pointer job = Make("job");
   const sylv::ISchedulingRule::Pointer good(new SelfishRule(0));
   job->SetRule(good);
@@ -652,7 +652,7 @@ TEST_F(JobManagerStateTest, GlobalListenersHearFirstAndAFailingListenerIsLoggedW
   job->RemoveJobChangeListener(&own);
   lumlog::Logger::SetStandardErrorEnabled(true);
 
-  EXPECT_EQ(order, (std::vector<std::string>{"global", "own"}));
+  EXPECT_EQ(order, (std::vector<std::string>{ "global", "own" }));
   EXPECT_EQ(job->InternalGetState(), Job::WAITING); // the operation went on
   const std::vector<lumlog::Message> lines =
     recorder.Find(QStringLiteral("Problems occurred when invoking code from plug-in: org.sylvar.core.jobs"), lumlog::Error);

@@ -23,17 +23,16 @@ const QString SymbolicName = QStringLiteral("org.sylvar.core.jobs");
 TEST(JobPlugin, LoadsThroughThePluginFrameworkAndMakesTheJobManager)
 {
   const QString library = PluginLibrary(BuiltPluginFolder(), SymbolicName);
-  FrameworkRun run({library});
+  FrameworkRun run({ library });
   const QSharedPointer<zorbPlugin> plugin = run.Framework().getPlugin(SymbolicName);
   ASSERT_TRUE(plugin);
   EXPECT_EQ(plugin->getState(), zorbPlugin::ACTIVE);
-  EXPECT_EQ(plugin->getHeaders(),
-            (QHash<QString, QString>{{"Plugin-SymbolicName", "org.sylvar.core.jobs"},
-                                     {"Plugin-ContactAddress", "https://www.orva-platform.org"},
-                                     {"Plugin-Name", "Sylvar Jobs Mechanism"},
-                                     {"Require-Plugin", "org.sylvar.core.runtime"},
-                                     {"Plugin-Vendor", "Brantel, Lumarch"},
-                                     {"Plugin-Version", "1.0.0"}}));
+  EXPECT_EQ(plugin->getHeaders(), (QHash<QString, QString>{ { "Plugin-SymbolicName", "org.sylvar.core.jobs" },
+                                                            { "Plugin-ContactAddress", "https://www.orva-platform.org" },
+                                                            { "Plugin-Name", "Sylvar Jobs Mechanism" },
+                                                            { "Require-Plugin", "org.sylvar.core.runtime" },
+                                                            { "Plugin-Vendor", "Brantel, Lumarch" },
+                                                            { "Plugin-Version", "1.0.0" } }));
   EXPECT_EQ(plugin->getMetaData().value(QStringLiteral("IID")).toString(), QStringLiteral("org_sylvar_core_jobs"));
   EXPECT_EQ(plugin->getMetaData().value(QStringLiteral("className")).toString(),
             QStringLiteral("org_sylvar_core_jobs_Activator"));

@@ -65,7 +65,7 @@ TEST_F(JobQueueTest, JobsComeOutByStartTimeAndEqualTimesInArrivalOrder)
   EXPECT_FALSE(thirty->Next());
   EXPECT_FALSE(thirty->Previous());
   queue.Remove(thirty); // in no list any more: nothing happens
-  EXPECT_EQ(Drain(queue), (Names{"10", "10b", "20", "20b"}));
+  EXPECT_EQ(Drain(queue), (Names{ "10", "10b", "20", "20b" }));
   EXPECT_TRUE(queue.IsEmpty());
 }
 
@@ -79,18 +79,18 @@ TEST_F(JobQueueTest, AnEarlierStampRegainsItsPlaceAndNoStampGivesNoRight)
   // Stamps 0 and T_NONE give no such right.
   queue.Enqueue(Make("zero", 25, 0));
   queue.Enqueue(Make("none", 25, InternalJob::T_NONE));
-  EXPECT_EQ(Drain(queue), (Names{"early", "returning", "late", "zero", "none"}));
+  EXPECT_EQ(Drain(queue), (Names{ "early", "returning", "late", "zero", "none" }));
 }
 
 TEST_F(JobQueueTest, AConflictingJobPassesOnlyInAQueueThatAllowsIt)
 {
-  for (const bool allows : {false, true})
+  for (const bool allows : { false, true })
   {
     JobQueue queue(allows);
     queue.Enqueue(Make("back", 20, InternalJob::T_NONE, 1));
     queue.Enqueue(Make("earlier", 10, InternalJob::T_NONE, 1)); // conflicts with "back"
-    queue.Enqueue(Make("free", 5));                              // no rule: passes in both
-    EXPECT_EQ(Drain(queue), allows ? (Names{"free", "earlier", "back"}) : (Names{"free", "back", "earlier"}))
+    queue.Enqueue(Make("free", 5));                             // no rule: passes in both
+    EXPECT_EQ(Drain(queue), allows ? (Names{ "free", "earlier", "back" }) : (Names{ "free", "back", "earlier" }))
       << "overtaking allowed: " << allows;
   }
 }
@@ -103,13 +103,13 @@ TEST_F(JobQueueTest, ResortMovesAJobAfterItsTimeChanged)
   queue.Enqueue(Make("b", 20));
   a->SetStartTime(30);
   queue.Resort(a);
-  EXPECT_EQ(Drain(queue), (Names{"b", "a"}));
+  EXPECT_EQ(Drain(queue), (Names{ "b", "a" }));
 }
 
 TEST_F(JobQueueTest, ClearEmptiesTheQueueAndLeavesTheJobsLinksAlone)
 {
   JobQueue queue(false);
-  std::vector<TestJob::Pointer> jobs{Make("a", 1), Make("b", 2), Make("c", 3)};
+  std::vector<TestJob::Pointer> jobs{ Make("a", 1), Make("b", 2), Make("c", 3) };
   for (const TestJob::Pointer & job : jobs)
   {
     queue.Enqueue(job);

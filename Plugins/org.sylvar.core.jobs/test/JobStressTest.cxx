@@ -21,7 +21,7 @@ using E = sylv::IJobChangeListener::Events;
 namespace
 {
 
-const std::array<int, 5> Priorities{Job::INTERACTIVE, Job::SHORT, Job::LONG, Job::BUILD, Job::DECORATE};
+const std::array<int, 5> Priorities{ Job::INTERACTIVE, Job::SHORT, Job::LONG, Job::BUILD, Job::DECORATE };
 
 /** Counts the jobs inside each resource at once; a second one inside is a failed exclusion. */
 class Resources
@@ -52,7 +52,7 @@ public:
 
 private:
   std::vector<std::atomic<int>> m_Inside;
-  std::atomic<int> m_Overlaps{0};
+  std::atomic<int> m_Overlaps{ 0 };
 };
 
 /** A little work that the scheduler can interleave. */
@@ -208,8 +208,8 @@ TEST(JobStress, ListenersThatActOnJobsFromEveryEventNeitherDeadlockNorLoseDoneEv
       jobs.back()->SetRule(ResourceRule::Pointer(new ResourceRule(i % 2)));
     }
   }
-  std::atomic<int> actions{20000};
-  std::atomic<std::uint32_t> nextSeed{seed};
+  std::atomic<int> actions{ 20000 };
+  std::atomic<std::uint32_t> nextSeed{ seed };
   const EventLog::Hook act = [&](const Event &) {
     // Events that an action causes reach this hook again on the same thread: act only at the
     // outermost level, so that the chain cannot grow without end.
@@ -289,7 +289,7 @@ TEST(JobStress, CancellingAtRandomMomentsEndsEachSchedulingOnce)
       return monitor->IsCanceled() ? sylv::Status::CANCEL_STATUS() : Ok();
     }));
   }
-  std::atomic<bool> stop{false};
+  std::atomic<bool> stop{ false };
   std::vector<std::thread> threads;
   for (int t = 0; t < 3; ++t)
   {
@@ -339,7 +339,7 @@ TEST(JobStress, DelayedAndWokenJobsNeverRunEarly)
     TestJob::Pointer job;
     Poco::Timestamp scheduled;
     Poco::Int64 delay;
-    std::atomic<Poco::Int64> ranAfter{-1};
+    std::atomic<Poco::Int64> ranAfter{ -1 };
   };
   std::vector<std::unique_ptr<Timed>> timed;
   EventLog log(E::DONE);
@@ -446,10 +446,10 @@ TEST(JobStress, JobsDroppedRightAfterSchedulingRunAndAreFreed)
 {
   const std::uint32_t seed = TestSeed();
   const int alive = TestJob::alive.load();
-  std::atomic<int> runs{0};
+  std::atomic<int> runs{ 0 };
   {
     const TestJobManager::Pointer manager = TestJobManager::WithWorkers();
-    std::atomic<int> done{0};
+    std::atomic<int> done{ 0 };
     std::mutex doneMutex;
     std::condition_variable allDone;
     struct Counter : sylv::IJobChangeListener
@@ -502,7 +502,7 @@ TEST(JobStress, ClientsReadJobsWhileTheManagerChangesThem)
       return Ok();
     }));
   }
-  std::atomic<bool> stop{false};
+  std::atomic<bool> stop{ false };
   std::thread reader([&] {
     int sink = 0;
     for (int rounds = 0; !stop.load() || rounds < 50; ++rounds)
@@ -608,15 +608,16 @@ TEST(JobStressDeathTest, AProcessEndingWithJobsRunningJoinsItsWorkers)
       Gate * started = new Gate(); // outlives the exit
       for (int i = 0; i < 4; ++i)
       {
-        TestJob::Pointer job(new TestJob(QStringLiteral("job"), sylv::JobManager::GetInstance(), [started](TestJob &, const auto & monitor) {
-          started->Open();
-          while (!monitor->IsCanceled())
-          {
-            std::this_thread::yield();
-          }
-          std::fprintf(stderr, "a job ended after its cancel\n");
-          return sylv::Status::CANCEL_STATUS();
-        }));
+        TestJob::Pointer job(
+          new TestJob(QStringLiteral("job"), sylv::JobManager::GetInstance(), [started](TestJob &, const auto & monitor) {
+            started->Open();
+            while (!monitor->IsCanceled())
+            {
+              std::this_thread::yield();
+            }
+            std::fprintf(stderr, "a job ended after its cancel\n");
+            return sylv::Status::CANCEL_STATUS();
+          }));
         job->Schedule();
       }
       if (!started->Wait())

@@ -63,8 +63,9 @@ private:
       if (m_Changed.wait_until(lock, m_Deadline) == std::cv_status::timeout && m_Armed &&
           std::chrono::steady_clock::now() >= m_Deadline)
       {
-        std::fprintf(stderr, "\nWATCHDOG: %s did not end within %lld s: it hangs (a deadlock, a lost job or a "
-                             "worker that never ends). Failing.\n",
+        std::fprintf(stderr,
+                     "\nWATCHDOG: %s did not end within %lld s: it hangs (a deadlock, a lost job or a "
+                     "worker that never ends). Failing.\n",
                      m_Test.c_str(), static_cast<long long>(m_Limit.count()));
         std::fflush(stderr);
         std::_Exit(3);

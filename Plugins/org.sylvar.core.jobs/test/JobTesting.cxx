@@ -33,7 +33,7 @@ TestJobManager::TestJobManager(const sylv::WorkerPool::Settings & settings)
 {
 }
 
-std::atomic<int> TestJob::alive{0};
+std::atomic<int> TestJob::alive{ 0 };
 
 TestJob::TestJob(const QString & name, sylv::JobManager * manager, Body body)
   : Job(name, manager)
@@ -220,7 +220,9 @@ void EventLog::Clear()
 void EventLog::Record(Events::Type type, const sylv::IJobChangeEvent::ConstPointer & event)
 {
   Poco::Thread * thread = Poco::Thread::current();
-  Event entry{type, event->GetJob(), event->GetResult(), event->GetDelay(), false, thread ? thread->getName() : std::string()};
+  Event entry{
+    type, event->GetJob(), event->GetResult(), event->GetDelay(), false, thread ? thread->getName() : std::string()
+  };
   if (const auto * concrete = dynamic_cast<const sylv::JobChangeEvent *>(event.GetPointer()))
   {
     entry.reschedule = concrete->reschedule;

@@ -31,8 +31,8 @@ class TestJobManager : public sylv::JobManager
 public:
   sylvObjectMacro(jobtest::TestJobManager)
 
-  /** A manager whose pool never starts a worker: the test calls StartJob and EndJob itself. */
-  static Pointer Manual();
+    /** A manager whose pool never starts a worker: the test calls StartJob and EndJob itself. */
+    static Pointer Manual();
   /** A manager with workers. */
   static Pointer WithWorkers(const sylv::WorkerPool::Settings & settings = sylv::WorkerPool::Settings());
 
@@ -63,7 +63,7 @@ class TestJob : public sylv::Job
 public:
   sylvObjectMacro(jobtest::TestJob)
 
-  using Body = std::function<sylv::IStatus::Pointer(TestJob & job, const sylv::IProgressMonitor::Pointer & monitor)>;
+    using Body = std::function<sylv::IStatus::Pointer(TestJob & job, const sylv::IProgressMonitor::Pointer & monitor)>;
 
   TestJob(const QString & name, sylv::JobManager * manager, Body body = Body());
   ~TestJob() override;
@@ -73,11 +73,11 @@ public:
   bool ShouldSchedule() override;
   void Canceling() override;
 
-  std::atomic<int> runs{0};
-  std::atomic<int> cancelings{0};
-  std::atomic<bool> shouldRun{true};
-  std::atomic<bool> shouldSchedule{true};
-  std::atomic<bool> shouldRunThrows{false};
+  std::atomic<int> runs{ 0 };
+  std::atomic<int> cancelings{ 0 };
+  std::atomic<bool> shouldRun{ true };
+  std::atomic<bool> shouldSchedule{ true };
+  std::atomic<bool> shouldRunThrows{ false };
 
   /** TestJobs alive in the process. */
   static std::atomic<int> alive;
@@ -106,7 +106,7 @@ class ResourceRule : public sylv::ISchedulingRule
 public:
   sylvObjectMacro(jobtest::ResourceRule)
 
-  explicit ResourceRule(int resource);
+    explicit ResourceRule(int resource);
   bool Contains(sylv::ISchedulingRule::Pointer rule) const override;
   bool IsConflicting(sylv::ISchedulingRule::Pointer rule) const override;
 

@@ -113,7 +113,7 @@ TEST(WorkerPool, AnIdleWorkerWaitsOnlyUntilTheNextSleepingJobIsDue)
   const TestJob::Pointer due(new TestJob(QStringLiteral("due"), manager.GetPointer()));
   due->AddJobChangeListener(&log);
   const Poco::Timestamp scheduled;
-  due->Schedule(200); // 20 ms
+  due->Schedule(200);                                             // 20 ms
   ASSERT_TRUE(log.WaitFor(E::DONE, 2, std::chrono::seconds(20))); // not a minute
   EXPECT_GE(scheduled.elapsed(), 20000);
   warmUp->RemoveJobChangeListener(&log);
@@ -132,8 +132,8 @@ TEST(WorkerPool, ADelayedJobRunsOnTimeWhileTheWorkerWokenBeforeItRunsALongJob)
   sylv::WorkerPool & pool = manager->GetWorkerPool();
   Gate release;
   std::vector<Gate> started(2);
-  std::vector<TestJob::Pointer> warmUp{GatedJob("warm-up", manager.GetPointer(), release, &started[0]),
-                                       GatedJob("warm-up", manager.GetPointer(), release, &started[1])};
+  std::vector<TestJob::Pointer> warmUp{ GatedJob("warm-up", manager.GetPointer(), release, &started[0]),
+                                        GatedJob("warm-up", manager.GetPointer(), release, &started[1]) };
   for (const TestJob::Pointer & job : warmUp)
   {
     job->Schedule();
@@ -171,13 +171,14 @@ TEST(WorkerPool, AFailingRunEndsWithAnErrorAndTheWorkerGoesOn)
     const char * text;
   };
   const std::vector<Case> cases{
-    {"throws a std exception", [](TestJob &, const auto &) -> sylv::IStatus::Pointer { throw std::runtime_error("disk full"); },
-     "disk full"},
-    {"throws a Poco exception",
-     [](TestJob &, const auto &) -> sylv::IStatus::Pointer { throw Poco::FileNotFoundException("/data/scan.nii"); },
-     "File not found: /data/scan.nii"},
-    {"throws anything", [](TestJob &, const auto &) -> sylv::IStatus::Pointer { throw 42; }, "unknown exception"},
-    {"returns nothing", [](TestJob &, const auto &) { return sylv::IStatus::Pointer(); }, "NullPointerException"}};
+    { "throws a std exception",
+      [](TestJob &, const auto &) -> sylv::IStatus::Pointer { throw std::runtime_error("disk full"); }, "disk full" },
+    { "throws a Poco exception",
+      [](TestJob &, const auto &) -> sylv::IStatus::Pointer { throw Poco::FileNotFoundException("/data/scan.nii"); },
+      "File not found: /data/scan.nii" },
+    { "throws anything", [](TestJob &, const auto &) -> sylv::IStatus::Pointer { throw 42; }, "unknown exception" },
+    { "returns nothing", [](TestJob &, const auto &) { return sylv::IStatus::Pointer(); }, "NullPointerException" }
+  };
   std::vector<TestJob::Pointer> jobs;
   for (const Case & each : cases)
   {
@@ -235,7 +236,7 @@ TEST(WorkerPool, IdleWorkersEndUntilTwoAreLeft)
 TEST(WorkerPool, ShutdownWaitsForRunningJobsAndJoinsEveryWorker)
 {
   const TestJobManager::Pointer manager = TestJobManager::WithWorkers(QuickPool());
-  std::atomic<bool> sawCancel{false};
+  std::atomic<bool> sawCancel{ false };
   Gate started;
   const TestJob::Pointer job(new TestJob(QStringLiteral("long"), manager.GetPointer(), [&](TestJob &, const auto & monitor) {
     started.Open();

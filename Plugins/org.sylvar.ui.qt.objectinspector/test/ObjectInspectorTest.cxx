@@ -18,7 +18,8 @@
 TEST(ObjectInspectorPlugin, SkeletonAsTheWorkbenchReadsIt)
 {
   tarvic::testing::ExpectPluginSkeleton(
-    { "org.sylvar.ui.qt.objectinspector", "sylv::org_sylvar_ui_qt_objectinspector_Activator",
+    { "org.sylvar.ui.qt.objectinspector",
+      "sylv::org_sylvar_ui_qt_objectinspector_Activator",
       "Plugin-SymbolicName: org.sylvar.ui.qt.objectinspector\r\n"
       "Plugin-ContactAddress: https://www.orva-platform.org\r\n"
       "Plugin-Name: Sylvar Object Inspector\r\n"

@@ -30,7 +30,8 @@ void QorvaStdMultiWidgetEditor::CreateQtPartControl(QWidget * parent)
   layout->addWidget(m_MultiWidget);
 
   const auto * input = dynamic_cast<const orva::DataStorageEditorInput *>(GetEditorInput().GetPointer());
-  orva::IDataStorageReference::Pointer reference = input ? input->GetDataStorageReference() : orva::IDataStorageReference::Pointer();
+  orva::IDataStorageReference::Pointer reference = input ? input->GetDataStorageReference()
+                                                         : orva::IDataStorageReference::Pointer();
   orva::DataStorage::Pointer storage = reference ? reference->GetDataStorage() : orva::DataStorage::Pointer();
   m_MultiWidget->SetDataStorage(storage);
   if (storage)
@@ -93,7 +94,8 @@ QList<orva::IRenderWindow *> QorvaStdMultiWidgetEditor::WindowsOf(orva::Renderin
   for (orva::IRenderWindow * window : GetRenderWindows())
   {
     const bool is2D = window->GetMapperId() == orva::IRenderWindow::Standard2D;
-    if (type == orva::RenderingManager::REQUEST_UPDATE_ALL || (type == orva::RenderingManager::REQUEST_UPDATE_2DWINDOWS) == is2D)
+    if (type == orva::RenderingManager::REQUEST_UPDATE_ALL ||
+        (type == orva::RenderingManager::REQUEST_UPDATE_2DWINDOWS) == is2D)
     {
       windows << window;
     }

@@ -21,9 +21,9 @@ QStringList ExtApplicationPlugins()
 {
   const QString built = tarvic::testing::BuiltPluginFolder();
   QStringList plugins;
-  for (const char * name : { "org.sylvar.ui.qt", "org.orva.gui.qt.application", "org.orva.gui.qt.common",
-                             "org.orva.gui.qt.datamanager", "org.orva.gui.qt.ext", "org.orva.gui.qt.stdmultiwidgeteditor",
-                             "org.orva.gui.qt.extapplication" })
+  for (const char * name :
+       { "org.sylvar.ui.qt", "org.orva.gui.qt.application", "org.orva.gui.qt.common", "org.orva.gui.qt.datamanager",
+         "org.orva.gui.qt.ext", "org.orva.gui.qt.stdmultiwidgeteditor", "org.orva.gui.qt.extapplication" })
   {
     plugins << tarvic::testing::PluginLibrary(built, name);
   }
@@ -33,8 +33,8 @@ QStringList ExtApplicationPlugins()
 /** Runs "org.orva.qt.extapplication" as the launcher does, with `body` in its event loop. */
 void RunExtApplication(tarvic::testing::FrameworkRun & run, const std::function<void(sylv::IWorkbench *)> & body)
 {
-  sylv::Extension::Pointer extension =
-    run.Framework().getExtensionRegistry()->GetExtension(sylv::ExtensionPointIds::APPLICATIONS, "org.orva.qt.extapplication");
+  sylv::Extension::Pointer extension = run.Framework().getExtensionRegistry()->GetExtension(
+    sylv::ExtensionPointIds::APPLICATIONS, "org.orva.qt.extapplication");
   ASSERT_TRUE(extension) << "the extended application is not contributed";
   sylv::ConfigurationElement::Pointer runElement = extension->GetConfigurationElements().first()->GetChildren("run").first();
   QObject * object = runElement->CreateExecutableExtension();
@@ -76,15 +76,18 @@ TEST(StdMultiWidgetEditor, EveryPageShowsTheFourWindowsOfTheActiveStorage)
       ASSERT_TRUE(renderWindow);
       EXPECT_EQ(renderWindow->GetRenderer()->GetDataStorage(), orva::WorkbenchUtil::GetActiveDataStorage().GetPointer());
     }
-    sylv::IEditorInput::Pointer input(new orva::DataStorageEditorInput(orva::WorkbenchUtil::GetActiveDataStorageReference()));
-    EXPECT_EQ(page->FindEditors(input, EDITOR_ID, sylv::IWorkbenchPage::MATCH_INPUT | sylv::IWorkbenchPage::MATCH_ID).size(), 1);
+    sylv::IEditorInput::Pointer input(
+      new orva::DataStorageEditorInput(orva::WorkbenchUtil::GetActiveDataStorageReference()));
+    EXPECT_EQ(page->FindEditors(input, EDITOR_ID, sylv::IWorkbenchPage::MATCH_INPUT | sylv::IWorkbenchPage::MATCH_ID).size(),
+              1);
 
     // Data loaded and the views re-initialised: the slice windows go through the image.
     auto node = orva::DataNode::New();
     node->SetName("image");
     node->SetData(SmallImage());
     orva::WorkbenchUtil::GetActiveDataStorage()->Add(node);
-    EXPECT_TRUE(orva::RenderingManager::GetInstance()->InitializeViewsByBoundingObjects(orva::WorkbenchUtil::GetActiveDataStorage()));
+    EXPECT_TRUE(
+      orva::RenderingManager::GetInstance()->InitializeViewsByBoundingObjects(orva::WorkbenchUtil::GetActiveDataStorage()));
     auto * axial = dynamic_cast<orva::RenderWindowBase *>(part->GetRenderWindow("axial"));
     EXPECT_EQ(axial->GetSliceNavigationController()->GetSlice()->GetSteps(), 5u);
     part->RequestUpdate(orva::RenderingManager::REQUEST_UPDATE_2DWINDOWS);

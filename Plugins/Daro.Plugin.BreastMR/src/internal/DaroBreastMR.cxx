@@ -53,5 +53,6 @@ void DaroBreastMR::Measure()
   }
 
   orva::InsertAtEndOfLogBox(m_Controls.m_OutputEdit, QStringLiteral("Volume of ") + name + QStringLiteral(": ") +
-                                                     QString::number(volume.Volume(), 'g', 6) + QStringLiteral(" (mm^3) \n"));
+                                                       QString::number(volume.Volume(), 'g', 6) +
+                                                       QStringLiteral(" (mm^3) \n"));
 }

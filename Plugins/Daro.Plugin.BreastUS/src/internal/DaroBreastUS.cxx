@@ -2,10 +2,10 @@
 
 #include "DaroCaseExport.h"
 #include "DaroViewTemplate.h"
+#include "QorvaFileDialog.h"
 #include "lumlog.h"
 #include "orvaImageCast.h"
 #include "orvaRenderingManager.h"
-#include "QorvaFileDialog.h"
 
 #include <itkExtractImageFilter.h>
 #include <itkRGBToLuminanceImageFilter.h>
@@ -56,12 +56,13 @@ DaroBreastUS::DeviceBoundsTable::Pointer DaroBreastUS::CreateDeviceBoundsTable()
 {
   DeviceBoundsTable::Pointer table = DeviceBoundsTable::New();
   // MaxX, MaxY, MinX, MinY
-  table->InsertElement(HitachiAloka, ImageBounds{875.204, 663.061, 157.041, 137.755});
-  table->InsertElement(Supersonic, ImageBounds{828.39, 619.97, 204.796, 163.68});
+  table->InsertElement(HitachiAloka, ImageBounds{ 875.204, 663.061, 157.041, 137.755 });
+  table->InsertElement(Supersonic, ImageBounds{ 828.39, 619.97, 204.796, 163.68 });
   return table;
 }
 
-DaroBreastUS::GreyImageType::Pointer DaroBreastUS::CropToDeviceBounds(const GreyImageType * image, const ImageBounds & bounds)
+DaroBreastUS::GreyImageType::Pointer DaroBreastUS::CropToDeviceBounds(const GreyImageType * image,
+                                                                      const ImageBounds & bounds)
 {
   GreyImageType::PointType corner;
   corner[0] = bounds.MinX;
@@ -158,7 +159,7 @@ void DaroBreastUS::RGBToGray()
 void DaroBreastUS::Export()
 {
   const QString folder = QorvaFileDialog::getExistingDirectory(nullptr, "Select Output Folder", QDir::currentPath(),
-                                                           QFileDialog::ShowDirsOnly);
+                                                               QFileDialog::ShowDirsOnly);
   if (folder.isEmpty())
   {
     LUM_INFO << "No output folder chosen: nothing is exported.";

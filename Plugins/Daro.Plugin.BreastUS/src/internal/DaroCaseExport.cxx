@@ -34,7 +34,8 @@ QString FileKey(const QString & path)
 DaroCaseExport::DaroCaseExport(const QString & outputFolder, std::ostream & out)
   : m_OutputFolder(outputFolder)
   , m_Out(out)
-{}
+{
+}
 
 QString DaroCaseExport::CaseId(const QString & derivedName)
 {
@@ -51,8 +52,8 @@ QStringList DaroCaseExport::Run(const orva::DataStorage * storage)
     Problem(QStringLiteral("No output folder was chosen: nothing is exported."));
     return m_Problems;
   }
-  const orva::DataStorage::SetOfObjects::ConstPointer topLevel =
-    storage->GetSubset(orva::NodePredicateFirstLevel::New(storage));
+  const orva::DataStorage::SetOfObjects::ConstPointer topLevel = storage->GetSubset(
+    orva::NodePredicateFirstLevel::New(storage));
   for (const orva::DataNode::Pointer & node : *topLevel)
   {
     if (dynamic_cast<const orva::Image *>(node->GetData()) == nullptr)

@@ -167,7 +167,7 @@ QList<QWidget *> DaroFemurPlugin::StepControls() const
 void DaroFemurPlugin::SetDirectory()
 {
   m_WorkingDir = QorvaFileDialog::getExistingDirectory(nullptr, tr("Open Directory"), "/home",
-                                                   QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+                                                       QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
   Log("Set a default directory: " + m_WorkingDir);
   m_Controls.m_WorkingDirLabel->setText(m_WorkingDir);
 }
@@ -185,7 +185,7 @@ void DaroFemurPlugin::Segmentation()
   if (!node)
   {
     QorvaMessageBox::information(nullptr, tr("Template"),
-                             tr("Please load and select an image before starting image processing."), QMessageBox::Ok);
+                                 tr("Please load and select an image before starting image processing."), QMessageBox::Ok);
     return;
   }
   if (!HoldsImage(node))
@@ -436,7 +436,8 @@ void DaroFemurPlugin::LogFailure(const QString & text, const QStringList & error
   }
 }
 
-QString DaroFemurPlugin::RunScript(orva::OutsideProgramRunner & runner, const QStringList & arguments, QStringList & errorLines)
+QString DaroFemurPlugin::RunScript(orva::OutsideProgramRunner & runner, const QStringList & arguments,
+                                   QStringList & errorLines)
 {
   const QString folder = ScriptsFolder();
   const QString commandLine = orva::CommandLineText("python", arguments);

@@ -22,12 +22,12 @@ struct FemurSegmentationPaths
 {
   FemurSegmentationPaths(const QString & workingDir, const QString & name);
 
-  QString caseFolder;       // <working dir>/<name>
-  QString image;            // the saved input image, <case folder>/<name>.nii.gz
-  QString dir;              // <case folder>/, the argument of both scripts
-  QString preprocessedCT;   // <dir>/Preprocessing/Zero_<name>.nii.gz
-  QString leftLabel;        // <dir>/Segmentation/Zero_<name>.nii.gz_Left0.nii.gz
-  QString rightLabel;       // <dir>/Segmentation/Zero_<name>.nii.gz_Right0.nii.gz
+  QString caseFolder;     // <working dir>/<name>
+  QString image;          // the saved input image, <case folder>/<name>.nii.gz
+  QString dir;            // <case folder>/, the argument of both scripts
+  QString preprocessedCT; // <dir>/Preprocessing/Zero_<name>.nii.gz
+  QString leftLabel;      // <dir>/Segmentation/Zero_<name>.nii.gz_Left0.nii.gz
+  QString rightLabel;     // <dir>/Segmentation/Zero_<name>.nii.gz_Right0.nii.gz
 
   QStringList PreprocessingArguments() const;
   QStringList SegmentationArguments() const;
@@ -39,13 +39,13 @@ struct FemurPostprocessingPaths
   FemurPostprocessingPaths(const QString & workingDir, const QString & id, const QString & labelName);
 
   QString id;
-  QString side;         // FemurSide of the label name
-  QString caseDir;      // <working dir>/<ID>/
-  QString postCT;       // <case dir>/Segmentation/PostCT_<ID>_<side>.nii.gz
-  QString postLabel;    // <case dir>/Segmentation/PostLabel_<ID>_<side>.nii.gz
-  QString surfaceName;  // PostLabel_<ID>_<side>, the name the reloaded label gets
-  QString obj;          // <case dir>/Segmentation/PostLabel_<ID>_<side>.obj
-  QString stl;          // the same with .stl
+  QString side;        // FemurSide of the label name
+  QString caseDir;     // <working dir>/<ID>/
+  QString postCT;      // <case dir>/Segmentation/PostCT_<ID>_<side>.nii.gz
+  QString postLabel;   // <case dir>/Segmentation/PostLabel_<ID>_<side>.nii.gz
+  QString surfaceName; // PostLabel_<ID>_<side>, the name the reloaded label gets
+  QString obj;         // <case dir>/Segmentation/PostLabel_<ID>_<side>.obj
+  QString stl;         // the same with .stl
 
   QStringList PostprocessingArguments() const;
 };

@@ -35,7 +35,7 @@ void ShapeModeling::CreateViewControls(QWidget * parent)
 void ShapeModeling::SetWorkingDirectory()
 {
   m_WorkingDir = QorvaFileDialog::getExistingDirectory(nullptr, tr("Open Directory"), QString(),
-                                                   QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+                                                       QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
   this->Log("Working Directory: " + m_WorkingDir);
 }
 
@@ -77,7 +77,8 @@ void ShapeModeling::Log(const QString & text)
 ShapeModelingProgramRunner ShapeModeling::NewRunner()
 {
   return ShapeModelingProgramRunner(this, m_Controls.m_Output,
-                                    {m_Controls.m_WorkingDirBtn, m_Controls.groupBox, m_Controls.groupBox_2, m_Controls.groupBox_3});
+                                    { m_Controls.m_WorkingDirBtn, m_Controls.groupBox, m_Controls.groupBox_2,
+                                      m_Controls.groupBox_3 });
 }
 
 void ShapeModeling::StartProgress()
@@ -170,7 +171,7 @@ QList<ShapeModeling::Target> ShapeModeling::CollectTargets(const QList<orva::Dat
       continue;
     }
     names << name;
-    targets << Target{node, name};
+    targets << Target{ node, name };
     this->Log((surfaces ? "Target Node: " : "Target Image: ") + name);
   }
   return targets;

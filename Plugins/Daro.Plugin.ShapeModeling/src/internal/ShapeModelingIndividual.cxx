@@ -2,9 +2,9 @@
 // surfaces loaded into the storage.
 #include "ShapeModeling.h"
 
-#include "orvaIOUtil.h"
 #include "QorvaFileDialog.h"
 #include "ShapeModelingProgramRunner.h"
+#include "orvaIOUtil.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +12,7 @@
 void ShapeModeling::Ind_SelectTemplate()
 {
   m_TemplateModel = QorvaFileDialog::getOpenFileName(nullptr, tr("Open Template Model"), QString(),
-                                                 tr("3D Model Files (*.stl *.obj *.vtk)"));
+                                                     tr("3D Model Files (*.stl *.obj *.vtk)"));
   this->Log("Template model: " + m_TemplateModel);
 }
 
@@ -66,7 +66,7 @@ bool ShapeModeling::ModelImage(const Target & target, ShapeModelingProgramRunner
   }
 
   const QString model = folder + "/" + name + "_Model.stl";
-  const bool fitted = runner.Run("ShapeFitter", this->ShapeFitterArguments(folder, name), folder, {model}, true,
+  const bool fitted = runner.Run("ShapeFitter", this->ShapeFitterArguments(folder, name), folder, { model }, true,
                                  "loading the surface of " + name);
   QFile::remove(mask);
   if (!fitted || runner.IsStopped() || this->LoadResult(model).IsNull())
@@ -80,19 +80,29 @@ bool ShapeModeling::ModelImage(const Target & target, ShapeModelingProgramRunner
 QStringList ShapeModeling::ShapeFitterArguments(const QString & folder, const QString & name) const
 {
   const auto real = [](double value) { return QString::number(value, 'g', 6); };
-  return {folder + "/temp.nii.gz",
-          m_TemplateModel,
-          folder + "/" + name + "_Model.stl",
-          folder + "/" + name,
-          folder + "/log.txt",
-          "--minAlpha", real(m_MinAlpha),
-          "--maxAlpha", real(m_MaxAlpha),
-          "--thresholdAlpha", real(m_ThresholdAlpha),
-          "--edge", real(m_Edge),
-          "--density", QString::number(m_Intensity),
-          "--minRing", QString::number(m_MinNeighbor),
-          "--maxRing", QString::number(m_MaxNeighbor),
-          "--range", real(m_Search),
-          "--iter", QString::number(m_Iteration),
-          "--init", QString::number(m_Initialization)};
+  return { folder + "/temp.nii.gz",
+           m_TemplateModel,
+           folder + "/" + name + "_Model.stl",
+           folder + "/" + name,
+           folder + "/log.txt",
+           "--minAlpha",
+           real(m_MinAlpha),
+           "--maxAlpha",
+           real(m_MaxAlpha),
+           "--thresholdAlpha",
+           real(m_ThresholdAlpha),
+           "--edge",
+           real(m_Edge),
+           "--density",
+           QString::number(m_Intensity),
+           "--minRing",
+           QString::number(m_MinNeighbor),
+           "--maxRing",
+           QString::number(m_MaxNeighbor),
+           "--range",
+           real(m_Search),
+           "--iter",
+           QString::number(m_Iteration),
+           "--init",
+           QString::number(m_Initialization) };
 }

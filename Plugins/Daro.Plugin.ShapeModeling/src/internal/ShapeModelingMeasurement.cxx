@@ -43,8 +43,8 @@ void ShapeModeling::Measurement()
   m_Controls.m_ProgressBar->setValue(10);
 
   const QString & a = alignmentDir;
-  if (!runner.Run("MeshScaler", {a + "/modellist.txt", m_TemplateModel, a, a + "/avgModel.stl", "--log", a + "/log.txt"}, a, {},
-                  true, "WarpMapper and the deformity surfaces"))
+  if (!runner.Run("MeshScaler", { a + "/modellist.txt", m_TemplateModel, a, a + "/avgModel.stl", "--log", a + "/log.txt" },
+                  a, {}, true, "WarpMapper and the deformity surfaces"))
   {
     if (!runner.IsStopped())
     {
@@ -54,10 +54,10 @@ void ShapeModeling::Measurement()
   }
   m_Controls.m_ProgressBar->setValue(50);
   // WarpMapper still writes the surfaces of the models it could measure when another one fails.
-  const bool measured =
-    runner.Run("WarpMapper",
-               {a + "/alignedmodellist.txt", m_TemplateModel, a + "/deformity.txt", a + "/modellist.txt", "--log", a + "/log_loc.txt"}, a,
-               {a + "/deformity.txt"}, true, QString());
+  const bool measured = runner.Run("WarpMapper",
+                                   { a + "/alignedmodellist.txt", m_TemplateModel, a + "/deformity.txt",
+                                     a + "/modellist.txt", "--log", a + "/log_loc.txt" },
+                                   a, { a + "/deformity.txt" }, true, QString());
   if (runner.IsStopped())
   {
     return;
@@ -112,7 +112,8 @@ bool ShapeModeling::ShowDeformities(const QList<Target> & models, const QString 
     const QString path = alignmentDir + "/Ori_Deformity_" + model.name + ".vtk";
     if (!orva::WrittenSince(path, since))
     {
-      this->Log("Error! " + orva::ExecutableName("WarpMapper") + " did not write " + path + "; skipped: showing the deformity of " + model.name);
+      this->Log("Error! " + orva::ExecutableName("WarpMapper") + " did not write " + path +
+                "; skipped: showing the deformity of " + model.name);
       shown = false;
       continue;
     }

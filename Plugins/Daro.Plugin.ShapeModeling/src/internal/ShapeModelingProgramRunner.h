@@ -31,8 +31,8 @@ public:
    *  is not (and the run was not stopped), the log box gets one line naming the program and what
    *  went wrong, followed by `skipped`, what the caller leaves out because of it, and under it the
    *  last lines the program wrote to its standard error. */
-  bool Run(const QString & program, const QStringList & arguments, const QString & folder,
-           const QStringList & outputs, bool show, const QString & skipped);
+  bool Run(const QString & program, const QStringList & arguments, const QString & folder, const QStringList & outputs,
+           bool show, const QString & skipped);
 
   /** Whether the view was closed or the workbench is closing: nothing more is to be done. */
   bool IsStopped() const { return m_Runner.IsStopped(); }

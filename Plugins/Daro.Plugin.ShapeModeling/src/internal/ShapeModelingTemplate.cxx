@@ -13,21 +13,23 @@
 void ShapeModeling::Tem_OpenDirectory()
 {
   m_ImageDir = QorvaFileDialog::getExistingDirectory(nullptr, tr("Open Directory"), QString(),
-                                                 QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+                                                     QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
   this->Log("Image directory for template: " + m_ImageDir);
   if (m_ImageDir.isEmpty())
   {
     return; // cancelled: an empty folder name would list the current folder
   }
 
-  const QStringList masks = QDir(m_ImageDir).entryList({"*.nii", "*.NII", "*.nii.gz", "*.hdr"}, QDir::Files, QDir::Unsorted);
+  const QStringList masks =
+    QDir(m_ImageDir).entryList({ "*.nii", "*.NII", "*.nii.gz", "*.hdr" }, QDir::Files, QDir::Unsorted);
   for (const QString & mask : masks)
   {
     std::cout << mask.toStdString() << std::endl;
     this->Log(mask);
   }
 
-  if (!this->CheckWorkingDirectory() || !this->CheckListField(m_ImageDir, "The image directory cannot stand in the image list"))
+  if (!this->CheckWorkingDirectory() ||
+      !this->CheckListField(m_ImageDir, "The image directory cannot stand in the image list"))
   {
     return;
   }
@@ -59,19 +61,20 @@ void ShapeModeling::Tem_Construct()
     return;
   }
   const QString & wd = m_WorkingDir;
-  bool built = runner.Run("MaskAverager", {wd + "/imagelist.txt", wd + "/", wd + "/log.txt"}, wd,
-                          {wd + "/SmoothAverageSurface.vtk"}, true, "ACVD, Polvane and loading the template");
+  bool built = runner.Run("MaskAverager", { wd + "/imagelist.txt", wd + "/", wd + "/log.txt" }, wd,
+                          { wd + "/SmoothAverageSurface.vtk" }, true, "ACVD, Polvane and loading the template");
   if (built)
   {
     m_Controls.m_ProgressBar->setValue(80);
     const int vertices = m_Controls.m_Template_NVerticesInput->text().toInt(nullptr, 10);
-    built = runner.Run("ACVD", {wd + "/SmoothAverageSurface.vtk", QString::number(vertices), "0", "-o", wd, "-of", "Template.vtk"},
-                       wd, {wd + "/Template.vtk"}, false, "Polvane and loading the template");
+    built = runner.Run("ACVD",
+                       { wd + "/SmoothAverageSurface.vtk", QString::number(vertices), "0", "-o", wd, "-of", "Template.vtk" },
+                       wd, { wd + "/Template.vtk" }, false, "Polvane and loading the template");
   }
   if (built)
   {
     m_Controls.m_ProgressBar->setValue(90);
-    built = runner.Run("Polvane", {wd + "/Template.vtk", wd + "/Template.stl"}, wd, {wd + "/Template.stl"}, false,
+    built = runner.Run("Polvane", { wd + "/Template.vtk", wd + "/Template.stl" }, wd, { wd + "/Template.stl" }, false,
                        "loading the template");
   }
   if (runner.IsStopped())

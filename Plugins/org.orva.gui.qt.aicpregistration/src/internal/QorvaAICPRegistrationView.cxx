@@ -68,10 +68,8 @@ void QorvaAICPRegistrationView::CreateViewControls(QWidget * parent)
 {
   m_Controls.setupUi(parent);
 
-  connect(m_Controls.m_EnableTreCalculation, &QCheckBox::clicked, this,
-          &QorvaAICPRegistrationView::OnEnableTreCalculation);
-  connect(m_Controls.m_RegisterSurfaceButton, &QPushButton::clicked, this,
-          &QorvaAICPRegistrationView::OnStartRegistration);
+  connect(m_Controls.m_EnableTreCalculation, &QCheckBox::clicked, this, &QorvaAICPRegistrationView::OnEnableTreCalculation);
+  connect(m_Controls.m_RegisterSurfaceButton, &QPushButton::clicked, this, &QorvaAICPRegistrationView::OnStartRegistration);
   connect(m_Controls.m_EnableTrimming, &QCheckBox::clicked, this, &QorvaAICPRegistrationView::OnEnableTrimming);
   connect(m_Context->worker.get(), &UIWorker::RegistrationFinished, this,
           &QorvaAICPRegistrationView::OnRegistrationFinished);
@@ -81,8 +79,7 @@ void QorvaAICPRegistrationView::CreateViewControls(QWidget * parent)
   m_Controls.m_MovingSurfaceComboBox->setToolTip(QStringLiteral("Set the moving surface of the A-ICP algorithm"));
   m_Controls.m_FixedSurfaceComboBox->setToolTip(QStringLiteral("Set the fixed surface of the A-ICP algorithm"));
   m_Controls.m_ThresholdSpinbox->setToolTip(QStringLiteral("Set the threshold to wich the algorithm will converge."));
-  m_Controls.m_MaxIterationsSpinbox->setToolTip(
-    QStringLiteral("The maximum number of iterations used by the algorithm."));
+  m_Controls.m_MaxIterationsSpinbox->setToolTip(QStringLiteral("The maximum number of iterations used by the algorithm."));
   m_Controls.m_SearchRadius->setToolTip(
     QStringLiteral("Set the search radius in mm for the calculation of the correspondences."));
   m_Controls.m_RegisterSurfaceButton->setToolTip(QStringLiteral("Start the registration."));
@@ -224,8 +221,8 @@ std::optional<double> QorvaAICPRegistrationView::ComputeTreAndMoveTargets(const 
   double tre = 0.0;
   try
   {
-    tre = orva::AnisotropicRegistrationCommon::ComputeTargetRegistrationError(movingTargets, fixedTargets,
-                                                                               outcome.rotation, outcome.translation);
+    tre = orva::AnisotropicRegistrationCommon::ComputeTargetRegistrationError(movingTargets, fixedTargets, outcome.rotation,
+                                                                              outcome.translation);
   }
   catch (const itk::ExceptionObject & exception)
   {

@@ -12,7 +12,8 @@ void QorvaWorkbenchAdvisor::Initialize(sylv::IWorkbenchConfigurer::Pointer confi
   configurer->SetSaveAndRestore(true);
 }
 
-sylv::WorkbenchWindowAdvisor * QorvaWorkbenchAdvisor::CreateWindowAdvisor(sylv::IWorkbenchWindowConfigurer::Pointer configurer)
+sylv::WorkbenchWindowAdvisor * QorvaWorkbenchAdvisor::CreateWindowAdvisor(
+  sylv::IWorkbenchWindowConfigurer::Pointer configurer)
 {
   return new QorvaWorkbenchWindowAdvisor(configurer);
 }

@@ -18,7 +18,8 @@ public:
   ~QorvaWorkbenchWindowAdvisor() override;
 
   void PreWindowOpen() override;
-  sylv::SmartPointer<sylv::ActionBarAdvisor> CreateActionBarAdvisor(sylv::SmartPointer<sylv::IActionBarConfigurer> configurer) override;
+  sylv::SmartPointer<sylv::ActionBarAdvisor> CreateActionBarAdvisor(
+    sylv::SmartPointer<sylv::IActionBarConfigurer> configurer) override;
   void PostWindowCreate() override;
 
 private:

@@ -16,10 +16,10 @@
 #include <QLayout>
 #include <QWebEngineView>
 
-const QString QorvaDiffusionImagingAppIntroPart::WELCOME_PAGE_URL =
-  QStringLiteral("qrc:/org.orva.gui.qt.welcomescreen/orvadiffusionimagingappwelcomeview.html");
-const QString QorvaDiffusionImagingAppIntroPart::DIFFUSION_PERSPECTIVE_ID =
-  QStringLiteral("org.orva.perspectives.diffusiondefault");
+const QString QorvaDiffusionImagingAppIntroPart::WELCOME_PAGE_URL = QStringLiteral(
+  "qrc:/org.orva.gui.qt.welcomescreen/orvadiffusionimagingappwelcomeview.html");
+const QString QorvaDiffusionImagingAppIntroPart::DIFFUSION_PERSPECTIVE_ID = QStringLiteral(
+  "org.orva.perspectives.diffusiondefault");
 
 namespace
 {
@@ -85,8 +85,8 @@ void QorvaDiffusionImagingAppIntroPart::LeaveWelcomePerspective() const
   {
     return;
   }
-  if (sylv::IPerspectiveDescriptor::Pointer diffusion =
-        workbench->GetPerspectiveRegistry()->FindPerspectiveWithId(DIFFUSION_PERSPECTIVE_ID))
+  if (sylv::IPerspectiveDescriptor::Pointer diffusion = workbench->GetPerspectiveRegistry()->FindPerspectiveWithId(
+        DIFFUSION_PERSPECTIVE_ID))
   {
     page->SetPerspective(diffusion);
   }

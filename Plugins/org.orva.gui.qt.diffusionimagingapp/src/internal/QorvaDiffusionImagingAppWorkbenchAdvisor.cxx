@@ -4,10 +4,10 @@
 
 #include <QPoint>
 
-const QString QorvaDiffusionImagingAppWorkbenchAdvisor::WELCOME_PERSPECTIVE_ID =
-  QStringLiteral("org.orva.diffusionimagingapp.perspectives.welcome");
-const QString QorvaDiffusionImagingAppWorkbenchAdvisor::WINDOW_ICON =
-  QStringLiteral(":/org.orva.gui.qt.diffusionimagingapp/app-icon.png");
+const QString QorvaDiffusionImagingAppWorkbenchAdvisor::WELCOME_PERSPECTIVE_ID = QStringLiteral(
+  "org.orva.diffusionimagingapp.perspectives.welcome");
+const QString QorvaDiffusionImagingAppWorkbenchAdvisor::WINDOW_ICON = QStringLiteral(
+  ":/org.orva.gui.qt.diffusionimagingapp/app-icon.png");
 
 QorvaDiffusionImagingAppWorkbenchAdvisor::~QorvaDiffusionImagingAppWorkbenchAdvisor() = default;
 
@@ -20,15 +20,15 @@ void QorvaDiffusionImagingAppWorkbenchAdvisor::Initialize(sylv::IWorkbenchConfig
 sylv::WorkbenchWindowAdvisor * QorvaDiffusionImagingAppWorkbenchAdvisor::CreateWindowAdvisor(
   sylv::IWorkbenchWindowConfigurer::Pointer configurer)
 {
-  const QList<QString> perspectiveExcludeList{QStringLiteral("org.sylvar.uitest.util.EmptyPerspective"),
-                                              QStringLiteral("org.sylvar.uitest.util.EmptyPerspective2"),
-                                              QStringLiteral("org.orva.perspectives.publicdiffusionimaging"),
-                                              QStringLiteral("org.orva.perspectives.diffusionimaginginternal"),
-                                              QStringLiteral("org.sylvar.perspectives.help")};
-  const QList<QString> viewExcludeList{QStringLiteral("org.orva.views.controlvisualizationpropertiesview"),
-                                       QStringLiteral("org.orva.views.imagenavigator"),
-                                       QStringLiteral("org.orva.views.modules"),
-                                       QStringLiteral("org.sylvar.ui.internal.introview")};
+  const QList<QString> perspectiveExcludeList{ QStringLiteral("org.sylvar.uitest.util.EmptyPerspective"),
+                                               QStringLiteral("org.sylvar.uitest.util.EmptyPerspective2"),
+                                               QStringLiteral("org.orva.perspectives.publicdiffusionimaging"),
+                                               QStringLiteral("org.orva.perspectives.diffusionimaginginternal"),
+                                               QStringLiteral("org.sylvar.perspectives.help") };
+  const QList<QString> viewExcludeList{ QStringLiteral("org.orva.views.controlvisualizationpropertiesview"),
+                                        QStringLiteral("org.orva.views.imagenavigator"),
+                                        QStringLiteral("org.orva.views.modules"),
+                                        QStringLiteral("org.sylvar.ui.internal.introview") };
 
   configurer->SetInitialSize(QPoint(1000, 770));
 

@@ -68,19 +68,21 @@ void QorvaDiffusionWebEnginePage::ActivateRenderWindowEditor() const
 {
   QorvaDiffusionApplicationPlugin * plugin = QorvaDiffusionApplicationPlugin::Instance();
   zorbPluginContext * context = plugin ? plugin->Context() : nullptr;
-  const zorbServiceReference reference =
-    context ? context->getServiceReference(QString::fromLatin1(orva::IDataStorageService::ID)) : zorbServiceReference();
+  const zorbServiceReference reference = context
+                                           ? context->getServiceReference(QString::fromLatin1(orva::IDataStorageService::ID))
+                                           : zorbServiceReference();
   if (!reference)
   {
     return;
   }
   auto * service = qobject_cast<orva::IDataStorageService *>(context->getService(reference));
-  sylv::IWorkbenchPage::Pointer page = m_IntroPart ? m_IntroPart->GetIntroSite()->GetPage() : sylv::IWorkbenchPage::Pointer();
+  sylv::IWorkbenchPage::Pointer page = m_IntroPart ? m_IntroPart->GetIntroSite()->GetPage()
+                                                   : sylv::IWorkbenchPage::Pointer();
   if (service && page)
   {
     sylv::IEditorInput::Pointer input(new orva::DataStorageEditorInput(service->GetDataStorage()));
-    const QList<sylv::IEditorReference::Pointer> editors =
-      page->FindEditors(input, RENDER_WINDOW_EDITOR_ID, sylv::IWorkbenchPage::MATCH_INPUT);
+    const QList<sylv::IEditorReference::Pointer> editors = page->FindEditors(input, RENDER_WINDOW_EDITOR_ID,
+                                                                             sylv::IWorkbenchPage::MATCH_INPUT);
     if (!editors.isEmpty())
     {
       page->Activate(editors.first()->GetEditor(true));

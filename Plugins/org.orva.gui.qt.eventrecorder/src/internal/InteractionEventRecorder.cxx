@@ -44,8 +44,8 @@ void InteractionEventRecorder::CreateViewControls(QWidget * parent)
 
   m_CurrentObserver = std::make_unique<orva::EventRecorder>();
   const nub::ServiceProperties properties{ { QStringLiteral("name"), QStringLiteral("EventRecorder") } };
-  m_ServiceRegistration =
-    nub::GetModuleContext()->RegisterService<orva::InteractionEventObserver>(m_CurrentObserver.get(), properties);
+  m_ServiceRegistration = nub::GetModuleContext()->RegisterService<orva::InteractionEventObserver>(m_CurrentObserver.get(),
+                                                                                                   properties);
 }
 
 void InteractionEventRecorder::SetFocus()

@@ -104,7 +104,8 @@ void QorvaTubeGraphNewLabelGroupDialog::OnCreateNewLabelGroup()
   m_MainLayout->addLayout(labelRow);
   m_MainLayout->addWidget(m_LabelList);
   connect(m_AddLabelButton, &QPushButton::clicked, this, &QorvaTubeGraphNewLabelGroupDialog::OnAddingLabel);
-  this->FinishPage({ m_InstructionLabel, m_GroupNameEdit, m_LabelNamePrompt, m_LabelNameEdit, m_AddLabelButton, m_LabelList },
+  this->FinishPage({ m_InstructionLabel, m_GroupNameEdit, m_LabelNamePrompt, m_LabelNameEdit, m_AddLabelButton,
+                     m_LabelList },
                    &QorvaTubeGraphNewLabelGroupDialog::OnAddingNewLabelGroup);
 }
 
@@ -125,7 +126,8 @@ void QorvaTubeGraphNewLabelGroupDialog::OnAddStandardLabelGroup()
   m_DefaultGroups = std::make_unique<orva::TubeGraphDefaultLabelGroups>();
   m_LiverGroups = m_DefaultGroups->GetLiverGroups();
   m_LungGroups = m_DefaultGroups->GetLungGroups();
-  for (const auto & [heading, groups] : { std::make_pair(tr("Liver"), &m_LiverGroups), std::make_pair(tr("Lung"), &m_LungGroups) })
+  for (const auto & [heading, groups] :
+       { std::make_pair(tr("Liver"), &m_LiverGroups), std::make_pair(tr("Lung"), &m_LungGroups) })
   {
     auto * top = new QTreeWidgetItem(m_StandardGroupTree, QStringList(heading));
     for (const LabelGroup * group : *groups)
@@ -135,7 +137,8 @@ void QorvaTubeGraphNewLabelGroupDialog::OnAddStandardLabelGroup()
     top->setExpanded(true);
   }
   m_MainLayout->addWidget(m_StandardGroupTree);
-  this->FinishPage({ m_InstructionLabel, m_StandardGroupTree }, &QorvaTubeGraphNewLabelGroupDialog::OnAddingStandardLabelGroup);
+  this->FinishPage({ m_InstructionLabel, m_StandardGroupTree },
+                   &QorvaTubeGraphNewLabelGroupDialog::OnAddingStandardLabelGroup);
 }
 
 void QorvaTubeGraphNewLabelGroupDialog::OnAddingLabel()

@@ -98,9 +98,9 @@ void QorvaTubeGraphView::ConnectWidgets()
 
   connect(m_Controls.activeGraphComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &QorvaTubeGraphView::OnActiveGraphChanged);
-  for (QRadioButton * radio : { m_Controls.noneModeRadioButton, m_Controls.singleModeRadioButton,
-                                m_Controls.multipleModeRadioButton, m_Controls.peripheryModeRadioButton,
-                                m_Controls.rootModeRadioButton, m_Controls.pointModeRadioButton })
+  for (QRadioButton * radio :
+       { m_Controls.noneModeRadioButton, m_Controls.singleModeRadioButton, m_Controls.multipleModeRadioButton,
+         m_Controls.peripheryModeRadioButton, m_Controls.rootModeRadioButton, m_Controls.pointModeRadioButton })
   {
     connect(radio, &QRadioButton::clicked, this, &QorvaTubeGraphView::OnActivationModeChanged);
   }
@@ -111,10 +111,8 @@ void QorvaTubeGraphView::ConnectWidgets()
   connect(m_Controls.removeLabelGroupButton, &QPushButton::clicked, this, &QorvaTubeGraphView::OnRemoveLabelGroup);
   connect(m_Controls.addAnnotationButton, &QPushButton::clicked, this, &QorvaTubeGraphView::OnAddingAnnotation);
   connect(m_Controls.deleteAnnotationButton, &QPushButton::clicked, this, &QorvaTubeGraphView::OnRemoveAnnotation);
-  connect(m_Controls.editSelectionNewButton, &QPushButton::clicked, this,
-          &QorvaTubeGraphView::OnAddTubeBetweenSelection);
-  connect(m_Controls.editSelectionSeperateButton, &QPushButton::clicked, this,
-          &QorvaTubeGraphView::OnSeperateSelection);
+  connect(m_Controls.editSelectionNewButton, &QPushButton::clicked, this, &QorvaTubeGraphView::OnAddTubeBetweenSelection);
+  connect(m_Controls.editSelectionSeperateButton, &QPushButton::clicked, this, &QorvaTubeGraphView::OnSeperateSelection);
   connect(m_Controls.editSelectionDeleteButton, &QPushButton::clicked, this, &QorvaTubeGraphView::OnDeleteSelection);
 
   this->EnableTabs(false);
@@ -152,8 +150,8 @@ void QorvaTubeGraphView::NodeRemoved(const orva::DataNode *) {}
 void QorvaTubeGraphView::SetActiveGraph(const orva::DataNode * node)
 {
   m_ActiveGraph = node != nullptr ? dynamic_cast<orva::TubeGraph *>(node->GetData()) : nullptr;
-  m_ActiveProperty =
-    m_ActiveGraph ? dynamic_cast<TubeGraphProperty *>(m_ActiveGraph->GetProperty(TubeGraphProperty::Key)) : nullptr;
+  m_ActiveProperty = m_ActiveGraph ? dynamic_cast<TubeGraphProperty *>(m_ActiveGraph->GetProperty(TubeGraphProperty::Key))
+                                   : nullptr;
   this->WatchActiveGraph();
 }
 
@@ -246,9 +244,9 @@ void QorvaTubeGraphView::OnTabSwitched(int index)
     this->RefreshInteractors();
     return;
   }
-  QRadioButton * const radios[] = { m_Controls.noneModeRadioButton, m_Controls.singleModeRadioButton,
+  QRadioButton * const radios[] = { m_Controls.noneModeRadioButton,     m_Controls.singleModeRadioButton,
                                     m_Controls.multipleModeRadioButton, m_Controls.peripheryModeRadioButton,
-                                    m_Controls.rootModeRadioButton, m_Controls.pointModeRadioButton };
+                                    m_Controls.rootModeRadioButton,     m_Controls.pointModeRadioButton };
   auto enableRadios = [&radios](bool all, bool noneAndSingle) {
     for (QRadioButton * radio : radios)
     {
@@ -530,8 +528,7 @@ void QorvaTubeGraphView::AddLabelGroupPage(const TubeGraphProperty::LabelGroup &
   m_Controls.toolBox->addItem(page, QString::fromStdString(group.name));
   connect(page, &QorvaTubeGraphLabelGroupWidget::SignalLabelVisibilityInGroupToggled, this,
           &QorvaTubeGraphView::OnLabelVisibilityChanged);
-  connect(page, &QorvaTubeGraphLabelGroupWidget::SignalLabelButtonInGroupClicked, this,
-          &QorvaTubeGraphView::OnLabelChanged);
+  connect(page, &QorvaTubeGraphLabelGroupWidget::SignalLabelButtonInGroupClicked, this, &QorvaTubeGraphView::OnLabelChanged);
   connect(page, &QorvaTubeGraphLabelGroupWidget::SignalLabelColorInGroupChanged, this,
           &QorvaTubeGraphView::OnLabelColorChanged);
 }
@@ -564,12 +561,11 @@ void QorvaTubeGraphView::ShowGraphInformation()
   const orva::BaseGeometry * geometry = m_ActiveGraph->GetGeometry(0);
   const orva::Point3D origin = geometry->GetOrigin();
   const orva::Vector3D spacing = geometry->GetSpacing();
-  m_Controls.informationLabel->setText(
-    QStringLiteral("Number of Vertices: %1\n").arg(m_ActiveGraph->GetNumberOfVertices()) +
-    QStringLiteral("Number of Edges: %1\n").arg(m_ActiveGraph->GetNumberOfEdges()) +
-    QStringLiteral("Root Id: %1\n\n").arg(RootText(*m_ActiveGraph)) +
-    QStringLiteral("Origin: %1\n").arg(TripleText(origin[0], origin[1], origin[2])) +
-    QStringLiteral("Spacing: %1").arg(TripleText(spacing[0], spacing[1], spacing[2])));
+  m_Controls.informationLabel->setText(QStringLiteral("Number of Vertices: %1\n").arg(m_ActiveGraph->GetNumberOfVertices()) +
+                                       QStringLiteral("Number of Edges: %1\n").arg(m_ActiveGraph->GetNumberOfEdges()) +
+                                       QStringLiteral("Root Id: %1\n\n").arg(RootText(*m_ActiveGraph)) +
+                                       QStringLiteral("Origin: %1\n").arg(TripleText(origin[0], origin[1], origin[2])) +
+                                       QStringLiteral("Spacing: %1").arg(TripleText(spacing[0], spacing[1], spacing[2])));
 }
 
 void QorvaTubeGraphView::ShowShortInformation()

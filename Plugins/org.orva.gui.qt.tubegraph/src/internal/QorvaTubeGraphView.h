@@ -82,8 +82,8 @@ private:
   void WatchActiveGraph();
   void StopWatching();
   /** Looks up a group and a label of the active property, logging what is missing. */
-  bool FindLabel(const QString & labelName, const QString & labelGroupName,
-                 orva::TubeGraphProperty::LabelGroup *& group, orva::TubeGraphProperty::Label *& label) const;
+  bool FindLabel(const QString & labelName, const QString & labelGroupName, orva::TubeGraphProperty::LabelGroup *& group,
+                 orva::TubeGraphProperty::Label *& label) const;
   /** Marks the graph changed and redraws the windows. */
   void GraphChanged();
 

@@ -26,7 +26,8 @@ std::unique_ptr<TubeGraphProperty::LabelGroup> MakeGroup(const char * name, std:
   return group;
 }
 
-std::vector<TubeGraphProperty::LabelGroup *> Pointers(const std::vector<std::unique_ptr<TubeGraphProperty::LabelGroup>> & groups)
+std::vector<TubeGraphProperty::LabelGroup *> Pointers(
+  const std::vector<std::unique_ptr<TubeGraphProperty::LabelGroup>> & groups)
 {
   std::vector<TubeGraphProperty::LabelGroup *> pointers;
   for (const auto & group : groups)

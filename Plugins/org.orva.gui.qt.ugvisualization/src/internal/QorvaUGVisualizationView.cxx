@@ -106,7 +106,8 @@ void QorvaUGVisualizationView::RefreshControls()
     m_ScalarVisibilityWidget->SetProperty(dynamic_cast<orva::BoolProperty *>(node->GetProperty("scalar visibility")));
     // The box follows the selected grid: a grid without a scalar mode leaves it empty, so that it
     // never edits the previous grid's.
-    m_Controls.m_ScalarModeComboBox->SetProperty(dynamic_cast<orva::VtkScalarModeProperty *>(node->GetProperty("scalar mode")));
+    m_Controls.m_ScalarModeComboBox->SetProperty(
+      dynamic_cast<orva::VtkScalarModeProperty *>(node->GetProperty("scalar mode")));
     m_Controls.m_RepresentationComboBox->SetProperty(
       dynamic_cast<orva::GridRepresentationProperty *>(node->GetProperty("grid representation")),
       dynamic_cast<orva::GridVolumeMapperProperty *>(node->GetProperty("volumerendering.mapper")),

@@ -29,16 +29,16 @@ const QString RedField = QStringLiteral("QLineEdit { background-color: red; }");
 
 const QString ServerUserInfoRefused = QStringLiteral(
   "The server address must not hold a user name or password: enter them under \"Username\" and \"Password\".");
-const QString UnencryptedRefused =
-  QStringLiteral("This address would send the password unencrypted over the network: use an \"https://\" address, or "
-                 "switch on \"Allow unencrypted connection\".");
+const QString UnencryptedRefused = QStringLiteral(
+  "This address would send the password unencrypted over the network: use an \"https://\" address, or "
+  "switch on \"Allow unencrypted connection\".");
 const QString ProxyUserInfoRefused = QStringLiteral(
   "The proxy address must not hold a user name or password: enter them under \"Proxy Username\" and \"Proxy Password\".");
-const QString UnencryptedWarning =
-  QStringLiteral("Unencrypted connections are allowed: over \"http://\" anyone on the network can read the password "
-                 "and take over the session.");
-const QString MemoryOnlyStore =
-  QStringLiteral("No credential store is reachable: the passwords are kept for this session only.");
+const QString UnencryptedWarning = QStringLiteral(
+  "Unencrypted connections are allowed: over \"http://\" anyone on the network can read the password "
+  "and take over the session.");
+const QString MemoryOnlyStore = QStringLiteral(
+  "No credential store is reachable: the passwords are kept for this session only.");
 
 /** Whether the host part of an address ("https://u:p@host/x", "u@proxy:3128") names a user. */
 bool HoldsUserInfo(const QString & address)
@@ -142,8 +142,7 @@ void QorvaXnatConnectionPreferencePage::CreateQtControl(QWidget * parent)
           &QorvaXnatConnectionPreferencePage::TestConnection);
   connect(m_Controls.inXnatHostAddress, &QLineEdit::editingFinished, this, &QorvaXnatConnectionPreferencePage::UrlChanged);
   connect(m_Controls.inXnatPort, &QLineEdit::editingFinished, this, &QorvaXnatConnectionPreferencePage::CheckAddresses);
-  connect(m_Controls.inProxyAddress, &QLineEdit::editingFinished, this,
-          &QorvaXnatConnectionPreferencePage::CheckAddresses);
+  connect(m_Controls.inProxyAddress, &QLineEdit::editingFinished, this, &QorvaXnatConnectionPreferencePage::CheckAddresses);
   connect(m_Controls.inXnatDownloadPath, &QLineEdit::editingFinished, this,
           &QorvaXnatConnectionPreferencePage::DownloadPathChanged);
   connect(m_Controls.inXnatCaCertificates, &QLineEdit::editingFinished, this,
@@ -270,9 +269,8 @@ void QorvaXnatConnectionPreferencePage::UrlChanged()
 
 bool QorvaXnatConnectionPreferencePage::CheckAddresses()
 {
-  const QString serverProblem =
-    ServerAddressProblem(m_Controls.inXnatHostAddress->text(), m_Controls.inXnatPort->text(),
-                         m_Controls.cbAllowUnencryptedConnection->isChecked());
+  const QString serverProblem = ServerAddressProblem(m_Controls.inXnatHostAddress->text(), m_Controls.inXnatPort->text(),
+                                                     m_Controls.cbAllowUnencryptedConnection->isChecked());
   const QString proxyProblem = HoldsUserInfo(m_Controls.inProxyAddress->text()) ? ProxyUserInfoRefused : QString();
   ShowMessage(m_Controls.xnatAddressMessageLabel, serverProblem);
   ShowMessage(m_Controls.proxyAddressMessageLabel, proxyProblem);
@@ -401,9 +399,9 @@ void QorvaXnatConnectionPreferencePage::TestConnection()
     }
     catch (const zorbException & exception)
     {
-      SetTestResult(
-        QStringLiteral("Connecting failed:\nInvalid Server Adress\nPossibly due to missing OpenSSL for HTTPS connections"),
-        false);
+      SetTestResult(QStringLiteral(
+                      "Connecting failed:\nInvalid Server Adress\nPossibly due to missing OpenSSL for HTTPS connections"),
+                    false);
       LUM_INFO << exception.message();
     }
     registrar.DisposeSession();

@@ -38,8 +38,7 @@ QUrl QorvaXnatConnectionPreferences::ServerUrl(const QString & address, const QS
   return url;
 }
 
-zorbXnatLoginProfile QorvaXnatConnectionPreferences::LoginProfile(sylv::IPreferences & node,
-                                                                  sylv::ICredentialStore & store)
+zorbXnatLoginProfile QorvaXnatConnectionPreferences::LoginProfile(sylv::IPreferences & node, sylv::ICredentialStore & store)
 {
   zorbXnatLoginProfile profile;
   profile.setName(QStringLiteral("Default"));
@@ -52,8 +51,7 @@ zorbXnatLoginProfile QorvaXnatConnectionPreferences::LoginProfile(sylv::IPrefere
   return profile;
 }
 
-std::optional<QNetworkProxy> QorvaXnatConnectionPreferences::Proxy(sylv::IPreferences & node,
-                                                                   sylv::ICredentialStore & store)
+std::optional<QNetworkProxy> QorvaXnatConnectionPreferences::Proxy(sylv::IPreferences & node, sylv::ICredentialStore & store)
 {
   const QString address = node.Get(ProxyServerAddress, QString());
   if (address.isEmpty())

@@ -12,7 +12,7 @@ class DummyJob : public InternalJob
 public:
   sylvObjectMacro(sylv::DummyJob)
 
-  DummyJob();
+    DummyJob();
   ~DummyJob() override;
 
   /** The OK status. */

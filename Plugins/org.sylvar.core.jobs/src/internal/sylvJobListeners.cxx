@@ -83,8 +83,8 @@ const std::shared_ptr<const AbstractExceptionHandler> & JobListeners::SharedExce
   // One handler for the whole process, held without a reference count (an alias of an empty
   // owner): every job copies it six times, and counting would make all threads that make and
   // free jobs write to one shared counter. Never destroyed: jobs may outlive static objects.
-  static const auto * shared =
-    new std::shared_ptr<const AbstractExceptionHandler>(std::shared_ptr<void>(), new ExceptionHandler());
+  static const auto * shared = new std::shared_ptr<const AbstractExceptionHandler>(std::shared_ptr<void>(),
+                                                                                   new ExceptionHandler());
   return *shared;
 }
 

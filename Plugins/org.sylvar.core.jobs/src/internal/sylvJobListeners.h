@@ -71,7 +71,7 @@ private:
                 Poco::Int64 delay, bool reschedule);
 
   /** Whether a global listener was ever added; until then no event needs the global messages. */
-  std::atomic<bool> m_HadGlobalListeners{false};
+  std::atomic<bool> m_HadGlobalListeners{ false };
   const std::unique_ptr<const IListenerDoit> m_AboutToRun;
   const std::unique_ptr<const IListenerDoit> m_Awake;
   const std::unique_ptr<const IListenerDoit> m_Done;

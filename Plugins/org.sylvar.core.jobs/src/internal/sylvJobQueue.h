@@ -20,7 +20,7 @@ class JobQueue : public Object
 public:
   sylvObjectMacro(sylv::JobQueue)
 
-  explicit JobQueue(bool allowConflictOvertaking);
+    explicit JobQueue(bool allowConflictOvertaking);
   ~JobQueue() override;
   JobQueue(const JobQueue &) = delete;
   JobQueue & operator=(const JobQueue &) = delete;

@@ -13,7 +13,7 @@ class NullRule : public ISchedulingRule
 public:
   sylvObjectMacro(sylv::NullRule)
 
-  bool Contains(ISchedulingRule::Pointer rule) const override;
+    bool Contains(ISchedulingRule::Pointer rule) const override;
   bool IsConflicting(ISchedulingRule::Pointer rule) const override;
 };
 

@@ -82,7 +82,7 @@ private:
   }
 
   std::mutex m_Mutex;
-  std::atomic<std::thread::id> m_Owner{std::thread::id()};
+  std::atomic<std::thread::id> m_Owner{ std::thread::id() };
   int m_Depth = 0;
 };
 

@@ -15,7 +15,7 @@
 namespace sylv
 {
 
-std::atomic<int> Worker::m_nextWorkerNumber{0};
+std::atomic<int> Worker::m_nextWorkerNumber{ 0 };
 
 Worker::JobRunnable::JobRunnable(Worker * worker)
   : m_Worker(worker)

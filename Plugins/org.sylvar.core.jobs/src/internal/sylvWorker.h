@@ -21,8 +21,8 @@ class Worker : public Object, public Poco::Thread
 public:
   sylvObjectMacro(sylv::Worker)
 
-  /** The loop the thread runs. */
-  class JobRunnable : public Poco::Runnable
+    /** The loop the thread runs. */
+    class JobRunnable : public Poco::Runnable
   {
   public:
     explicit JobRunnable(Worker * worker);
@@ -51,8 +51,8 @@ private:
   JobRunnable m_Runnable;
   WeakPointer<WorkerPool> m_Pool;
   Job::Pointer m_CurrentJob; // touched only by the worker's own thread
-  std::atomic<bool> m_RunningJob{false};
-  std::atomic<bool> m_Finished{false};
+  std::atomic<bool> m_RunningJob{ false };
+  std::atomic<bool> m_Finished{ false };
 };
 
 } // namespace sylv

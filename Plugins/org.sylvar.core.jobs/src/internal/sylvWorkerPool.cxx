@@ -410,7 +410,7 @@ int WorkerPool::CountStalledWorkers(std::unordered_map<const Worker *, std::pair
     {
       ++stalled;
     }
-    next[worker.GetPointer()] = {cpu, now};
+    next[worker.GetPointer()] = { cpu, now };
   }
   samples.swap(next);
   return stalled;

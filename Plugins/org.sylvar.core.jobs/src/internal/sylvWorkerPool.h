@@ -52,7 +52,7 @@ class WorkerPool : public Object
 public:
   sylvObjectMacro(sylv::WorkerPool)
 
-  static constexpr int MIN_THREADS = 1;
+    static constexpr int MIN_THREADS = 1;
   /** The longest single wait of an idle worker in milliseconds, and the idle time after which a
    *  worker may end in microseconds. */
   static constexpr long BEST_BEFORE = 60000;
@@ -116,19 +116,19 @@ private:
   const Settings m_Settings;
   const int m_WorkerLimit;
 
-  std::atomic<int> m_ThreadCount{0};
-  std::atomic<int> m_SleepingCount{0}; // parked and not yet woken
+  std::atomic<int> m_ThreadCount{ 0 };
+  std::atomic<int> m_SleepingCount{ 0 }; // parked and not yet woken
   std::vector<Worker::Pointer> m_Workers;
-  std::vector<Worker::Pointer> m_Ended; // ended or ending, not yet joined
-  std::atomic<int> m_BusyCount{0};      // looking for work or running a job
-  std::atomic<int> m_WakeUps{0};        // wake-ups given and not yet taken by a parked worker
-  std::atomic<bool> m_WakeUpPassed{false}; // a JobQueued call woke nobody, since a wake-up was pending
+  std::vector<Worker::Pointer> m_Ended;      // ended or ending, not yet joined
+  std::atomic<int> m_BusyCount{ 0 };         // looking for work or running a job
+  std::atomic<int> m_WakeUps{ 0 };           // wake-ups given and not yet taken by a parked worker
+  std::atomic<bool> m_WakeUpPassed{ false }; // a JobQueued call woke nobody, since a wake-up was pending
   int m_PeakThreadCount = 0;
-  std::atomic<bool> m_ShuttingDown{false};
+  std::atomic<bool> m_ShuttingDown{ false };
 
-  std::atomic<int> m_Compensation{0}; // workers allowed above the limit for stalled ones
-  std::atomic<Poco::UInt64> m_QueuedCount{0}; // JobQueued calls so far
-  std::atomic<bool> m_Watching{false};
+  std::atomic<int> m_Compensation{ 0 };         // workers allowed above the limit for stalled ones
+  std::atomic<Poco::UInt64> m_QueuedCount{ 0 }; // JobQueued calls so far
+  std::atomic<bool> m_Watching{ false };
   std::unique_ptr<Poco::Thread> m_Watcher;
 };
 

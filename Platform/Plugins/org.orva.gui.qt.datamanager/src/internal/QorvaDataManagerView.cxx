@@ -69,9 +69,8 @@ void QorvaDataManagerView::CreateViewControls(QWidget * parent)
   m_Tree->setAlternatingRowColors(true);
   m_Tree->setContextMenuPolicy(Qt::CustomContextMenu);
   layout->addWidget(m_Tree);
-  connect(m_Model, &QAbstractItemModel::rowsInserted, m_Tree, [this](const QModelIndex & parentIndex) {
-    m_Tree->expand(parentIndex);
-  });
+  connect(m_Model, &QAbstractItemModel::rowsInserted, m_Tree,
+          [this](const QModelIndex & parentIndex) { m_Tree->expand(parentIndex); });
 
   m_Menu = new QMenu(m_Tree);
   QAction * remove = m_Menu->addAction(QStringLiteral("Remove"));
@@ -119,9 +118,9 @@ void QorvaDataManagerView::LoadContributedActions()
       m_Menu->addSeparator();
       separated = true;
     }
-    entry->menuEntry = m_Menu->addAction(
-      sylv::PluginResources::Icon(element->GetContributor(), element->GetAttribute(QStringLiteral("icon"))),
-      element->GetAttribute(QStringLiteral("label")));
+    entry->menuEntry = m_Menu->addAction(sylv::PluginResources::Icon(element->GetContributor(),
+                                                                     element->GetAttribute(QStringLiteral("icon"))),
+                                         element->GetAttribute(QStringLiteral("label")));
     orva::IContextMenuAction * action = entry->action;
     connect(entry->menuEntry, &QAction::triggered, this, [this, action]() { action->Run(GetSelectedNodes()); });
     m_Contributed.push_back(std::move(entry));
@@ -177,7 +176,8 @@ void QorvaDataManagerView::RemoveSelectedNodes()
       names << QString::fromStdString(node->GetName());
     }
     const QString question = QStringLiteral("Do you really want to remove %1?\n\n%2")
-                               .arg(nodes.size() == 1 ? QStringLiteral("this node") : QStringLiteral("these %1 nodes").arg(nodes.size()),
+                               .arg(nodes.size() == 1 ? QStringLiteral("this node")
+                                                      : QStringLiteral("these %1 nodes").arg(nodes.size()),
                                     names.join(QLatin1Char('\n')));
     if (QMessageBox::question(m_Tree, QStringLiteral("Remove nodes"), question) != QMessageBox::Yes)
     {
@@ -216,7 +216,7 @@ void QorvaDataManagerView::ReinitSelectedNodes()
   }
   // Slices along the axes of the first selected image, through its voxels.
   orva::BaseGeometry::Pointer bounds = orva::ComputeReferenceGeometry3D(nodes, "visible");
-  orva::RenderingManager * manager =
-    GetRenderWindowPart() ? GetRenderWindowPart()->GetRenderingManager() : orva::RenderingManager::GetInstance();
+  orva::RenderingManager * manager = GetRenderWindowPart() ? GetRenderWindowPart()->GetRenderingManager()
+                                                           : orva::RenderingManager::GetInstance();
   manager->InitializeViews(bounds);
 }

@@ -11,14 +11,15 @@ void QorvaExtAppWorkbenchAdvisor::Initialize(sylv::IWorkbenchConfigurer::Pointer
   configurer->SetSaveAndRestore(true);
 }
 
-sylv::WorkbenchWindowAdvisor * QorvaExtAppWorkbenchAdvisor::CreateWindowAdvisor(sylv::IWorkbenchWindowConfigurer::Pointer configurer)
+sylv::WorkbenchWindowAdvisor * QorvaExtAppWorkbenchAdvisor::CreateWindowAdvisor(
+  sylv::IWorkbenchWindowConfigurer::Pointer configurer)
 {
   configurer->SetInitialSize(QPoint(1280, 800));
   auto * advisor = new QorvaExtWorkbenchWindowAdvisor(this, configurer);
   advisor->ShowViewMenuItem(true);
   advisor->ShowNewWindowMenuItem(false);
   advisor->ShowClosePerspectiveMenuItem(true);
-  advisor->SetViewExcludeList({QString::fromLatin1(sylv::IViewRegistry::INTRO_VIEW_ID)});
+  advisor->SetViewExcludeList({ QString::fromLatin1(sylv::IViewRegistry::INTRO_VIEW_ID) });
   advisor->ShowViewToolbar(true);
   advisor->ShowPerspectiveToolbar(false);
   advisor->ShowVersionInfo(false);

@@ -19,7 +19,7 @@ class GeneralPreferencePage : public QObject, public IQtPreferencePage
 public:
   sylvObjectMacro(sylv::GeneralPreferencePage)
 
-  GeneralPreferencePage();
+    GeneralPreferencePage();
 
   bool PerformOk() override;
   void PerformCancel() override;
