@@ -1,16 +1,16 @@
-// Writes the project's generated fixtures from the command line, for scripts and benchmarks:
-//   MakeFixture mask <path> [--shape sphere|ellipsoid|box] [--size X Y Z] [--spacing X Y Z]
-//               [--origin X Y Z] [--center X Y Z] [--radii A B C] [--rotate-z DEGREES]
-//               [--value V] [--pixel uchar|ushort|float]
-//   MakeFixture icosphere <path> [--subdivisions N] [--radius R] [--center X Y Z]
+// Writes the project's generated fixtures from the command line, for scripts and benchmarks
+// (`MakeFixture --help` tells how).
 #include "tarvicMaskFixture.h"
 #include "tarvicMeshFixture.h"
 
 #include <vtkPolyData.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,55 +20,96 @@ using namespace tarvic::testing;
 namespace
 {
 
-class Arguments
+const char * const Usage = "Usage: MakeFixture <kind> <path> [options]   (kinds: mask, icosphere)\n"
+                           "       MakeFixture [<kind>] --help\n";
+
+const char * const MaskHelp =
+  "MakeFixture mask <path> [options]\n"
+  "  A binary mask: an object of one value on a background of 0, written in the format the\n"
+  "  path's extension names (.nii.gz, .nii, .nrrd, .mha ...). The object is placed in physical\n"
+  "  space, so it stays the same whatever the grid's spacing and origin.\n"
+  "    --shape sphere|ellipsoid|box   the object (default ellipsoid; a sphere uses the first radius)\n"
+  "    --size X Y Z                   voxels along each axis (default 64 64 64)\n"
+  "    --spacing X Y Z                voxel size in mm (default 1 1 1)\n"
+  "    --origin X Y Z                 physical position of the first voxel (default 0 0 0)\n"
+  "    --center X Y Z                 physical centre of the object (default the grid's centre)\n"
+  "    --radii A B C                  semi-axes, or a box's half sizes, in mm (default 20 20 20)\n"
+  "    --rotate-z DEGREES             turns the object about the z axis (default 0)\n"
+  "    --value V                      the object's voxel value (default 1)\n"
+  "    --pixel uchar|ushort|float     the pixel type (default uchar)\n";
+
+const char * const IcosphereHelp =
+  "MakeFixture icosphere <path> [options]\n"
+  "  A closed triangle mesh of a sphere, written as STL, OBJ or legacy VTK by the path's extension.\n"
+  "    --subdivisions N               subdivisions of the icosahedron (default 3: 642 vertices)\n"
+  "    --radius R                     the radius (default 1)\n"
+  "    --center X Y Z                 the centre (default 0 0 0)\n";
+
+bool IsHelp(const std::string & argument)
+{
+  return argument == "--help" || argument == "-h";
+}
+
+/** The options after a fixture's path, each with its values; refuses options the kind does not
+ *  know and options without their values. A repeated option keeps its last values. */
+class Options
 {
 public:
-  Arguments(int argc, char ** argv) : m_Arguments(argv + 3, argv + argc) {}
-
-  bool Has(const std::string & flag) const { return Find(flag) != m_Arguments.end(); }
-
-  std::vector<double> Numbers(const std::string & flag, std::size_t count) const
+  Options(const std::vector<std::string> & arguments, const std::map<std::string, std::size_t> & known)
   {
-    auto it = Find(flag);
-    std::vector<double> values;
-    for (std::size_t k = 0; k < count; ++k)
+    for (std::size_t k = 0; k < arguments.size(); ++k)
     {
-      if (it == m_Arguments.end() || ++it == m_Arguments.end())
+      const auto option = known.find(arguments[k]);
+      if (option == known.end())
       {
-        throw std::invalid_argument(flag + " needs " + std::to_string(count) + " numbers");
+        throw std::invalid_argument(arguments[k].rfind("-", 0) == 0 ? "unknown option " + arguments[k]
+                                                                    : "unexpected argument " + arguments[k]);
       }
-      values.push_back(std::stod(*it));
+      if (k + option->second >= arguments.size())
+      {
+        throw std::invalid_argument(option->first + " needs " + std::to_string(option->second) +
+                                    (option->second == 1 ? " value" : " values"));
+      }
+      m_Values[option->first].assign(arguments.begin() + static_cast<long>(k) + 1,
+                                     arguments.begin() + static_cast<long>(k + option->second) + 1);
+      k += option->second;
     }
-    return values;
   }
 
-  std::string Text(const std::string & flag, const std::string & fallback) const
+  bool Has(const std::string & option) const { return m_Values.count(option) > 0; }
+
+  std::string Text(const std::string & option, const std::string & fallback) const
   {
-    auto it = Find(flag);
-    if (it == m_Arguments.end())
-    {
-      return fallback;
-    }
-    if (++it == m_Arguments.end())
-    {
-      throw std::invalid_argument(flag + " needs a value");
-    }
-    return *it;
+    return Has(option) ? m_Values.at(option).front() : fallback;
   }
+
+  std::vector<double> Numbers(const std::string & option) const
+  {
+    std::vector<double> numbers;
+    for (const std::string & value : m_Values.at(option))
+    {
+      std::size_t used = 0;
+      double number = 0;
+      try
+      {
+        number = std::stod(value, &used);
+      }
+      catch (const std::exception &)
+      {
+      }
+      if (used == 0 || used != value.size() || !std::isfinite(number))
+      {
+        throw std::invalid_argument(option + " needs numbers, not \"" + value + "\"");
+      }
+      numbers.push_back(number);
+    }
+    return numbers;
+  }
+
+  double Number(const std::string & option, double fallback) const { return Has(option) ? Numbers(option).front() : fallback; }
 
 private:
-  std::vector<std::string>::const_iterator Find(const std::string & flag) const
-  {
-    for (auto it = m_Arguments.begin(); it != m_Arguments.end(); ++it)
-    {
-      if (*it == flag)
-      {
-        return it;
-      }
-    }
-    return m_Arguments.end();
-  }
-  std::vector<std::string> m_Arguments;
+  std::map<std::string, std::vector<std::string>> m_Values;
 };
 
 template <typename T, std::size_t N>
@@ -80,73 +121,110 @@ void Assign(std::array<T, N> & target, const std::vector<double> & values)
   }
 }
 
-int MakeMask(const std::string & path, const Arguments & args)
+int MakeMask(const std::string & path, const Options & options)
 {
   MaskSpec spec;
-  const std::string shape = args.Text("--shape", "ellipsoid");
-  spec.shape = shape == "sphere" ? MaskShape::Sphere : shape == "box" ? MaskShape::Box : MaskShape::Ellipsoid;
+  const std::string shape = options.Text("--shape", "ellipsoid");
   if (shape != "sphere" && shape != "box" && shape != "ellipsoid")
   {
-    throw std::invalid_argument("unknown shape " + shape);
+    throw std::invalid_argument("--shape is sphere, ellipsoid or box, not " + shape);
   }
-  if (args.Has("--size"))
-    Assign(spec.size, args.Numbers("--size", 3));
-  if (args.Has("--spacing"))
-    Assign(spec.spacing, args.Numbers("--spacing", 3));
-  if (args.Has("--origin"))
-    Assign(spec.origin, args.Numbers("--origin", 3));
-  if (args.Has("--center"))
+  spec.shape = shape == "sphere" ? MaskShape::Sphere : shape == "box" ? MaskShape::Box : MaskShape::Ellipsoid;
+  const std::string pixel = options.Text("--pixel", "uchar");
+  if (pixel != "uchar" && pixel != "ushort" && pixel != "float")
   {
-    Assign(spec.center, args.Numbers("--center", 3));
+    throw std::invalid_argument("--pixel is uchar, ushort or float, not " + pixel);
+  }
+  spec.pixel = pixel == "ushort" ? MaskPixel::UnsignedShort : pixel == "float" ? MaskPixel::Float : MaskPixel::UnsignedChar;
+  if (options.Has("--size"))
+  {
+    const std::vector<double> size = options.Numbers("--size");
+    for (const double voxels : size)
+    {
+      if (voxels < 1 || voxels != std::floor(voxels))
+      {
+        throw std::invalid_argument("--size needs whole numbers of voxels of at least 1");
+      }
+    }
+    Assign(spec.size, size);
+  }
+  if (options.Has("--spacing"))
+    Assign(spec.spacing, options.Numbers("--spacing"));
+  if (options.Has("--origin"))
+    Assign(spec.origin, options.Numbers("--origin"));
+  if (options.Has("--center"))
+  {
+    Assign(spec.center, options.Numbers("--center"));
     spec.centerGiven = true;
   }
-  if (args.Has("--radii"))
-    Assign(spec.radii, args.Numbers("--radii", 3));
-  if (args.Has("--rotate-z"))
+  if (options.Has("--radii"))
+    Assign(spec.radii, options.Numbers("--radii"));
+  if (options.Has("--rotate-z"))
   {
-    const double a = args.Numbers("--rotate-z", 1)[0] * M_PI / 180.0;
+    const double a = options.Number("--rotate-z", 0) * M_PI / 180.0;
     spec.axes = { std::cos(a), std::sin(a), 0, -std::sin(a), std::cos(a), 0, 0, 0, 1 };
   }
-  spec.value = std::stod(args.Text("--value", "1"));
-  const std::string pixel = args.Text("--pixel", "uchar");
-  spec.pixel = pixel == "ushort" ? MaskPixel::UnsignedShort : pixel == "float" ? MaskPixel::Float
-                                                                               : MaskPixel::UnsignedChar;
+  spec.value = options.Number("--value", 1);
   WriteMask(spec, path);
   std::cout << path << ": " << spec.CountObjectVoxels() << " object voxels" << std::endl;
   return 0;
 }
 
-int MakeSphere(const std::string & path, const Arguments & args)
+int MakeSphere(const std::string & path, const Options & options)
 {
   std::array<double, 3> center{ 0, 0, 0 };
-  if (args.Has("--center"))
-    Assign(center, args.Numbers("--center", 3));
-  const int subdivisions = std::stoi(args.Text("--subdivisions", "3"));
-  const double radius = std::stod(args.Text("--radius", "1"));
-  auto mesh = MakeIcosphere(subdivisions, radius, center);
+  if (options.Has("--center"))
+    Assign(center, options.Numbers("--center"));
+  const double subdivisions = options.Number("--subdivisions", 3);
+  if (subdivisions < 0 || subdivisions > 8 || subdivisions != std::floor(subdivisions))
+  {
+    throw std::invalid_argument("--subdivisions is a whole number from 0 to 8");
+  }
+  auto mesh = MakeIcosphere(static_cast<int>(subdivisions), options.Number("--radius", 1), center);
   WriteMesh(mesh, path);
   std::cout << path << ": " << mesh->GetNumberOfPoints() << " vertices" << std::endl;
   return 0;
 }
 
+const std::map<std::string, std::map<std::string, std::size_t>> KnownOptions{
+  { "mask",
+    { { "--shape", 1 }, { "--size", 3 }, { "--spacing", 3 }, { "--origin", 3 }, { "--center", 3 }, { "--radii", 3 },
+      { "--rotate-z", 1 }, { "--value", 1 }, { "--pixel", 1 } } },
+  { "icosphere", { { "--subdivisions", 1 }, { "--radius", 1 }, { "--center", 3 } } },
+};
+
 } // namespace
 
 int main(int argc, char ** argv)
 {
-  if (argc < 3)
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const bool help = std::any_of(arguments.begin(), arguments.end(), IsHelp);
+  if (!arguments.empty() && IsHelp(arguments[0]))
   {
-    std::cerr << "usage: MakeFixture mask|icosphere <path> [options]" << std::endl;
+    std::cout << Usage << "Writes one of the project's generated test fixtures.\n\n" << MaskHelp << "\n" << IcosphereHelp;
+    return 0;
+  }
+  const std::string kind = arguments.empty() ? std::string() : arguments[0];
+  const auto known = KnownOptions.find(kind);
+  if (known == KnownOptions.end())
+  {
+    std::cerr << (kind.empty() ? std::string() : "MakeFixture: unknown fixture kind " + kind + "\n") << Usage;
+    return 1;
+  }
+  if (help)
+  {
+    std::cout << (kind == "mask" ? MaskHelp : IcosphereHelp);
+    return 0;
+  }
+  if (arguments.size() < 2 || arguments[1].rfind("-", 0) == 0)
+  {
+    std::cerr << "MakeFixture: " << kind << " needs the path of the file to write first\n" << Usage;
     return 1;
   }
   try
   {
-    const std::string kind = argv[1];
-    const Arguments args(argc, argv);
-    if (kind == "mask")
-      return MakeMask(argv[2], args);
-    if (kind == "icosphere")
-      return MakeSphere(argv[2], args);
-    std::cerr << "MakeFixture: unknown fixture kind " << kind << std::endl;
+    const Options options(std::vector<std::string>(arguments.begin() + 2, arguments.end()), known->second);
+    return kind == "mask" ? MakeMask(arguments[1], options) : MakeSphere(arguments[1], options);
   }
   catch (const std::exception & e)
   {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,6 +42,56 @@ Snapshot TakeSnapshot(const fs::path & folder)
     }
   }
   return snapshot;
+}
+
+
+/** Starts `program` in `workingFolder` with standard input from /dev/null, standard output and
+ *  error on the given descriptors (which it closes here), and the descriptors `unused` closed in
+ *  the child. */
+pid_t Spawn(const fs::path & program, const std::vector<std::string> & arguments, const fs::path & workingFolder,
+            int out, int err, const std::vector<int> & unused)
+{
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out, 1);
+  posix_spawn_file_actions_adddup2(&actions, err, 2);
+  for (const int fd : unused)
+  {
+    posix_spawn_file_actions_addclose(&actions, fd);
+  }
+  const std::string folder = workingFolder.string();
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+
+  const std::string programText = program.string();
+  std::vector<char *> argv;
+  argv.push_back(const_cast<char *>(programText.c_str()));
+  for (const auto & argument : arguments)
+  {
+    argv.push_back(const_cast<char *>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
+
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, programText.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out);
+  close(err);
+  if (spawned != 0)
+  {
+    throw std::runtime_error("cannot start " + programText + ": " + std::strerror(spawned));
+  }
+  return pid;
+}
+
+/** Waits for the child and returns its exit status, or 128 + the signal that ended it. */
+int WaitFor(pid_t pid)
+{
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
+  {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 } // namespace
@@ -111,35 +162,16 @@ ProgramRun RunProgram(const fs::path & program, const std::vector<std::string> &
     throw std::runtime_error("cannot create pipes");
   }
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-  posix_spawn_file_actions_addclose(&actions, outPipe[0]);
-  posix_spawn_file_actions_addclose(&actions, errPipe[0]);
-  const std::string folder = workingFolder.string();
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-
-  const std::string programText = program.string();
-  std::vector<char *> argv;
-  argv.push_back(const_cast<char *>(programText.c_str()));
-  for (const auto & argument : arguments)
-  {
-    argv.push_back(const_cast<char *>(argument.c_str()));
-  }
-  argv.push_back(nullptr);
-
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, programText.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(outPipe[1]);
-  close(errPipe[1]);
-  if (spawned != 0)
+  try
+  {
+    pid = Spawn(program, arguments, workingFolder, outPipe[1], errPipe[1], { outPipe[0], errPipe[0] });
+  }
+  catch (const std::exception &)
   {
     close(outPipe[0]);
     close(errPipe[0]);
-    throw std::runtime_error("cannot start " + programText + ": " + std::strerror(spawned));
+    throw;
   }
 
   ProgramRun run;
@@ -177,11 +209,7 @@ ProgramRun RunProgram(const fs::path & program, const std::vector<std::string> &
     }
   }
 
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
-  {
-  }
-  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.exitStatus = WaitFor(pid);
 
   for (const auto & [name, stamp] : TakeSnapshot(workingFolder))
   {
@@ -192,6 +220,128 @@ ProgramRun RunProgram(const fs::path & program, const std::vector<std::string> &
     }
   }
   return run;
+}
+
+std::vector<std::string> ChildProcesses()
+{
+  std::vector<std::string> children;
+  const std::string self = std::to_string(getpid());
+  std::error_code ec;
+  for (const auto & entry : fs::directory_iterator("/proc", ec))
+  {
+    // "<pid> (<command>) <state> <parent> ...": the command may hold blanks and brackets.
+    const std::string stat = ReadText(entry.path() / "stat");
+    const std::size_t open = stat.find('(');
+    const std::size_t close = stat.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open)
+    {
+      continue;
+    }
+    std::istringstream rest(stat.substr(close + 1));
+    std::string state;
+    std::string parent;
+    if (rest >> state >> parent && parent == self)
+    {
+      // The program's file: its command name may be another (a program that starts itself again
+      // through /proc/self/exe is named "exe").
+      std::error_code unreadable;
+      const fs::path program = fs::read_symlink(entry.path() / "exe", unreadable);
+      children.push_back(entry.path().filename().string() + " " +
+                         (unreadable ? stat.substr(open + 1, close - open - 1) : program.string()));
+    }
+  }
+  return children;
+}
+
+bool ProcessExists(int pid)
+{
+  return pid > 0 && (kill(pid, 0) == 0 || errno != ESRCH);
+}
+
+BackgroundProgram::BackgroundProgram(const fs::path & program, const std::vector<std::string> & arguments,
+                                     const fs::path & workingFolder)
+{
+  int errPipe[2];
+  if (pipe(errPipe) != 0)
+  {
+    throw std::runtime_error("cannot create a pipe");
+  }
+  const int quiet = open("/dev/null", O_WRONLY);
+  try
+  {
+    m_Pid = Spawn(program, arguments, workingFolder, quiet, errPipe[1], { errPipe[0] });
+  }
+  catch (const std::exception &)
+  {
+    close(errPipe[0]);
+    throw;
+  }
+  m_Error = errPipe[0];
+}
+
+BackgroundProgram::~BackgroundProgram()
+{
+  Stop();
+}
+
+std::string BackgroundProgram::WaitForError(const std::string & text, int timeoutMs)
+{
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  char buffer[65536];
+  while (m_Error >= 0 && m_ErrorText.find(text) == std::string::npos)
+  {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0)
+    {
+      break;
+    }
+    pollfd fd{ m_Error, POLLIN, 0 };
+    const int ready = poll(&fd, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR)
+    {
+      continue;
+    }
+    if (ready <= 0)
+    {
+      break;
+    }
+    const ssize_t n = read(m_Error, buffer, sizeof(buffer));
+    if (n <= 0)
+    {
+      close(m_Error);
+      m_Error = -1;
+      break;
+    }
+    m_ErrorText.append(buffer, static_cast<std::size_t>(n));
+  }
+  return m_ErrorText;
+}
+
+bool BackgroundProgram::Running()
+{
+  int status = 0;
+  if (m_Pid > 0 && waitpid(m_Pid, &status, WNOHANG) == m_Pid)
+  {
+    m_Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    m_Pid = -1;
+  }
+  return m_Pid > 0;
+}
+
+int BackgroundProgram::Stop()
+{
+  if (m_Pid > 0)
+  {
+    kill(m_Pid, SIGTERM);
+    m_Status = WaitFor(m_Pid);
+    m_Pid = -1;
+  }
+  if (m_Error >= 0)
+  {
+    close(m_Error);
+    m_Error = -1;
+  }
+  return m_Status;
 }
 
 } // namespace tarvic::testing

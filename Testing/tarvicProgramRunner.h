@@ -41,6 +41,38 @@ std::filesystem::path BuiltProgram(const std::string & name);
 ProgramRun RunProgram(const std::filesystem::path & program, const std::vector<std::string> & arguments,
                       const std::filesystem::path & workingFolder);
 
+/** A program started in the background (standard input from /dev/null, standard output
+ *  dropped) whose standard error is read as it comes; stopped on destruction. */
+class BackgroundProgram
+{
+public:
+  BackgroundProgram(const std::filesystem::path & program, const std::vector<std::string> & arguments,
+                    const std::filesystem::path & workingFolder);
+  ~BackgroundProgram();
+  BackgroundProgram(const BackgroundProgram &) = delete;
+  BackgroundProgram & operator=(const BackgroundProgram &) = delete;
+
+  /** Reads standard error until it holds `text`, the program closed it, or `timeoutMs` passed;
+   *  returns what it wrote there so far. */
+  std::string WaitForError(const std::string & text, int timeoutMs);
+  /** Whether the program has not ended yet. */
+  bool Running();
+  /** Ends the program (SIGTERM) and waits for it; returns its status as ProgramRun has it. */
+  int Stop();
+
+private:
+  int m_Pid = -1;
+  int m_Error = -1;
+  int m_Status = -1;
+  std::string m_ErrorText;
+};
+
+/** The processes whose parent is this process, each as "<pid> <program file>" (the command name
+ *  when the program file cannot be read). */
+std::vector<std::string> ChildProcesses();
+/** Whether a process of that id is still there. */
+bool ProcessExists(int pid);
+
 /** Whole file as text; empty when it cannot be read. */
 std::string ReadText(const std::filesystem::path & path);
 

@@ -2,8 +2,8 @@
 
 #include "orvaImage.h"
 #include "orvaQtSafeApplication.h"
+#include "QorvaMessageBox.h"
 
-#include <QMessageBox>
 #include <QWidget>
 
 namespace
@@ -41,7 +41,7 @@ orva::DataNode::Pointer DaroViewTemplate::ImageToProcess(const QList<orva::DataN
   const orva::DataNode::Pointer node = selection.first();
   if (node.IsNull())
   {
-    QMessageBox::information(nullptr, QStringLiteral("Template"),
+    QorvaMessageBox::information(nullptr, QStringLiteral("Template"),
                              QStringLiteral("Please load and select an image before starting image processing."),
                              QMessageBox::Ok);
     return nullptr;
@@ -69,6 +69,6 @@ void DaroViewTemplate::ShowFailure(const QString & title, const QString & text)
 {
   if (orva::QtSafeApplication::AreMessageBoxesEnabled())
   {
-    QMessageBox::warning(nullptr, title, text);
+    QorvaMessageBox::warning(nullptr, title, text);
   }
 }

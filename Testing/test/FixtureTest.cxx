@@ -124,4 +124,52 @@ TEST(EllipsoidDistance, MatchesADenseSamplingOfTheSurface)
   EXPECT_NEAR(DistanceToObjectSurface(spec, { 10, -5 + 9, 3 }), 2.0, 1e-9);
 }
 
+TEST(MakeFixture, HelpsRefusesWhatItDoesNotKnowAndWritesOnlyWhatItWasAsked)
+{
+  TemporaryFolder folder("make-fixture");
+  const auto make = [&folder](const std::vector<std::string> & arguments) {
+    return RunProgram(BuiltProgram("MakeFixture"), arguments, folder.Path());
+  };
+
+  const ProgramRun help = make({ "--help" });
+  EXPECT_EQ(help.exitStatus, 0);
+  for (const char * text : { "Usage: MakeFixture <kind> <path>", "MakeFixture mask <path>", "--radii A B C", "MakeFixture icosphere <path>" })
+  {
+    EXPECT_NE(help.out.find(text), std::string::npos) << text;
+  }
+  const ProgramRun maskHelp = make({ "mask", "--help" });
+  EXPECT_EQ(maskHelp.exitStatus, 0);
+  EXPECT_EQ(maskHelp.out.rfind("MakeFixture mask <path>", 0), 0u) << maskHelp.out;
+  EXPECT_EQ(maskHelp.out.find("icosphere"), std::string::npos);
+
+  const struct
+  {
+    std::vector<std::string> arguments;
+    const char * message;
+  } refusals[] = {
+    { {}, "Usage: MakeFixture" },
+    { { "cube", "c.nii" }, "unknown fixture kind cube" },
+    { { "mask" }, "mask needs the path of the file to write first" },
+    { { "mask", "--size", "8", "8", "8" }, "mask needs the path of the file to write first" },
+    { { "mask", "m.nii", "--sise", "8", "8", "8" }, "unknown option --sise" },
+    { { "mask", "m.nii", "--size", "8", "8" }, "--size needs 3 values" },
+    { { "mask", "m.nii", "--size", "8", "8", "x" }, "--size needs numbers, not \"x\"" },
+    { { "mask", "m.nii", "--size", "8", "0", "8" }, "--size needs whole numbers of voxels of at least 1" },
+    { { "mask", "m.nii", "--shape", "cube" }, "--shape is sphere, ellipsoid or box, not cube" },
+    { { "mask", "m.nii", "extra" }, "unexpected argument extra" },
+    { { "icosphere", "s.stl", "--radii", "1", "1", "1" }, "unknown option --radii" },
+  };
+  for (const auto & refusal : refusals)
+  {
+    const ProgramRun run = make(refusal.arguments);
+    EXPECT_EQ(run.exitStatus, 1) << refusal.message;
+    EXPECT_NE(run.err.find(refusal.message), std::string::npos) << run.err;
+    EXPECT_TRUE(run.filesWritten.empty()) << refusal.message;
+  }
+
+  const ProgramRun mask = make({ "mask", "m.nii", "--size", "8", "8", "8", "--radii", "3", "3", "3", "--rotate-z", "-30" });
+  EXPECT_EQ(mask.exitStatus, 0) << mask.err;
+  EXPECT_EQ(mask.filesWritten, std::vector<std::string>{ "m.nii" });
+}
+
 } // namespace

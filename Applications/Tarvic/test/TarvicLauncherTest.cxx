@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 
 namespace
 {
@@ -41,4 +42,23 @@ TEST(Tarvic, HelpAndUnknownOptions)
   const tarvic::testing::ProgramRun unknown = RunTarvic({"--no-such-option"});
   EXPECT_EQ(unknown.exitStatus, 1);
   EXPECT_NE(unknown.err.find("unknown option \"--no-such-option\""), std::string::npos) << unknown.err;
+}
+
+TEST(Tarvic, TheDiffusionApplicationShowsItsWelcomePageAlsoForRoot)
+{
+  // As a user starts it: the web engine's sandbox switch is not in the environment.
+  tarvic::testing::TemporaryFolder home("tarvic-home");
+  unsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+  setenv("QT_QUICK_BACKEND", "software", 0); // the off-screen display has no OpenGL
+  setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", home.Path().c_str(), 1);
+  tarvic::testing::BackgroundProgram tarvic(tarvic::testing::BuiltProgram("Tarvic"),
+                                            {"--application", "org.orva.qt.diffusionimagingapp"}, home.Path());
+  const std::string log = tarvic.WaitForError("The welcome page", 120000);
+  EXPECT_NE(log.find("The welcome page is shown."), std::string::npos) << log;
+  EXPECT_TRUE(tarvic.Running()) << log;
+  const bool root = geteuid() == 0;
+  EXPECT_EQ(log.find("runs without its sandbox") != std::string::npos, root) << log;
+  EXPECT_EQ(log.find("Running as root without --no-sandbox"), std::string::npos) << log;
 }

@@ -3,132 +3,20 @@
 #include "orvaPluginTesting.h"
 
 #include "QorvaAbstractView.h"
-#include "QorvaDataStorageTreeModel.h"
-#include "QorvaExtWorkbenchWindowAdvisor.h"
-#include "orvaWorkbenchUtil.h"
 #include "sylvConfigurationElement.h"
 #include "sylvExtensionType.h"
-#include "sylvIWorkbenchPage.h"
-#include "sylvIWorkbenchWindow.h"
-#include "sylvShell.h"
 #include "zorbPlugin.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QPixmap>
 #include <QImage>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLayout>
-#include <QMainWindow>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
-#include <QTimer>
-#include <QTreeView>
 
 #include <gtest/gtest.h>
 
 namespace daro::testing
 {
-namespace
-{
-
-QTreeView * DataManagerTree(sylv::IWorkbench * workbench)
-{
-  auto * window = qobject_cast<QMainWindow *>(workbench->GetActiveWorkbenchWindow()->GetShell()->GetControl());
-  return window ? window->findChild<QTreeView *>("QorvaDataManagerTree") : nullptr;
-}
-
-} // namespace
-
-QStringList ViewPlugins(const QString & symbolicName)
-{
-  const QString built = tarvic::testing::BuiltPluginFolder();
-  QStringList plugins;
-  for (const char * name : {"org.sylvar.ui.qt", "org.orva.gui.qt.application", "org.orva.gui.qt.common",
-                            "org.orva.gui.qt.datamanager", "org.orva.gui.qt.ext", "org.orva.gui.qt.extapplication"})
-  {
-    plugins << tarvic::testing::PluginLibrary(built, name);
-  }
-  return plugins << tarvic::testing::PluginLibrary(built, symbolicName);
-}
-
-sylv::WorkbenchWindowAdvisor * DataManagerAdvisor::CreateWindowAdvisor(sylv::IWorkbenchWindowConfigurer::Pointer configurer)
-{
-  return new QorvaExtWorkbenchWindowAdvisor(this, configurer);
-}
-
-QString DataManagerAdvisor::InitialPerspectiveId()
-{
-  return QStringLiteral("org.orva.extapp.defaultperspective");
-}
-
-bool RunWithView(tarvic::testing::FrameworkRun &, const QString & viewId,
-                 const std::function<void(sylv::IWorkbench *, QWidget *)> & body)
-{
-  bool shown = false;
-  DataManagerAdvisor advisor;
-  tarvic::testing::RunWorkbench(advisor, [&](sylv::IWorkbench * workbench) {
-    sylv::IWorkbenchPage::Pointer page = workbench->GetActiveWorkbenchWindow()->GetActivePage();
-    sylv::IViewPart::Pointer part = page->ShowView(viewId);
-    auto * view = dynamic_cast<QorvaAbstractView *>(part.GetPointer());
-    if (view == nullptr || view->GetRenderWindowPart() != nullptr || DataManagerTree(workbench) == nullptr)
-    {
-      ADD_FAILURE() << "the view " << viewId.toStdString() << " is not shown beside the data manager alone";
-      return;
-    }
-    shown = true;
-    body(workbench, workbench->GetActiveWorkbenchWindow()->GetShell()->GetControl());
-  });
-  return shown;
-}
-
-orva::DataNode::Pointer AddNode(const char * name, orva::BaseData * data, orva::DataNode * parent,
-                                orva::DataStorage * storage)
-{
-  orva::DataNode::Pointer node = orva::DataNode::New();
-  if (name != nullptr)
-  {
-    node->SetName(name);
-  }
-  node->SetData(data);
-  (storage != nullptr ? storage : orva::WorkbenchUtil::GetActiveDataStorage().GetPointer())->Add(node, parent);
-  return node;
-}
-
-void SelectInDataManager(sylv::IWorkbench * workbench, const QList<orva::DataNode::Pointer> & nodes)
-{
-  QTreeView * tree = DataManagerTree(workbench);
-  auto * model = qobject_cast<QorvaDataStorageTreeModel *>(tree->model());
-  tree->selectionModel()->clearSelection();
-  for (const orva::DataNode::Pointer & node : nodes)
-  {
-    tree->selectionModel()->select(model->GetIndex(node), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-  }
-}
-
-QString AnswerModalDialog(const std::function<void()> & action, const std::function<void(QWidget *)> & answer)
-{
-  QString seen;
-  QTimer poll;
-  poll.setInterval(20);
-  QObject::connect(&poll, &QTimer::timeout, [&]() {
-    QWidget * dialog = QApplication::activeModalWidget();
-    if (dialog == nullptr)
-    {
-      return;
-    }
-    poll.stop();
-    auto * box = qobject_cast<QMessageBox *>(dialog);
-    seen = box ? box->text() : dialog->windowTitle();
-    answer(dialog);
-  });
-  poll.start();
-  action();
-  poll.stop();
-  return seen;
-}
 
 orva::Image::Pointer SmallImage()
 {
@@ -171,22 +59,13 @@ void ExpectTemplateForm(QWidget * form, const QList<QWidget *> & widgets, const 
   EXPECT_EQ(button->toolTip(), "Do image processing");
 }
 
-void SaveScreenshot(QWidget * widget, const QString & name)
-{
-  const QString folder = qEnvironmentVariable("TARVIC_SCREENSHOT_DIR");
-  if (!folder.isEmpty())
-  {
-    widget->grab().save(folder + "/" + name + ".png");
-  }
-}
-
 void ExpectPluginSkeleton(const PluginSkeleton & expected)
 {
   // Qt metadata and the one activator.
   tarvic::testing::ExpectPluginLibrary(expected.symbolicName, expected.activatorClass);
 
   // Manifest, plugin.xml and the registration, as the framework reads them.
-  tarvic::testing::FrameworkRun run(ViewPlugins(expected.symbolicName));
+  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({expected.symbolicName}));
   QSharedPointer<zorbPlugin> plugin = run.Framework().getPlugin(expected.symbolicName);
   ASSERT_TRUE(plugin);
   EXPECT_EQ(plugin->getState(), zorbPlugin::ACTIVE);

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QProcessEnvironment>
 
 namespace orva
@@ -76,44 +75,6 @@ QString FindOutsideProgram(const QString & name)
 QString CommandLineText(const QString & name, const QStringList & arguments)
 {
   return (QStringList() << ExecutableName(name) << arguments).join(' ');
-}
-
-OutsideProgramRun RunOutsideProgram(const QString & name, const QStringList & arguments,
-                                    const QString & workingDirectory)
-{
-  OutsideProgramRun run;
-  run.program = FindOutsideProgram(name);
-  if (run.program.isEmpty())
-  {
-    run.error = "the program " + ExecutableName(name) + " was found neither beside the application nor on PATH";
-    return run;
-  }
-  QProcess process;
-  process.setProcessChannelMode(QProcess::ForwardedChannels);
-  process.setInputChannelMode(QProcess::ForwardedInputChannel);
-  if (!workingDirectory.isEmpty())
-  {
-    process.setWorkingDirectory(workingDirectory);
-  }
-  process.start(run.program, arguments);
-  if (!process.waitForStarted(-1))
-  {
-    run.error = process.errorString();
-    return run;
-  }
-  run.started = true;
-  process.waitForFinished(-1);
-  run.crashed = process.exitStatus() != QProcess::NormalExit;
-  run.exitCode = run.crashed ? -1 : process.exitCode();
-  if (run.crashed)
-  {
-    run.error = ExecutableName(name) + " crashed";
-  }
-  else if (run.exitCode != 0)
-  {
-    run.error = ExecutableName(name) + " ended with status " + QString::number(run.exitCode);
-  }
-  return run;
 }
 
 bool WrittenSince(const QString & path, const QDateTime & since)

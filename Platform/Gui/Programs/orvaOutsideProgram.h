@@ -28,23 +28,19 @@ QString FindOutsideProgram(const QString & name);
 /** What a log box shows for a run: the executable name and the arguments joined by blanks. */
 QString CommandLineText(const QString & name, const QStringList & arguments);
 
-/** How one run of an outside program ended. */
+/** How one run of an outside program ended (OutsideProgramRunner::Run). */
 struct OutsideProgramRun
 {
-  QString program;       // the resolved path, empty when the program was not found
-  bool started = false;  // the process started
-  bool crashed = false;  // it ended by a signal or crash
-  int exitCode = -1;     // its exit status when it ended normally
-  QString error;         // why it did not start or did not end normally
+  QString program;           // the resolved path, empty when the program was not found
+  bool started = false;      // the process started
+  bool crashed = false;      // it ended by a signal or crash (also when it was stopped)
+  bool stopped = false;      // the run was stopped (its view closed, the workbench closing)
+  int exitCode = -1;         // its exit status when it ended normally
+  QString error;             // why it did not start or did not end well, naming the program
+  QStringList lastErrorLines; // the last lines it wrote to its standard error (at most three)
 
-  bool Succeeded() const { return started && !crashed && exitCode == 0; }
+  bool Succeeded() const { return started && !crashed && !stopped && exitCode == 0; }
 };
-
-/** Starts the program with its arguments, each passed as one argument (no shell), in
- *  `workingDirectory` (the application's own current folder when empty), and waits on the
- *  calling thread until it ends. The program's output goes to the application's own streams. */
-OutsideProgramRun RunOutsideProgram(const QString & name, const QStringList & arguments,
-                                    const QString & workingDirectory = QString());
 
 /** Whether `path` is a file written at or after `since` (with a second of slack for file systems
  *  whose clocks are coarse): a result that a program left in an earlier run does not count as

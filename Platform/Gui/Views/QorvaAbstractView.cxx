@@ -102,6 +102,14 @@ void QorvaAbstractView::CreatePartControl(QWidget * parent)
       key, [this](const sylv::IWorkbenchPart::Pointer & part) { PartActivated(part); }));
   }
   ConnectStorage(orva::WorkbenchUtil::GetActiveDataStorageReference());
+  // A view opened while nodes are selected in the data manager starts from that selection.
+  const QList<orva::DataNode::Pointer> selection = GetDataManagerSelection();
+  sylv::IViewPart::Pointer dataManager =
+    m_Listeners->page ? m_Listeners->page->FindView(DATA_MANAGER_VIEW_ID) : sylv::IViewPart::Pointer();
+  if (!selection.isEmpty() && dataManager && dataManager.GetPointer() != static_cast<sylv::IViewPart *>(this))
+  {
+    OnSelectionChanged(sylv::IWorkbenchPart::Pointer(dataManager.GetPointer()), selection);
+  }
   m_Listeners->preferences = GetPreferences().Cast<sylv::ISylvPreferences>();
   if (m_Listeners->preferences)
   {

@@ -17,7 +17,8 @@ class QItemSelectionModel;
  *  CreateViewControls (called once, before anything else reaches the view) and implements SetFocus;
  *  it overrides the hooks it needs:
  *  - OnSelectionChanged: on every change of the data manager's selection (the selected nodes in
- *    selection order; the list may be empty);
+ *    selection order; the list may be empty), and once when the view opens while nodes are
+ *    selected;
  *  - OnNullSelection: the data manager closed;
  *  - NodeAdded, NodeChanged, NodeRemoved (before removal), DataStorageModified (after each of
  *    them): the active data storage changed; always on the GUI thread;

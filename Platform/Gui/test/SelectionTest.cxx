@@ -21,15 +21,23 @@ QStringList NamesOf(const QList<orva::DataNode::Pointer> & nodes)
   return names;
 }
 
+/** Runs `body` in a workbench opening in the fixture's perspective, with its selection view closed. */
+void RunWithoutSelectionView(const std::function<void(sylv::IWorkbench *, sylv::IWorkbenchPage::Pointer)> & body)
+{
+  ExtAdvisor advisor;
+  RunWorkbench(advisor, [&body](sylv::IWorkbench * workbench) {
+    sylv::IWorkbenchPage::Pointer page = PageOf(workbench);
+    page->HideView(page->FindView("org.tarvic.views.selection"));
+    body(workbench, page);
+  });
+}
+
 } // namespace
 
 TEST(AbstractView, AViewOpenedByIdReceivesEveryChangeOfTheDataManagersSelection)
 {
   FrameworkRun run(GuiPlugins());
-  ExtAdvisor advisor;
-  RunWorkbench(advisor, [&run](sylv::IWorkbench * workbench) {
-    sylv::IWorkbenchPage::Pointer page = PageOf(workbench);
-    page->HideView(page->FindView("org.tarvic.views.selection"));
+  RunWithoutSelectionView([&run](sylv::IWorkbench * workbench, sylv::IWorkbenchPage::Pointer page) {
     auto * view = dynamic_cast<QorvaAbstractView *>(page->ShowView("org.tarvic.views.selection").GetPointer());
     ASSERT_TRUE(view);
     ASSERT_TRUE(view->GetDataStorage());
@@ -57,5 +65,28 @@ TEST(AbstractView, AViewOpenedByIdReceivesEveryChangeOfTheDataManagersSelection)
     page->HideView(page->FindView(QorvaAbstractView::DATA_MANAGER_VIEW_ID));
     EXPECT_EQ(run.Log().Count("fixture null selection from org.orva.views.datamanager"), 1);
     EXPECT_TRUE(view->GetDataManagerSelection().isEmpty());
+  });
+}
+
+TEST(AbstractView, AViewOpenedWhileNodesAreSelectedStartsFromThatSelection)
+{
+  FrameworkRun run(GuiPlugins());
+  RunWithoutSelectionView([&run](sylv::IWorkbench * workbench, sylv::IWorkbenchPage::Pointer page) {
+    orva::DataNode::Pointer a = AddNode("a");
+    orva::DataNode::Pointer b = AddNode("b");
+    QorvaDataStorageTreeModel * model = DataManagerModel(workbench);
+    QItemSelectionModel * selection = DataManagerTree(workbench)->selectionModel();
+    selection->select(model->GetIndex(b), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selection->select(model->GetIndex(a), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+
+    ASSERT_TRUE(page->ShowView("org.tarvic.views.selection"));
+    EXPECT_EQ(run.Log().Count("fixture selection from org.orva.views.datamanager: [b,a]"), 1);
+
+    // Opened with nothing selected, it hears nothing until the selection changes.
+    page->HideView(page->FindView("org.tarvic.views.selection"));
+    selection->clearSelection();
+    const int heard = run.Log().Count("fixture selection from");
+    ASSERT_TRUE(page->ShowView("org.tarvic.views.selection"));
+    EXPECT_EQ(run.Log().Count("fixture selection from"), heard);
   });
 }

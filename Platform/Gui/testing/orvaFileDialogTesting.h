@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QDialog;
+class QFileDialog;
 
 namespace tarvic::testing
 {
@@ -15,6 +18,12 @@ namespace tarvic::testing
  *  names typed as a quoted list) and accepts it; returns the dialog's result (accepted unless the
  *  dialog refused the choice). For DialogRecorder::Answer. */
 int ChooseFiles(QDialog & fileDialog, const QString & folder, const QStringList & names);
+
+/** An answer to a file dialog for DialogRecorder::Answer: `inspect` sees the dialog first (when
+ *  given); then a folder is chosen by showing it with no name typed, a file with ChooseFiles, and
+ *  an empty path cancels. A path that does not exist, or a choice the dialog refuses, fails the
+ *  test and cancels. */
+std::function<int(QDialog &)> FileDialogAnswer(const QString & path, const std::function<void(QFileDialog &)> & inspect = {});
 
 } // namespace tarvic::testing
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 
 namespace tarvic::testing
@@ -16,6 +17,13 @@ void SaveScreenshot(QWidget * widget, const QString & name)
   }
   QApplication::processEvents(); // pending redraws first
   widget->grab().save(folder + "/" + name + ".png");
+}
+
+QImage ShownOnDisplay(QWidget * widget)
+{
+  QWidget * window = widget->window();
+  const QPoint at = widget->mapTo(window, QPoint(0, 0));
+  return window->screen()->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height()).toImage();
 }
 
 } // namespace tarvic::testing

@@ -1,20 +1,36 @@
 #include "orvaViewTesting.h"
 
+#include "QorvaAbstractView.h"
 #include "QorvaDataStorageTreeModel.h"
 #include "QorvaExtWorkbenchWindowAdvisor.h"
+#include "orvaWorkbenchUtil.h"
+#include "sylvIWorkbenchPage.h"
+#include "sylvIWorkbenchWindow.h"
+#include "sylvShell.h"
 #include "tarvicWorkbenchTesting.h"
 
-#include <QApplication>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QLineEdit>
-#include <QTimer>
+#include <QSet>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
 
 namespace tarvic::testing
 {
+namespace
+{
+
+QWidget * WindowOf(sylv::IWorkbench * workbench)
+{
+  sylv::IWorkbenchWindow::Pointer window = workbench ? workbench->GetActiveWorkbenchWindow() : sylv::IWorkbenchWindow::Pointer();
+  return window ? window->GetShell()->GetControl() : nullptr;
+}
+
+QTreeView * DataManagerTree(QWidget * window)
+{
+  return window ? window->findChild<QTreeView *>("QorvaDataManagerTree") : nullptr;
+}
+
+} // namespace
 
 QStringList ViewPlugins(const QStringList & symbolicNames)
 {
@@ -40,58 +56,63 @@ QString DataManagerAdvisor::InitialPerspectiveId()
   return "org.orva.extapp.defaultperspective";
 }
 
+bool RunWithView(FrameworkRun &, const QString & viewId, const std::function<void(sylv::IWorkbench *, QWidget *)> & body)
+{
+  bool shown = false;
+  DataManagerAdvisor advisor;
+  RunWorkbench(advisor, [&](sylv::IWorkbench * workbench) {
+    sylv::IWorkbenchPage::Pointer page = workbench->GetActiveWorkbenchWindow()->GetActivePage();
+    auto * view = dynamic_cast<QorvaAbstractView *>(page->ShowView(viewId).GetPointer());
+    if (view == nullptr || view->GetRenderWindowPart() != nullptr || DataManagerTree(WindowOf(workbench)) == nullptr)
+    {
+      ADD_FAILURE() << "the view " << viewId.toStdString() << " is not shown beside the data manager alone";
+      return;
+    }
+    shown = true;
+    body(workbench, WindowOf(workbench));
+  });
+  return shown;
+}
+
 void SelectInDataManager(QWidget * window, const QList<orva::DataNode::Pointer> & nodes)
 {
-  auto * tree = window ? window->findChild<QTreeView *>("QorvaDataManagerTree") : nullptr;
+  QTreeView * tree = DataManagerTree(window);
   ASSERT_TRUE(tree) << "no data manager";
   auto * model = qobject_cast<QorvaDataStorageTreeModel *>(tree->model());
   ASSERT_TRUE(model);
   // One change of the selection, its ranges in the order of the nodes.
   QItemSelection selection;
+  QSet<QModelIndex> rows;
   for (const orva::DataNode::Pointer & node : nodes)
   {
     selection.select(model->GetIndex(node), model->GetIndex(node));
+    rows << model->GetIndex(node);
+  }
+  const QModelIndexList current = tree->selectionModel()->selectedRows();
+  if (!nodes.isEmpty() && QSet<QModelIndex>(current.begin(), current.end()) == rows)
+  {
+    // The same rows in another order change nothing in the model: start afresh, as a user does.
+    tree->selectionModel()->clearSelection();
   }
   tree->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void AnswerNextFileDialog(const QString & path, const std::function<void(QFileDialog *)> & inspect)
+void SelectInDataManager(sylv::IWorkbench * workbench, const QList<orva::DataNode::Pointer> & nodes)
 {
-  auto * timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, path, inspect] {
-    auto * dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-    if (!dialog)
-    {
-      return;
-    }
-    timer->stop();
-    timer->deleteLater();
-    if (inspect)
-    {
-      inspect(dialog);
-    }
-    if (path.isEmpty())
-    {
-      dialog->reject();
-      return;
-    }
-    if (QFileInfo(path).isDir())
-    {
-      // A folder dialog answers the folder it shows when no name is typed.
-      dialog->setDirectory(path);
-      if (auto * name = dialog->findChild<QLineEdit *>("fileNameEdit"))
-      {
-        name->clear();
-      }
-    }
-    else
-    {
-      dialog->selectFile(path);
-    }
-    static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept (protected there) checks the choice
-  });
-  timer->start();
+  SelectInDataManager(WindowOf(workbench), nodes);
+}
+
+orva::DataNode::Pointer AddNode(const char * name, orva::BaseData * data, orva::DataNode * parent,
+                                orva::DataStorage * storage)
+{
+  orva::DataNode::Pointer node = orva::DataNode::New();
+  if (name != nullptr)
+  {
+    node->SetName(name);
+  }
+  node->SetData(data);
+  (storage != nullptr ? storage : orva::WorkbenchUtil::GetActiveDataStorage().GetPointer())->Add(node, parent);
+  return node;
 }
 
 } // namespace tarvic::testing

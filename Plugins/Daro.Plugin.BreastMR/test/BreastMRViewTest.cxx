@@ -5,6 +5,7 @@
 #include "orvaImageCast.h"
 #include "orvaWorkbenchUtil.h"
 #include "tarvicProgramRunner.h"
+#include "orvaScreenshotTesting.h"
 
 #include <itkImageFileReader.h>
 #include <itkImageRegionConstIterator.h>
@@ -19,9 +20,9 @@
 
 #include <gtest/gtest.h>
 
-using daro::testing::AddNode;
-using daro::testing::RunWithView;
-using daro::testing::SelectInDataManager;
+using tarvic::testing::AddNode;
+using tarvic::testing::RunWithView;
+using tarvic::testing::SelectInDataManager;
 
 namespace
 {
@@ -61,7 +62,7 @@ QString Measure(sylv::IWorkbench * workbench, QWidget * window, const orva::Data
 
 TEST(BreastMRView, AppendsTheVolumeOfLabelOneAtTheEndOfTheBox)
 {
-  tarvic::testing::FrameworkRun run(daro::testing::ViewPlugins("Daro.Plugin.BreastMR"));
+  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({"Daro.Plugin.BreastMR"}));
   RunWithView(run, "org.orva.views.darobreastmr", [&run](sylv::IWorkbench * workbench, QWidget * window) {
     auto * label = window->findChild<QLabel *>("labelWarning");
     auto * button = window->findChild<QPushButton *>("m_MeasurementBtn");
@@ -111,7 +112,7 @@ TEST(BreastMRView, AppendsTheVolumeOfLabelOneAtTheEndOfTheBox)
     }));
     EXPECT_EQ(Measure(workbench, window, large), "Volume of large: 1.23457e+06 (mm^3) \n");
 
-    daro::testing::SaveScreenshot(window, "DaroBreastMR");
+    tarvic::testing::SaveScreenshot(window, "DaroBreastMR");
 
     // A colour image cannot be measured: said, and nothing appended.
     orva::DataNode::Pointer colour = AddNode("colour", MakeImage<itk::RGBPixel<unsigned char>>({{2, 2, 1}}, millimetre, [](const itk::Index<3> &) {
@@ -152,7 +153,7 @@ TEST(BreastMRView, RealLesionGivesItsVoxelCountTimesTheVoxelVolume)
   const ImageType::SpacingType spacing = reader->GetOutput()->GetSpacing();
   const double volume = static_cast<double>(count) * (spacing[0] * spacing[1] * spacing[2]);
 
-  tarvic::testing::FrameworkRun run(daro::testing::ViewPlugins("Daro.Plugin.BreastMR"));
+  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({"Daro.Plugin.BreastMR"}));
   RunWithView(run, "org.orva.views.darobreastmr", [&](sylv::IWorkbench * workbench, QWidget * window) {
     orva::DataStorage::SetOfObjects::Pointer loaded =
       orva::IOUtil::Load(file.string(), orva::WorkbenchUtil::GetActiveDataStorage().GetPointer());

@@ -1,10 +1,12 @@
 // "RGB To Gray" in a running workbench: colour to luminance, the crop to the scanner's image area
 // with its printed region, and the node left unchanged (with a message) when it cannot be done.
 #include "DaroViewTesting.h"
+#include "orvaDialogRecorder.h"
 
 #include "orvaImageCast.h"
 #include "orvaQtSafeApplication.h"
 #include "orvaWorkbenchUtil.h"
+#include "orvaScreenshotTesting.h"
 
 #include <itkImageRegionIteratorWithIndex.h>
 
@@ -15,9 +17,9 @@
 
 #include <gtest/gtest.h>
 
-using daro::testing::AddNode;
-using daro::testing::RunWithView;
-using daro::testing::SelectInDataManager;
+using tarvic::testing::AddNode;
+using tarvic::testing::RunWithView;
+using tarvic::testing::SelectInDataManager;
 
 namespace
 {
@@ -89,7 +91,7 @@ Click ConvertSelected(sylv::IWorkbench * workbench, QWidget * window, const orva
 
 TEST(BreastUSView, ConvertsToLuminanceAndCropsToTheScannersImageArea)
 {
-  tarvic::testing::FrameworkRun run(daro::testing::ViewPlugins("Daro.Plugin.BreastUS"));
+  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({"Daro.Plugin.BreastUS"}));
   RunWithView(run, "org.orva.views.darobreastus", [&run](sylv::IWorkbench * workbench, QWidget * window) {
     auto * label = window->findChild<QLabel *>("m_LabelWarning");
     auto * button = window->findChild<QPushButton *>("m_RGBToGray");
@@ -141,13 +143,13 @@ TEST(BreastUSView, ConvertsToLuminanceAndCropsToTheScannersImageArea)
     EXPECT_EQ(ConvertSelected(workbench, window, supersonic).out, "[205, 164, 0]\n[623, 456, 1]\n");
     const GreyImageType::Pointer cropped = orva::CastToItkImage<GreyImageType>(dynamic_cast<orva::Image *>(supersonic->GetData()));
     EXPECT_EQ(cropped->GetLargestPossibleRegion().GetSize(), (GreyImageType::SizeType{{623, 456, 1}}));
-    daro::testing::SaveScreenshot(window, "DaroBreastUS");
+    tarvic::testing::SaveScreenshot(window, "DaroBreastUS");
   });
 }
 
 TEST(BreastUSView, AnImageWithoutTheScannersAreaIsLeftUnchanged)
 {
-  tarvic::testing::FrameworkRun run(daro::testing::ViewPlugins("Daro.Plugin.BreastUS"));
+  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({"Daro.Plugin.BreastUS"}));
   RunWithView(run, "org.orva.views.darobreastus", [&run](sylv::IWorkbench * workbench, QWidget * window) {
     struct Case
     {
@@ -187,16 +189,18 @@ TEST(BreastUSView, AnImageWithoutTheScannersAreaIsLeftUnchanged)
     orva::QtSafeApplication::SetMessageBoxesEnabled(true);
     orva::DataNode::Pointer small = AddNode("tiny", ScannerImage(100, 100));
     SelectInDataManager(workbench, {small});
-    const QString box = daro::testing::AnswerModalDialog([window] { window->findChild<QPushButton *>("m_RGBToGray")->click(); },
-                                                         [](QWidget * dialog) { qobject_cast<QDialog *>(dialog)->accept(); });
+    tarvic::testing::DialogRecorder dialogs;
+    window->findChild<QPushButton *>("m_RGBToGray")->click();
     orva::QtSafeApplication::SetMessageBoxesEnabled(false);
-    EXPECT_EQ(box, "The image 'tiny' does not hold the image area of the device 'Hitachi_Aloka'; it is left unchanged.");
+    ASSERT_EQ(dialogs.Dialogs().size(), 1);
+    EXPECT_EQ(dialogs.Dialogs()[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(dialogs.Dialogs()[0].text, "The image 'tiny' does not hold the image area of the device 'Hitachi_Aloka'; it is left unchanged.");
   });
 }
 
 TEST(BreastUSView, OnlyTheFirstSelectedNodeIsConverted)
 {
-  tarvic::testing::FrameworkRun run(daro::testing::ViewPlugins("Daro.Plugin.BreastUS"));
+  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({"Daro.Plugin.BreastUS"}));
   RunWithView(run, "org.orva.views.darobreastus", [&run](sylv::IWorkbench * workbench, QWidget * window) {
     auto * button = window->findChild<QPushButton *>("m_RGBToGray");
     orva::DataNode::Pointer empty = AddNode("empty", nullptr);

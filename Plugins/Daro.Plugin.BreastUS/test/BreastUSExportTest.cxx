@@ -2,11 +2,13 @@
 // the "Export" button with its folder dialog in a running workbench.
 #include "DaroCaseExport.h"
 #include "DaroViewTesting.h"
+#include "orvaDialogRecorder.h"
 
 #include "orvaImage.h"
 #include "orvaStandaloneDataStorage.h"
 #include "orvaSurface.h"
 #include "orvaWorkbenchUtil.h"
+#include "orvaFileDialogTesting.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -19,7 +21,7 @@
 
 #include <gtest/gtest.h>
 
-using daro::testing::AddNode;
+using tarvic::testing::AddNode;
 using daro::testing::SmallImage;
 
 namespace
@@ -143,8 +145,8 @@ TEST(CaseExport, AnEmptyOutputFolderExportsNothing)
 TEST(BreastUSView, ExportWritesIntoTheFolderChosenInTheDialog)
 {
   QTemporaryDir out;
-  tarvic::testing::FrameworkRun run(daro::testing::ViewPlugins("Daro.Plugin.BreastUS"));
-  daro::testing::RunWithView(run, "org.orva.views.darobreastus", [&](sylv::IWorkbench *, QWidget * window) {
+  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({"Daro.Plugin.BreastUS"}));
+  tarvic::testing::RunWithView(run, "org.orva.views.darobreastus", [&](sylv::IWorkbench *, QWidget * window) {
     auto * button = window->findChild<QPushButton *>("m_ExportBtn");
     ASSERT_TRUE(button && button->isEnabled());
     orva::DataNode::Pointer scan = AddNode("scan", SmallImage());
@@ -152,23 +154,19 @@ TEST(BreastUSView, ExportWritesIntoTheFolderChosenInTheDialog)
     AddNode("other", SmallImage());
 
     // Cancelled: nothing is written.
-    QString dialog = daro::testing::AnswerModalDialog([&] { button->click(); }, [](QWidget * w) {
-      qobject_cast<QDialog *>(w)->reject();
-    });
-    EXPECT_EQ(dialog, "Select Output Folder");
+    tarvic::testing::DialogRecorder dialogs; // a folder dialog without an answer is cancelled
+    button->click();
+    EXPECT_EQ(dialogs.Titles(), QStringList{"Select Output Folder"});
     EXPECT_EQ(run.Log().Count("No output folder chosen: nothing is exported."), 1);
     EXPECT_TRUE(FilesBelow(out.path()).isEmpty());
 
     ::testing::internal::CaptureStdout();
-    dialog = daro::testing::AnswerModalDialog([&] { button->click(); }, [&](QWidget * w) {
-      auto * chooser = qobject_cast<QFileDialog *>(w);
-      ASSERT_TRUE(chooser);
-      EXPECT_TRUE(chooser->testOption(QFileDialog::ShowDirsOnly));
-      chooser->setDirectory(out.path());
-      static_cast<QDialog *>(chooser)->accept(); // QFileDialog::accept, as the dialog's button calls it
-    });
+    dialogs.Answer(tarvic::testing::FileDialogAnswer(out.path(), [](QFileDialog & chooser) {
+      EXPECT_TRUE(chooser.testOption(QFileDialog::ShowDirsOnly));
+    }));
+    button->click();
     const std::string printed = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(dialog, "Select Output Folder");
+    EXPECT_EQ(dialogs.Titles(), (QStringList{"Select Output Folder", "Select Output Folder"}));
     EXPECT_EQ(FilesBelow(out.path()), (QStringList{"P012/P012-CT.nii.gz", "P012/P012-lesion.nii.gz", "Temp-CT.nii.gz"}));
     EXPECT_EQ(printed, "Name: scan\nChild Name: P012-lesion\nID: P012\nName: other\n");
     EXPECT_EQ(run.Log().Count("not exported"), 0);

@@ -46,13 +46,18 @@ TEST(FemurEndToEnd, SegmentsARealCtAndExportsTheLeftFemursSurface)
       femur.ChooseDirectory(work);
       FemurView::Click(femur.segmentation);
 
+      // Each script's lines come under the line that started it.
       const QString dir = work + "/example_ct/";
-      EXPECT_EQ(femur.LogLines().mid(1), (QStringList{ "Create a working directory: " + work + "/example_ct",
-                                                       "Save input image in working directory: " + dir + "example_ct.nii.gz",
-                                                       "Start preprocessing : " + dir,
-                                                       "Preprocessing : " + dir + " --> Done",
-                                                       "Start segmentation : " + dir,
-                                                       "Segmentation : " + dir + " --> Done" }));
+      const QStringList log = femur.LogLines().mid(1);
+      ASSERT_EQ(log.size(), 9) << log.join('\n').toStdString();
+      EXPECT_EQ(log.mid(0, 3), (QStringList{ "Create a working directory: " + work + "/example_ct",
+                                             "Save input image in working directory: " + dir + "example_ct.nii.gz",
+                                             "Start preprocessing : " + dir }));
+      EXPECT_TRUE(log[3].startsWith("  Kestrum: example_ct.nii.gz: ")) << log[3].toStdString();
+      EXPECT_EQ(log.mid(4, 2), (QStringList{ "Preprocessing : " + dir + " --> Done", "Start segmentation : " + dir }));
+      EXPECT_TRUE(log[6].startsWith("  Dovrel: Zero_example_ct.nii.gz: left femur")) << log[6].toStdString();
+      EXPECT_TRUE(log[7].startsWith("  Dovrel: Zero_example_ct.nii.gz: right femur")) << log[7].toStdString();
+      EXPECT_EQ(log[8], "Segmentation : " + dir + " --> Done");
       EXPECT_EQ(NodeNames(storage), (QStringList{ "example_ct", "Zero_example_ct", "Zero_example_ct.nii.gz_Left0",
                                                   "Zero_example_ct.nii.gz_Right0" }));
       const orva::DataStorage::SetOfObjects::ConstPointer all = storage->GetAll();
@@ -62,10 +67,14 @@ TEST(FemurEndToEnd, SegmentsARealCtAndExportsTheLeftFemursSurface)
       }
       EXPECT_FALSE(image->IsVisible());
 
-      femur.view->SetFocus();
+      // The boxes list what the segmentation loaded without a change of the selection.
+      EXPECT_EQ(FemurView::Items(femur.label), NodeNames(storage));
       femur.PostProcess("Zero_example_ct", "Zero_example_ct.nii.gz_Left0");
-      EXPECT_EQ(femur.LogLines(),
-                (QStringList{ "Start Post-processing for ID: example_ct", "End Post-processing for ID: example_ct" }));
+      const QStringList post = femur.LogLines();
+      ASSERT_EQ(post.size(), 3);
+      EXPECT_EQ(post[0], "Start Post-processing for ID: example_ct");
+      EXPECT_TRUE(post[1].startsWith("  Ambrith: ")) << post[1].toStdString();
+      EXPECT_EQ(post[2], "End Post-processing for ID: example_ct");
 
       const QString segmentation = dir + "/Segmentation/";
       EXPECT_FALSE(QFileInfo::exists(segmentation + "PostCT_example_ct_Left.nii.gz"));

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -47,8 +48,8 @@ QList<orva::DataNode::Pointer> NodesNamed(const orva::DataStorage * storage, con
 /** Adds a CT and a label image (a box inside), fills the boxes and chooses the working directory. */
 void PrepareCase(const FemurView & femur, const QString & work, const char * ctName, const char * labelName)
 {
-  AddNode(femur.Storage(), ctName, BoxImage(12, 0, 11));
-  AddNode(femur.Storage(), labelName, BoxImage(12, 3, 8));
+  AddNode(ctName, BoxImage(12, 0, 11), nullptr, femur.Storage());
+  AddNode(labelName, BoxImage(12, 3, 8), nullptr, femur.Storage());
   femur.view->SetFocus();
   femur.ChooseDirectory(work);
 }
@@ -64,7 +65,7 @@ TEST_F(FemurPostprocessing, RefusesPairsThatAreNotOneCaseBeforeWritingOrRunningA
     for (const char * name : { "Zero_case_07", "Zero_case_07.nii.gz_Left0", "Zero_case_08.nii.gz_Left0", "Zero_ct",
                                "Zero_ct.nii.gz_Left0", "ct", "Left", "Zero_a:b_c", "Zero_a:b_c.nii.gz_Left0" })
     {
-      AddNode(storage, name, BoxImage(4, 1, 2));
+      AddNode(name, BoxImage(4, 1, 2), nullptr, storage);
     }
     femur.view->SetFocus();
 
@@ -92,13 +93,21 @@ TEST_F(FemurPostprocessing, RefusesPairsThatAreNotOneCaseBeforeWritingOrRunningA
     EXPECT_EQ(femur.LogLines(),
               QStringList{ "Cannot make a case folder of this name: the name \"a:b_c\" holds the separator \":\"" });
 
-    // Nodes gone since the boxes were filled (the boxes still show their names).
+    // The boxes follow the storage: a removed node leaves them and the other choices stay; with no
+    // image left there is nothing to post-process.
+    femur.ChoosePair("Zero_case_07", "Zero_ct");
     storage->Remove(storage->GetNamedNode(sameCase.toStdString()));
-    femur.PostProcess("Zero_case_07", sameCase);
-    EXPECT_EQ(femur.LogLines(), QStringList{ "Failed to get data node with name: " + sameCase });
-    storage->Remove(storage->GetNamedNode("Zero_case_07"));
-    femur.PostProcess("Zero_case_07", sameCase);
-    EXPECT_EQ(femur.LogLines(), QStringList{ "Failed to get data node with name: Zero_case_07" });
+    EXPECT_FALSE(FemurView::Items(femur.label).contains(sameCase));
+    EXPECT_EQ(femur.ct->currentText(), "Zero_case_07");
+    EXPECT_EQ(femur.label->currentText(), "Zero_ct");
+    for (const QString & name : FemurView::Items(femur.ct))
+    {
+      storage->Remove(storage->GetNamedNode(name.toStdString()));
+    }
+    EXPECT_EQ(femur.ct->count(), 0);
+    femur.output->clear();
+    FemurView::Click(femur.post);
+    EXPECT_EQ(femur.LogLines(), QStringList{ "Failed to get data node with name: " });
 
     EXPECT_TRUE(python.Calls().isEmpty());
     EXPECT_TRUE(FilesBelow(work).isEmpty());
@@ -176,10 +185,12 @@ TEST_F(FemurPostprocessing, AFailedScriptIsReportedAndNothingIsLoaded)
     femur.PostProcess("Zero_case_07", "Zero_case_07_right");
     const QString postCT = segmentation + "PostCT_case_07_Right.nii.gz";
     const QString postLabel = segmentation + "PostLabel_case_07_Right.nii.gz";
-    EXPECT_EQ(femur.LogLines(), (QStringList{ "Start Post-processing for ID: case_07",
+    // The script's error line as it came, and again under the failure.
+    EXPECT_EQ(femur.LogLines(), (QStringList{ "Start Post-processing for ID: case_07", "  src/Ambrith.py: no femur found",
                                               "Post-processing for ID: case_07 --> Failed: python src/Ambrith.py " +
                                                 postCT + " " + postLabel + " " + postLabel +
-                                                ": python ended with status 1" }));
+                                                ": python ended with status 1",
+                                              "  src/Ambrith.py: no femur found" }));
     EXPECT_FALSE(QFileInfo::exists(postCT));
     EXPECT_EQ(NodeNames(femur.Storage()), (QStringList{ "Zero_case_07", "Zero_case_07_right" }));
     EXPECT_FALSE(QFileInfo::exists(segmentation + "PostLabel_case_07_Right.obj"));

@@ -4,6 +4,8 @@
 
 #include "orvaIOUtil.h"
 #include "orvaSurface.h"
+#include "sylvIWorkbenchPage.h"
+#include "sylvIWorkbenchWindow.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -68,6 +71,9 @@ TEST_F(FemurSegmentation, RunsBothScriptsInTheScriptsFolderLoadsTheThreeResultsA
     EXPECT_TRUE(QFileInfo(dir + "case_07.nii.gz").isFile());
     EXPECT_EQ(NodeNames(femur.Storage()), (QStringList{ "case_07", "Zero_case_07", "Zero_case_07.nii.gz_Left0",
                                                          "Zero_case_07.nii.gz_Right0" }));
+    // The image boxes list the results at once, though the selection did not change.
+    EXPECT_EQ(FemurView::Items(femur.ct), NodeNames(femur.Storage()));
+    EXPECT_EQ(FemurView::Items(femur.label), NodeNames(femur.Storage()));
     bool visible = true;
     EXPECT_TRUE(image->GetBoolProperty("visible", visible));
     EXPECT_FALSE(visible);
@@ -80,14 +86,14 @@ TEST_F(FemurSegmentation, RunsBothScriptsInTheScriptsFolderLoadsTheThreeResultsA
   });
 }
 
-TEST_F(FemurSegmentation, SelectionEnablesTheButtonsAndOtherwiseRefillsTheImageBoxesInStorageOrder)
+TEST_F(FemurSegmentation, SelectionEnablesTheButtonsAndTheImageBoxesFollowTheStorageKeepingTheChoice)
 {
   Run([&](FemurView & femur) {
     orva::DataStorage * storage = femur.Storage();
-    const orva::DataNode::Pointer ct = AddNode(storage, "ct", BoxImage(4, 1, 2));
-    const orva::DataNode::Pointer surface = AddNode(storage, "surface", orva::Surface::New());
-    const orva::DataNode::Pointer label = AddNode(storage, "label", BoxImage(4, 1, 2));
-    AddNode(storage, "nothing", nullptr);
+    const orva::DataNode::Pointer ct = AddNode("ct", BoxImage(4, 1, 2), nullptr, storage);
+    const orva::DataNode::Pointer surface = AddNode("surface", orva::Surface::New(), nullptr, storage);
+    const orva::DataNode::Pointer label = AddNode("label", BoxImage(4, 1, 2), nullptr, storage);
+    AddNode("nothing", nullptr, nullptr, storage);
 
     testing::internal::CaptureStdout();
     femur.view->SetFocus();
@@ -95,33 +101,43 @@ TEST_F(FemurSegmentation, SelectionEnablesTheButtonsAndOtherwiseRefillsTheImageB
     EXPECT_EQ(FemurView::Items(femur.ct), (QStringList{ "ct", "label" }));
     EXPECT_EQ(FemurView::Items(femur.label), (QStringList{ "ct", "label" }));
 
-    // Any selected image enables both buttons and leaves the boxes as they were ...
+    // Image nodes added, renamed and removed show in both boxes at once; each box keeps its choice.
     femur.label->setCurrentIndex(1);
-    AddNode(storage, "late", BoxImage(4, 1, 2));
+    const orva::DataNode::Pointer late = AddNode("late", BoxImage(4, 1, 2), nullptr, storage);
+    AddNode("late surface", orva::Surface::New(), nullptr, storage);
+    EXPECT_EQ(FemurView::Items(femur.ct), (QStringList{ "ct", "label", "late" }));
+    EXPECT_EQ(FemurView::Items(femur.label), (QStringList{ "ct", "label", "late" }));
+    EXPECT_EQ(femur.ct->currentText(), "ct");
+    EXPECT_EQ(femur.label->currentText(), "label");
+    late->SetName("later");
+    EXPECT_EQ(FemurView::Items(femur.ct), (QStringList{ "ct", "label", "later" }));
+    femur.ct->setCurrentIndex(2);
+    storage->Remove(late);
+    EXPECT_EQ(FemurView::Items(femur.label), (QStringList{ "ct", "label" }));
+    EXPECT_EQ(femur.ct->currentText(), "ct");
+    EXPECT_EQ(femur.label->currentText(), "label");
+
+    // Any selected image enables both buttons ...
     femur.Select({ surface, label });
     EXPECT_TRUE(femur.warning->isHidden());
     EXPECT_TRUE(femur.setDirectory->isEnabled());
     EXPECT_TRUE(femur.segmentation->isEnabled());
-    EXPECT_EQ(FemurView::Items(femur.ct), (QStringList{ "ct", "label" }));
-    EXPECT_EQ(femur.label->currentText(), "label");
     // ... but the segmentation looks only at the first selected node, here a surface.
     FemurView::Click(femur.segmentation);
     EXPECT_TRUE(femur.LogLines().isEmpty());
     EXPECT_TRUE(python.Calls().isEmpty());
 
-    // No image selected: the warning, both buttons off, the boxes refilled (first item current).
+    // No image selected: the warning, both buttons off, the boxes refilled with the choice kept.
     for (const QList<orva::DataNode::Pointer> & selection :
          { QList<orva::DataNode::Pointer>{ surface }, QList<orva::DataNode::Pointer>{} })
     {
       femur.Select({ ct });
-      femur.label->setCurrentIndex(1);
       femur.Select(selection);
       EXPECT_FALSE(femur.warning->isHidden());
       EXPECT_FALSE(femur.setDirectory->isEnabled());
       EXPECT_FALSE(femur.segmentation->isEnabled());
-      EXPECT_EQ(FemurView::Items(femur.ct), (QStringList{ "ct", "label", "late" }));
-      EXPECT_EQ(FemurView::Items(femur.label), (QStringList{ "ct", "label", "late" }));
-      EXPECT_EQ(femur.label->currentText(), "ct");
+      EXPECT_EQ(FemurView::Items(femur.ct), (QStringList{ "ct", "label" }));
+      EXPECT_EQ(femur.label->currentText(), "label");
     }
   });
 }
@@ -203,14 +219,18 @@ INSTANTIATE_TEST_SUITE_P(
                       { "Cannot make a case folder of this name: the name \"..\" names a folder itself" }, 0, {} },
     SegmentationCase{ "NoName", nullptr, true, "", {}, {}, { "Cannot make a case folder of this name: the name is empty" }, 0, {} },
     SegmentationCase{ "PreprocessingFails", "case_07", true, "src/Kestrum.py", {}, {},
-                      { "Preprocessing : <dir> --> Failed: python src/Kestrum.py <dir>: python ended with status 1" }, 1, {} },
+                      { "  src/Kestrum.py: no femur found",
+                        "Preprocessing : <dir> --> Failed: python src/Kestrum.py <dir>: python ended with status 1",
+                        "  src/Kestrum.py: no femur found" },
+                      1, {} },
     SegmentationCase{ "PreprocessingWritesNothing", "case_07", true, "", {}, {},
                       { "Preprocessing : <dir> --> Done", "Missing result file: <dir>/Preprocessing/Zero_case_07.nii.gz" }, 1, {} },
     SegmentationCase{ "SegmentationFails", "case_07", true, "src/Dovrel.py", { "Preprocessing/Zero_case_07.nii.gz" }, {},
-                      { "Preprocessing : <dir> --> Done", "Start segmentation : <dir>",
+                      { "Preprocessing : <dir> --> Done", "Start segmentation : <dir>", "  src/Dovrel.py: no femur found",
                         "Segmentation : <dir> --> Failed: python src/Dovrel.py --train=False "
                         "--deploy_data_dir=<dir>/Preprocessing/ --deploy_output_dir=<dir>//Segmentation/: "
-                        "python ended with status 1" },
+                        "python ended with status 1",
+                        "  src/Dovrel.py: no femur found" },
                       2, {} },
     SegmentationCase{ "LeftLabelMissing", "case_07", true, "",
                       { "Preprocessing/Zero_case_07.nii.gz", "Segmentation/Zero_case_07.nii.gz_Right0.nii.gz" }, {},
@@ -242,5 +262,33 @@ TEST_F(FemurSegmentation, ACancelledDialogEmptiesTheWorkingDirectoryAndTheLabel)
     EXPECT_EQ(femur.LogLines(), (QStringList{ "Set a default directory: " + work, "Set a default directory: ",
                                               NoDirectory }));
     EXPECT_FALSE(QFileInfo::exists(work + "/case_07"));
+  });
+}
+
+TEST_F(FemurSegmentation, ClosingTheViewStopsTheRunningScriptAndTheStepsAfterIt)
+{
+  python.WaitOn("src/Kestrum.py");
+  lumlog::Recorder log;
+  Run([&](FemurView & femur) {
+    femur.SelectNewImage("case_07");
+    femur.ChooseDirectory(work);
+    // When the script's line is in the box, the buttons wait; then the user closes the view.
+    bool buttonsOff = false;
+    QObject::connect(femur.output, &QPlainTextEdit::textChanged, femur.output, [&femur, &buttonsOff]() {
+      if (femur.output->toPlainText().endsWith("  src/Kestrum.py started"))
+      {
+        buttonsOff = !femur.segmentation->isEnabled() && !femur.post->isEnabled() && !femur.setDirectory->isEnabled();
+        sylv::IWorkbenchPage::Pointer page = femur.workbench->GetActiveWorkbenchWindow()->GetActivePage();
+        QMetaObject::invokeMethod(femur.output, [page]() { page->HideView(page->FindView("org.orva.views.darofemurplugin")); },
+                                  Qt::QueuedConnection);
+      }
+    });
+    orva::DataStorage::Pointer storage = femur.Storage();
+    FemurView::Click(femur.segmentation);
+    EXPECT_TRUE(buttonsOff);
+    EXPECT_EQ(python.Calls().size(), 1);
+    EXPECT_EQ(NodeNames(storage), QStringList{ "case_07" });
+    EXPECT_EQ(tarvic::testing::ChildProcesses(), std::vector<std::string>());
+    EXPECT_EQ(log.Count("Stopped python and the steps after it: the view was closed."), 1);
   });
 }

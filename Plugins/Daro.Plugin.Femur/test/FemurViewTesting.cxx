@@ -1,10 +1,12 @@
 #include "FemurViewTesting.h"
 
+#include "orvaDialogRecorder.h"
 #include "orvaImageCast.h"
 #include "orvaOutsideProgram.h"
 #include "sylvIWorkbenchPage.h"
 #include "sylvIWorkbenchWindow.h"
 #include "sylvShell.h"
+#include "orvaFileDialogTesting.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -22,6 +24,8 @@
 #include <itkImageRegionIteratorWithIndex.h>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace femurtesting
 {
@@ -77,16 +81,14 @@ void FemurView::Select(const QList<orva::DataNode::Pointer> & nodes) const
 
 void FemurView::ChooseDirectory(const QString & folder) const
 {
-  auto answered = std::make_shared<bool>(false);
-  tarvic::testing::AnswerNextFileDialog(folder, [answered](QFileDialog * dialog) {
-    *answered = true;
-    EXPECT_EQ(dialog->windowTitle(), "Open Directory");
-    EXPECT_EQ(QDir(dialog->directory()).absolutePath(), QDir("/home").absolutePath());
-    EXPECT_TRUE(dialog->testOption(QFileDialog::ShowDirsOnly));
-    EXPECT_TRUE(dialog->testOption(QFileDialog::DontResolveSymlinks));
-  });
+  tarvic::testing::DialogRecorder dialogs;
+  dialogs.Answer(tarvic::testing::FileDialogAnswer(folder, [](QFileDialog & dialog) {
+    EXPECT_EQ(QDir(dialog.directory()).absolutePath(), QDir("/home").absolutePath());
+    EXPECT_TRUE(dialog.testOption(QFileDialog::ShowDirsOnly));
+    EXPECT_TRUE(dialog.testOption(QFileDialog::DontResolveSymlinks));
+  }));
   Click(setDirectory);
-  EXPECT_TRUE(*answered);
+  EXPECT_EQ(dialogs.Titles(), QStringList{ "Open Directory" });
 }
 
 void FemurView::Click(QPushButton * button)
@@ -120,7 +122,7 @@ void FemurView::ChoosePair(const QString & ctName, const QString & labelName) co
 
 orva::DataNode::Pointer FemurView::SelectNewImage(const char * name) const
 {
-  const orva::DataNode::Pointer node = AddNode(Storage(), name, BoxImage(8, 2, 5));
+  const orva::DataNode::Pointer node = AddNode(name, BoxImage(8, 2, 5), nullptr, Storage());
   Select({ node });
   return node;
 }
@@ -136,6 +138,7 @@ PythonStub::PythonStub(const QString & folder)
   : m_Folder(folder)
 {
   QDir().mkpath(m_Folder);
+  ::mkfifo(QFile::encodeName(m_Folder + "/never").constData(), 0600);
   Write();
   orva::OverrideOutsideProgramFolders({ m_Folder });
 }
@@ -148,6 +151,12 @@ PythonStub::~PythonStub()
 void PythonStub::FailOn(const QString & script)
 {
   m_Failing = script;
+  Write();
+}
+
+void PythonStub::WaitOn(const QString & script)
+{
+  m_Waiting = script;
   Write();
 }
 
@@ -170,7 +179,8 @@ void PythonStub::Write() const
   out << "#!/bin/sh\n"
       << "{ printf '%s\\n' \"$(pwd -P)\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; printf '%s\\n' '---'; } >> '"
       << m_Folder << "/calls.txt'\n"
-      << "if [ \"$1\" = '" << m_Failing << "' ]; then exit 1; fi\n"
+      << "if [ \"$1\" = '" << m_Failing << "' ]; then echo \"$1: no femur found\" >&2; exit 1; fi\n"
+      << "if [ \"$1\" = '" << m_Waiting << "' ]; then echo \"$1 started\"; read answer < '" << m_Folder << "/never'; fi\n"
       << touch << "exit 0\n";
   out.flush();
   file.close();
@@ -247,18 +257,6 @@ orva::Image::Pointer BoxImage(unsigned size, unsigned low, unsigned high)
     it.Set(inside ? 1 : 0);
   }
   return orva::ImportItkImage(image.GetPointer());
-}
-
-orva::DataNode::Pointer AddNode(orva::DataStorage * storage, const char * name, orva::BaseData * data)
-{
-  orva::DataNode::Pointer node = orva::DataNode::New();
-  if (name)
-  {
-    node->SetName(name);
-  }
-  node->SetData(data);
-  storage->Add(node, static_cast<orva::DataNode *>(nullptr));
-  return node;
 }
 
 QStringList NodeNames(const orva::DataStorage * storage)

@@ -30,6 +30,8 @@ class QPushButton;
 namespace femurtesting
 {
 
+using tarvic::testing::AddNode;
+
 /** The platform's plug-ins with the data manager and its perspective, and the femur plug-in. */
 QStringList FemurPlugins();
 
@@ -72,7 +74,8 @@ struct FemurView
 };
 
 /** A stand-in "python" that records its working folder and arguments, one call per entry, and
- *  exits 0 (or 1 for the script given to FailOn); before exiting 0 it brings the existing files
+ *  exits 0 (or, for the script given to FailOn, writes "<script>: no femur found" to its standard
+ *  error and exits 1); before exiting 0 it brings the existing files
  *  given to Writes up to date, as if it had written them. Active while it exists. */
 class PythonStub
 {
@@ -83,6 +86,9 @@ public:
   PythonStub & operator=(const PythonStub &) = delete;
 
   void FailOn(const QString & script);
+  /** The script that, once it has recorded its call, prints "<script> started" and waits until
+   *  it is stopped. */
+  void WaitOn(const QString & script);
   void Writes(const QStringList & files);
   /** Each call: its working folder, then its arguments. */
   QList<QStringList> Calls() const;
@@ -92,6 +98,7 @@ private:
 
   QString m_Folder;
   QString m_Failing;
+  QString m_Waiting;
   QStringList m_Writes;
 };
 
@@ -125,9 +132,6 @@ QString ScriptsFolder();
 /** A 3-D image of unsigned char of `size`^3 voxels of 1 mm, with the value 1 inside the box of
  *  voxels [low, high] on every axis and 0 elsewhere. */
 orva::Image::Pointer BoxImage(unsigned size, unsigned low, unsigned high);
-
-/** Adds a top-level node of that name holding `data` (no name property when `name` is null). */
-orva::DataNode::Pointer AddNode(orva::DataStorage * storage, const char * name, orva::BaseData * data);
 
 /** The names of the storage's nodes, in storage order. */
 QStringList NodeNames(const orva::DataStorage * storage);

@@ -6,6 +6,7 @@
 #include "orvaSurface.h"
 #include "sylvIWorkbenchPage.h"
 #include "sylvIWorkbenchWindow.h"
+#include "orvaScreenshotTesting.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
-using daro::testing::AddNode;
-using daro::testing::RunWithView;
-using daro::testing::SelectInDataManager;
+using tarvic::testing::AddNode;
+using tarvic::testing::RunWithView;
+using tarvic::testing::SelectInDataManager;
 
 namespace
 {
@@ -29,7 +30,7 @@ std::vector<lumlog::Message> ProcessingLines(const tarvic::testing::FrameworkRun
 
 TEST(FootView, TheButtonFollowsTheSelectionAndLogsTheFirstSelectedImage)
 {
-  tarvic::testing::FrameworkRun run(daro::testing::ViewPlugins("Daro.Plugin.Foot"));
+  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({"Daro.Plugin.Foot"}));
   RunWithView(run, "org.orva.views.daromedicalfoot", [&run](sylv::IWorkbench * workbench, QWidget * window) {
     auto * label = window->findChild<QLabel *>("labelWarning");
     auto * button = window->findChild<QPushButton *>("buttonPerformImageProcessing");
@@ -76,7 +77,7 @@ TEST(FootView, TheButtonFollowsTheSelectionAndLogsTheFirstSelectedImage)
     QMetaObject::invokeMethod(button, "clicked");
     EXPECT_EQ(ProcessingLines(run).size(), 2u);
 
-    daro::testing::SaveScreenshot(window, "DaroMedicalFoot");
+    tarvic::testing::SaveScreenshot(window, "DaroMedicalFoot");
 
     // The focus goes to the button.
     window->show();
@@ -85,5 +86,26 @@ TEST(FootView, TheButtonFollowsTheSelectionAndLogsTheFirstSelectedImage)
     sylv::IViewPart::Pointer view = workbench->GetActiveWorkbenchWindow()->GetActivePage()->FindView("org.orva.views.daromedicalfoot");
     view->SetFocus();
     EXPECT_EQ(QApplication::focusWidget(), button);
+  });
+}
+
+TEST(FootView, OpenedWithAnImageSelectedItStartsFromThatSelection)
+{
+  tarvic::testing::FrameworkRun run(tarvic::testing::ViewPlugins({"Daro.Plugin.Foot"}));
+  RunWithView(run, "org.orva.views.daromedicalfoot", [&run](sylv::IWorkbench * workbench, QWidget * window) {
+    sylv::IWorkbenchPage::Pointer page = workbench->GetActiveWorkbenchWindow()->GetActivePage();
+    page->HideView(page->FindView("org.orva.views.daromedicalfoot"));
+    tarvic::testing::ProcessEvents(); // the closed view's widgets go
+    orva::DataNode::Pointer foot = AddNode("left foot", daro::testing::SmallImage());
+    SelectInDataManager(workbench, {foot});
+    ASSERT_TRUE(page->ShowView("org.orva.views.daromedicalfoot"));
+
+    auto * label = window->findChild<QLabel *>("labelWarning");
+    auto * button = window->findChild<QPushButton *>("buttonPerformImageProcessing");
+    ASSERT_TRUE(label && button);
+    EXPECT_TRUE(label->isHidden());
+    EXPECT_TRUE(button->isEnabled());
+    button->click();
+    EXPECT_EQ(ProcessingLines(run).size(), 1u);
   });
 }

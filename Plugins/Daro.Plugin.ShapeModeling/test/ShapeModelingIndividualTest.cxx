@@ -95,6 +95,6 @@ TEST(ShapeModelingIndividual, ShapeFitterRunsForEachSelectedImageWithTheFormsPar
     EXPECT_EQ(NodesNamed("S01_Model").size(), 1);
     EXPECT_EQ(NodesNamed("S02_Model").size(), 2);
     EXPECT_FALSE(QFile::exists(m.wd + "/S01/temp.nii.gz"));
-    EXPECT_EQ(m.view.Progress(), 100);
+    EXPECT_EQ(m.view.ProgressText(), "55% (failed)");
   });
 }

@@ -110,11 +110,12 @@ TEST(ShapeModelingMeasurement, AFailingProgramIsReportedAndWhatNeedsItsOutputIsS
 
     qputenv("SHAPEMODELING_STUB_FAIL", "MeshScaler");
     m.view.Click("m_MeasurementBtn");
-    EXPECT_EQ(m.view.LogLines().mid(m.view.LogLines().size() - 2),
-              (QStringList{MeshScalerRun(m).join(' '),
-                           "Error! MeshScaler ended with status 2; skipped: WarpMapper and the deformity surfaces"}));
+    EXPECT_EQ(m.view.LogLines().mid(m.view.LogLines().size() - 4),
+              (QStringList{MeshScalerRun(m).join(' '), "  MeshScaler: told to fail",
+                           "Error! MeshScaler ended with status 2; skipped: WarpMapper and the deformity surfaces",
+                           "  MeshScaler: told to fail"}));
     EXPECT_EQ(m.programs.Runs().size(), 1);
-    EXPECT_EQ(m.view.Progress(), 100);
+    EXPECT_EQ(m.view.ProgressText(), "10% (failed)");
 
     // WarpMapper fails; surfaces an earlier run left are not shown.
     QFile::copy(m.programs.Surface(), a + "/Ori_Deformity_S01_Model.vtk");
@@ -122,13 +123,13 @@ TEST(ShapeModelingMeasurement, AFailingProgramIsReportedAndWhatNeedsItsOutputIsS
     qputenv("SHAPEMODELING_STUB_FAIL", "WarpMapper");
     m.view.Click("m_MeasurementBtn");
     qunsetenv("SHAPEMODELING_STUB_FAIL");
-    EXPECT_EQ(m.view.LogLines().mid(m.view.LogLines().size() - 3),
-              (QStringList{"Error! WarpMapper ended with status 2",
+    EXPECT_EQ(m.view.LogLines().mid(m.view.LogLines().size() - 4),
+              (QStringList{"Error! WarpMapper ended with status 2", "  WarpMapper: told to fail",
                            "Error! WarpMapper did not write " + a + "/Ori_Deformity_S01_Model.vtk; skipped: showing the deformity of S01_Model",
                            "Error! WarpMapper did not write " + a + "/Ori_Deformity_S.02.vtk; skipped: showing the deformity of S.02"}));
     EXPECT_TRUE(NodesNamed("Ori_Deformity_S01_Model").isEmpty());
     EXPECT_TRUE(Flag(s01, "visible"));
-    EXPECT_EQ(m.view.Progress(), 100);
+    EXPECT_EQ(m.view.ProgressText(), "50% (failed)");
 
     // A name with a dot: MeshScaler names its aligned surface after the part before the dot, so
     // WarpMapper cannot measure that model; the other one is still shown.
@@ -141,6 +142,6 @@ TEST(ShapeModelingMeasurement, AFailingProgramIsReportedAndWhatNeedsItsOutputIsS
     EXPECT_EQ(NodesNamed("Ori_Deformity_S01_Model").size(), 1);
     EXPECT_FALSE(Flag(s01, "visible"));
     EXPECT_TRUE(Flag(s02, "visible"));
-    EXPECT_EQ(m.view.Progress(), 100);
+    EXPECT_EQ(m.view.ProgressText(), "50% (failed)");
   });
 }

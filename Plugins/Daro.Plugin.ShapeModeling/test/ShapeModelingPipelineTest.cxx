@@ -7,9 +7,11 @@
 #include "orvaLookupTableProperty.h"
 #include "orvaOutsideProgram.h"
 #include "orvaSurface.h"
+#include "orvaViewTesting.h"
 #include "tarvicMaskFixture.h"
 #include "tarvicMeshFixture.h"
 #include "tarvicProgramRunner.h"
+#include "orvaScreenshotTesting.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -193,4 +195,34 @@ TEST(ShapeModelingPipeline, TemplateModellingOfEachImageAndMeasurementWithTheRea
       MeasureAndCheck(view, models, points);
     },
     600000);
+}
+
+TEST(ShapeModelingPipeline, AnEmptyMaskIsNamedUnderTheFailureOfTheRealMaskAverager)
+{
+  RunShapeModelingWorkbench([](const QString & home, sylv::IWorkbench * workbench) {
+    orva::OverrideOutsideProgramFolders({BinFolder()});
+    const QString masks = home + "/mask folder";
+    WriteMasks(masks);
+    tarvic::testing::MaskSpec empty;
+    empty.size = {48, 48, 48};
+    empty.radii = {0, 0, 0};
+    tarvic::testing::WriteMask(empty, (masks + "/M5.nii.gz").toStdString());
+    const QString wd = home + "/work dir";
+    QDir().mkpath(wd);
+    ShapeModelingUnderTest view(workbench);
+    view.ClickAndAnswer("m_WorkingDirBtn", wd);
+    view.ClickAndAnswer("m_Template_OpenBtn", masks);
+    view.Click("m_Template_ConstructBtn");
+
+    // The status line, and under it the program's own error line.
+    const QStringList log = view.LogLines();
+    const int failed = log.indexOf("Error! MaskAverager ended with status 1; skipped: ACVD, Polvane and loading the template");
+    ASSERT_GE(failed, 0) << log.join('\n').toStdString();
+    const QStringList under = log.mid(failed + 1);
+    EXPECT_TRUE(under.contains("  error: the mask \"" + masks + "/M5.nii.gz\" holds no voxel of the binary value 1"))
+      << under.join('\n').toStdString();
+    EXPECT_EQ(view.ProgressText(), "0% (failed)");
+    EXPECT_TRUE(NodesNamed("Template").isEmpty());
+    tarvic::testing::SaveScreenshot(view.Window(), "ShapeModeling-failed-template");
+  });
 }

@@ -65,8 +65,10 @@ TEST(ShapeModelingTemplate, ImageListThenMaskAveragerAcvdAndPolvaneWithTheirArgu
     ASSERT_EQ(templates.size(), 1);
     EXPECT_TRUE(dynamic_cast<orva::Surface *>(templates[0]->GetData()));
 
+    EXPECT_EQ(m.view.ProgressText(), "100%");
+
     // A vertex count that is not a number reaches ACVD as 0; a failing ACVD leaves out Polvane and
-    // the loading, and the bar still ends.
+    // the loading. Its error line shows as it comes and again under the failure; the bar stops.
     m.view.Type("m_Template_NVerticesInput", "many");
     qputenv("SHAPEMODELING_STUB_FAIL", "ACVD");
     m.view.Click("m_Template_ConstructBtn");
@@ -74,8 +76,12 @@ TEST(ShapeModelingTemplate, ImageListThenMaskAveragerAcvdAndPolvaneWithTheirArgu
     const QList<QStringList> runs = m.programs.Runs();
     ASSERT_EQ(runs.size(), 5);
     EXPECT_EQ(runs[4], (QStringList{"ACVD", m.wd + "/SmoothAverageSurface.vtk", "0", "0", "-o", m.wd, "-of", "Template.vtk"}));
-    EXPECT_EQ(m.view.LogLines().last(), "Error! ACVD ended with status 2; skipped: Polvane and loading the template");
-    EXPECT_EQ(m.view.Progress(), 100);
+    log = m.view.LogLines();
+    EXPECT_EQ(log.mid(log.size() - 3), (QStringList{"  ACVD: told to fail",
+                                                    "Error! ACVD ended with status 2; skipped: Polvane and loading the template",
+                                                    "  ACVD: told to fail"}));
+    EXPECT_EQ(m.view.Progress(), 80);
+    EXPECT_EQ(m.view.ProgressText(), "80% (failed)");
     EXPECT_EQ(NodesNamed("Template").size(), 1);
   });
 }
@@ -113,7 +119,7 @@ TEST(ShapeModelingTemplate, NothingRunsWithoutAWorkingDirectoryAndAMissingOrSile
               (QStringList{"MaskAverager " + m.wd + "/imagelist.txt " + m.wd + "/ " + m.wd + "/log.txt",
                            "Error! MaskAverager was found neither beside the application nor on PATH; skipped: ACVD, Polvane and "
                            "loading the template"}));
-    EXPECT_EQ(m.view.Progress(), 100);
+    EXPECT_EQ(m.view.ProgressText(), "0% (failed)");
 
     // MaskAverager ends well but writes nothing; the average an earlier run left does not count.
     orva::OverrideOutsideProgramFolders({home + "/programs"});
@@ -125,7 +131,7 @@ TEST(ShapeModelingTemplate, NothingRunsWithoutAWorkingDirectoryAndAMissingOrSile
     EXPECT_EQ(m.view.LogLines().last(), "Error! MaskAverager did not write " + m.wd +
                                         "/SmoothAverageSurface.vtk; skipped: ACVD, Polvane and loading the template");
     EXPECT_EQ(m.programs.Runs().size(), 1);
-    EXPECT_EQ(m.view.Progress(), 100);
+    EXPECT_EQ(m.view.ProgressText(), "0% (failed)");
     EXPECT_TRUE(NodesNamed("Template").isEmpty());
   });
 }

@@ -1,5 +1,6 @@
 #include "ShapeModelingTestSupport.h"
 
+#include "orvaDialogRecorder.h"
 #include "orvaIOUtil.h"
 #include "orvaOutsideProgram.h"
 #include "orvaRenderingManager.h"
@@ -10,6 +11,7 @@
 #include "sylvShell.h"
 #include "tarvicMaskFixture.h"
 #include "tarvicMeshFixture.h"
+#include "orvaFileDialogTesting.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -27,6 +29,10 @@
 #include <vtkPolyData.h>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QStringList ShapeModelingPlugins()
 {
@@ -53,12 +59,14 @@ void ShapeModelingUnderTest::ClickAndAnswer(const char * button, const QString &
 {
   std::shared_ptr<QStringList> seen = m_LastDialog;
   seen->clear();
-  tarvic::testing::AnswerNextFileDialog(path, [seen](QFileDialog * dialog) {
-    *seen << dialog->windowTitle() << dialog->nameFilters().join(";;")
-          << (dialog->testOption(QFileDialog::ShowDirsOnly) ? "folders only" : "files")
-          << (dialog->testOption(QFileDialog::DontResolveSymlinks) ? "links kept" : "links resolved");
-  });
+  tarvic::testing::DialogRecorder dialogs;
+  dialogs.Answer(tarvic::testing::FileDialogAnswer(path, [seen](QFileDialog & dialog) {
+    *seen << dialog.windowTitle() << dialog.nameFilters().join(";;")
+          << (dialog.testOption(QFileDialog::ShowDirsOnly) ? "folders only" : "files")
+          << (dialog.testOption(QFileDialog::DontResolveSymlinks) ? "links kept" : "links resolved");
+  }));
   this->Click(button);
+  EXPECT_EQ(dialogs.Dialogs().size(), 1) << button << " opened no dialog";
 }
 
 void ShapeModelingUnderTest::Type(const char * field, const QString & text) const
@@ -84,6 +92,12 @@ int ShapeModelingUnderTest::Progress() const
 {
   auto * bar = this->Widget<QProgressBar>("m_ProgressBar");
   return bar ? bar->value() : -1;
+}
+
+QString ShapeModelingUnderTest::ProgressText() const
+{
+  auto * bar = this->Widget<QProgressBar>("m_ProgressBar");
+  return bar ? bar->text() : QString();
 }
 
 orva::DataNode::Pointer LoadNode(const QString & path, const std::string & name)
@@ -152,12 +166,27 @@ RecordingPrograms::RecordingPrograms(const QString & folder)
                                    "done < \"$1\"\n"
                                    "[ $status = 0 ] && : > \"$3\"\n"
                                    "exit $status");
+  ::mkfifo(QFile::encodeName(folder + "/go").constData(), 0600);
   orva::OverrideOutsideProgramFolders({folder});
 }
 
 RecordingPrograms::~RecordingPrograms()
 {
   orva::OverrideOutsideProgramFolders({});
+}
+
+void RecordingPrograms::Release() const
+{
+  const int fd = ::open(QFile::encodeName(m_Folder + "/go").constData(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(fd, 0) << "no program waits";
+  ASSERT_EQ(::write(fd, "go\n", 3), 3);
+  ::close(fd);
+}
+
+int RecordingPrograms::Pid(const QString & name) const
+{
+  const QStringList lines = FileLines(m_Folder + "/" + name + ".pid");
+  return lines.isEmpty() ? 0 : lines.first().toInt();
 }
 
 void RecordingPrograms::WriteProgram(const QString & name, const QString & action) const
@@ -167,8 +196,10 @@ void RecordingPrograms::WriteProgram(const QString & name, const QString & actio
   const QString script = "#!/bin/sh\n"
                          "{ printf '== %s\\n' " + name + "; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } >> '" +
                          m_Folder + "/record.txt'\n"
-                         "case \" $SHAPEMODELING_STUB_FAIL \" in *\" " + name + " \"*) exit 2;; esac\n"
-                         "if [ -n \"$SHAPEMODELING_STUB_SILENT\" ]; then case \"$*\" in *\"$SHAPEMODELING_STUB_SILENT\"*) exit 0;; esac; fi\n" +
+                         "case \" $SHAPEMODELING_STUB_FAIL \" in *\" " + name + " \"*) echo '" + name + ": told to fail' >&2; exit 2;; esac\n"
+                         "if [ -n \"$SHAPEMODELING_STUB_SILENT\" ]; then case \"$*\" in *\"$SHAPEMODELING_STUB_SILENT\"*) exit 0;; esac; fi\n"
+                         "if [ \"$SHAPEMODELING_STUB_WAIT\" = " + name + " ]; then echo $$ > '" + m_Folder + "/" + name + ".pid'; "
+                         "echo '" + name + " started'; read answer < '" + m_Folder + "/go'; fi\n" +
                          action + "\n";
   file.write(script.toUtf8());
   file.close();
@@ -246,4 +277,23 @@ void RecordedSession::ChooseWorkingDirectoryAndTemplate() const
 {
   view.ClickAndAnswer("m_WorkingDirBtn", wd);
   view.ClickAndAnswer("m_Ind_SelectTemplateBtn", templatePath);
+}
+
+PaintCounter::PaintCounter(QWidget * widget)
+{
+  widget->installEventFilter(this);
+}
+
+bool PaintCounter::eventFilter(QObject *, QEvent * event)
+{
+  if (event->type() == QEvent::Paint)
+  {
+    ++paints;
+    if (m_React)
+    {
+      QMetaObject::invokeMethod(this, m_React, Qt::QueuedConnection);
+      m_React = nullptr;
+    }
+  }
+  return false;
 }

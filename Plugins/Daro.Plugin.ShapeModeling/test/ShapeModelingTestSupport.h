@@ -52,6 +52,8 @@ public:
   void Select(const QList<orva::DataNode::Pointer> & nodes) const;
   QStringList LogLines() const;
   int Progress() const;
+  /** The text the progress bar shows ("80% (failed)"). */
+  QString ProgressText() const;
 
 private:
   QPointer<QObject> m_View;
@@ -85,9 +87,12 @@ public:
  *  name and its arguments to a record, then writes the files the view expects from it (copies of
  *  small fixture surfaces): ShapeFitter only when its mask exists (status 5 otherwise), WarpMapper
  *  for each model whose aligned surface exists (status 1 when one has none, and then no result
- *  file). The environment steers them: a program named in SHAPEMODELING_STUB_FAIL exits with
- *  status 2 without writing; a program whose arguments contain the text of
- *  SHAPEMODELING_STUB_SILENT exits with 0 without writing. */
+ *  file). The environment steers them: a program named in SHAPEMODELING_STUB_FAIL writes
+ *  "<name>: told to fail" to its standard error and exits with status 2 without writing; a
+ *  program whose arguments contain the text of
+ *  SHAPEMODELING_STUB_SILENT exits with 0 without writing; the program named in
+ *  SHAPEMODELING_STUB_WAIT, once it has recorded its run, writes its process id to <name>.pid,
+ *  prints "<name> started" and waits until the test releases it (Release). */
 class RecordingPrograms
 {
 public:
@@ -98,6 +103,10 @@ public:
   QList<QStringList> Runs() const;
   /** The fixture surfaces the stand-ins copy. */
   QString Surface() const { return m_Folder + "/fixture.stl"; }
+  /** Lets the waiting program (SHAPEMODELING_STUB_WAIT) go on. */
+  void Release() const;
+  /** The process id the waiting program wrote; 0 when none. */
+  int Pid(const QString & name) const;
 
 private:
   void WriteProgram(const QString & name, const QString & action) const;
@@ -122,6 +131,23 @@ struct RecordedSession
   QString wd;
   QString templatePath;
   ShapeModelingUnderTest view;
+};
+
+/** Watches the paint events a widget receives while it lives. */
+class PaintCounter : public QObject
+{
+public:
+  explicit PaintCounter(QWidget * widget);
+  /** Runs `react` (queued) after the widget's next paint event. */
+  void OnNextPaint(const std::function<void()> & react) { m_React = react; }
+
+  int paints = 0;
+
+protected:
+  bool eventFilter(QObject * watched, QEvent * event) override;
+
+private:
+  std::function<void()> m_React;
 };
 
 /** The whole text of a file, split into lines (a final line end gives no empty last line). */

@@ -20,8 +20,9 @@
 #include <gtest/gtest.h>
 
 // Set before the web engine first starts: it runs its pages in helper processes, whose sandbox
-// refuses to run as root (as the tests may), and it draws with OpenGL unless told to draw in
-// software (the off-screen display of the tests has no OpenGL).
+// needs kernel features that test containers may lack (the plug-in itself switches it off only
+// for root, which the launcher's tests check with the real program), and it draws with OpenGL
+// unless told to draw in software (the off-screen display of the tests has no OpenGL).
 inline const bool WebEngineSandboxOff = qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 inline const bool WebEngineInSoftware = qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qputenv("QT_QUICK_BACKEND", "software");
 

@@ -3,6 +3,8 @@
 // TLS), and where the passwords go. Pictures of the page go to $TARVIC_SCREENSHOT_DIR when set.
 #include "QorvaXnatSessionRegistrar.h"
 #include "XnatPluginTesting.h"
+#include "orvaDialogRecorder.h"
+#include "orvaFileDialogTesting.h"
 
 #include "sylvPlatform.h"
 #include "sylvPreferenceSecrets.h"
@@ -175,8 +177,10 @@ TEST(XnatConnectionPreferencePage, AddressesAndFoldersAreCheckedWhenTheirFieldIs
   // The folder button: the chosen folder with one "/" at its end; a root keeps its own.
   for (const QString & chosen : { folder.path(), QStringLiteral("/") })
   {
-    tarvic::testing::AnswerNextFileDialog(chosen);
+    tarvic::testing::DialogRecorder dialogs;
+    dialogs.Answer(tarvic::testing::FileDialogAnswer(chosen));
     page.Dialog().findChild<QToolButton *>("btnDownloadPath")->click();
+    EXPECT_EQ(dialogs.Dialogs().size(), 1);
     EXPECT_EQ(page.Field("inXnatDownloadPath")->text(), chosen == "/" ? "/" : chosen + "/");
   }
 

@@ -3,10 +3,10 @@
 #include "DaroLabelVolume.h"
 #include "DaroViewTemplate.h"
 #include "lumlog.h"
+#include "orvaLogBox.h"
 
 #include <itkMacro.h>
 
-#include <QTextCursor>
 
 const QString DaroBreastMR::ViewId = QStringLiteral("org.orva.views.darobreastmr");
 
@@ -52,9 +52,6 @@ void DaroBreastMR::Measure()
     return;
   }
 
-  // Appended at the end of the box, whatever the user has selected in it.
-  QTextCursor end(m_Controls.m_OutputEdit->document());
-  end.movePosition(QTextCursor::End);
-  end.insertText(QStringLiteral("Volume of ") + name + QStringLiteral(": ") + QString::number(volume.Volume(), 'g', 6) +
-                 QStringLiteral(" (mm^3) \n"));
+  orva::InsertAtEndOfLogBox(m_Controls.m_OutputEdit, QStringLiteral("Volume of ") + name + QStringLiteral(": ") +
+                                                     QString::number(volume.Volume(), 'g', 6) + QStringLiteral(" (mm^3) \n"));
 }

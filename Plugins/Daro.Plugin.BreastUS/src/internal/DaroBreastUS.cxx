@@ -5,12 +5,12 @@
 #include "lumlog.h"
 #include "orvaImageCast.h"
 #include "orvaRenderingManager.h"
+#include "QorvaFileDialog.h"
 
 #include <itkExtractImageFilter.h>
 #include <itkRGBToLuminanceImageFilter.h>
 
 #include <QDir>
-#include <QFileDialog>
 
 #include <iostream>
 
@@ -157,7 +157,7 @@ void DaroBreastUS::RGBToGray()
 
 void DaroBreastUS::Export()
 {
-  const QString folder = QFileDialog::getExistingDirectory(nullptr, "Select Output Folder", QDir::currentPath(),
+  const QString folder = QorvaFileDialog::getExistingDirectory(nullptr, "Select Output Folder", QDir::currentPath(),
                                                            QFileDialog::ShowDirsOnly);
   if (folder.isEmpty())
   {

@@ -3,23 +3,25 @@
 #include "daroFemurCasePaths.h"
 #include "daroOBJWriter.h"
 
+#include "QorvaFileDialog.h"
+#include "QorvaMessageBox.h"
 #include "lumlog.h"
 #include "orvaBoolProperty.h"
 #include "orvaIOUtil.h"
 #include "orvaImage.h"
+#include "orvaLogBox.h"
 #include "orvaManualSegmentationToSurfaceFilter.h"
-#include "orvaOutsideProgram.h"
+#include "orvaOutsideProgramRunner.h"
 #include "orvaPathNames.h"
 #include "orvaStringProperty.h"
 #include "orvaSurface.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 
 #include <vtkPolyData.h>
 #include <vtkSTLWriter.h>
@@ -49,20 +51,6 @@ orva::DataNode * FirstImageNamed(const orva::DataStorage::SetOfObjects * nodes, 
     }
   }
   return nullptr;
-}
-
-/** Runs "python <arguments>" in the scripts folder and waits; answers the empty text when the
- *  script ran and ended with status 0, otherwise the command line and what went wrong. */
-QString RunScript(const QStringList & arguments)
-{
-  const QString folder = DaroFemurPlugin::ScriptsFolder();
-  const QString commandLine = orva::CommandLineText("python", arguments);
-  if (!QFileInfo(folder + "/" + arguments.first()).isFile())
-  {
-    return commandLine + ": the script " + folder + "/" + arguments.first() + " does not exist";
-  }
-  const orva::OutsideProgramRun run = orva::RunOutsideProgram("python", arguments, folder);
-  return run.Succeeded() ? QString() : commandLine + ": " + run.error;
 }
 
 } // namespace
@@ -107,31 +95,78 @@ void DaroFemurPlugin::OnSelectionChanged(sylv::IWorkbenchPart::Pointer, const QL
 
 void DaroFemurPlugin::FillImageComboBoxes()
 {
-  m_Controls.m_PostCTCbx->clear();
-  m_Controls.m_PostLabelCbx->clear();
+  const orva::DataStorage::Pointer storage = GetDataStorage();
+  std::cout << (storage ? storage->GetAll()->Size() : 0) << std::endl;
+  const QStringList names = ImageNames(nullptr);
+  for (const QString & name : names)
+  {
+    std::cout << name.toStdString() << std::endl;
+  }
+  SetImageNames(names);
+}
+
+void DaroFemurPlugin::NodeAdded(const orva::DataNode *)
+{
+  SetImageNames(ImageNames(nullptr));
+}
+
+void DaroFemurPlugin::NodeChanged(const orva::DataNode *)
+{
+  SetImageNames(ImageNames(nullptr));
+}
+
+void DaroFemurPlugin::NodeRemoved(const orva::DataNode * node)
+{
+  SetImageNames(ImageNames(node));
+}
+
+QStringList DaroFemurPlugin::ImageNames(const orva::DataNode * leaving) const
+{
+  QStringList names;
   const orva::DataStorage::Pointer storage = GetDataStorage();
   if (!storage)
   {
-    std::cout << 0 << std::endl;
-    return;
+    return names;
   }
   const orva::DataStorage::SetOfObjects::ConstPointer nodes = storage->GetAll();
-  std::cout << nodes->Size() << std::endl;
   for (const orva::DataNode::Pointer & node : *nodes)
   {
-    if (HoldsImage(node))
+    if (node != leaving && HoldsImage(node))
     {
-      const std::string name = node->GetName();
-      std::cout << name << std::endl;
-      m_Controls.m_PostCTCbx->addItem(QString::fromStdString(name));
-      m_Controls.m_PostLabelCbx->addItem(QString::fromStdString(name));
+      names << QString::fromStdString(node->GetName());
     }
   }
+  return names;
+}
+
+void DaroFemurPlugin::SetImageNames(const QStringList & names)
+{
+  for (QComboBox * box : { m_Controls.m_PostCTCbx, m_Controls.m_PostLabelCbx })
+  {
+    QStringList shown;
+    for (int i = 0; i < box->count(); ++i)
+    {
+      shown << box->itemText(i);
+    }
+    if (shown == names)
+    {
+      continue;
+    }
+    const QString chosen = box->currentText();
+    box->clear();
+    box->addItems(names);
+    box->setCurrentIndex(qMax(0, names.indexOf(chosen)));
+  }
+}
+
+QList<QWidget *> DaroFemurPlugin::StepControls() const
+{
+  return { m_Controls.groupBox_2, m_Controls.groupBox };
 }
 
 void DaroFemurPlugin::SetDirectory()
 {
-  m_WorkingDir = QFileDialog::getExistingDirectory(nullptr, tr("Open Directory"), "/home",
+  m_WorkingDir = QorvaFileDialog::getExistingDirectory(nullptr, tr("Open Directory"), "/home",
                                                    QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
   Log("Set a default directory: " + m_WorkingDir);
   m_Controls.m_WorkingDirLabel->setText(m_WorkingDir);
@@ -139,6 +174,8 @@ void DaroFemurPlugin::SetDirectory()
 
 void DaroFemurPlugin::Segmentation()
 {
+  orva::OutsideProgramRunner runner(this, StepControls());
+  runner.ShowOutputIn(m_Controls.m_OutputText);
   const QList<orva::DataNode::Pointer> selection = GetDataManagerSelection();
   if (selection.isEmpty())
   {
@@ -147,7 +184,7 @@ void DaroFemurPlugin::Segmentation()
   orva::DataNode * node = selection.first();
   if (!node)
   {
-    QMessageBox::information(nullptr, tr("Template"),
+    QorvaMessageBox::information(nullptr, tr("Template"),
                              tr("Please load and select an image before starting image processing."), QMessageBox::Ok);
     return;
   }
@@ -180,10 +217,15 @@ void DaroFemurPlugin::Segmentation()
 
   Log("Start preprocessing : " + paths.dir);
   const QDateTime preprocessingStart = QDateTime::currentDateTime();
-  QString failure = RunScript(paths.PreprocessingArguments());
+  QStringList errorLines;
+  QString failure = RunScript(runner, paths.PreprocessingArguments(), errorLines);
+  if (runner.IsStopped())
+  {
+    return;
+  }
   if (!failure.isEmpty())
   {
-    Log("Preprocessing : " + paths.dir + " --> Failed: " + failure);
+    LogFailure("Preprocessing : " + paths.dir + " --> Failed: " + failure, errorLines);
     return;
   }
   Log("Preprocessing : " + paths.dir + " --> Done");
@@ -194,10 +236,14 @@ void DaroFemurPlugin::Segmentation()
 
   Log("Start segmentation : " + paths.dir);
   const QDateTime segmentationStart = QDateTime::currentDateTime();
-  failure = RunScript(paths.SegmentationArguments());
+  failure = RunScript(runner, paths.SegmentationArguments(), errorLines);
+  if (runner.IsStopped())
+  {
+    return;
+  }
   if (!failure.isEmpty())
   {
-    Log("Segmentation : " + paths.dir + " --> Failed: " + failure);
+    LogFailure("Segmentation : " + paths.dir + " --> Failed: " + failure, errorLines);
     return;
   }
   Log("Segmentation : " + paths.dir + " --> Done");
@@ -223,6 +269,8 @@ void DaroFemurPlugin::Segmentation()
 
 void DaroFemurPlugin::Postprocessing()
 {
+  orva::OutsideProgramRunner runner(this, StepControls());
+  runner.ShowOutputIn(m_Controls.m_OutputText);
   const orva::DataStorage::Pointer storage = GetDataStorage();
   if (!storage)
   {
@@ -268,11 +316,16 @@ void DaroFemurPlugin::Postprocessing()
     QFile::remove(paths.postCT);
     return;
   }
-  const QString failure = RunScript(paths.PostprocessingArguments());
+  QStringList errorLines;
+  const QString failure = RunScript(runner, paths.PostprocessingArguments(), errorLines);
   QFile::remove(paths.postCT);
+  if (runner.IsStopped())
+  {
+    return;
+  }
   if (!failure.isEmpty())
   {
-    Log("Post-processing for ID: " + paths.id + " --> Failed: " + failure);
+    LogFailure("Post-processing for ID: " + paths.id + " --> Failed: " + failure, errorLines);
     return;
   }
   Log("End Post-processing for ID: " + paths.id);
@@ -371,7 +424,30 @@ void DaroFemurPlugin::UpdateView(orva::RenderingManager::Pointer renderingManage
 
 void DaroFemurPlugin::Log(const QString & text)
 {
-  m_Controls.m_OutputText->appendPlainText(text);
+  orva::AppendToLogBox(m_Controls.m_OutputText, text);
+}
+
+void DaroFemurPlugin::LogFailure(const QString & text, const QStringList & errorLines)
+{
+  Log(text);
+  for (const QString & line : errorLines)
+  {
+    Log("  " + line);
+  }
+}
+
+QString DaroFemurPlugin::RunScript(orva::OutsideProgramRunner & runner, const QStringList & arguments, QStringList & errorLines)
+{
+  const QString folder = ScriptsFolder();
+  const QString commandLine = orva::CommandLineText("python", arguments);
+  errorLines.clear();
+  if (!QFileInfo(folder + "/" + arguments.first()).isFile())
+  {
+    return commandLine + ": the script " + folder + "/" + arguments.first() + " does not exist";
+  }
+  const orva::OutsideProgramRun run = runner.Run("python", arguments, folder);
+  errorLines = run.lastErrorLines;
+  return run.Succeeded() ? QString() : commandLine + ": " + run.error;
 }
 
 bool DaroFemurPlugin::CheckWorkingDirectory()

@@ -1,14 +1,16 @@
 #include "ShapeModeling.h"
 
+#include "QorvaFileDialog.h"
 #include "ShapeModelingListFile.h"
+#include "ShapeModelingProgramRunner.h"
 #include "orvaIOUtil.h"
 #include "orvaImage.h"
+#include "orvaLogBox.h"
 #include "orvaPathNames.h"
 #include "orvaSurface.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 
 const QString ShapeModeling::ViewId = QStringLiteral("org.orva.views.shapemodeling");
@@ -32,7 +34,7 @@ void ShapeModeling::CreateViewControls(QWidget * parent)
 
 void ShapeModeling::SetWorkingDirectory()
 {
-  m_WorkingDir = QFileDialog::getExistingDirectory(nullptr, tr("Open Directory"), QString(),
+  m_WorkingDir = QorvaFileDialog::getExistingDirectory(nullptr, tr("Open Directory"), QString(),
                                                    QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
   this->Log("Working Directory: " + m_WorkingDir);
 }
@@ -69,7 +71,31 @@ void ShapeModeling::UpdateView(orva::RenderingManager::Pointer manager, orva::Da
 
 void ShapeModeling::Log(const QString & text)
 {
-  m_Controls.m_Output->appendPlainText(text);
+  orva::AppendToLogBox(m_Controls.m_Output, text);
+}
+
+ShapeModelingProgramRunner ShapeModeling::NewRunner()
+{
+  return ShapeModelingProgramRunner(this, m_Controls.m_Output,
+                                    {m_Controls.m_WorkingDirBtn, m_Controls.groupBox, m_Controls.groupBox_2, m_Controls.groupBox_3});
+}
+
+void ShapeModeling::StartProgress()
+{
+  m_Controls.m_ProgressBar->setFormat(QStringLiteral("%p%"));
+  m_Controls.m_ProgressBar->setValue(0);
+}
+
+void ShapeModeling::FinishProgress(bool done)
+{
+  if (done)
+  {
+    m_Controls.m_ProgressBar->setValue(100);
+  }
+  else
+  {
+    m_Controls.m_ProgressBar->setFormat(tr("%p% (failed)"));
+  }
 }
 
 bool ShapeModeling::CheckWorkingDirectory()

@@ -14,12 +14,17 @@
 
 #include <cstdint>
 
+class ShapeModelingProgramRunner;
+
 /** The shape-modelling view: runs the shape-analysis pipeline from the workbench. It builds a
  *  template surface from a folder of masks (MaskAverager, then the remesher ACVD and the converter
  *  Polvane), fits a chosen template to each selected image (ShapeFitter), and aligns the selected
  *  fitted surfaces and measures their deformity against the template (MeshScaler, WarpMapper),
  *  loading every result into the data storage. Each program runs as a child process with its own
- *  argument list, one after the other on the GUI thread; what happens is told in the log box. */
+ *  argument list, one after the other, each waited for while the window stays alive: its lines
+ *  appear in the log box as they come, the progress bar moves per program, and the view's
+ *  controls are disabled until the action ends. Closing the view or the workbench stops the
+ *  running program and the steps after it. */
 class ShapeModeling : public QorvaAbstractView
 {
   Q_OBJECT
@@ -62,6 +67,14 @@ private:
   };
 
   void Log(const QString & text);
+  /** The runner of one action: made first thing in the action, it keeps the view and disables
+   *  its controls until the action returns. */
+  ShapeModelingProgramRunner NewRunner();
+  /** Starts an action's progress at 0. */
+  void StartProgress();
+  /** Ends an action's progress: at 100 when everything was done, else where it stopped, marked
+   *  as failed. */
+  void FinishProgress(bool done);
   /** Whether a working directory is set and exists; says what is wrong otherwise. */
   bool CheckWorkingDirectory();
   /** The data manager's selection for a modelling or measurement run, once the checks every such
@@ -81,12 +94,13 @@ private:
   void ShowResults();
   /** ShapeFitter's arguments for one image in `folder`. */
   QStringList ShapeFitterArguments(const QString & folder, const QString & name) const;
-  /** Fits the template to one image and loads the fitted surface. */
-  void ModelImage(const Target & target);
+  /** Fits the template to one image and loads the fitted surface; whether that was done. */
+  bool ModelImage(const Target & target, ShapeModelingProgramRunner & runner);
   /** Saves the selected surfaces and writes the two model lists; false when a list cannot be written. */
   bool WriteModelLists(const QString & alignmentDir, QList<Target> & models);
-  /** Loads and colours the deformity surface of each model that WarpMapper wrote. */
-  void ShowDeformities(const QList<Target> & models, const QString & alignmentDir, const QDateTime & since);
+  /** Loads and colours the deformity surface of each model that WarpMapper wrote; whether every
+   *  model's was shown. */
+  bool ShowDeformities(const QList<Target> & models, const QString & alignmentDir, const QDateTime & since);
 
   Ui::ShapeModelingControls m_Controls{};
 

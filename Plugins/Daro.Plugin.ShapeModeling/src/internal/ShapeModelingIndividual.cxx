@@ -2,23 +2,24 @@
 // surfaces loaded into the storage.
 #include "ShapeModeling.h"
 
-#include "ShapeModelingProgramRunner.h"
 #include "orvaIOUtil.h"
+#include "QorvaFileDialog.h"
+#include "ShapeModelingProgramRunner.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 
 void ShapeModeling::Ind_SelectTemplate()
 {
-  m_TemplateModel = QFileDialog::getOpenFileName(nullptr, tr("Open Template Model"), QString(),
+  m_TemplateModel = QorvaFileDialog::getOpenFileName(nullptr, tr("Open Template Model"), QString(),
                                                  tr("3D Model Files (*.stl *.obj *.vtk)"));
   this->Log("Template model: " + m_TemplateModel);
 }
 
 void ShapeModeling::Ind_Model()
 {
-  m_Controls.m_ProgressBar->setValue(0);
+  ShapeModelingProgramRunner runner = this->NewRunner();
+  this->StartProgress();
   const QList<orva::DataNode::Pointer> selection = this->SelectionToRun("Error! Please load target images first");
   if (selection.isEmpty())
   {
@@ -34,14 +35,20 @@ void ShapeModeling::Ind_Model()
 
   m_Controls.m_ProgressBar->setValue(10);
   this->GetModelingParameters();
+  int modelled = 0;
   for (const Target & target : targets)
   {
-    this->ModelImage(target);
+    modelled += this->ModelImage(target, runner) ? 1 : 0;
+    if (runner.IsStopped())
+    {
+      return;
+    }
+    m_Controls.m_ProgressBar->setValue(10 + 90 * modelled / static_cast<int>(targets.size()));
   }
-  m_Controls.m_ProgressBar->setValue(100);
+  this->FinishProgress(modelled == targets.size());
 }
 
-void ShapeModeling::ModelImage(const Target & target)
+bool ShapeModeling::ModelImage(const Target & target, ShapeModelingProgramRunner & runner)
 {
   const QString & name = target.name;
   this->Log("Start Modeling for Target Image: " + name);
@@ -49,24 +56,25 @@ void ShapeModeling::ModelImage(const Target & target)
   if (!QDir(folder).exists() && !QDir().mkdir(folder))
   {
     this->Log("Error! Could not make the folder " + folder + "; skipped: modelling " + name);
-    return;
+    return false;
   }
   const QString mask = folder + "/temp.nii.gz";
   if (!orva::IOUtil::SaveBaseData(target.node->GetData(), QFile::encodeName(mask).toStdString()))
   {
     this->Log("Error! Could not save the image to " + mask + "; skipped: modelling " + name);
-    return;
+    return false;
   }
 
   const QString model = folder + "/" + name + "_Model.stl";
-  ShapeModelingProgramRunner runner(m_Controls.m_Output);
-  if (runner.Run("ShapeFitter", this->ShapeFitterArguments(folder, name), folder, {model}, true,
-                 "loading the surface of " + name) &&
-      this->LoadResult(model).IsNotNull())
-  {
-    this->ShowResults();
-  }
+  const bool fitted = runner.Run("ShapeFitter", this->ShapeFitterArguments(folder, name), folder, {model}, true,
+                                 "loading the surface of " + name);
   QFile::remove(mask);
+  if (!fitted || runner.IsStopped() || this->LoadResult(model).IsNull())
+  {
+    return false;
+  }
+  this->ShowResults();
+  return true;
 }
 
 QStringList ShapeModeling::ShapeFitterArguments(const QString & folder, const QString & name) const

@@ -13,13 +13,14 @@
 
 void ShapeModeling::Measurement()
 {
+  ShapeModelingProgramRunner runner = this->NewRunner();
   const QList<orva::DataNode::Pointer> selection = this->SelectionToRun("Error! Please load target models first");
   if (selection.isEmpty() || !this->CheckListField(m_WorkingDir, "The working directory cannot stand in the model lists"))
   {
     return;
   }
 
-  m_Controls.m_ProgressBar->setValue(0);
+  this->StartProgress();
   m_TargetModels.clear();
   QList<Target> models = this->CollectTargets(selection, true);
   for (const Target & model : models)
@@ -31,32 +32,44 @@ void ShapeModeling::Measurement()
   if (!QDir(alignmentDir).exists() && !QDir().mkdir(alignmentDir))
   {
     this->Log("Error! Could not make the folder " + alignmentDir);
+    this->FinishProgress(false);
     return;
   }
   if (!this->WriteModelLists(alignmentDir, models))
   {
+    this->FinishProgress(false);
     return;
   }
   m_Controls.m_ProgressBar->setValue(10);
 
   const QString & a = alignmentDir;
-  ShapeModelingProgramRunner runner(m_Controls.m_Output);
-  if (runner.Run("MeshScaler", {a + "/modellist.txt", m_TemplateModel, a, a + "/avgModel.stl", "--log", a + "/log.txt"}, a, {},
-                 true, "WarpMapper and the deformity surfaces"))
+  if (!runner.Run("MeshScaler", {a + "/modellist.txt", m_TemplateModel, a, a + "/avgModel.stl", "--log", a + "/log.txt"}, a, {},
+                  true, "WarpMapper and the deformity surfaces"))
   {
-    m_Controls.m_ProgressBar->setValue(50);
-    // WarpMapper still writes the surfaces of the models it could measure when another one fails.
-    if (runner.Run("WarpMapper",
-                   {a + "/alignedmodellist.txt", m_TemplateModel, a + "/deformity.txt", a + "/modellist.txt", "--log", a + "/log_loc.txt"},
-                   a, {a + "/deformity.txt"}, true, QString()))
+    if (!runner.IsStopped())
     {
-      this->Log("Measurement: finished");
+      this->FinishProgress(false);
     }
-    m_Controls.m_ProgressBar->setValue(80);
-    this->ShowDeformities(models, alignmentDir, runner.LastStart());
+    return;
   }
-  m_Controls.m_ProgressBar->setValue(100);
+  m_Controls.m_ProgressBar->setValue(50);
+  // WarpMapper still writes the surfaces of the models it could measure when another one fails.
+  const bool measured =
+    runner.Run("WarpMapper",
+               {a + "/alignedmodellist.txt", m_TemplateModel, a + "/deformity.txt", a + "/modellist.txt", "--log", a + "/log_loc.txt"}, a,
+               {a + "/deformity.txt"}, true, QString());
+  if (runner.IsStopped())
+  {
+    return;
+  }
+  if (measured)
+  {
+    this->Log("Measurement: finished");
+    m_Controls.m_ProgressBar->setValue(80);
+  }
+  const bool shown = this->ShowDeformities(models, alignmentDir, runner.LastStart());
   this->ShowResults();
+  this->FinishProgress(measured && shown);
 }
 
 bool ShapeModeling::WriteModelLists(const QString & alignmentDir, QList<Target> & models)
@@ -91,19 +104,22 @@ bool ShapeModeling::WriteModelLists(const QString & alignmentDir, QList<Target> 
   return true;
 }
 
-void ShapeModeling::ShowDeformities(const QList<Target> & models, const QString & alignmentDir, const QDateTime & since)
+bool ShapeModeling::ShowDeformities(const QList<Target> & models, const QString & alignmentDir, const QDateTime & since)
 {
+  bool shown = true;
   for (const Target & model : models)
   {
     const QString path = alignmentDir + "/Ori_Deformity_" + model.name + ".vtk";
     if (!orva::WrittenSince(path, since))
     {
       this->Log("Error! " + orva::ExecutableName("WarpMapper") + " did not write " + path + "; skipped: showing the deformity of " + model.name);
+      shown = false;
       continue;
     }
     orva::DataStorage::SetOfObjects::Pointer nodes = this->LoadResult(path);
     if (!nodes || nodes->Size() == 0)
     {
+      shown = false;
       continue;
     }
     orva::DataNode * deformity = nodes->ElementAt(0);
@@ -111,4 +127,5 @@ void ShapeModeling::ShowDeformities(const QList<Target> & models, const QString 
     model.node->SetBoolProperty("visible", false);
     deformity->SetProperty("LookupTable", MakeDeformityLookupTableProperty());
   }
+  return shown;
 }

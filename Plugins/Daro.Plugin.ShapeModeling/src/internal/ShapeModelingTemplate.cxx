@@ -2,17 +2,17 @@
 // remeshing (ACVD) and conversion to STL (Polvane), and the template loaded into the storage.
 #include "ShapeModeling.h"
 
+#include "QorvaFileDialog.h"
 #include "ShapeModelingListFile.h"
 #include "ShapeModelingProgramRunner.h"
 
 #include <QDir>
-#include <QFileDialog>
 
 #include <iostream>
 
 void ShapeModeling::Tem_OpenDirectory()
 {
-  m_ImageDir = QFileDialog::getExistingDirectory(nullptr, tr("Open Directory"), QString(),
+  m_ImageDir = QorvaFileDialog::getExistingDirectory(nullptr, tr("Open Directory"), QString(),
                                                  QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
   this->Log("Image directory for template: " + m_ImageDir);
   if (m_ImageDir.isEmpty())
@@ -52,13 +52,13 @@ void ShapeModeling::Tem_OpenDirectory()
 
 void ShapeModeling::Tem_Construct()
 {
-  m_Controls.m_ProgressBar->setValue(0);
+  ShapeModelingProgramRunner runner = this->NewRunner();
+  this->StartProgress();
   if (!this->CheckWorkingDirectory())
   {
     return;
   }
   const QString & wd = m_WorkingDir;
-  ShapeModelingProgramRunner runner(m_Controls.m_Output);
   bool built = runner.Run("MaskAverager", {wd + "/imagelist.txt", wd + "/", wd + "/log.txt"}, wd,
                           {wd + "/SmoothAverageSurface.vtk"}, true, "ACVD, Polvane and loading the template");
   if (built)
@@ -66,13 +66,22 @@ void ShapeModeling::Tem_Construct()
     m_Controls.m_ProgressBar->setValue(80);
     const int vertices = m_Controls.m_Template_NVerticesInput->text().toInt(nullptr, 10);
     built = runner.Run("ACVD", {wd + "/SmoothAverageSurface.vtk", QString::number(vertices), "0", "-o", wd, "-of", "Template.vtk"},
-                       wd, {wd + "/Template.vtk"}, false, "Polvane and loading the template") &&
-            runner.Run("Polvane", {wd + "/Template.vtk", wd + "/Template.stl"}, wd, {wd + "/Template.stl"}, false,
+                       wd, {wd + "/Template.vtk"}, false, "Polvane and loading the template");
+  }
+  if (built)
+  {
+    m_Controls.m_ProgressBar->setValue(90);
+    built = runner.Run("Polvane", {wd + "/Template.vtk", wd + "/Template.stl"}, wd, {wd + "/Template.stl"}, false,
                        "loading the template");
   }
-  m_Controls.m_ProgressBar->setValue(100);
-  if (built && this->LoadResult(wd + "/Template.stl").IsNotNull())
+  if (runner.IsStopped())
+  {
+    return;
+  }
+  built = built && this->LoadResult(wd + "/Template.stl").IsNotNull();
+  if (built)
   {
     this->ShowResults();
   }
+  this->FinishProgress(built);
 }

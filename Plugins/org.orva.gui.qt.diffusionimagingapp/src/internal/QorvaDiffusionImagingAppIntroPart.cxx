@@ -3,12 +3,15 @@
 #include "QorvaDiffusionApplicationPlugin.h"
 #include "QorvaDiffusionImagingAppWorkbenchAdvisor.h"
 #include "QorvaDiffusionWebEnginePage.h"
+#include "QorvaWebEngineSandbox.h"
 #include "ui_QorvaWelcomeScreenViewControls.h"
 
 #include "sylvIPreferencesService.h"
 #include "sylvIWorkbench.h"
 #include "sylvIWorkbenchPage.h"
 #include "sylvWorkbenchPreferenceConstants.h"
+
+#include "lumlog.h"
 
 #include <QLayout>
 #include <QWebEngineView>
@@ -102,9 +105,20 @@ void QorvaDiffusionImagingAppIntroPart::CreateViewControls(QWidget * parent)
   m_Controls = new Ui::QorvaWelcomeScreenViewControls();
   m_Controls->setupUi(parent);
 
+  PrepareWebEngineSandbox();
   m_View = new QWebEngineView(parent);
   m_Page = new QorvaDiffusionWebEnginePage(parent, this);
   m_View->setPage(m_Page);
+  QObject::connect(m_View, &QWebEngineView::loadFinished, m_View, [](bool loaded) {
+    if (loaded)
+    {
+      LUM_INFO << "The welcome page is shown.";
+    }
+    else
+    {
+      LUM_WARN << "The welcome page could not be loaded from " << WELCOME_PAGE_URL << ".";
+    }
+  });
   m_View->load(QUrl(WELCOME_PAGE_URL));
   parent->layout()->addWidget(m_View);
 

@@ -1,4 +1,5 @@
 #include "QorvaXnatConnectionPreferencePage.h"
+#include "QorvaFileDialog.h"
 
 #include "QorvaXnatConnectionPreferences.h"
 #include "QorvaXnatSessionRegistrar.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QIntValidator>
 #include <QRegularExpressionValidator>
@@ -78,7 +78,7 @@ void ShowMessage(QLabel * label, const QString & text)
 /** A folder chosen in a dialog, ended by a separator. Empty when the dialog was cancelled. */
 QString ChooseFolder()
 {
-  QString folder = QFileDialog::getExistingDirectory(nullptr, QString(), QString(), QFileDialog::ShowDirsOnly);
+  QString folder = QorvaFileDialog::getExistingDirectory(nullptr, QString(), QString(), QFileDialog::ShowDirsOnly);
   if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
   {
     folder += QLatin1Char('/');
@@ -320,8 +320,8 @@ void QorvaXnatConnectionPreferencePage::CaCertificatesChanged()
 
 void QorvaXnatConnectionPreferencePage::OnCaCertificatesButtonClicked()
 {
-  const QString file = QFileDialog::getOpenFileName(nullptr, QStringLiteral("CA Certificates"), QString(),
-                                                    QStringLiteral("Certificates (*.pem *.crt);;All files (*)"));
+  const QString file = QorvaFileDialog::getOpenFileName(nullptr, QStringLiteral("CA Certificates"), QString(),
+                                                        QStringLiteral("Certificates (*.pem *.crt);;All files (*)"));
   if (!file.isEmpty())
   {
     m_Controls.inXnatCaCertificates->setText(file);
