@@ -30,6 +30,9 @@ target_link_libraries(Tarvic_CHOLMOD INTERFACE ${CHOLMOD_LIBRARY})
 find_package(Poco REQUIRED COMPONENTS Foundation)
 find_package(Threads REQUIRED)
 
+# zlib: the inflation of zip archives from XNAT servers (target ZLIB::ZLIB).
+find_package(ZLIB REQUIRED)
+
 # Qt 5 for the workbench and its platform layer.
 find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Test)
 # QtKeychain: the credential store on the desktop's Secret Service (target qt5keychain).

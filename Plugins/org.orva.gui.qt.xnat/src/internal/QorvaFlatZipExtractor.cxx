@@ -1,0 +1,251 @@
+#include "QorvaFlatZipExtractor.h"
+
+#include "QorvaZipDirectory.h"
+#include "orvaPathNames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+
+using Entry = QorvaZipDirectory::Entry;
+
+const qint64 ChunkSize = 1 << 16;
+
+/** The base name of a file entry, or an empty text for a folder entry; `problem` is set when the
+ *  entry may not be unpacked. */
+QString BaseName(const Entry & entry, QString & problem)
+{
+  const QString & name = entry.name;
+  const QString quoted = QStringLiteral("\"%1\"").arg(name);
+  if (entry.nameHasNul)
+  {
+    problem = QStringLiteral("the entry %1 holds a NUL character").arg(quoted);
+  }
+  else if (name.startsWith('/') || name.startsWith('\\') || (name.size() > 1 && name[1] == ':'))
+  {
+    problem = QStringLiteral("the entry %1 has an absolute path").arg(quoted);
+  }
+  else if (entry.special)
+  {
+    problem = QStringLiteral("the entry %1 is a link or special file").arg(quoted);
+  }
+  else if (entry.flags & 0x0001)
+  {
+    problem = QStringLiteral("the entry %1 is encrypted").arg(quoted);
+  }
+  else if (entry.method != 0 && entry.method != 8)
+  {
+    problem = QStringLiteral("the entry %1 uses the unsupported compression method %2").arg(quoted).arg(entry.method);
+  }
+  if (!problem.isEmpty())
+  {
+    return QString();
+  }
+  const bool folder = name.endsWith('/');
+  QStringList parts = name.split('/');
+  if (folder)
+  {
+    parts.removeLast();
+  }
+  for (const QString & part : parts)
+  {
+    if (part == QLatin1String(".."))
+    {
+      problem = QStringLiteral("the entry %1 has a parent path").arg(quoted);
+      return QString();
+    }
+    const QString reason = orva::CheckPathName(part);
+    if (!reason.isEmpty())
+    {
+      problem = QStringLiteral("the entry %1 is refused: %2").arg(quoted, reason);
+      return QString();
+    }
+  }
+  if (folder && entry.size != 0)
+  {
+    problem = QStringLiteral("the folder entry %1 holds data").arg(quoted);
+  }
+  return folder ? QString() : parts.last();
+}
+
+/** Unpacks one entry into `target`, checking its size and CRC-32; an empty text on success. */
+QString Unpack(QFile & archive, const Entry & entry, const QString & target)
+{
+  const QString quoted = QStringLiteral("\"%1\"").arg(entry.name);
+  const qint64 data = QorvaZipDirectory::DataOffset(archive, entry);
+  if (data < 0 || !archive.seek(data))
+  {
+    return QStringLiteral("the entry %1 is damaged").arg(quoted);
+  }
+  QFile output(target);
+  if (!output.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+  {
+    return QStringLiteral("%1 cannot be written: %2").arg(target, output.errorString());
+  }
+  z_stream stream{};
+  if (entry.method == 8 && inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+  {
+    return QStringLiteral("the entry %1 cannot be inflated").arg(quoted);
+  }
+  QByteArray out(ChunkSize, Qt::Uninitialized);
+  quint64 remaining = entry.compressedSize;
+  quint64 written = 0;
+  uLong crc = crc32(0L, Z_NULL, 0);
+  bool ended = entry.method == 0;
+  QString problem;
+  auto keep = [&](const char * bytes, qint64 size) {
+    written += quint64(size);
+    if (written > entry.size)
+    {
+      problem = QStringLiteral("the entry %1 holds more than its stated %2 bytes").arg(quoted).arg(entry.size);
+      return;
+    }
+    crc = crc32(crc, reinterpret_cast<const Bytef *>(bytes), uInt(size));
+    if (output.write(bytes, size) != size)
+    {
+      problem = QStringLiteral("%1 cannot be written: %2").arg(target, output.errorString());
+    }
+  };
+  while (remaining > 0 && problem.isEmpty() && !(entry.method == 8 && ended))
+  {
+    const QByteArray in = archive.read(qint64(std::min<quint64>(remaining, ChunkSize)));
+    if (in.isEmpty())
+    {
+      problem = QStringLiteral("the entry %1 is cut short").arg(quoted);
+      break;
+    }
+    remaining -= quint64(in.size());
+    if (entry.method == 0)
+    {
+      keep(in.constData(), in.size());
+      continue;
+    }
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+    stream.avail_in = uInt(in.size());
+    do
+    {
+      stream.next_out = reinterpret_cast<Bytef *>(out.data());
+      stream.avail_out = uInt(out.size());
+      const int status = inflate(&stream, Z_NO_FLUSH);
+      if (status == Z_BUF_ERROR && stream.avail_in == 0)
+      {
+        break; // more input is needed
+      }
+      if (status != Z_OK && status != Z_STREAM_END)
+      {
+        problem = QStringLiteral("the entry %1 is damaged").arg(quoted);
+        break;
+      }
+      keep(out.constData(), out.size() - qint64(stream.avail_out));
+      ended = status == Z_STREAM_END;
+    } while (!ended && problem.isEmpty() && (stream.avail_in > 0 || stream.avail_out == 0));
+  }
+  if (entry.method == 8)
+  {
+    inflateEnd(&stream);
+  }
+  if (problem.isEmpty() && (!ended || written != entry.size || crc != entry.crc))
+  {
+    problem = QStringLiteral("the entry %1 is damaged (its size or checksum differs)").arg(quoted);
+  }
+  output.close();
+  return problem;
+}
+
+} // namespace
+
+QorvaFlatZipExtractor::Result QorvaFlatZipExtractor::Extract(const QString & zipPath, const QString & folder,
+                                                             const Limits & limits)
+{
+  Result result;
+  auto fail = [&](const QString & error) {
+    result.files.clear();
+    result.error = QStringLiteral("Refusing the archive from the server: %1.").arg(error);
+    return result;
+  };
+  QFile archive(zipPath);
+  if (!archive.open(QIODevice::ReadOnly))
+  {
+    return fail(QStringLiteral("%1 cannot be read: %2").arg(zipPath, archive.errorString()));
+  }
+  QorvaZipDirectory directory;
+  QString error;
+  if (!directory.Read(archive, limits.maxEntries, error))
+  {
+    return fail(error);
+  }
+
+  // Every entry is checked before anything is written.
+  const qint64 freeBytes = QStorageInfo(folder).bytesAvailable();
+  const quint64 cap = quint64(freeBytes >= 0 ? std::min(freeBytes, limits.maxTotalBytes) : limits.maxTotalBytes);
+  quint64 total = 0;
+  QSet<QString> names;
+  QList<QPair<Entry, QString>> files; // entry, base name
+  for (const Entry & entry : directory.Entries())
+  {
+    const QString name = BaseName(entry, error);
+    if (!error.isEmpty())
+    {
+      return fail(error);
+    }
+    if (name.isEmpty())
+    {
+      continue;
+    }
+    if (names.contains(name))
+    {
+      return fail(QStringLiteral("two entries are named \"%1\" (the second is \"%2\")").arg(name, entry.name));
+    }
+    names.insert(name);
+    total += entry.size;
+    if (total > cap)
+    {
+      return fail(QStringLiteral("its files need more than the %1 bytes allowed (at most 20 GiB and the free space "
+                                 "of the disk)")
+                    .arg(cap));
+    }
+    files.append({ entry, name });
+  }
+
+  // Unpacked beside the target, moved in only when every file is whole.
+  QTemporaryDir staging(QDir(folder).filePath(QStringLiteral(".unzip-XXXXXX")));
+  if (!staging.isValid())
+  {
+    return fail(QStringLiteral("no temporary folder can be made in %1").arg(folder));
+  }
+  for (const auto & file : qAsConst(files))
+  {
+    error = Unpack(archive, file.first, staging.filePath(file.second));
+    if (!error.isEmpty())
+    {
+      return fail(error);
+    }
+  }
+  QStringList moved;
+  for (const auto & file : qAsConst(files))
+  {
+    const QString target = QDir(folder).filePath(file.second);
+    if (std::rename(QFile::encodeName(staging.filePath(file.second)).constData(), QFile::encodeName(target).constData()) !=
+        0)
+    {
+      for (const QString & done : qAsConst(moved))
+      {
+        QFile::remove(done);
+      }
+      return fail(QStringLiteral("%1 cannot be written").arg(target));
+    }
+    moved.append(target);
+  }
+  result.files = moved;
+  return result;
+}

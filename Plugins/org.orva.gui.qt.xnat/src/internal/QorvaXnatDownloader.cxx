@@ -1,0 +1,407 @@
+#include "QorvaXnatDownloader.h"
+
+#include "QorvaFlatZipExtractor.h"
+#include "QorvaHttpStatusCodeHandler.h"
+#include "QorvaIOUtil.h"
+#include "QorvaMessageBox.h"
+#include "QorvaPreferencesDialog.h"
+#include "QorvaXnatLocalPaths.h"
+
+#include "lumlog.h"
+#include "orvaDataStorage.h"
+#include "orvaException.h"
+#include "orvaRenderingManager.h"
+#include "orvaStringProperty.h"
+#include "zorbRuntimeException.h"
+#include "zorbXnatFile.h"
+#include "zorbXnatScan.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+const char * const QorvaXnatDownloader::OriginProperty = "xnat.url";
+
+namespace
+{
+
+const QString PreferencePageId = QStringLiteral("org.orva.gui.qt.application.XnatConnectionPreferencePage");
+
+/** The server path of an object; a name that cannot address anything (such as "..") makes the
+ *  library refuse it, and that refusal is returned instead. */
+QorvaXnatLocalPath ServerPath(const zorbXnatObject * object)
+{
+  try
+  {
+    return { object->resourceUri(), QString() };
+  }
+  catch (const zorbException & refusal)
+  {
+    return { QString(), QStringLiteral("Refusing to download from the server: %1").arg(refusal.message()) };
+  }
+}
+
+QorvaXnatLocalPath LocalResourceFolder(const QString & downloadFolder, const zorbXnatObject * resource)
+{
+  const QorvaXnatLocalPath serverPath = ServerPath(resource);
+  return serverPath.IsRefused() ? serverPath : QorvaXnatLocalPaths::ResourceFolder(downloadFolder, serverPath.path);
+}
+
+} // namespace
+
+/** What a road leaves for the loading step. */
+struct QorvaXnatDownloader::Outcome
+{
+  QString folder;    // the folder of a DICOM series
+  QString localFile; // the one file of the file road
+  bool dicom = false;
+  std::string origin;
+};
+
+void QorvaXnatDownloader::SetProgressBox(QGroupBox * box, QProgressBar * bar)
+{
+  m_ProgressBox = box;
+  m_ProgressBar = bar;
+}
+
+void QorvaXnatDownloader::DownloadOnActivation(zorbXnatObject * object, const QString & displayText)
+{
+  if (!dynamic_cast<zorbXnatFile *>(object) && !dynamic_cast<zorbXnatScan *>(object))
+  {
+    return;
+  }
+  if (!m_Silent)
+  {
+    const QString name = object->name().isEmpty() ? displayText : object->name();
+    QorvaMessageBox question(QMessageBox::Question, QStringLiteral("ORVA XNAT download"),
+                             QStringLiteral("Do you want to download ") + name + QStringLiteral("?"),
+                             QMessageBox::Ok | QMessageBox::Cancel);
+    if (question.exec() != QMessageBox::Ok)
+    {
+      return;
+    }
+  }
+  Download(object, true);
+}
+
+bool QorvaXnatDownloader::Download(zorbXnatObject * object, bool load)
+{
+  if (!object)
+  {
+    return false;
+  }
+  if (!IsDownloadFolderWritable())
+  {
+    LUM_INFO << "Download directory access permission unsufficient! " << m_DownloadFolder;
+    QorvaMessageBox::critical(nullptr, QStringLiteral("Download directory access permission unsufficient!"),
+                              QStringLiteral("You have no permission to write to selected download directory ") +
+                                m_DownloadFolder + QStringLiteral("!\n\nChange Download Path in Settings!"));
+    ShowPreferences();
+    return false;
+  }
+  if (m_ProgressBar)
+  {
+    m_ProgressBar->setRange(0, 100);
+  }
+  Outcome outcome;
+  outcome.origin = m_ServerAddress.toStdString();
+  outcome.folder = m_DownloadFolder;
+  bool downloaded = false;
+  try
+  {
+    if (auto * file = dynamic_cast<zorbXnatFile *>(object))
+    {
+      downloaded = DownloadFile(file, outcome);
+    }
+    else if (auto * scan = dynamic_cast<zorbXnatScan *>(object))
+    {
+      downloaded = DownloadScan(scan, outcome);
+    }
+    else
+    {
+      LUM_ERROR << "Selected XNAT object not downloadable!";
+      return false;
+    }
+  }
+  catch (const zorbRuntimeException & failure)
+  {
+    HideProgress();
+    QorvaHttpStatusCodeHandler::HandleErrorMessage(failure.what());
+    return false;
+  }
+  if (!downloaded || !load)
+  {
+    return downloaded;
+  }
+  QFileInfoList files;
+  if (outcome.dicom)
+  {
+    files = QDir(outcome.folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+  }
+  else if (!outcome.localFile.isEmpty())
+  {
+    files << QFileInfo(outcome.localFile);
+  }
+  return OpenFiles(files, outcome.origin);
+}
+
+bool QorvaXnatDownloader::DownloadFile(zorbXnatFile * file, Outcome & outcome)
+{
+  zorbXnatObject * resource = file->parent();
+  if (!resource)
+  {
+    LUM_ERROR << "Selected XNAT object not downloadable!";
+    return false;
+  }
+  const QString name = file->name();
+  const QorvaXnatLocalPath folder = LocalResourceFolder(m_DownloadFolder, resource);
+  const QorvaXnatLocalPath local = folder.IsRefused() ? folder : QorvaXnatLocalPaths::FileIn(folder.path, name);
+  if (local.IsRefused())
+  {
+    RefusedNameWarning(local.refusal);
+    return false;
+  }
+  outcome.folder = folder.path;
+  outcome.origin = resource->resourceUri().toStdString();
+  const bool folderReady = MakeFolder(folder.path);
+  if (QFileInfo::exists(local.path))
+  {
+    LUM_INFO << "File '" << name << "' already exists!";
+    outcome.localFile = local.path;
+    return true;
+  }
+  if (file->property(QStringLiteral("collection")) == QLatin1String("DICOM"))
+  {
+    outcome.dicom = true;
+    if (!folderReady)
+    {
+      FilePathNotAvailableWarning(resource->name());
+      return false;
+    }
+    return DownloadDicomSeries(resource, folder.path);
+  }
+  if (!folderReady)
+  {
+    LUM_INFO << "File Download Failed.";
+    FilePathNotAvailableWarning(name);
+    return false;
+  }
+  ShowProgress(QStringLiteral("Downloading file ") + name);
+  {
+    // The file takes its name only once it is whole, so that an interrupted download never
+    // passes for a cached copy.
+    QTemporaryFile partial(folder.path + QStringLiteral(".download-XXXXXX"));
+    if (partial.open())
+    {
+      partial.close();
+      file->download(partial.fileName());
+      if (partial.rename(local.path))
+      {
+        partial.setAutoRemove(false);
+      }
+    }
+  }
+  const QString message = QStringLiteral("Download of ") + name;
+  if (!QFileInfo::exists(local.path))
+  {
+    LUM_INFO << message << " failed!";
+    QorvaMessageBox::critical(m_DialogParent, QStringLiteral("Download failed!"), message + QStringLiteral(" failed!"));
+    HideProgress();
+    return false;
+  }
+  LUM_INFO << message << " completed!";
+  if (!m_Silent)
+  {
+    QorvaMessageBox::information(nullptr, QString(), message + QStringLiteral(" completed!"));
+  }
+  HideProgress();
+  outcome.localFile = local.path;
+  return true;
+}
+
+bool QorvaXnatDownloader::DownloadScan(zorbXnatScan * scan, Outcome & outcome)
+{
+  outcome.dicom = true;
+  if (!scan->isFetched())
+  {
+    scan->fetch(false);
+  }
+  for (zorbXnatObject * child : scan->children())
+  {
+    if (child->name() != QLatin1String("DICOM"))
+    {
+      continue;
+    }
+    const QorvaXnatLocalPath folder = LocalResourceFolder(m_DownloadFolder, child);
+    if (folder.IsRefused())
+    {
+      RefusedNameWarning(folder.refusal);
+      return false;
+    }
+    outcome.folder = folder.path;
+    if (!MakeFolder(folder.path))
+    {
+      FilePathNotAvailableWarning(QStringLiteral("DICOM folder"));
+      return false;
+    }
+    if (!DownloadDicomSeries(child, folder.path))
+    {
+      return false;
+    }
+    outcome.origin = child->resourceUri().toStdString();
+  }
+  return true;
+}
+
+bool QorvaXnatDownloader::DownloadDicomSeries(zorbXnatObject * resource, const QString & folder)
+{
+  const QString seriesName = resource->parent() ? resource->parent()->name() : resource->name();
+  ShowProgress(QStringLiteral("Downloading DICOM series ") + seriesName);
+  if (m_ProgressBar)
+  {
+    m_ProgressBar->setRange(0, 0);
+    m_ProgressBar->show();
+  }
+  QorvaFlatZipExtractor::Result extracted;
+  {
+    // A private folder (mode 0700) holds the zip; it goes with everything in it, also when the
+    // download throws.
+    QTemporaryDir transfer(m_DownloadFolder + QStringLiteral(".xnat-zip-XXXXXX"));
+    if (!transfer.isValid())
+    {
+      extracted.error = QStringLiteral("no temporary folder can be made in ") + m_DownloadFolder;
+    }
+    else
+    {
+      const QString zip = transfer.filePath(QStringLiteral("series.zip"));
+      resource->download(zip);
+      extracted = QorvaFlatZipExtractor::Extract(zip, folder);
+    }
+  }
+  if (extracted.Failed())
+  {
+    LUM_INFO << "Download of DICOM series failed!";
+    LUM_WARN << extracted.error;
+    QorvaMessageBox box(QMessageBox::Critical, QString(), QStringLiteral("Download of DICOM series failed!"),
+                        QMessageBox::Ok);
+    box.setInformativeText(extracted.error);
+    box.exec();
+    HideProgress();
+    return false;
+  }
+  if (!m_Silent)
+  {
+    LUM_INFO << "Download of DICOM series completed!";
+    QorvaMessageBox::information(nullptr, QString(), QStringLiteral("Download of DICOM series completed!"));
+  }
+  HideProgress();
+  return true;
+}
+
+bool QorvaXnatDownloader::OpenFiles(const QFileInfoList & files, const std::string & origin)
+{
+  if (files.isEmpty())
+  {
+    LUM_WARN << "No files available for loading!";
+    return false;
+  }
+  if (!m_DataStorage)
+  {
+    return false;
+  }
+  try
+  {
+    const orva::DataStorage::SetOfObjects::Pointer nodes = QorvaIOUtil::Load({ files.first().absoluteFilePath() },
+                                                                             *m_DataStorage, nullptr);
+    if (nodes->Size() == 1)
+    {
+      nodes->ElementAt(0)->SetProperty(OriginProperty, orva::StringProperty::New(origin));
+    }
+    if (nodes->Size() == 0)
+    {
+      return false;
+    }
+  }
+  catch (const orva::Exception & failure)
+  {
+    LUM_INFO << failure.GetDescription();
+    return false;
+  }
+  orva::RenderingManager::GetInstance()->InitializeViewsByBoundingObjects(m_DataStorage);
+  return true;
+}
+
+bool QorvaXnatDownloader::IsDownloadFolderWritable() const
+{
+  if (m_DownloadFolder.isEmpty())
+  {
+    return false;
+  }
+  if (!QFileInfo(m_DownloadFolder).isDir())
+  {
+    return true; // made on the way, or said so then
+  }
+  // Tried, not read from the mode bits: what counts is whether a file can be made there.
+  QTemporaryFile probe(m_DownloadFolder + QStringLiteral(".write-test-XXXXXX"));
+  return probe.open();
+}
+
+bool QorvaXnatDownloader::MakeFolder(const QString & folder)
+{
+  if (!QDir().mkpath(folder))
+  {
+    LUM_INFO << "Path Creation Failed.";
+    return false;
+  }
+  return true;
+}
+
+void QorvaXnatDownloader::FilePathNotAvailableWarning(const QString & name)
+{
+  LUM_INFO << "Download of " << name << " failed! Download Path not available!";
+  QorvaMessageBox::critical(m_DialogParent, QStringLiteral("Download failed!"),
+                            QStringLiteral("Download of ") + name + QStringLiteral(" failed!\nDownload Path ") +
+                              m_DownloadFolder + QStringLiteral(" not available. \n\nChange Download Path in Settings!"));
+  ShowPreferences();
+  HideProgress();
+}
+
+void QorvaXnatDownloader::RefusedNameWarning(const QString & refusal)
+{
+  LUM_WARN << refusal;
+  QorvaMessageBox::critical(m_DialogParent, QStringLiteral("Download failed!"), refusal);
+  HideProgress();
+}
+
+void QorvaXnatDownloader::ShowPreferences()
+{
+  QorvaPreferencesDialog dialog(QApplication::activeWindow());
+  dialog.SetSelectedPage(PreferencePageId);
+  dialog.exec();
+}
+
+void QorvaXnatDownloader::ShowProgress(const QString & title)
+{
+  if (m_ProgressBox)
+  {
+    m_ProgressBox->setTitle(title);
+    m_ProgressBox->show();
+  }
+  if (m_ProgressBar)
+  {
+    m_ProgressBar->setValue(0);
+  }
+}
+
+void QorvaXnatDownloader::HideProgress()
+{
+  if (m_ProgressBox)
+  {
+    m_ProgressBox->hide();
+  }
+}

@@ -1,0 +1,93 @@
+#ifndef QorvaXnatDownloader_h
+#define QorvaXnatDownloader_h
+
+#include <QFileInfoList>
+#include <QPointer>
+#include <QString>
+
+#include <string>
+
+class QGroupBox;
+class QProgressBar;
+class QWidget;
+class zorbXnatFile;
+class zorbXnatObject;
+class zorbXnatScan;
+
+namespace orva
+{
+class DataStorage;
+}
+
+/** The download roads of the XNAT tree browser: a file or a DICOM series from the server into the
+ *  local download folder (which mirrors the server's paths, QorvaXnatLocalPaths) and, when asked,
+ *  the first downloaded file into the data storage, its node marked with the string property
+ *  "xnat.url" (the server path of the resource it came from).
+ *
+ *  - A file already in its local folder is not fetched again: the folder acts as a cache.
+ *  - A plain file arrives under a temporary name and takes its own only once it is whole.
+ *  - A DICOM series (a file of the collection "DICOM", or a scan's resource "DICOM") comes as one
+ *    zip into a private temporary folder, is extracted flat into the resource folder, all or
+ *    nothing (QorvaFlatZipExtractor), and the zip is removed whatever happens.
+ *  - A name from the server that cannot become a path is refused with a message naming it, and
+ *    nothing is written.
+ *
+ *  Every message box runs through orva::ModalDialogs; in silent mode confirmations and success
+ *  boxes are left out, never failures. Server calls wait in nested event loops on the GUI thread;
+ *  server errors are shown by QorvaHttpStatusCodeHandler and never leave these operations. */
+class QorvaXnatDownloader
+{
+public:
+  static const char * const OriginProperty; // "xnat.url"
+
+  /** The folder downloads go to (QorvaXnatLocalPaths::DownloadFolder). */
+  void SetDownloadFolder(const QString & folder) { m_DownloadFolder = folder; }
+  const QString & DownloadFolder() const { return m_DownloadFolder; }
+  void SetSilentMode(bool silent) { m_Silent = silent; }
+  /** The preference "Server Address": the origin of a scan without a DICOM resource. */
+  void SetServerAddress(const QString & address) { m_ServerAddress = address; }
+  /** Where loaded files go; nothing is loaded without one. */
+  void SetDataStorage(orva::DataStorage * storage) { m_DataStorage = storage; }
+  /** The parent of the "Download failed!" boxes (the tree view). */
+  void SetDialogParent(QWidget * parent) { m_DialogParent = parent; }
+  /** The view's progress box (its title tells what is transferred) and bar; may stay unset. */
+  void SetProgressBox(QGroupBox * box, QProgressBar * bar);
+
+  /** A double click: for a file or a scan, asks "Do you want to download <name>?" (unless in
+   *  silent mode; `displayText` stands in for an empty name), then downloads and loads. Other
+   *  objects are left alone. */
+  void DownloadOnActivation(zorbXnatObject * object, const QString & displayText);
+
+  /** Downloads the file or the DICOM series behind the object and loads it when `load` is true.
+   *  Returns whether the download (and the load, when asked) went through. */
+  bool Download(zorbXnatObject * object, bool load);
+
+private:
+  struct Outcome;
+
+  bool DownloadFile(zorbXnatFile * file, Outcome & outcome);
+  bool DownloadScan(zorbXnatScan * scan, Outcome & outcome);
+  /** The zip of all files of the resource, extracted flat into `folder`. */
+  bool DownloadDicomSeries(zorbXnatObject * resource, const QString & folder);
+  /** Loads the first of the files and marks its node with the origin. */
+  bool OpenFiles(const QFileInfoList & files, const std::string & origin);
+
+  bool IsDownloadFolderWritable() const;
+  /** Makes the folder with its parents; false (logged) when that fails. */
+  static bool MakeFolder(const QString & folder);
+  void FilePathNotAvailableWarning(const QString & name);
+  void RefusedNameWarning(const QString & refusal);
+  void ShowPreferences();
+  void ShowProgress(const QString & title);
+  void HideProgress();
+
+  QString m_DownloadFolder;
+  bool m_Silent = false;
+  QString m_ServerAddress;
+  orva::DataStorage * m_DataStorage = nullptr;
+  QPointer<QWidget> m_DialogParent;
+  QPointer<QGroupBox> m_ProgressBox;
+  QPointer<QProgressBar> m_ProgressBar;
+};
+
+#endif

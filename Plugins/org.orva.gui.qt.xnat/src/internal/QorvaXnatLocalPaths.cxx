@@ -1,0 +1,96 @@
+#include "QorvaXnatLocalPaths.h"
+
+#include "orvaPathNames.h"
+#include "zorbPluginContext.h"
+
+#include <QDir>
+#include <QStringList>
+#include <QUrl>
+
+const QString QorvaXnatLocalPaths::ArchivePrefix = QStringLiteral("/data/archive/projects/");
+
+namespace
+{
+
+QString WithSeparator(const QString & folder)
+{
+  return folder.endsWith('/') ? folder : folder + '/';
+}
+
+QString Refusal(const QString & reason, const QString & serverPath)
+{
+  return QStringLiteral("Refusing to download %1 from the server: %2.").arg(serverPath, reason);
+}
+
+QorvaXnatLocalPath Refused(const QString & reason, const QString & serverPath)
+{
+  return { QString(), Refusal(reason, serverPath) };
+}
+
+} // namespace
+
+QString QorvaXnatLocalPaths::DownloadFolder(const QString & preference, zorbPluginContext * context)
+{
+  if (!preference.isEmpty())
+  {
+    return WithSeparator(preference);
+  }
+  if (!context)
+  {
+    return QString();
+  }
+  const QString dataFolder = context->getDataFile(QString()).absoluteFilePath();
+  QDir(dataFolder).mkpath(QStringLiteral("XNAT_DOWNLOADS"));
+  return WithSeparator(dataFolder) + QStringLiteral("XNAT_DOWNLOADS/");
+}
+
+QorvaXnatLocalPath QorvaXnatLocalPaths::ResourceFolder(const QString & downloadFolder, const QString & resourceUri)
+{
+  if (downloadFolder.isEmpty())
+  {
+    return Refused(QStringLiteral("no download folder is set"), resourceUri);
+  }
+  QString relative = resourceUri;
+  if (relative.startsWith(ArchivePrefix))
+  {
+    relative.remove(0, ArchivePrefix.size());
+  }
+  else if (relative.startsWith('/'))
+  {
+    relative.remove(0, 1);
+  }
+  QString folder = WithSeparator(downloadFolder);
+  // Every part, also an empty one ("a//b", a trailing "/"), must be a plain name once decoded:
+  // "%2F" must not become a separator, nor "%2E%2E" a step up.
+  for (const QString & part : relative.split('/'))
+  {
+    const QString name = QUrl::fromPercentEncoding(part.toUtf8());
+    const QString problem = orva::CheckPathName(name);
+    if (!problem.isEmpty())
+    {
+      return Refused(problem, resourceUri);
+    }
+    folder += name + '/';
+  }
+  if (!orva::IsInsideFolder(downloadFolder, folder))
+  {
+    return Refused(QStringLiteral("the folder %1 lies outside the download folder %2").arg(folder, downloadFolder),
+                   resourceUri);
+  }
+  return { folder, QString() };
+}
+
+QorvaXnatLocalPath QorvaXnatLocalPaths::FileIn(const QString & folder, const QString & fileName)
+{
+  const QString problem = orva::CheckPathName(fileName);
+  if (!problem.isEmpty())
+  {
+    return Refused(problem, QStringLiteral("the file \"%1\"").arg(fileName));
+  }
+  const QString path = WithSeparator(folder) + fileName;
+  if (!orva::IsInsideFolder(folder, path))
+  {
+    return Refused(QStringLiteral("%1 lies outside %2").arg(path, folder), QStringLiteral("the file \"%1\"").arg(fileName));
+  }
+  return { path, QString() };
+}

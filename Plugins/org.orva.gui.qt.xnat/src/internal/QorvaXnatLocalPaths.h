@@ -1,0 +1,46 @@
+#ifndef QorvaXnatLocalPaths_h
+#define QorvaXnatLocalPaths_h
+
+#include <QString>
+
+class zorbPluginContext;
+
+/** A local path made from server data, or why it was refused. */
+struct QorvaXnatLocalPath
+{
+  QString path;    // empty when refused
+  QString refusal; // empty when the path may be used; otherwise a message that names the name at fault
+
+  bool IsRefused() const { return !refusal.isEmpty(); }
+};
+
+/** Where downloads land: the download folder, and below it one folder per XNAT resource that
+ *  mirrors the resource's server path ("/data/archive/projects/P1/subjects/S1/experiments/E1/
+ *  resources/R1" becomes "<download folder>P1/subjects/S1/experiments/E1/resources/R1/").
+ *
+ *  Every part of a server path and every file name is outside input: each is percent-decoded and
+ *  must be a plain name (orva::CheckPathName: not empty, ".", ".." and without "/", "\", ":" or
+ *  control characters such as NUL), and the joined path must stay inside the download folder
+ *  (symbolic links of existing folders included). A refused path names the part at fault; nothing
+ *  is created on disk by these functions but the default download folder. */
+class QorvaXnatLocalPaths
+{
+public:
+  QorvaXnatLocalPaths() = delete;
+
+  /** The prefix removed from resource paths of data under a project. */
+  static const QString ArchivePrefix;
+
+  /** The download folder, ending with "/": the preference "Download Path" when it is not empty,
+   *  otherwise the folder "XNAT_DOWNLOADS" in the plug-in's data folder (created when missing).
+   *  Empty when neither is available (no preference and no plug-in context). */
+  static QString DownloadFolder(const QString & preference, zorbPluginContext * context);
+
+  /** The local folder of a resource (ending with "/"), from its server path. */
+  static QorvaXnatLocalPath ResourceFolder(const QString & downloadFolder, const QString & resourceUri);
+
+  /** A file named by the server in a folder (made by ResourceFolder). */
+  static QorvaXnatLocalPath FileIn(const QString & folder, const QString & fileName);
+};
+
+#endif

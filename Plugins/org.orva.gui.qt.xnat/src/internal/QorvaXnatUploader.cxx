@@ -1,0 +1,190 @@
+#include "QorvaXnatUploader.h"
+
+#include "QorvaHttpStatusCodeHandler.h"
+#include "QorvaMessageBox.h"
+
+#include "lumlog.h"
+#include "orvaDataStorage.h"
+#include "orvaException.h"
+#include "orvaIOUtil.h"
+#include "orvaImage.h"
+#include "orvaNodePredicateProperty.h"
+#include "orvaPathNames.h"
+#include "orvaPointSet.h"
+#include "orvaSurface.h"
+#include "zorbXnatDefaultSchemaTypes.h"
+#include "zorbXnatException.h"
+#include "zorbXnatFile.h"
+#include "zorbXnatSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QProgressBar>
+#include <QTemporaryDir>
+
+namespace
+{
+
+const char * const OriginProperty = "xnat.url";
+const QString NotSupported = QStringLiteral("Could not upload file! File-type not supported");
+
+void Refuse(const QString & text)
+{
+  LUM_WARN << text;
+  QorvaMessageBox box(QMessageBox::Critical, QString(), text, QMessageBox::Ok);
+  box.exec();
+}
+
+} // namespace
+
+QString QorvaXnatUploader::ExtensionFor(const orva::BaseData * data)
+{
+  if (dynamic_cast<const orva::Image *>(data))
+  {
+    return QStringLiteral(".nrrd");
+  }
+  if (dynamic_cast<const orva::Surface *>(data))
+  {
+    return QStringLiteral(".vtk");
+  }
+  if (dynamic_cast<const orva::PointSet *>(data))
+  {
+    return QStringLiteral(".mps");
+  }
+  return QString();
+}
+
+void QorvaXnatUploader::SetProgressBox(QGroupBox * box, QProgressBar * bar)
+{
+  m_ProgressBox = box;
+  m_ProgressBar = bar;
+}
+
+bool QorvaXnatUploader::UploadNode(const orva::DataNode * node, zorbXnatObject * resource)
+{
+  if (!node || !node->GetData() || !resource)
+  {
+    return false;
+  }
+  const QString extension = ExtensionFor(node->GetData());
+  if (extension.isEmpty())
+  {
+    Refuse(NotSupported);
+    return false;
+  }
+  const QString nodeName = QString::fromStdString(node->GetName());
+  const QString name = nodeName + extension;
+  const QString problem = orva::CheckPathName(nodeName);
+  if (!problem.isEmpty())
+  {
+    Refuse(QStringLiteral("Could not upload the data node: %1.").arg(problem));
+    return false;
+  }
+  // A folder of this upload's own (0700): no other user sees the file, and no other upload (nor a
+  // planted link) shares its name. It goes with the file whatever happens below.
+  QDir().mkpath(m_TemporaryFolder);
+  QTemporaryDir folder(QDir(m_TemporaryFolder).filePath(QStringLiteral("upload-XXXXXX")));
+  const QString path = folder.filePath(name);
+  try
+  {
+    if (!folder.isValid())
+    {
+      throw std::runtime_error(("no temporary folder can be made in " + m_TemporaryFolder).toStdString());
+    }
+    orva::IOUtil::Save(node->GetData(), path.toStdString());
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  }
+  catch (const std::exception & failure)
+  {
+    Refuse(QStringLiteral("Could not upload %1: %2").arg(name, QString::fromLocal8Bit(failure.what())));
+    return false;
+  }
+  auto * file = new zorbXnatFile(resource, zorbXnatDefaultSchemaTypes::XSI_FILE);
+  file->setLocalFilePath(path);
+  file->setName(name);
+  return UploadFile(file);
+}
+
+bool QorvaXnatUploader::UploadFile(zorbXnatFile * file)
+{
+  if (m_ProgressBox)
+  {
+    m_ProgressBox->setTitle(QStringLiteral("Uploading file..."));
+    m_ProgressBox->show();
+  }
+  bool uploaded = false;
+  try
+  {
+    file->save(true);
+    const QString message = QStringLiteral("Upload of ") + file->name() + QStringLiteral(" completed!");
+    LUM_INFO << message;
+    if (!m_Silent)
+    {
+      QorvaMessageBox box(QMessageBox::Information, QString(), message, QMessageBox::Ok);
+      box.exec();
+    }
+    uploaded = true;
+  }
+  catch (const zorbXnatException & failure)
+  {
+    QorvaMessageBox box(QMessageBox::Critical, QString(), failure.message(), QMessageBox::Ok);
+    box.exec();
+    if (m_ProgressBar)
+    {
+      m_ProgressBar->setValue(0);
+    }
+  }
+  catch (const zorbRuntimeException & failure)
+  {
+    QorvaHttpStatusCodeHandler::HandleErrorMessage(failure.what());
+  }
+  if (m_ProgressBox)
+  {
+    m_ProgressBox->hide();
+  }
+  return uploaded;
+}
+
+QStringList QorvaXnatUploader::ResourceListings(const orva::DataStorage & storage, const orva::DataNode * node)
+{
+  QStringList listings;
+  const orva::NodePredicateProperty::Pointer marked = orva::NodePredicateProperty::New(OriginProperty);
+  const orva::DataStorage::SetOfObjects::ConstPointer sources = storage.GetSources(node, marked, true);
+  for (const orva::DataNode::Pointer & source : sources->CastToSTLConstContainer())
+  {
+    std::string origin;
+    source->GetStringProperty(OriginProperty, origin);
+    const QString url = QString::fromStdString(origin);
+    const QString marker = QStringLiteral("resources/");
+    const int at = url.lastIndexOf(marker);
+    if (at >= 0)
+    {
+      listings << url.left(at + marker.size());
+    }
+  }
+  return listings;
+}
+
+QStringList QorvaXnatUploader::ProposedResourceNames(zorbXnatSession & session, const QStringList & listings)
+{
+  QStringList names;
+  for (const QString & listing : listings)
+  {
+    try
+    {
+      const QList<zorbXnatObject *> resources = session.httpResults(session.httpGet(listing),
+                                                                    zorbXnatDefaultSchemaTypes::XSI_RESOURCE);
+      for (zorbXnatObject * resource : resources)
+      {
+        names << resource->name();
+        delete resource;
+      }
+    }
+    catch (const zorbRuntimeException & failure)
+    {
+      LUM_WARN << failure.message();
+    }
+  }
+  return names;
+}

@@ -1,0 +1,64 @@
+#ifndef QorvaXnatUploader_h
+#define QorvaXnatUploader_h
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QGroupBox;
+class QProgressBar;
+class zorbXnatFile;
+class zorbXnatObject;
+class zorbXnatSession;
+
+namespace orva
+{
+class BaseData;
+class DataNode;
+class DataStorage;
+} // namespace orva
+
+/** Uploads of the workbench's data nodes to XNAT: the node's data is saved as ".nrrd" (image),
+ *  ".vtk" (surface) or ".mps" (point set) under the node's name, and sent as a new file of the
+ *  destination resource, replacing one of that name (the library checks its digest).
+ *
+ *  The file on disk is temporary: it is written into a private folder of its own (mode 0700, the
+ *  file 0600) in "XNAT_UPLOADS" of the plug-in's data folder and removed after the upload, also
+ *  when the upload fails. A node name becomes a file name only when it is a plain name
+ *  (orva::CheckPathName); others are refused with a message naming them.
+ *
+ *  Message boxes run through orva::ModalDialogs; silent mode leaves out the success box, never a
+ *  failure. Server errors never leave these operations. */
+class QorvaXnatUploader
+{
+public:
+  /** The extension for a kind of data; empty for data that cannot be uploaded. */
+  static QString ExtensionFor(const orva::BaseData * data);
+
+  /** The folder that holds the temporary folders ("XNAT_UPLOADS" of the plug-in's data folder). */
+  void SetTemporaryFolder(const QString & folder) { m_TemporaryFolder = folder; }
+  void SetSilentMode(bool silent) { m_Silent = silent; }
+  void SetProgressBox(QGroupBox * box, QProgressBar * bar);
+
+  /** Uploads the node into the resource; whether it arrived. */
+  bool UploadNode(const orva::DataNode * node, zorbXnatObject * resource);
+
+  /** Sends a file object (its local path and name set) with the progress box and the messages of
+   *  an upload; whether it arrived. */
+  bool UploadFile(zorbXnatFile * file);
+
+  /** The server paths of the resources next to those the node's direct sources were downloaded
+   *  from: each source's "xnat.url" cut right after its last "resources/", in storage order
+   *  (sources without "resources/" in it are left out). */
+  static QStringList ResourceListings(const orva::DataStorage & storage, const orva::DataNode * node);
+  /** The names of the resources listed at those paths. Listings the server refuses are skipped. */
+  static QStringList ProposedResourceNames(zorbXnatSession & session, const QStringList & listings);
+
+private:
+  QString m_TemporaryFolder;
+  bool m_Silent = false;
+  QPointer<QGroupBox> m_ProgressBox;
+  QPointer<QProgressBar> m_ProgressBar;
+};
+
+#endif

@@ -1,0 +1,95 @@
+// Local paths made from server data: the layout below the download folder, and the names that
+// must never become paths (each refused with a message that names it).
+#include "QorvaXnatLocalPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TEST(XnatLocalPaths, MirrorsTheResourcePathBelowTheDownloadFolder)
+{
+  QTemporaryDir download;
+  const QString base = download.path() + "/";
+  const struct
+  {
+    const char * uri;
+    const char * folder; // below the download folder
+  } table[] = {
+    { "/data/archive/projects/P1/subjects/S1/experiments/E1/resources/R1", "P1/subjects/S1/experiments/E1/resources/R1/" },
+    { "/data/archive/projects/P1/subjects/S1/experiments/E1/scans/1/resources/DICOM",
+      "P1/subjects/S1/experiments/E1/scans/1/resources/DICOM/" },
+    { "/data/archive/projects/P%20one/resources/T%C3%BC", "P one/resources/T\xc3\xbc/" },   // decoded
+    { "/data/experiments/XNAT_E1/resources/R1", "data/experiments/XNAT_E1/resources/R1/" }, // no prefix
+  };
+  for (const auto & row : table)
+  {
+    const QorvaXnatLocalPath path = QorvaXnatLocalPaths::ResourceFolder(base, row.uri);
+    EXPECT_FALSE(path.IsRefused()) << row.uri << ": " << path.refusal.toStdString();
+    EXPECT_EQ(path.path, base + QString::fromUtf8(row.folder)) << row.uri;
+  }
+  EXPECT_EQ(QorvaXnatLocalPaths::FileIn(base + "P1/", "mask.nii.gz").path, base + "P1/mask.nii.gz");
+  EXPECT_TRUE(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()); // nothing made
+}
+
+TEST(XnatLocalPaths, RefusesServerNamesThatAreNoPlainNamesAndWritesNothing)
+{
+  QTemporaryDir download;
+  const QString base = download.path() + "/";
+  const struct
+  {
+    const char * uri;
+    const char * named; // what the message must name
+  } table[] = {
+    { "/data/archive/projects/P1/subjects/../resources/R1", "\"..\"" },
+    { "/data/archive/projects/P1/subjects/%2E%2E/%2E%2E/%2E%2E/resources/R1", "\"..\"" },
+    { "/data/archive/projects/P1/subjects/./resources/R1", "\".\"" },
+    { "/data/archive/projects/P1/subjects/a%2Fb/resources/R1", "\"a/b\"" },
+    { "/data/archive/projects/P1/subjects/a%5Cb/resources/R1", "\"a\\b\"" },
+    { "/data/archive/projects/P1/subjects/C%3A/resources/R1", "\"C:\"" },
+    { "/data/archive/projects/P1/subjects/a%00b/resources/R1", "control character" },
+    { "/data/archive/projects/P1//resources/R1", "empty" },
+    { "/data/archive/projects/P1/resources/R1/", "empty" },
+    { "/data/archive/projects/", "empty" },
+  };
+  for (const auto & row : table)
+  {
+    const QorvaXnatLocalPath path = QorvaXnatLocalPaths::ResourceFolder(base, row.uri);
+    EXPECT_TRUE(path.IsRefused()) << row.uri;
+    EXPECT_TRUE(path.path.isEmpty()) << row.uri;
+    EXPECT_TRUE(path.refusal.contains(row.named)) << row.uri << ": " << path.refusal.toStdString();
+  }
+  for (const char * name : { "", ".", "..", "../x", "a/b", "a\\b", "c:x", "x\ny" })
+  {
+    const QorvaXnatLocalPath path = QorvaXnatLocalPaths::FileIn(base + "R1/", QString::fromUtf8(name));
+    EXPECT_TRUE(path.IsRefused()) << name;
+    EXPECT_TRUE(path.refusal.contains("the file \"" + QString::fromUtf8(name) + "\"")) << path.refusal.toStdString();
+  }
+  EXPECT_TRUE(QorvaXnatLocalPaths::ResourceFolder(QString(), "/data/archive/projects/P1/resources/R1").IsRefused());
+  EXPECT_TRUE(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST(XnatLocalPaths, RefusesAFolderThatALinkLeadsOutOfTheDownloadFolder)
+{
+  QTemporaryDir download;
+  QTemporaryDir elsewhere;
+  const QString base = download.path() + "/";
+  ASSERT_TRUE(QFile::link(elsewhere.path(), base + "P1"));
+  const QorvaXnatLocalPath path = QorvaXnatLocalPaths::ResourceFolder(base,
+                                                                      "/data/archive/projects/P1/subjects/S1/resources/R1");
+  EXPECT_TRUE(path.IsRefused());
+  EXPECT_TRUE(path.refusal.contains("outside the download folder")) << path.refusal.toStdString();
+}
+
+TEST(XnatLocalPaths, TheDownloadFolderIsThePreferenceOrNothingWithoutAPluginContext)
+{
+  EXPECT_EQ(QorvaXnatLocalPaths::DownloadFolder("/srv/xnat/", nullptr), "/srv/xnat/");
+  EXPECT_EQ(QorvaXnatLocalPaths::DownloadFolder("/srv/xnat", nullptr), "/srv/xnat/"); // always ends with "/"
+  EXPECT_EQ(QorvaXnatLocalPaths::DownloadFolder(QString(), nullptr), QString());
+}
+
+} // namespace

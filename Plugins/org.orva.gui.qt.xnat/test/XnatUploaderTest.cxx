@@ -1,0 +1,244 @@
+// Uploads of data nodes against the stand-in server: the node arrives under its name with the
+// extension of its kind, byte for byte and with the digest the server lists, the temporary file
+// is private and gone afterwards (also after a failure), node names that cannot be file names and
+// data of other kinds are refused before anything is sent, and the destinations proposed from the
+// "xnat.url" of a node's direct sources.
+#include "QorvaXnatUploader.h"
+#include "XnatPluginTesting.h"
+
+#include "orvaDataNode.h"
+#include "orvaDialogRecorder.h"
+#include "orvaIOUtil.h"
+#include "orvaImage.h"
+#include "orvaStandaloneDataStorage.h"
+#include "orvaStringProperty.h"
+#include "orvaUnstructuredGrid.h"
+#include "tarvicWatchdog.h"
+#include "tarvicWorkbenchTesting.h"
+#include "zorbXnatDataModel.h"
+#include "zorbXnatResource.h"
+#include "zorbXnatSession.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using tarvic::testing::DialogRecorder;
+using tarvic::testing::FrameworkRun;
+using tarvic::testing::Watchdog;
+using tarvic::testing::XnatTestScope;
+
+namespace
+{
+
+const QString R1 = QStringLiteral("/data/archive/projects/P1/subjects/S01/experiments/S01_MR1/resources/segmentation");
+
+QByteArray Read(const QString & path)
+{
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/** Every file below a folder. */
+QStringList FilesBelow(const QString & folder)
+{
+  QStringList files;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext())
+  {
+    files << it.next();
+  }
+  return files;
+}
+
+class XnatUploader : public ::testing::Test
+{
+protected:
+  XnatUploader()
+    : session(Profile())
+  {
+    session.open();
+    uploader.SetTemporaryFolder(temporary.filePath("XNAT_UPLOADS"));
+    uploader.SetSilentMode(true);
+    const QString path = temporary.filePath("image.nrrd");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("NRRD0004\ntype: unsigned char\ndimension: 3\nsizes: 2 2 2\nspacings: 1 1 1\nencoding: raw\n\n");
+    file.write(QByteArray("\1\2\3\4\5\6\7\10"));
+    file.close();
+    image = orva::DataNode::New();
+    image->SetData(orva::IOUtil::LoadImage(path.toStdString()));
+    image->SetName("kidney left");
+  }
+
+  zorbXnatLoginProfile Profile() const
+  {
+    zorbXnatLoginProfile profile;
+    profile.setName("Default");
+    profile.setServerUrl(QUrl(scope.Url()));
+    profile.setUserName(XnatTestScope::User());
+    profile.setPassword(XnatTestScope::Password());
+    return profile;
+  }
+
+  /** The resource "segmentation" of S01_MR1, as the tree holds it. */
+  zorbXnatObject * Resource()
+  {
+    zorbXnatObject * object = session.dataModel();
+    for (const QString step : { "P1", "S01", "S01_MR1", "resources", "segmentation" })
+    {
+      object->fetch();
+      zorbXnatObject * next = nullptr;
+      for (zorbXnatObject * child : object->children())
+      {
+        next = child->id() == step || child->name() == step || child->property("label") == step ? child : next;
+      }
+      if (!next)
+      {
+        ADD_FAILURE() << "no " << step.toStdString();
+        return nullptr;
+      }
+      object = next;
+    }
+    scope.ClearRequestLog();
+    return object;
+  }
+
+  int Puts() const
+  {
+    int puts = 0;
+    for (const tarvic::testing::XnatLoggedRequest & request : scope.RequestLog())
+    {
+      puts += request.method == "PUT" ? 1 : 0;
+    }
+    return puts;
+  }
+
+  Watchdog watchdog{ 60 };
+  FrameworkRun run{ xnatplugintest::XnatPlugins() };
+  XnatTestScope scope;
+  zorbXnatSession session;
+  QTemporaryDir temporary;
+  orva::DataNode::Pointer image;
+  QorvaXnatUploader uploader;
+};
+
+TEST_F(XnatUploader, AnImageArrivesWithItsBytesAndDigestAndTheTemporaryFileIsGone)
+{
+  zorbXnatObject * resource = Resource();
+  ASSERT_TRUE(resource);
+  // While the upload runs, the file is private.
+  QStringList seen;
+  QObject::connect(&session, &zorbXnatSession::progress, [&] {
+    for (const QString & file : FilesBelow(temporary.filePath("XNAT_UPLOADS")))
+    {
+      seen << file + (QFile::permissions(file) == (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser)
+                        ? " private"
+                        : " open");
+    }
+  });
+  DialogRecorder dialogs;
+  ASSERT_TRUE(uploader.UploadNode(image, resource));
+  EXPECT_TRUE(dialogs.Dialogs().isEmpty()); // silent
+  EXPECT_EQ(run.Log().Count("Upload of kidney left.nrrd completed!"), 1);
+  EXPECT_TRUE(FilesBelow(temporary.filePath("XNAT_UPLOADS")).isEmpty());
+  ASSERT_FALSE(seen.isEmpty()); // the progress of the upload was reported
+  for (const QString & file : seen)
+  {
+    EXPECT_TRUE(file.endsWith("/kidney left.nrrd private")) << file.toStdString();
+  }
+
+  // The server has what the platform writes for the image, and lists its digest.
+  const QString reference = temporary.filePath("reference.nrrd");
+  orva::IOUtil::Save(image->GetData(), reference.toStdString());
+  const QString back = temporary.filePath("back.nrrd");
+  session.download(back, R1 + "/files/kidney%20left.nrrd");
+  EXPECT_EQ(Read(back), Read(reference));
+  const QByteArray md5 = QCryptographicHash::hash(Read(back), QCryptographicHash::Md5).toHex();
+  bool listed = false;
+  for (const QVariantMap & row : session.httpSync(session.httpGet(R1 + "/files")))
+  {
+    if (row.value("Name").toString() == "kidney left.nrrd")
+    {
+      listed = true;
+      EXPECT_EQ(row.value("digest").toByteArray(), md5);
+    }
+  }
+  EXPECT_TRUE(listed);
+
+  // Again: the file of that name is replaced; not silent: the success box.
+  uploader.SetSilentMode(false);
+  ASSERT_TRUE(uploader.UploadNode(image, resource));
+  ASSERT_EQ(dialogs.Dialogs().size(), 1);
+  EXPECT_EQ(dialogs.Dialogs()[0].text, "Upload of kidney left.nrrd completed!");
+}
+
+TEST_F(XnatUploader, AFailedUploadIsShownAndLeavesNoTemporaryFile)
+{
+  zorbXnatObject * resource = Resource();
+  ASSERT_TRUE(resource);
+  scope.SetKnobs(QJsonObject{ { "digest", "wrong" } });
+  DialogRecorder dialogs;
+  EXPECT_FALSE(uploader.UploadNode(image, resource));
+  ASSERT_EQ(dialogs.Dialogs().size(), 1); // silent mode shows failures
+  EXPECT_EQ(dialogs.Dialogs()[0].icon, QMessageBox::Critical);
+  EXPECT_TRUE(FilesBelow(temporary.filePath("XNAT_UPLOADS")).isEmpty());
+
+  scope.SetRules({ QJsonObject{ { "method", "PUT" }, { "status", 500 } } });
+  EXPECT_FALSE(uploader.UploadNode(image, resource));
+  EXPECT_GE(dialogs.Dialogs().size(), 2);
+  EXPECT_TRUE(FilesBelow(temporary.filePath("XNAT_UPLOADS")).isEmpty());
+}
+
+TEST_F(XnatUploader, RefusesNodeNamesThatCannotBeFileNamesAndOtherKindsOfData)
+{
+  zorbXnatObject * resource = Resource();
+  ASSERT_TRUE(resource);
+  DialogRecorder dialogs;
+  for (const char * name : { "../../etc/evil", "a/b", "", "x\ny" })
+  {
+    image->SetName(name);
+    EXPECT_FALSE(uploader.UploadNode(image, resource)) << name;
+    ASSERT_FALSE(dialogs.Dialogs().isEmpty());
+    EXPECT_TRUE(dialogs.Dialogs().last().text.contains("Could not upload the data node")) << name;
+  }
+  auto grid = orva::DataNode::New();
+  grid->SetData(orva::UnstructuredGrid::New());
+  grid->SetName("grid");
+  EXPECT_FALSE(uploader.UploadNode(grid, resource));
+  EXPECT_EQ(dialogs.Dialogs().last().text, "Could not upload file! File-type not supported");
+  EXPECT_EQ(Puts(), 0);
+  EXPECT_TRUE(FilesBelow(temporary.path()).filter("XNAT_UPLOADS").isEmpty());
+}
+
+TEST_F(XnatUploader, ProposesTheResourcesNextToWhereTheDirectSourcesCameFrom)
+{
+  auto storage = orva::StandaloneDataStorage::New();
+  auto source = orva::DataNode::New();
+  source->SetName("downloaded");
+  source->SetProperty("xnat.url", orva::StringProperty::New(R1.toStdString()));
+  auto unmarked = orva::DataNode::New();
+  unmarked->SetName("unmarked");
+  storage->Add(source);
+  storage->Add(unmarked);
+  auto parents = orva::DataStorage::SetOfObjects::New();
+  parents->push_back(source);
+  parents->push_back(unmarked);
+  storage->Add(image, parents);
+  auto grandchild = orva::DataNode::New();
+  auto imageOnly = orva::DataStorage::SetOfObjects::New();
+  imageOnly->push_back(image);
+  storage->Add(grandchild, imageOnly);
+
+  const QString listing = "/data/archive/projects/P1/subjects/S01/experiments/S01_MR1/resources/";
+  EXPECT_EQ(QorvaXnatUploader::ResourceListings(*storage, image), QStringList({ listing }));
+  EXPECT_TRUE(QorvaXnatUploader::ResourceListings(*storage, grandchild).isEmpty()); // direct sources only
+  EXPECT_EQ(QorvaXnatUploader::ProposedResourceNames(session, { listing }), QStringList({ "segmentation" }));
+}
+
+} // namespace
