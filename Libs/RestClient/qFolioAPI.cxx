@@ -263,8 +263,10 @@ QUuid qFolioAPI::get(QIODevice * device, const QString & resource, const Paramet
   const QUuid queryId = qFolioAPIPrivate::queryIdOf(reply);
   // A second result, owned by the reply, writes the body into the device piece by piece.
   // At most this much of the body waits in memory: the network thread pauses until the device
-  // has taken it (without a limit a fast server fills memory with the whole body).
-  reply->setReadBufferSize(1 << 20);
+  // has taken it (without a limit a fast server fills memory with the whole body). Over TLS a
+  // limit of 64 KiB downloads faster than 1 MiB (measured with Qt 5.15: about 3.3 s against 5.4 s
+  // for 1 GiB from the stand-in server), over plain HTTP slower (2.9 s against 1.4 s).
+  reply->setReadBufferSize(url.scheme() == QLatin1String("https") ? (1 << 16) : (1 << 20));
   auto writer = new qFolioResult(queryId, reply);
   writer->setDevice(device);
   connect(reply, &QNetworkReply::downloadProgress, d, &qFolioAPIPrivate::downloadProgress);

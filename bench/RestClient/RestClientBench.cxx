@@ -3,7 +3,9 @@
 //   RestClientBench upload   <server url> <file> <resource>
 //   RestClientBench gets     <server url> <resource> <count>
 //   RestClientBench listing  <server url> <resource>
-// Every request carries the Cookie header given in the environment variable XNAT_COOKIE.
+// Every request carries the Cookie header given in the environment variable XNAT_COOKIE. When
+// XNAT_CA_BUNDLE names a PEM file, the client trusts its certificates (for an https server URL);
+// certificate checks stay on.
 // Prints one line: what was done, and the seconds it took inside the process.
 #include "qFolioAPI.h"
 #include "zorbXnatAPI.h"
@@ -26,6 +28,12 @@ int main(int argc, char ** argv)
   zorbXnatAPI client;
   client.setServerUrl(arguments.at(2));
   client.setDefaultRawHeaders({ { "Cookie", qgetenv("XNAT_COOKIE") } });
+  const QString caBundle = QString::fromLocal8Bit(qgetenv("XNAT_CA_BUNDLE"));
+  if (!caBundle.isEmpty() && !client.setCaBundle(caBundle))
+  {
+    std::fprintf(stderr, "no certificate in %s\n", qPrintable(caBundle));
+    return 2;
+  }
   const QString mode = arguments.at(1);
   QElapsedTimer clock;
   clock.start();
