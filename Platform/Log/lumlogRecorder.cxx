@@ -49,6 +49,20 @@ int Recorder::Count(const QString & fragment) const
   return count;
 }
 
+QStringList Recorder::TextsFrom(const QString & functionPrefix, Level level) const
+{
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  QStringList texts;
+  for (const Message & message : m_Messages)
+  {
+    if (message.level == level && message.function.startsWith(functionPrefix))
+    {
+      texts << message.text;
+    }
+  }
+  return texts;
+}
+
 void Recorder::Clear()
 {
   std::lock_guard<std::mutex> lock(m_Mutex);

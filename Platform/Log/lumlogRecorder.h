@@ -28,6 +28,10 @@ public:
   /** Number of messages (any level) whose text contains `fragment`. */
   int Count(const QString & fragment) const;
 
+  /** Texts, in order, of the messages of the given level logged by functions whose name starts
+   * with `functionPrefix` (for example "QorvaTubeGraphView::" for everything a class logged). */
+  QStringList TextsFrom(const QString & functionPrefix, Level level) const;
+
   void Clear();
 
 private:

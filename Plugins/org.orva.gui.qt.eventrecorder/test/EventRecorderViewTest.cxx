@@ -79,15 +79,7 @@ QStringList Observers()
 /** The texts the view logged, in order. */
 QStringList ViewLog(const tarvic::testing::FrameworkRun & run, lumlog::Level level)
 {
-  QStringList texts;
-  for (const lumlog::Message & message : run.Log().Messages())
-  {
-    if (message.level == level && message.function.startsWith("InteractionEventRecorder::"))
-    {
-      texts << message.text;
-    }
-  }
-  return texts;
+  return run.Log().TextsFrom(QStringLiteral("InteractionEventRecorder::"), level);
 }
 
 class EventRecorderView : public ::testing::Test

@@ -139,15 +139,7 @@ protected:
   /** What the view warned of, in order. */
   QStringList Warnings() const
   {
-    QStringList texts;
-    for (const lumlog::Message & message : run.Log().Messages())
-    {
-      if (message.level == lumlog::Warning && message.function.startsWith("PointSetInteractionMultispectrum::"))
-      {
-        texts << message.text;
-      }
-    }
-    return texts;
+    return run.Log().TextsFrom(QStringLiteral("PointSetInteractionMultispectrum::"), lumlog::Warning);
   }
 
   tarvic::testing::FrameworkRun run{ tarvic::testing::ViewPlugins(

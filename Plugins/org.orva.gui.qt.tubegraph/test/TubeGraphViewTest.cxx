@@ -221,15 +221,7 @@ struct Controls
 /** The texts the view logged at a level, in order. */
 QStringList ViewLog(const tarvic::testing::FrameworkRun & run, lumlog::Level level)
 {
-  QStringList texts;
-  for (const lumlog::Message & message : run.Log().Messages())
-  {
-    if (message.level == level && message.function.startsWith("QorvaTubeGraphView::"))
-    {
-      texts << message.text;
-    }
-  }
-  return texts;
+  return run.Log().TextsFrom(QStringLiteral("QorvaTubeGraphView::"), level);
 }
 
 class TubeGraphView : public ::testing::Test
