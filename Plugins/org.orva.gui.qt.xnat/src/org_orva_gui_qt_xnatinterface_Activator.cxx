@@ -1,5 +1,6 @@
 #include "org_orva_gui_qt_xnatinterface_Activator.h"
 
+#include "QorvaUploadToXNATAction.h"
 #include "QorvaXnatConnectionPreferencePage.h"
 #include "QorvaXnatSessionRegistrar.h"
 #include "QorvaXnatTreeBrowserView.h"
@@ -29,6 +30,7 @@ void org_orva_gui_qt_xnatinterface_Activator::start(zorbPluginContext * context)
   s_ModuleContext = nub::GetModuleContext();
   sylv::RegisterExtensionType<QorvaXnatTreeBrowserView>(DestroyExtensionObject);
   sylv::RegisterExtensionType<QorvaXnatConnectionPreferencePage>(DestroyExtensionObject);
+  sylv::RegisterExtensionType<QorvaUploadToXNATAction>(DestroyExtensionObject);
 }
 
 void org_orva_gui_qt_xnatinterface_Activator::stop(zorbPluginContext *)

@@ -5,6 +5,7 @@
 #include "QorvaXnatDownloader.h"
 #include "QorvaXnatLocalPaths.h"
 #include "XnatPluginTesting.h"
+#include "XnatTransferArchive.h"
 #include "org_orva_gui_qt_xnatinterface_Activator.h"
 
 #include "orvaDialogRecorder.h"
@@ -33,56 +34,14 @@ using tarvic::testing::DialogRecorder;
 using tarvic::testing::FrameworkRun;
 using tarvic::testing::Watchdog;
 using tarvic::testing::XnatTestScope;
+using xnatplugintest::Nrrd;
+using xnatplugintest::WriteTransferArchive;
 
 namespace
 {
 
 const QString Resource = QStringLiteral("/data/archive/projects/P1/subjects/S1/experiments/E1/resources/R1");
 const QString Dicom = QStringLiteral("/data/archive/projects/P1/subjects/S1/experiments/E1/scans/1/resources/DICOM");
-
-/** A small image in NRRD, a format the platform reads. */
-QByteArray Nrrd(char value)
-{
-  return QByteArray("NRRD0004\ntype: unsigned char\ndimension: 3\nsizes: 2 2 2\nspacings: 1 1 1\nencoding: raw\n\n") +
-         QByteArray(8, value);
-}
-
-QJsonObject File(const QString & name, const QByteArray & bytes)
-{
-  return QJsonObject{ { "name", name }, { "base64", QString::fromLatin1(bytes.toBase64()) } };
-}
-
-/** An archive of one experiment E1 with the resource R1 (one image) and the scan 1, whose DICOM
- *  resource holds three images (named so that "a-1.nrrd" comes first without regard to case). */
-QString WriteArchive(const QTemporaryDir & folder)
-{
-  const QJsonObject dicom{ { "label", "DICOM" },
-                           { "format", "DICOM" },
-                           { "files", QJsonArray{ File("b-2.nrrd", Nrrd(2)), File("a-1.nrrd", Nrrd(1)),
-                                                  File("C-3.nrrd", Nrrd(3)) } } };
-  const QJsonObject experiment{
-    { "label", "E1" },
-    { "xsiType", "xnat:mrSessionData" },
-    { "scans",
-      QJsonArray{ QJsonObject{
-        { "ID", "1" }, { "type", "T1w" }, { "xsiType", "xnat:mrScanData" }, { "resources", QJsonArray{ dicom } } } } },
-    { "resources", QJsonArray{ QJsonObject{ { "label", "R1" }, { "files", QJsonArray{ File("mask.nrrd", Nrrd(7)) } } } } }
-  };
-  const QJsonObject archive{
-    { "version", "1.8.10" },
-    { "users", QJsonObject{ { XnatTestScope::User(), XnatTestScope::Password() } } },
-    { "projects",
-      QJsonArray{ QJsonObject{
-        { "ID", "P1" },
-        { "name", "P1" },
-        { "subjects", QJsonArray{ QJsonObject{ { "label", "S1" }, { "experiments", QJsonArray{ experiment } } } } } } } }
-  };
-  const QString path = folder.filePath("archive.json");
-  QFile file(path);
-  file.open(QIODevice::WriteOnly);
-  file.write(QJsonDocument(archive).toJson());
-  return path;
-}
 
 /** Everything in a folder, hidden entries included. */
 QStringList Contents(const QString & folder)
@@ -94,7 +53,7 @@ class XnatDownloader : public ::testing::Test
 {
 protected:
   XnatDownloader()
-    : scope(WriteArchive(archiveFolder))
+    : scope(WriteTransferArchive(archiveFolder))
     , session(Profile())
   {
     session.open();

@@ -46,8 +46,12 @@ TEST(XnatPlugin, SkeletonAsTheFrameworkReadsIt)
       "    <keyword id=\"org.orva.gui.qt.application.XnatConnectionPreferencePageKeywords\" label=\"allow unencrypted "
       "connection http https CA certificates\"/>\r\n"
       "  </extension>\r\n"
+      "  <extension point=\"org.orva.gui.qt.datamanager.contextMenuActions\">\r\n"
+      "    <contextMenuAction nodeDescriptorName=\"Unknown\" label=\"Upload to XNAT\" "
+      "icon=\":/xnat-plugin/xnat-icon.png\" class=\"QorvaUploadToXNATAction\"/>\r\n"
+      "  </extension>\r\n"
       "</plugin>\r\n",
-      { "QorvaXnatTreeBrowserView", "QorvaXnatConnectionPreferencePage" },
+      { "QorvaXnatTreeBrowserView", "QorvaXnatConnectionPreferencePage", "QorvaUploadToXNATAction" },
       { "resources/xnat-treebrowser.png" },
       "org_orva_gui_qt_xnatinterface" },
     xnatplugintest::XnatPlugins());

@@ -317,6 +317,8 @@ TEST(XnatTreeBrowserView, TheContextMenuOffersWhatSuitsTheObject)
     const QModelIndex mr1 = browser.Path({ "Kidney study", "S01", "S01_MR1" });
     const QModelIndex scan = browser.Model()->index(0, 0, browser.Row(mr1, "Scans"));
     browser.Expand(scan);
+    const QModelIndex dicom = browser.Model()->index(0, 0, scan);
+    browser.Expand(dicom);
     const QStringList always = { "Refresh", "Copy XNAT URL to clipboard", "---" };
     const struct
     {
@@ -327,8 +329,9 @@ TEST(XnatTreeBrowserView, TheContextMenuOffersWhatSuitsTheObject)
       { mr1.parent(), { "Add resource folder", "Create new experiment" } },
       { mr1, { "Add resource folder" } },
       { browser.Row(mr1, "Resources"), { "Add resource folder" } },
-      { scan, {} },
-      { browser.Model()->index(0, 0, scan), {} },
+      { scan, { "Download", "Upload File" } },
+      { dicom, { "Download", "Upload File" } },
+      { browser.Model()->index(0, 0, dicom), { "Download", "Download and Open" } },
       { browser.Model()->index(0, 0), {} },
     };
     for (const auto & row : table)

@@ -73,6 +73,14 @@ void Browser::Click(const QModelIndex & index) const
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(index).center());
 }
 
+void Browser::DoubleClick(const QModelIndex & index) const
+{
+  tree->scrollTo(index);
+  const QPoint center = tree->visualRect(index).center();
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, center);
+  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, center);
+}
+
 QStringList Browser::ContextMenu(const QModelIndex & index) const
 {
   tree->scrollTo(index);

@@ -44,6 +44,8 @@ struct Browser
   QStringList Rows(const QModelIndex & parent) const;
   /** Clicks the row as a user does (it becomes current). */
   void Click(const QModelIndex & index) const;
+  /** Double-clicks the row as a user does. */
+  void DoubleClick(const QModelIndex & index) const;
   /** Asks for the context menu of the row; the entries' texts ("---" for separators), or empty
    *  when no menu came up. The menu is closed again. */
   QStringList ContextMenu(const QModelIndex & index) const;

@@ -6,6 +6,7 @@
 #include "QorvaMessageBox.h"
 #include "QorvaPreferencesDialog.h"
 #include "QorvaXnatLocalPaths.h"
+#include "QorvaXnatTreeGuard.h"
 
 #include "lumlog.h"
 #include "orvaDataStorage.h"
@@ -77,11 +78,13 @@ void QorvaXnatDownloader::DownloadOnActivation(zorbXnatObject * object, const QS
   }
   if (!m_Silent)
   {
+    // The session may time out while the question is open, and its objects go with it.
+    const QorvaXnatTreeGuard tree(object);
     const QString name = object->name().isEmpty() ? displayText : object->name();
     QorvaMessageBox question(QMessageBox::Question, QStringLiteral("ORVA XNAT download"),
                              QStringLiteral("Do you want to download ") + name + QStringLiteral("?"),
                              QMessageBox::Ok | QMessageBox::Cancel);
-    if (question.exec() != QMessageBox::Ok)
+    if (question.exec() != QMessageBox::Ok || !tree.Holds())
     {
       return;
     }
@@ -199,6 +202,7 @@ bool QorvaXnatDownloader::DownloadFile(zorbXnatFile * file, Outcome & outcome)
     if (partial.open())
     {
       partial.close();
+      const QorvaXnatWaiting waiting(m_WaitingHandler);
       file->download(partial.fileName());
       if (partial.rename(local.path))
       {
@@ -229,6 +233,7 @@ bool QorvaXnatDownloader::DownloadScan(zorbXnatScan * scan, Outcome & outcome)
   outcome.dicom = true;
   if (!scan->isFetched())
   {
+    const QorvaXnatWaiting waiting(m_WaitingHandler);
     scan->fetch(false);
   }
   for (zorbXnatObject * child : scan->children())
@@ -272,6 +277,7 @@ bool QorvaXnatDownloader::DownloadDicomSeries(zorbXnatObject * resource, const Q
     // A private folder (mode 0700) holds the zip; it goes with everything in it, also when the
     // download throws.
     QTemporaryDir transfer(m_DownloadFolder + QStringLiteral(".xnat-zip-XXXXXX"));
+    const QorvaXnatWaiting waiting(m_WaitingHandler);
     if (!transfer.isValid())
     {
       extracted.error = QStringLiteral("no temporary folder can be made in ") + m_DownloadFolder;

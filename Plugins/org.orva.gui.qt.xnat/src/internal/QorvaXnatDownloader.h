@@ -1,6 +1,8 @@
 #ifndef QorvaXnatDownloader_h
 #define QorvaXnatDownloader_h
 
+#include "QorvaXnatWaiting.h"
+
 #include <QFileInfoList>
 #include <QPointer>
 #include <QString>
@@ -52,6 +54,9 @@ public:
   void SetDialogParent(QWidget * parent) { m_DialogParent = parent; }
   /** The view's progress box (its title tells what is transferred) and bar; may stay unset. */
   void SetProgressBox(QGroupBox * box, QProgressBar * bar);
+  /** Told when a transfer starts and ends waiting for the server; may stay unset. Message boxes
+   *  are never shown while it waits. */
+  void SetWaitingHandler(QorvaXnatWaiting::Handler handler) { m_WaitingHandler = std::move(handler); }
 
   /** A double click: for a file or a scan, asks "Do you want to download <name>?" (unless in
    *  silent mode; `displayText` stands in for an empty name), then downloads and loads. Other
@@ -88,6 +93,7 @@ private:
   QPointer<QWidget> m_DialogParent;
   QPointer<QGroupBox> m_ProgressBox;
   QPointer<QProgressBar> m_ProgressBar;
+  QorvaXnatWaiting::Handler m_WaitingHandler;
 };
 
 #endif

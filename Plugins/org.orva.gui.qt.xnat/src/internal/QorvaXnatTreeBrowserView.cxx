@@ -1,6 +1,8 @@
 #include "QorvaXnatTreeBrowserView.h"
 #include "ui_QorvaXnatTreeBrowserViewControls.h"
 
+#include "QorvaXnatConnectionPreferences.h"
+#include "QorvaXnatLocalPaths.h"
 #include "QorvaXnatSessionRegistrar.h"
 #include "org_orva_gui_qt_xnatinterface_Activator.h"
 
@@ -48,6 +50,12 @@ QorvaXnatTreeBrowserView::QorvaXnatTreeBrowserView()
   : m_Controls(new Ui::QorvaXnatTreeBrowserViewControls)
   , m_TreeModel(new QorvaXnatTreeModel)
 {
+  const sylv::IPreferences::Pointer preferences = QorvaXnatConnectionPreferences::Node();
+  m_DownloadPath = QorvaXnatLocalPaths::DownloadFolder(
+    preferences ? preferences->Get(QorvaXnatConnectionPreferences::DownloadPath, QString()) : QString(),
+    orva::org_orva_gui_qt_xnatinterface_Activator::GetPluginContext());
+  // A silent mode chosen in an earlier run holds from the start.
+  m_SilentMode = preferences && preferences->GetBool(QorvaXnatConnectionPreferences::SilentMode, false);
 }
 
 QorvaXnatTreeBrowserView::~QorvaXnatTreeBrowserView()
@@ -81,9 +89,6 @@ void QorvaXnatTreeBrowserView::CreateViewControls(QWidget * parent)
   m_Controls->wgtExperimentInfo->hide();
   m_Controls->wgtSubjectInfo->hide();
   m_Controls->wgtProjectInfo->hide();
-  // Downloads and uploads are not offered yet; their buttons stay out of sight.
-  m_Controls->btnXnatDownload->hide();
-  m_Controls->btnXnatUpload->hide();
 
   m_SessionTracker = new orva::XnatSessionTracker(orva::org_orva_gui_qt_xnatinterface_Activator::GetXnatModuleContext());
   m_ContextMenu = new QMenu(m_Controls->treeView);
@@ -96,8 +101,12 @@ void QorvaXnatTreeBrowserView::CreateViewControls(QWidget * parent)
 
   m_SessionTracker->Open();
 
+  connect(m_Controls->treeView, &QTreeView::doubleClicked, this, &QorvaXnatTreeBrowserView::OnActivatedNode);
   connect(m_Controls->treeView, &QTreeView::clicked, this, &QorvaXnatTreeBrowserView::OnXnatNodeSelected);
+  connect(m_TreeModel, &QorvaXnatTreeModel::ResourceDropped, this, &QorvaXnatTreeBrowserView::QueueDroppedUpload);
   connect(m_Controls->btnXnatConnect, &QPushButton::clicked, this, &QorvaXnatTreeBrowserView::ToggleConnection);
+  connect(m_Controls->btnXnatUpload, &QPushButton::clicked, this, &QorvaXnatTreeBrowserView::OnUploadFromDataStorage);
+  connect(m_Controls->btnXnatDownload, &QPushButton::clicked, this, &QorvaXnatTreeBrowserView::OnDownloadSelectedXnatFile);
   connect(m_Controls->btnCreateXnatFolder, &QPushButton::clicked, this, &QorvaXnatTreeBrowserView::OnCreateResourceFolder);
   connect(m_Controls->searchField, &QLineEdit::textChanged, this, &QorvaXnatTreeBrowserView::search);
 

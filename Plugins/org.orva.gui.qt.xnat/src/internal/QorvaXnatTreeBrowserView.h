@@ -3,6 +3,8 @@
 
 #include "QorvaAbstractView.h"
 
+#include "orvaDataNode.h"
+
 #include <QList>
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -14,6 +16,9 @@ class QDockWidget;
 class QModelIndex;
 class QMenu;
 class QorvaXnatTreeModel;
+class QorvaXnatDownloader;
+class QorvaXnatUploader;
+class zorbXnatFile;
 class zorbXnatObject;
 class zorbXnatResource;
 class zorbXnatSession;
@@ -31,8 +36,11 @@ class QorvaXnatTreeBrowserViewControls;
  *  the session manager), shows the server's objects as a tree, the clicked project, subject or
  *  experiment in an info panel, filters projects or subjects by a search text, and offers a
  *  context menu to refresh rows, copy an object's address and create resource folders, subjects
- *  and experiments. A session that is about to time out asks whether to renew it (No by itself
- *  after a minute); one that timed out is closed and said so.
+ *  and experiments. It downloads files and DICOM series into a local folder that mirrors the
+ *  server's paths and loads them into the data storage (double click, the download button,
+ *  "Download" and "Download and Open"), and uploads data nodes and files (drops of nodes from the
+ *  data manager, the upload button, "Upload File"). A session that is about to time out asks whether to renew it (No by
+ * itself after a minute); one that timed out is closed and said so.
  *
  *  Server calls wait in nested event loops. While one waits (the view's own or a fetch of its
  *  tree), the controls that would start another call are disabled, the view cannot be closed,
@@ -56,8 +64,13 @@ public:
   /** Whether a server call of the view or of its tree is waiting. */
   bool IsWaiting() const { return m_Waiting > 0; }
 
+  /** The folder downloads go to, ending with "/". */
+  const QString & GetDownloadPath() const { return m_DownloadPath; }
+
 protected:
   void CreateViewControls(QWidget * parent) override;
+  /** Takes a changed "Download Path" when it names an existing folder, and "Silent Mode". */
+  void OnPreferencesChanged(const sylv::ISylvPreferences * preferences) override;
   bool eventFilter(QObject * watched, QEvent * event) override;
 
 protected slots:
@@ -77,6 +90,13 @@ protected slots:
   void ToggleConnection();
   void OnXnatNodeSelected(const QModelIndex & index);
   void OnCreateResourceFolder();
+  void OnActivatedNode(const QModelIndex & index);
+  void OnDownloadSelectedXnatFile();
+  void OnContextMenuDownloadFile();
+  void OnContextMenuDownloadAndOpenFile();
+  void OnContextMenuUploadFile();
+  void OnUploadResource(const QList<orva::DataNode *> & nodes, zorbXnatObject * object, const QModelIndex & parentIndex);
+  void OnUploadFromDataStorage();
 
 private:
   /** Marks a server call of the view as waiting for as long as it lives. */
@@ -90,6 +110,15 @@ private:
   void CreateNewObject(int type);
   /** Brings the subject's or experiment's details from the server into its properties. */
   void RefreshDetails(zorbXnatObject * object, const QString & listing, const QString & columns);
+  /** Downloads the file or DICOM series of the row; loads it into the data storage when `load`. */
+  void InternalFileDownload(const QModelIndex & index, bool load);
+  /** Sends a file object (its local path and name set); whether it arrived. */
+  bool InternalFileUpload(zorbXnatFile * file);
+  /** The download and upload roads, set up with the view's folder, mode, progress box and waiting. */
+  QorvaXnatDownloader MakeDownloader(orva::DataStorage * storage);
+  QorvaXnatUploader MakeUploader();
+  /** A drop ends before its upload starts: the nodes and the row are kept until then. */
+  void QueueDroppedUpload(const QList<orva::DataNode *> & nodes, zorbXnatObject * target, const QModelIndex & index);
   void ResetControls();
   void ShowConnected(bool connected);
   void ShowConnectionPreferences();
@@ -104,6 +133,8 @@ private:
   QMenu * m_ContextMenu = nullptr;
   QList<QPersistentModelIndex> m_HiddenRows;
   bool m_SearchBusy = false;
+  QString m_DownloadPath;
+  bool m_SilentMode = false;
 
   int m_RenewalQuestionDelayMs = 60000;
   int m_Waiting = 0;

@@ -12,10 +12,17 @@
 #include "orvaModalDialogs.h"
 #include "qFolioAPI.h"
 #include "zorbRuntimeException.h"
+#include "zorbXnatAssessor.h"
+#include "zorbXnatAssessorFolder.h"
 #include "zorbXnatExperiment.h"
+#include "zorbXnatFile.h"
 #include "zorbXnatProject.h"
+#include "zorbXnatReconstruction.h"
+#include "zorbXnatReconstructionFolder.h"
 #include "zorbXnatResource.h"
 #include "zorbXnatResourceFolder.h"
+#include "zorbXnatScan.h"
+#include "zorbXnatScanFolder.h"
 #include "zorbXnatSession.h"
 #include "zorbXnatSubject.h"
 
@@ -26,6 +33,17 @@
 #include <QMenu>
 
 #include <memory>
+
+namespace
+{
+
+template <class T>
+bool Is(const zorbXnatObject * object)
+{
+  return dynamic_cast<const T *>(object) != nullptr;
+}
+
+} // namespace
 
 void QorvaXnatTreeBrowserView::OnContextMenuRequested(const QPoint & pos)
 {
@@ -45,12 +63,26 @@ void QorvaXnatTreeBrowserView::OnContextMenuRequested(const QPoint & pos)
   m_ContextMenu->addSeparator();
 
   const zorbXnatObject * object = m_TreeModel->xnatObject(index);
-  const bool project = dynamic_cast<const zorbXnatProject *>(object);
-  const bool subject = dynamic_cast<const zorbXnatSubject *>(object);
-  if (project || subject || dynamic_cast<const zorbXnatExperiment *>(object) ||
-      dynamic_cast<const zorbXnatResourceFolder *>(object))
+  const bool file = Is<zorbXnatFile>(object);
+  const bool project = Is<zorbXnatProject>(object);
+  const bool subject = Is<zorbXnatSubject>(object);
+  const bool scanOrAssessor = Is<zorbXnatScan>(object) || Is<zorbXnatAssessor>(object);
+  if (file || scanOrAssessor || Is<zorbXnatScanFolder>(object) || Is<zorbXnatAssessorFolder>(object) ||
+      Is<zorbXnatResource>(object) || Is<zorbXnatReconstruction>(object) || Is<zorbXnatReconstructionFolder>(object))
+  {
+    m_ContextMenu->addAction(tr("Download"), this, &QorvaXnatTreeBrowserView::OnContextMenuDownloadFile);
+  }
+  if (file)
+  {
+    m_ContextMenu->addAction(tr("Download and Open"), this, &QorvaXnatTreeBrowserView::OnContextMenuDownloadAndOpenFile);
+  }
+  if (project || subject || Is<zorbXnatExperiment>(object) || Is<zorbXnatResourceFolder>(object))
   {
     m_ContextMenu->addAction(tr("Add resource folder"), this, &QorvaXnatTreeBrowserView::OnContextMenuCreateResourceFolder);
+  }
+  if (scanOrAssessor || Is<zorbXnatResource>(object))
+  {
+    m_ContextMenu->addAction(tr("Upload File"), this, &QorvaXnatTreeBrowserView::OnContextMenuUploadFile);
   }
   if (project)
   {

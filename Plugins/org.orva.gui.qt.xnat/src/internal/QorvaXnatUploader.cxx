@@ -1,4 +1,5 @@
 #include "QorvaXnatUploader.h"
+#include "org_orva_gui_qt_xnatinterface_Activator.h"
 
 #include "QorvaHttpStatusCodeHandler.h"
 #include "QorvaMessageBox.h"
@@ -12,6 +13,7 @@
 #include "orvaPathNames.h"
 #include "orvaPointSet.h"
 #include "orvaSurface.h"
+#include "zorbPluginContext.h"
 #include "zorbXnatDefaultSchemaTypes.h"
 #include "zorbXnatException.h"
 #include "zorbXnatFile.h"
@@ -61,18 +63,34 @@ void QorvaXnatUploader::SetProgressBox(QGroupBox * box, QProgressBar * bar)
   m_ProgressBar = bar;
 }
 
-bool QorvaXnatUploader::UploadNode(const orva::DataNode * node, zorbXnatObject * resource)
+QString QorvaXnatUploader::TemporaryFolder()
 {
-  if (!node || !node->GetData() || !resource)
+  zorbPluginContext * context = orva::org_orva_gui_qt_xnatinterface_Activator::GetPluginContext();
+  const QDir dataFolder = context ? QDir(context->getDataFile(QString()).absoluteFilePath()) : QDir::temp();
+  return dataFolder.filePath(QStringLiteral("XNAT_UPLOADS"));
+}
+
+bool QorvaXnatUploader::CheckUploadable(const orva::DataNode * node) const
+{
+  if (!node || !node->GetData())
   {
     return false;
   }
-  const QString extension = ExtensionFor(node->GetData());
-  if (extension.isEmpty())
+  if (ExtensionFor(node->GetData()).isEmpty())
   {
     Refuse(NotSupported);
     return false;
   }
+  return true;
+}
+
+bool QorvaXnatUploader::UploadNode(const orva::DataNode * node, zorbXnatObject * resource)
+{
+  if (!resource || !CheckUploadable(node))
+  {
+    return false;
+  }
+  const QString extension = ExtensionFor(node->GetData());
   const QString nodeName = QString::fromStdString(node->GetName());
   const QString name = nodeName + extension;
   const QString problem = orva::CheckPathName(nodeName);
@@ -116,7 +134,10 @@ bool QorvaXnatUploader::UploadFile(zorbXnatFile * file)
   bool uploaded = false;
   try
   {
-    file->save(true);
+    {
+      const QorvaXnatWaiting waiting(m_WaitingHandler);
+      file->save(true);
+    }
     const QString message = QStringLiteral("Upload of ") + file->name() + QStringLiteral(" completed!");
     LUM_INFO << message;
     if (!m_Silent)

@@ -1,6 +1,8 @@
 #ifndef QorvaXnatUploader_h
 #define QorvaXnatUploader_h
 
+#include "QorvaXnatWaiting.h"
+
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -35,10 +37,21 @@ public:
   /** The extension for a kind of data; empty for data that cannot be uploaded. */
   static QString ExtensionFor(const orva::BaseData * data);
 
-  /** The folder that holds the temporary folders ("XNAT_UPLOADS" of the plug-in's data folder). */
+  /** "XNAT_UPLOADS" in the plug-in's data folder (in the system's temporary folder while the
+   *  plug-in is not started). */
+  static QString TemporaryFolder();
+
+  /** The folder that holds the temporary folders (TemporaryFolder()). */
   void SetTemporaryFolder(const QString & folder) { m_TemporaryFolder = folder; }
   void SetSilentMode(bool silent) { m_Silent = silent; }
   void SetProgressBox(QGroupBox * box, QProgressBar * bar);
+  /** Told when a transfer starts and ends waiting for the server; may stay unset. Message boxes
+   *  are never shown while it waits. */
+  void SetWaitingHandler(QorvaXnatWaiting::Handler handler) { m_WaitingHandler = std::move(handler); }
+
+  /** Whether the node holds data of a kind that can be uploaded; when it holds data of another
+   *  kind, says "Could not upload file! File-type not supported" (log and box). */
+  bool CheckUploadable(const orva::DataNode * node) const;
 
   /** Uploads the node into the resource; whether it arrived. */
   bool UploadNode(const orva::DataNode * node, zorbXnatObject * resource);
@@ -59,6 +72,7 @@ private:
   bool m_Silent = false;
   QPointer<QGroupBox> m_ProgressBox;
   QPointer<QProgressBar> m_ProgressBar;
+  QorvaXnatWaiting::Handler m_WaitingHandler;
 };
 
 #endif

@@ -1,0 +1,76 @@
+#include "QorvaUploadToXNATAction.h"
+
+#include "QorvaXnatSessionRegistrar.h"
+#include "QorvaXnatUploader.h"
+#include "org_orva_gui_qt_xnatinterface_Activator.h"
+
+#include "QorvaHttpStatusCodeHandler.h"
+#include "QorvaMessageBox.h"
+#include "QorvaSelectXnatUploadDestinationDialog.h"
+#include "orvaWorkbenchUtil.h"
+#include "zorbRuntimeException.h"
+#include "zorbXnatSession.h"
+
+#include <QPointer>
+
+void QorvaUploadToXNATAction::Run(const QList<orva::DataNode::Pointer> & selectedNodes)
+{
+  if (selectedNodes.size() != 1)
+  {
+    QorvaMessageBox box(QMessageBox::Information, QString(), tr("Please select only one data node for upload"),
+                        QMessageBox::Ok);
+    box.exec();
+    return;
+  }
+  QPointer<zorbXnatSession> session = orva::org_orva_gui_qt_xnatinterface_Activator::GetXnatModuleContext()
+                                        ? QorvaXnatSessionRegistrar::FindRegisteredSession()
+                                        : nullptr;
+  if (!session || !session->isOpen())
+  {
+    QorvaMessageBox box(QMessageBox::Information, QString(), tr("You are not connected to a XNAT server!"), QMessageBox::Ok);
+    box.setInformativeText(tr("Please use the 'Connect' button in the Preferences."));
+    box.exec();
+    return;
+  }
+  const orva::DataNode::Pointer node = selectedNodes.first();
+  const orva::DataStorage::Pointer storage = orva::WorkbenchUtil::GetActiveDataStorage();
+  if (!node || !storage)
+  {
+    return;
+  }
+
+  const QStringList listings = QorvaXnatUploader::ResourceListings(*storage, node);
+  const QStringList names = QorvaXnatUploader::ProposedResourceNames(*session, listings);
+  QorvaSelectXnatUploadDestinationDialog dialog(session, names, nullptr);
+  dialog.setWindowTitle(tr("Select XNAT upload destination"));
+  dialog.SetXnatResourceFolderUrl(listings.isEmpty() ? QString() : listings.last());
+  if (dialog.exec() != QDialog::Accepted)
+  {
+    return;
+  }
+  // The session may have timed out or gone while the dialog was open.
+  if (!session || !session->isOpen())
+  {
+    return;
+  }
+  QorvaXnatUploader uploader;
+  uploader.SetTemporaryFolder(QorvaXnatUploader::TemporaryFolder());
+  // The data manager's upload ends quietly when it went through; failures are shown.
+  uploader.SetSilentMode(true);
+  // Checked before a destination is asked for, which may create a resource folder on the server.
+  if (!uploader.CheckUploadable(node))
+  {
+    return;
+  }
+  try
+  {
+    if (zorbXnatObject * destination = dialog.GetUploadDestination())
+    {
+      uploader.UploadNode(node, destination);
+    }
+  }
+  catch (const zorbRuntimeException & exception)
+  {
+    QorvaHttpStatusCodeHandler::HandleErrorMessage(exception.what());
+  }
+}

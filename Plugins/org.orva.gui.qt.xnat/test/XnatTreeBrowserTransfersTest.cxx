@@ -1,0 +1,368 @@
+// Transfers from the tree browser and the data manager in a running workbench against the stand-in
+// server: downloads by double click, button and menu into the download folder of the preferences
+// and into the data storage; uploads by drop, button and "Upload File"; the data manager's
+// "Upload to XNAT" with its destination dialog; silent mode.
+#include "QorvaUploadToXNATAction.h"
+#include "QorvaXnatConnectionPreferences.h"
+#include "QorvaXnatUploader.h"
+#include "XnatTransferArchive.h"
+#include "XnatTreeBrowserViewTesting.h"
+
+#include "QorvaMimeTypes.h"
+#include "orvaDialogRecorder.h"
+#include "orvaFileDialogTesting.h"
+#include "orvaIOUtil.h"
+#include "orvaImage.h"
+#include "orvaScreenshotTesting.h"
+#include "orvaUnstructuredGrid.h"
+#include "orvaWorkbenchUtil.h"
+#include "tarvicWatchdog.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QInputDialog>
+#include <QJsonObject>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using tarvic::testing::DialogRecorder;
+using tarvic::testing::FrameworkRun;
+using tarvic::testing::Watchdog;
+using tarvic::testing::XnatTestScope;
+using xnatplugintest::Browser;
+using xnatplugintest::RunBrowser;
+
+namespace
+{
+
+const QString Password = XnatTestScope::Password();
+const QString E1 = QStringLiteral("/data/archive/projects/P1/subjects/S1/experiments/E1");
+const QString R1 = E1 + "/resources/R1";
+const QString Dicom = E1 + "/scans/1/resources/DICOM";
+
+QStringList Requests(const XnatTestScope & scope, const QString & method = QString())
+{
+  QStringList requests;
+  for (const tarvic::testing::XnatLoggedRequest & request : scope.RequestLog())
+  {
+    if (method.isEmpty() || request.method == method)
+    {
+      requests << request.method + ' ' + request.path;
+    }
+  }
+  return requests;
+}
+
+/** Every file below a folder, hidden ones included, relative to it. */
+QStringList FilesBelow(const QString & folder)
+{
+  QStringList files;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext())
+  {
+    files << QDir(folder).relativeFilePath(it.next());
+  }
+  files.sort();
+  return files;
+}
+
+void SetPreference(const QString & key, const QString & value)
+{
+  const sylv::IPreferences::Pointer node = QorvaXnatConnectionPreferences::Node();
+  node->Put(key, value);
+  node->Flush(); // tells the view
+}
+
+std::string Origin(const orva::DataNode * node)
+{
+  std::string origin;
+  node->GetStringProperty("xnat.url", origin);
+  return origin;
+}
+
+orva::DataStorage::Pointer Storage()
+{
+  return orva::WorkbenchUtil::GetActiveDataStorage();
+}
+
+orva::DataNode::Pointer ImageNode(const QTemporaryDir & folder, const char * name)
+{
+  const QString path = folder.filePath(QStringLiteral("%1.nrrd").arg(name));
+  QFile file(path);
+  file.open(QIODevice::WriteOnly);
+  file.write(xnatplugintest::Nrrd(5));
+  file.close();
+  orva::DataNode::Pointer node = orva::DataNode::New();
+  node->SetData(orva::IOUtil::LoadImage(path.toStdString()));
+  node->SetName(name);
+  return node;
+}
+
+/** Clicks the push button of that name in a dialog; the dialog's result. */
+int Press(QDialog & dialog, const char * button)
+{
+  auto * push = dialog.findChild<QPushButton *>(button);
+  EXPECT_TRUE(push) << button;
+  if (push)
+  {
+    EXPECT_TRUE(push->isEnabled()) << button;
+    push->click();
+  }
+  return dialog.result();
+}
+
+class TransferFolders
+{
+public:
+  QTemporaryDir archive;
+  QTemporaryDir download;
+  QTemporaryDir local;
+};
+
+TEST(XnatTreeBrowserTransfers, DoubleClickButtonAndMenuDownloadIntoTheFolderAndTheDataStorage)
+{
+  Watchdog watchdog;
+  TransferFolders folders;
+  XnatTestScope scope(xnatplugintest::WriteTransferArchive(folders.archive));
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun & run) {
+    // Without a preference, the plug-in's own folder; a path that is no folder is not taken.
+    const QString preset = browser.view->GetDownloadPath();
+    EXPECT_TRUE(preset.endsWith("/XNAT_DOWNLOADS/")) << preset.toStdString();
+    SetPreference(QorvaXnatConnectionPreferences::DownloadPath, folders.download.filePath("missing"));
+    EXPECT_EQ(browser.view->GetDownloadPath(), preset);
+    SetPreference(QorvaXnatConnectionPreferences::DownloadPath, folders.download.path());
+    EXPECT_EQ(browser.view->GetDownloadPath(), folders.download.path() + "/");
+
+    browser.connect->click();
+    const QModelIndex e1 = browser.Path({ "P1", "S1", "E1" });
+    const QModelIndex mask = browser.Row(browser.Row(browser.Row(e1, "Resources"), "R1"), "mask.nrrd");
+    scope.ClearRequestLog();
+    DialogRecorder dialogs;
+
+    // A double click asks first; Cancel fetches nothing.
+    dialogs.Answer(QMessageBox::Cancel);
+    browser.DoubleClick(mask);
+    ASSERT_EQ(dialogs.Dialogs().size(), 1);
+    EXPECT_EQ(dialogs.Dialogs()[0].title, "ORVA XNAT download");
+    EXPECT_EQ(dialogs.Dialogs()[0].text, "Do you want to download mask.nrrd?");
+    EXPECT_EQ(Storage()->GetAll()->Size(), 0u);
+
+    dialogs.Answer(QMessageBox::Ok);
+    browser.DoubleClick(mask);
+    const QString local = folders.download.path() + "/P1/subjects/S1/experiments/E1/resources/R1/mask.nrrd";
+    EXPECT_TRUE(QFile::exists(local));
+    EXPECT_EQ(Requests(scope), QStringList{ "GET " + R1 + "/files/mask.nrrd" });
+    ASSERT_EQ(Storage()->GetAll()->Size(), 1u);
+    EXPECT_EQ(Origin(Storage()->GetAll()->ElementAt(0)), R1.toStdString());
+    EXPECT_EQ(dialogs.Dialogs().last().text, "Download of mask.nrrd completed!");
+    EXPECT_TRUE(browser.tree->isEnabled()); // given back after the wait
+
+    // The local copy serves "Download" (nothing loaded) and "Download and Open" (loaded).
+    scope.ClearRequestLog();
+    const int boxes = dialogs.Dialogs().size();
+    browser.TriggerContextMenuEntry(mask, "Download");
+    EXPECT_EQ(Storage()->GetAll()->Size(), 1u);
+    browser.TriggerContextMenuEntry(mask, "Download and Open");
+    EXPECT_EQ(Storage()->GetAll()->Size(), 2u);
+    EXPECT_TRUE(Requests(scope).isEmpty()) << Requests(scope).join(", ").toStdString();
+    EXPECT_EQ(run.Log().Count("File 'mask.nrrd' already exists!"), 2);
+    EXPECT_EQ(dialogs.Dialogs().size(), boxes);
+
+    // A double click on a project only expands it.
+    browser.DoubleClick(browser.Path({ "P1" }));
+    EXPECT_EQ(dialogs.Dialogs().size(), boxes);
+
+    // The button on a scan: its DICOM series, unzipped flat, the first file by name loaded.
+    const QModelIndex scan = browser.Model()->index(0, 0, browser.Row(e1, "Scans"));
+    browser.Click(scan);
+    ASSERT_TRUE(browser.download->isEnabled());
+    browser.download->click();
+    const QString series = folders.download.path() + "/P1/subjects/S1/experiments/E1/scans/1/resources/DICOM";
+    EXPECT_EQ(FilesBelow(series), (QStringList{ "C-3.nrrd", "a-1.nrrd", "b-2.nrrd" }));
+    EXPECT_EQ(QDir(folders.download.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{ "P1" }); // no zip left
+    ASSERT_EQ(Storage()->GetAll()->Size(), 3u);
+    const orva::DataNode * loaded = Storage()->GetAll()->ElementAt(2);
+    EXPECT_TRUE(QString::fromStdString(loaded->GetName()).startsWith("a-1")) << loaded->GetName();
+    EXPECT_EQ(Origin(loaded), Dicom.toStdString());
+    EXPECT_EQ(dialogs.Dialogs().last().text, "Download of DICOM series completed!");
+    tarvic::testing::SaveScreenshot(browser.window, "xnat-tree-browser-downloaded");
+  });
+}
+
+TEST(XnatTreeBrowserTransfers, SilentModeLeavesOutQuestionsAndSuccessBoxesNotFailures)
+{
+  Watchdog watchdog;
+  TransferFolders folders;
+  XnatTestScope scope(xnatplugintest::WriteTransferArchive(folders.archive));
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    SetPreference(QorvaXnatConnectionPreferences::DownloadPath, folders.download.path());
+    SetPreference(QorvaXnatConnectionPreferences::SilentMode, "true");
+    browser.connect->click();
+    const QModelIndex r1 = browser.Path({ "P1", "S1", "E1", "Resources", "R1" });
+    DialogRecorder dialogs;
+    browser.DoubleClick(browser.Row(r1, "mask.nrrd"));
+    EXPECT_EQ(Storage()->GetAll()->Size(), 1u);
+    EXPECT_TRUE(dialogs.Dialogs().isEmpty()) << dialogs.Titles().join(", ").toStdString();
+
+    // An upload that fails is still shown.
+    const orva::DataNode::Pointer image = ImageNode(folders.local, "kidney");
+    Storage()->Add(image);
+    scope.SetKnobs(QJsonObject{ { "digest", "wrong" } });
+    dialogs.Answer([](QDialog & dialog) { return Press(dialog, "btnUpload"); });
+    browser.Click(r1);
+    browser.upload->click();
+    EXPECT_GE(dialogs.Dialogs().size(), 2); // the storage dialog and the failure
+    EXPECT_EQ(dialogs.Dialogs()[1].icon, QMessageBox::Critical);
+  });
+}
+
+TEST(XnatTreeBrowserTransfers, DropsTheUploadButtonAndUploadFileSendToTheServer)
+{
+  Watchdog watchdog;
+  TransferFolders folders;
+  XnatTestScope scope(xnatplugintest::WriteTransferArchive(folders.archive));
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    browser.connect->click();
+    const QModelIndex e1 = browser.Path({ "P1", "S1", "E1" });
+    const orva::DataNode::Pointer first = ImageNode(folders.local, "kidney left");
+    const orva::DataNode::Pointer second = ImageNode(folders.local, "kidney right");
+    orva::DataNode::Pointer grid = orva::DataNode::New();
+    grid->SetData(orva::UnstructuredGrid::New());
+    grid->SetName("grid");
+    DialogRecorder dialogs;
+    scope.ClearRequestLog();
+
+    // Dropped on an experiment: a resource folder is named and made first; the second node is of
+    // a kind that cannot be sent, and the third is not sent after it.
+    dialogs.Answer([](QDialog & dialog) {
+      EXPECT_EQ(static_cast<QInputDialog &>(dialog).textValue(), "data");
+      return int(QDialog::Accepted);
+    });
+    QMimeData mime;
+    mime.setData(QorvaMimeTypes::DataNodePtrs, QorvaMimeTypes::FromDataNodePtrList({ first, grid, second }));
+    ASSERT_TRUE(browser.Model()->dropMimeData(&mime, Qt::CopyAction, -1, -1, e1));
+    QTRY_VERIFY_WITH_TIMEOUT(Requests(scope, "PUT").size() >= 2, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialogs.Dialogs().size() >= 3, 20000);
+    EXPECT_EQ(Requests(scope, "PUT"),
+              (QStringList{ "PUT " + E1 + "/resources/data", "PUT " + E1 + "/resources/data/files/kidney left.nrrd" }));
+    EXPECT_EQ(dialogs.Dialogs()[1].text, "Upload of kidney left.nrrd completed!");
+    EXPECT_EQ(dialogs.Dialogs()[2].text, "Could not upload file! File-type not supported");
+    // The experiment was refreshed: the new folder and its file are in the tree.
+    const QModelIndex data = browser.Row(browser.Row(browser.Path({ "P1", "S1", "E1" }), "Resources"), "data");
+    EXPECT_EQ(browser.Rows(data), QStringList{ "kidney left.nrrd" });
+
+    // The button: a node picked from the data storage goes into the current resource.
+    Storage()->Add(second);
+    scope.ClearRequestLog();
+    const QModelIndex r1 = browser.Row(browser.Row(browser.Path({ "P1", "S1", "E1" }), "Resources"), "R1");
+    browser.Click(r1);
+    ASSERT_TRUE(browser.upload->isEnabled());
+    dialogs.Answer([](QDialog & dialog) {
+      tarvic::testing::SaveScreenshot(&dialog, "xnat-upload-from-data-storage");
+      return Press(dialog, "btnUpload");
+    });
+    dialogs.Answer(QMessageBox::Ok);
+    browser.upload->click();
+    EXPECT_EQ(Requests(scope, "PUT"), QStringList{ "PUT " + R1 + "/files/kidney right.nrrd" });
+    EXPECT_TRUE(
+      browser.Rows(browser.Row(browser.Path({ "P1", "S1", "E1", "Resources" }), "R1")).contains("kidney right.nrrd"));
+
+    // "Upload File": a file from disk under its own name, listed at once.
+    const QModelIndex resource = browser.Path({ "P1", "S1", "E1", "Resources", "R1" });
+    const QString notes = folders.local.filePath("notes.txt");
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("kidney volumes\n");
+    file.close();
+    scope.ClearRequestLog();
+    dialogs.Answer(tarvic::testing::FileDialogAnswer(notes));
+    dialogs.Answer(QMessageBox::Ok);
+    browser.TriggerContextMenuEntry(resource, "Upload File");
+    EXPECT_EQ(Requests(scope, "PUT"), QStringList{ "PUT " + R1 + "/files/notes.txt" });
+    EXPECT_TRUE(browser.Rows(resource).contains("notes.txt"));
+
+    // On a scan it says where files go and asks for none.
+    const int seen = dialogs.Dialogs().size();
+    browser.TriggerContextMenuEntry(browser.Model()->index(0, 0, browser.Path({ "P1", "S1", "E1", "Scans" })),
+                                    "Upload File");
+    ASSERT_EQ(dialogs.Dialogs().size(), seen + 1);
+    EXPECT_EQ(dialogs.Dialogs().last().className, "QorvaMessageBox");
+
+    // No temporary file stays behind.
+    EXPECT_TRUE(FilesBelow(QorvaXnatUploader::TemporaryFolder()).isEmpty())
+      << FilesBelow(QorvaXnatUploader::TemporaryFolder()).join(", ").toStdString();
+  });
+}
+
+TEST(XnatTreeBrowserTransfers, TheDataManagersUploadProposesTheResourcesNextToTheSource)
+{
+  Watchdog watchdog;
+  TransferFolders folders;
+  XnatTestScope scope(xnatplugintest::WriteTransferArchive(folders.archive));
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    EXPECT_TRUE(QFile::exists(":/xnat-plugin/xnat-icon.png"));
+    QorvaUploadToXNATAction action;
+    const orva::DataNode::Pointer image = ImageNode(folders.local, "kidney");
+    DialogRecorder dialogs;
+
+    action.Run({ image, image });
+    ASSERT_EQ(dialogs.Dialogs().size(), 1);
+    EXPECT_EQ(dialogs.Dialogs()[0].text, "Please select only one data node for upload");
+    action.Run({ image });
+    ASSERT_EQ(dialogs.Dialogs().size(), 2);
+    EXPECT_EQ(dialogs.Dialogs()[1].text, "You are not connected to a XNAT server!");
+
+    // A node derived from one downloaded from R1.
+    SetPreference(QorvaXnatConnectionPreferences::DownloadPath, folders.download.path());
+    SetPreference(QorvaXnatConnectionPreferences::SilentMode, "true");
+    browser.connect->click();
+    browser.TriggerContextMenuEntry(browser.Path({ "P1", "S1", "E1", "Resources", "R1", "mask.nrrd" }), "Download and Open");
+    ASSERT_EQ(Storage()->GetAll()->Size(), 1u);
+    const orva::DataNode::Pointer source = Storage()->GetAll()->ElementAt(0);
+    Storage()->Add(image, source);
+    scope.ClearRequestLog();
+
+    QStringList offered;
+    QString title;
+    dialogs.Answer([&](QDialog & dialog) {
+      title = dialog.windowTitle();
+      auto * combo = dialog.findChild<QComboBox *>("cbSelectResources");
+      for (int i = 0; combo && i < combo->count(); ++i)
+      {
+        offered << combo->itemText(i);
+      }
+      tarvic::testing::SaveScreenshot(&dialog, "xnat-upload-destination");
+      return Press(dialog, "pbUpload");
+    });
+    action.Run({ image });
+    EXPECT_EQ(title, "Select XNAT upload destination");
+    EXPECT_EQ(offered, (QStringList{ "R1", "Create new resource folder..." }));
+    EXPECT_EQ(Requests(scope, "PUT"), QStringList{ "PUT " + R1 + "/files/kidney.nrrd" });
+    EXPECT_EQ(dialogs.Dialogs().size(), 3); // the destination dialog; no success box
+    EXPECT_TRUE(FilesBelow(QorvaXnatUploader::TemporaryFolder()).isEmpty());
+
+    // A node of a kind that cannot be sent is refused before a folder is made on the server.
+    orva::DataNode::Pointer grid = orva::DataNode::New();
+    grid->SetData(orva::UnstructuredGrid::New());
+    grid->SetName("grid");
+    scope.ClearRequestLog();
+    dialogs.Answer([](QDialog & dialog) {
+      auto * combo = dialog.findChild<QComboBox *>("cbSelectResources");
+      combo->setCurrentIndex(combo->count() - 1); // "Create new resource folder..."
+      dialog.findChild<QLineEdit *>("leResourceName")->setText("derived");
+      return Press(dialog, "pbUpload");
+    });
+    Storage()->Add(grid, source);
+    action.Run({ grid });
+    EXPECT_EQ(dialogs.Dialogs().last().text, "Could not upload file! File-type not supported");
+    EXPECT_TRUE(Requests(scope, "PUT").isEmpty());
+  });
+}
+
+} // namespace
