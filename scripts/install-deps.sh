@@ -9,8 +9,9 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth plastimatch time
   python3 python3-numpy python3-scipy python3-nibabel python-is-python3
-  # the XNAT tests: a peer client that checks the stand-in server, and curl for the REST benchmark
-  python3-pyxnat curl
+  # the XNAT tests: a peer client that checks the stand-in server; curl and unzip, the peers of
+  # the XNAT benchmarks
+  python3-pyxnat curl unzip
   # libraries
   libinsighttoolkit5-dev libvtk9-dev libvtk9-qt-dev zlib1g-dev
   qtbase5-dev qtbase5-dev-tools qttools5-dev libqt5svg5-dev qtwebengine5-dev libqwt-qt5-dev

@@ -8,7 +8,9 @@ import http.client
 import io
 import json
 import os
+import struct
 import sys
+import tempfile
 import time
 import unittest
 import zipfile
@@ -192,6 +194,51 @@ class Files(ServerTest):
             self.assertEqual(reply.headers["Content-Type"], "application/zip")
             entries = zipfile.ZipFile(io.BytesIO(body)).namelist()
             self.assertEqual([entry.rsplit("/", 1)[-1] for entry in entries], names, path)
+
+    def test_dicom_slices_are_part10_files_of_one_series(self):
+        archive = {"users": {USER: PASSWORD}, "projects": [{"ID": "D", "resources": [{"label": "DICOM", "files": [
+            {"name": "%d.dcm" % number, "dicom": {"series": 4, "instance": number, "rows": 64, "columns": 32}}
+            for number in (1, 2)]}]}]}
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "dicom.json")
+            with open(path, "w", encoding="utf-8") as stream:
+                json.dump(archive, stream)
+            scope = Scope(path)
+        self.scope.close()
+        self.scope = scope
+        slices = []
+        for number in (1, 2):
+            reply, body = self.request("GET", "/data/archive/projects/D/resources/DICOM/files/%d.dcm" % number)
+            self.assertEqual(int(reply.headers["Content-Length"]), len(body))
+            self.assertEqual(body[128:132], b"DICM")
+            elements = dicom_elements(body)
+            self.assertEqual(elements[(0x0002, 0x0010)], b"1.2.840.10008.1.2.1\0")
+            self.assertEqual(elements[(0x0028, 0x0010)], struct.pack("<H", 64))
+            self.assertEqual(elements[(0x0028, 0x0011)], struct.pack("<H", 32))
+            self.assertEqual(elements[(0x0020, 0x0013)].strip(), str(number).encode())
+            self.assertEqual(len(elements[(0x7FE0, 0x0010)]), 64 * 32 * 2)
+            self.assertTrue(body.endswith(elements[(0x7FE0, 0x0010)]))
+            catalogue = self.request("GET", "/data/archive/projects/D/resources/DICOM")[1].decode()
+            entry = [line for line in catalogue.splitlines() if 'name="%d.dcm"' % number in line][0]
+            self.assertIn('digest="%s"' % hashlib.md5(body).hexdigest(), entry)
+            slices.append(elements)
+        self.assertEqual(slices[0][(0x0020, 0x000E)], slices[1][(0x0020, 0x000E)])
+        self.assertNotEqual(slices[0][(0x0008, 0x0018)], slices[1][(0x0008, 0x0018)])
+        self.assertNotEqual(slices[0][(0x7FE0, 0x0010)], slices[1][(0x7FE0, 0x0010)])
+
+
+def dicom_elements(data):
+    """{(group, element): value} of a DICOM Part 10 file in explicit VR little endian."""
+    elements, position = {}, 132
+    while position < len(data):
+        group, element, vr = struct.unpack_from("<HH2s", data, position)
+        if vr in (b"OB", b"OW", b"OF", b"SQ", b"UT", b"UN"):
+            length, position = struct.unpack_from("<I", data, position + 8)[0], position + 12
+        else:
+            length, position = struct.unpack_from("<H", data, position + 6)[0], position + 8
+        elements[(group, element)] = data[position:position + length]
+        position += length
+    return elements
 
 
 class Midas(ServerTest):

@@ -8,7 +8,7 @@ from .content import content_from_description
 
 # Keys of a description entry that hold children or content rather than fields.
 _STRUCTURE = {"subjects", "experiments", "scans", "reconstructions", "assessors", "resources", "files",
-              "generate", "text", "base64", "generated", "path"}
+              "generate", "text", "base64", "generated", "dicom", "path"}
 
 ARCHIVE_DIR = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "archives")
 

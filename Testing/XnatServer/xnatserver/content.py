@@ -10,6 +10,8 @@ import random
 import tempfile
 import threading
 
+from .dicom import mr_slice_header
+
 CHUNK = 1 << 20
 
 
@@ -70,24 +72,12 @@ def _pattern_block(seed):
         return block
 
 
-class GeneratedContent(Content):
-    """A content of any size made by repeating a seeded one-MiB block; never held in memory."""
+class _MadeContent(Content):
+    """A content made anew whenever it is read; its digest is worked out once, when first asked."""
 
-    def __init__(self, size, seed=1):
-        self.size = int(size)
-        self.seed = int(seed)
+    def __init__(self):
         self._md5 = None
         self._lock = threading.Lock()
-
-    def chunks(self, chunk_size=CHUNK):
-        block = memoryview(_pattern_block(self.seed))
-        remaining = self.size
-        offset = 0
-        while remaining > 0:
-            piece = min(chunk_size, remaining, CHUNK - offset)
-            yield block[offset:offset + piece]
-            remaining -= piece
-            offset = (offset + piece) % CHUNK
 
     def md5(self):
         with self._lock:
@@ -97,6 +87,42 @@ class GeneratedContent(Content):
                     digest.update(piece)
                 self._md5 = digest.hexdigest()
             return self._md5
+
+
+class GeneratedContent(_MadeContent):
+    """A content of any size made by repeating a seeded one-MiB block (from `offset` in it on);
+    never held in memory."""
+
+    def __init__(self, size, seed=1, offset=0):
+        super().__init__()
+        self.size = int(size)
+        self.seed = int(seed)
+        self.offset = int(offset) % CHUNK
+
+    def chunks(self, chunk_size=CHUNK):
+        block = memoryview(_pattern_block(self.seed))
+        remaining = self.size
+        offset = self.offset
+        while remaining > 0:
+            piece = min(chunk_size, remaining, CHUNK - offset)
+            yield block[offset:offset + piece]
+            remaining -= piece
+            offset = (offset + piece) % CHUNK
+
+
+class DicomSliceContent(_MadeContent):
+    """A synthetic DICOM MR slice (dicom.py) whose pixels come from a generated content: every
+    instance starts at its own place in the pattern, so the slices of a series differ."""
+
+    def __init__(self, series=1, instance=1, rows=512, columns=512):
+        super().__init__()
+        self._header = mr_slice_header(int(series), int(instance), int(rows), int(columns))
+        self._pixels = GeneratedContent(int(rows) * int(columns) * 2, seed=int(series), offset=4099 * int(instance))
+        self.size = len(self._header) + self._pixels.size
+
+    def chunks(self, chunk_size=CHUNK):
+        yield self._header
+        yield from self._pixels.chunks(chunk_size)
 
 
 class SpooledContent(Content):
@@ -165,6 +191,8 @@ def content_from_description(entry, base_dir):
     if "generated" in entry:
         generated = entry["generated"]
         return GeneratedContent(generated["size"], generated.get("seed", 1))
+    if "dicom" in entry:
+        return DicomSliceContent(**entry["dicom"])
     if "path" in entry:
         with open(os.path.join(base_dir, entry["path"]), "rb") as stream:
             return BytesContent(stream.read())
