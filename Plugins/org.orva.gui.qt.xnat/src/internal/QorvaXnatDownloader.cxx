@@ -64,6 +64,11 @@ struct QorvaXnatDownloader::Outcome
   std::string origin;
 };
 
+bool QorvaXnatDownloader::IsDownloadable(const zorbXnatObject * object)
+{
+  return dynamic_cast<const zorbXnatFile *>(object) || dynamic_cast<const zorbXnatScan *>(object);
+}
+
 void QorvaXnatDownloader::SetProgressBox(QGroupBox * box, QProgressBar * bar)
 {
   m_ProgressBox = box;
@@ -72,7 +77,7 @@ void QorvaXnatDownloader::SetProgressBox(QGroupBox * box, QProgressBar * bar)
 
 void QorvaXnatDownloader::DownloadOnActivation(zorbXnatObject * object, const QString & displayText)
 {
-  if (!dynamic_cast<zorbXnatFile *>(object) && !dynamic_cast<zorbXnatScan *>(object))
+  if (!IsDownloadable(object))
   {
     return;
   }

@@ -42,6 +42,9 @@ class QorvaXnatDownloader
 public:
   static const char * const OriginProperty; // "xnat.url"
 
+  /** Whether the object is one the download roads fetch: a file, or a scan (its DICOM series). */
+  static bool IsDownloadable(const zorbXnatObject * object);
+
   /** The folder downloads go to (QorvaXnatLocalPaths::DownloadFolder). */
   void SetDownloadFolder(const QString & folder) { m_DownloadFolder = folder; }
   const QString & DownloadFolder() const { return m_DownloadFolder; }

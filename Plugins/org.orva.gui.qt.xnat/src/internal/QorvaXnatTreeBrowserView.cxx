@@ -2,6 +2,7 @@
 #include "ui_QorvaXnatTreeBrowserViewControls.h"
 
 #include "QorvaXnatConnectionPreferences.h"
+#include "QorvaXnatDownloader.h"
 #include "QorvaXnatLocalPaths.h"
 #include "QorvaXnatSessionRegistrar.h"
 #include "org_orva_gui_qt_xnatinterface_Activator.h"
@@ -38,12 +39,6 @@ namespace
 const QString ConnectIcon = QStringLiteral(":/xnat-plugin/xnat-connect.png");
 const QString DisconnectIcon = QStringLiteral(":/xnat-plugin/xnat-disconnect.png");
 const QString PreferencePageId = QStringLiteral("org.orva.gui.qt.application.XnatConnectionPreferencePage");
-
-template <class T>
-bool Is(const zorbXnatObject * object)
-{
-  return dynamic_cast<const T *>(object) != nullptr;
-}
 } // namespace
 
 QorvaXnatTreeBrowserView::QorvaXnatTreeBrowserView()
@@ -402,10 +397,15 @@ void QorvaXnatTreeBrowserView::OnXnatNodeSelected(const QModelIndex & index)
     return;
   }
   const zorbXnatObject * object = m_TreeModel->data(index, Qt::UserRole).value<zorbXnatObject *>();
-  m_Controls->btnXnatDownload->setEnabled(Is<zorbXnatFile>(object) || Is<zorbXnatScan>(object));
-  m_Controls->btnCreateXnatFolder->setEnabled(Is<zorbXnatProject>(object) || Is<zorbXnatSubject>(object) ||
-                                              Is<zorbXnatExperiment>(object) || Is<zorbXnatResourceFolder>(object));
+  m_Controls->btnXnatDownload->setEnabled(QorvaXnatDownloader::IsDownloadable(object));
+  m_Controls->btnCreateXnatFolder->setEnabled(TakesResourceFolders(object));
   m_Controls->btnXnatUpload->setEnabled(Is<zorbXnatResource>(object));
+}
+
+bool QorvaXnatTreeBrowserView::TakesResourceFolders(const zorbXnatObject * object)
+{
+  return Is<zorbXnatProject>(object) || Is<zorbXnatSubject>(object) || Is<zorbXnatExperiment>(object) ||
+         Is<zorbXnatResourceFolder>(object);
 }
 
 void QorvaXnatTreeBrowserView::itemSelected(const QModelIndex & index)

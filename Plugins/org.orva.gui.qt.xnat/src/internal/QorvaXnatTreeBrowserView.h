@@ -99,6 +99,16 @@ protected slots:
   void OnUploadFromDataStorage();
 
 private:
+  /** Whether the object is of the XNAT class T (or derived from it). */
+  template <class T>
+  static bool Is(const zorbXnatObject * object)
+  {
+    return dynamic_cast<const T *>(object) != nullptr;
+  }
+
+  /** Whether a resource folder can be added under the object (under a resource folder's owner). */
+  static bool TakesResourceFolders(const zorbXnatObject * object);
+
   /** Marks a server call of the view as waiting for as long as it lives. */
   class WaitingCall;
 

@@ -34,16 +34,6 @@
 
 #include <memory>
 
-namespace
-{
-
-template <class T>
-bool Is(const zorbXnatObject * object)
-{
-  return dynamic_cast<const T *>(object) != nullptr;
-}
-
-} // namespace
 
 void QorvaXnatTreeBrowserView::OnContextMenuRequested(const QPoint & pos)
 {
@@ -76,7 +66,7 @@ void QorvaXnatTreeBrowserView::OnContextMenuRequested(const QPoint & pos)
   {
     m_ContextMenu->addAction(tr("Download and Open"), this, &QorvaXnatTreeBrowserView::OnContextMenuDownloadAndOpenFile);
   }
-  if (project || subject || Is<zorbXnatExperiment>(object) || Is<zorbXnatResourceFolder>(object))
+  if (TakesResourceFolders(object))
   {
     m_ContextMenu->addAction(tr("Add resource folder"), this, &QorvaXnatTreeBrowserView::OnContextMenuCreateResourceFolder);
   }

@@ -84,8 +84,7 @@ void QorvaXnatTreeBrowserView::OnActivatedNode(const QModelIndex & index)
 void QorvaXnatTreeBrowserView::OnDownloadSelectedXnatFile()
 {
   const QModelIndex index = m_Controls->treeView->currentIndex();
-  const zorbXnatObject * object = m_TreeModel->xnatObject(index);
-  if (dynamic_cast<const zorbXnatFile *>(object) || dynamic_cast<const zorbXnatScan *>(object))
+  if (QorvaXnatDownloader::IsDownloadable(m_TreeModel->xnatObject(index)))
   {
     InternalFileDownload(index, true);
   }
