@@ -13,6 +13,7 @@
 #include "orvaFileDialogTesting.h"
 #include "orvaIOUtil.h"
 #include "orvaImage.h"
+#include "orvaPointSet.h"
 #include "orvaScreenshotTesting.h"
 #include "orvaUnstructuredGrid.h"
 #include "orvaWorkbenchUtil.h"
@@ -256,6 +257,31 @@ TEST(XnatTreeBrowserTransfers, DropsTheUploadButtonAndUploadFileSendToTheServer)
     // The experiment was refreshed: the new folder and its file are in the tree.
     const QModelIndex data = browser.Row(browser.Row(browser.Path({ "P1", "S1", "E1" }), "Resources"), "data");
     EXPECT_EQ(browser.Rows(data), QStringList{ "kidney left.nrrd" });
+
+    // Dropped on a subject's resource folder: the new resource goes to the subject, whose row is
+    // refreshed.
+    orva::PointSet::Pointer points = orva::PointSet::New();
+    orva::PointSet::PointType point;
+    point.Fill(1.5);
+    points->InsertPoint(point);
+    orva::DataNode::Pointer landmarks = orva::DataNode::New();
+    landmarks->SetData(points);
+    landmarks->SetName("landmarks");
+    scope.ClearRequestLog();
+    dialogs.Answer([](QDialog & dialog) {
+      static_cast<QInputDialog &>(dialog).setTextValue("points");
+      return int(QDialog::Accepted);
+    });
+    mime.setData(QorvaMimeTypes::DataNodePtrs, QorvaMimeTypes::FromDataNodePtrList({ landmarks }));
+    ASSERT_TRUE(browser.Model()->dropMimeData(&mime, Qt::CopyAction, -1, -1, browser.Path({ "P1", "S1", "Resources" })));
+    const QString s1 = "/data/archive/projects/P1/subjects/S1";
+    QTRY_COMPARE_WITH_TIMEOUT(Requests(scope, "PUT"),
+                              (QStringList{ "PUT " + s1 + "/resources/points",
+                                            "PUT " + s1 + "/resources/points/files/landmarks.mps" }),
+                              20000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialogs.Dialogs().size() >= 5, 20000);
+    EXPECT_EQ(browser.Rows(browser.Row(browser.Path({ "P1", "S1", "Resources" }), "points")),
+              QStringList{ "landmarks.mps" });
 
     // The button: a node picked from the data storage goes into the current resource.
     Storage()->Add(second);
