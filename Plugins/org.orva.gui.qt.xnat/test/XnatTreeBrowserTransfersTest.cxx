@@ -8,6 +8,7 @@
 #include "XnatTransferArchive.h"
 #include "XnatTreeBrowserViewTesting.h"
 
+#include "QorvaDataStorageTreeModel.h"
 #include "QorvaMimeTypes.h"
 #include "orvaDialogRecorder.h"
 #include "orvaFileDialogTesting.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QInputDialog>
 #include <QJsonObject>
+#include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -115,6 +117,50 @@ int Press(QDialog & dialog, const char * button)
     push->click();
   }
   return dialog.result();
+}
+
+QTreeView * DataManagerTree(QWidget * window)
+{
+  for (QTreeView * tree : window->findChildren<QTreeView *>())
+  {
+    if (qobject_cast<QorvaDataStorageTreeModel *>(tree->model()))
+    {
+      return tree;
+    }
+  }
+  return nullptr;
+}
+
+/** Selects the nodes in the data manager and picks the entry of its context menu, as a user does
+ *  (a screenshot of the open menu under that name, when asked and enabled). */
+void TriggerDataManagerEntry(QTreeView * tree, const QList<orva::DataNode::Pointer> & nodes, const QString & text,
+                             const QString & screenshot = QString())
+{
+  auto * model = qobject_cast<QorvaDataStorageTreeModel *>(tree->model());
+  tree->selectionModel()->clear();
+  for (const orva::DataNode::Pointer & node : nodes)
+  {
+    tree->selectionModel()->select(model->GetIndex(node), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+  emit tree->customContextMenuRequested(QPoint(1, 1));
+  auto * menu = tree->findChild<QMenu *>();
+  ASSERT_TRUE(menu);
+  if (!screenshot.isEmpty())
+  {
+    tarvic::testing::SaveScreenshot(menu, screenshot);
+  }
+  for (QAction * action : menu->actions())
+  {
+    if (action->text() == text && action->isVisible())
+    {
+      EXPECT_FALSE(action->icon().isNull());
+      menu->hide();
+      action->trigger();
+      return;
+    }
+  }
+  menu->hide();
+  ADD_FAILURE() << "no entry " << text.toStdString();
 }
 
 class TransferFolders
@@ -332,25 +378,30 @@ TEST(XnatTreeBrowserTransfers, TheDataManagersUploadProposesTheResourcesNextToTh
   TransferFolders folders;
   XnatTestScope scope(xnatplugintest::WriteTransferArchive(folders.archive));
   RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
-    EXPECT_TRUE(QFile::exists(":/xnat-plugin/xnat-icon.png"));
-    QorvaUploadToXNATAction action;
+    // "Upload to XNAT" is the data manager's entry for every kind of node, with its icon.
+    QTreeView * dataManager = DataManagerTree(browser.window);
+    ASSERT_TRUE(dataManager);
     const orva::DataNode::Pointer image = ImageNode(folders.local, "kidney");
+    const orva::DataNode::Pointer other = ImageNode(folders.local, "other");
+    Storage()->Add(other);
     DialogRecorder dialogs;
 
-    action.Run({ image, image });
+    TriggerDataManagerEntry(dataManager, { other }, "Upload to XNAT", "xnat-upload-to-xnat-entry");
     ASSERT_EQ(dialogs.Dialogs().size(), 1);
-    EXPECT_EQ(dialogs.Dialogs()[0].text, "Please select only one data node for upload");
-    action.Run({ image });
+    EXPECT_EQ(dialogs.Dialogs()[0].text, "You are not connected to a XNAT server!");
+    QorvaUploadToXNATAction action;
+    action.Run({ image, other });
     ASSERT_EQ(dialogs.Dialogs().size(), 2);
-    EXPECT_EQ(dialogs.Dialogs()[1].text, "You are not connected to a XNAT server!");
+    EXPECT_EQ(dialogs.Dialogs()[1].text, "Please select only one data node for upload");
 
     // A node derived from one downloaded from R1.
     SetPreference(QorvaXnatConnectionPreferences::DownloadPath, folders.download.path());
     SetPreference(QorvaXnatConnectionPreferences::SilentMode, "true");
     browser.connect->click();
     browser.TriggerContextMenuEntry(browser.Path({ "P1", "S1", "E1", "Resources", "R1", "mask.nrrd" }), "Download and Open");
-    ASSERT_EQ(Storage()->GetAll()->Size(), 1u);
-    const orva::DataNode::Pointer source = Storage()->GetAll()->ElementAt(0);
+    ASSERT_EQ(Storage()->GetAll()->Size(), 2u);
+    const orva::DataNode::Pointer source = Storage()->GetAll()->ElementAt(1);
+    ASSERT_EQ(Origin(source), R1.toStdString());
     Storage()->Add(image, source);
     scope.ClearRequestLog();
 
@@ -366,7 +417,7 @@ TEST(XnatTreeBrowserTransfers, TheDataManagersUploadProposesTheResourcesNextToTh
       tarvic::testing::SaveScreenshot(&dialog, "xnat-upload-destination");
       return Press(dialog, "pbUpload");
     });
-    action.Run({ image });
+    TriggerDataManagerEntry(dataManager, { image }, "Upload to XNAT");
     EXPECT_EQ(title, "Select XNAT upload destination");
     EXPECT_EQ(offered, (QStringList{ "R1", "Create new resource folder..." }));
     EXPECT_EQ(Requests(scope, "PUT"), QStringList{ "PUT " + R1 + "/files/kidney.nrrd" });
