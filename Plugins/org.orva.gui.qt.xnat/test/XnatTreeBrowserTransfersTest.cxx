@@ -220,9 +220,18 @@ TEST(XnatTreeBrowserTransfers, DoubleClickButtonAndMenuDownloadIntoTheFolderAndT
     EXPECT_EQ(run.Log().Count("File 'mask.nrrd' already exists!"), 2);
     EXPECT_EQ(dialogs.Dialogs().size(), boxes);
 
+    // "Download" on a resource fetches all its files into its folder.
+    QFile::remove(local);
+    scope.ClearRequestLog();
+    browser.TriggerContextMenuEntry(mask.parent(), "Download");
+    EXPECT_TRUE(QFile::exists(local));
+    EXPECT_EQ(Requests(scope), QStringList{ "GET " + R1 + "/files" });
+    EXPECT_EQ(dialogs.Dialogs().last().text, "Download of R1 completed!");
+    EXPECT_EQ(Storage()->GetAll()->Size(), 2u);
+
     // A double click on a project only expands it.
     browser.DoubleClick(browser.Path({ "P1" }));
-    EXPECT_EQ(dialogs.Dialogs().size(), boxes);
+    EXPECT_EQ(dialogs.Dialogs().size(), boxes + 1); // only the resource's completion
 
     // The button on a scan: its DICOM series, unzipped flat, the first file by name loaded.
     const QModelIndex scan = browser.Model()->index(0, 0, browser.Row(e1, "Scans"));

@@ -15,6 +15,7 @@
 #include "orvaStringProperty.h"
 #include "zorbRuntimeException.h"
 #include "zorbXnatFile.h"
+#include "zorbXnatResource.h"
 #include "zorbXnatScan.h"
 
 #include <QApplication>
@@ -129,6 +130,10 @@ bool QorvaXnatDownloader::Download(zorbXnatObject * object, bool load)
     else if (auto * scan = dynamic_cast<zorbXnatScan *>(object))
     {
       downloaded = DownloadScan(scan, outcome);
+    }
+    else if (auto * resource = dynamic_cast<zorbXnatResource *>(object); resource && !load)
+    {
+      downloaded = DownloadResource(resource);
     }
     else
     {
@@ -271,7 +276,31 @@ bool QorvaXnatDownloader::DownloadScan(zorbXnatScan * scan, Outcome & outcome)
 bool QorvaXnatDownloader::DownloadDicomSeries(zorbXnatObject * resource, const QString & folder)
 {
   const QString seriesName = resource->parent() ? resource->parent()->name() : resource->name();
-  ShowProgress(QStringLiteral("Downloading DICOM series ") + seriesName);
+  return DownloadZip(resource, folder, QStringLiteral("Downloading DICOM series ") + seriesName,
+                     QStringLiteral("DICOM series"));
+}
+
+bool QorvaXnatDownloader::DownloadResource(zorbXnatResource * resource)
+{
+  const QString name = resource->name();
+  const QorvaXnatLocalPath folder = LocalResourceFolder(m_DownloadFolder, resource);
+  if (folder.IsRefused())
+  {
+    RefusedNameWarning(folder.refusal);
+    return false;
+  }
+  if (!MakeFolder(folder.path))
+  {
+    FilePathNotAvailableWarning(name);
+    return false;
+  }
+  return DownloadZip(resource, folder.path, QStringLiteral("Downloading resource ") + name, name);
+}
+
+bool QorvaXnatDownloader::DownloadZip(zorbXnatObject * resource, const QString & folder, const QString & title,
+                                      const QString & what)
+{
+  ShowProgress(title);
   if (m_ProgressBar)
   {
     m_ProgressBar->setRange(0, 0);
@@ -294,12 +323,12 @@ bool QorvaXnatDownloader::DownloadDicomSeries(zorbXnatObject * resource, const Q
       extracted = QorvaFlatZipExtractor::Extract(zip, folder);
     }
   }
+  const QString message = QStringLiteral("Download of ") + what;
   if (extracted.Failed())
   {
-    LUM_INFO << "Download of DICOM series failed!";
+    LUM_INFO << message << " failed!";
     LUM_WARN << extracted.error;
-    QorvaMessageBox box(QMessageBox::Critical, QString(), QStringLiteral("Download of DICOM series failed!"),
-                        QMessageBox::Ok);
+    QorvaMessageBox box(QMessageBox::Critical, QString(), message + QStringLiteral(" failed!"), QMessageBox::Ok);
     box.setInformativeText(extracted.error);
     box.exec();
     HideProgress();
@@ -307,8 +336,8 @@ bool QorvaXnatDownloader::DownloadDicomSeries(zorbXnatObject * resource, const Q
   }
   if (!m_Silent)
   {
-    LUM_INFO << "Download of DICOM series completed!";
-    QorvaMessageBox::information(nullptr, QString(), QStringLiteral("Download of DICOM series completed!"));
+    LUM_INFO << message << " completed!";
+    QorvaMessageBox::information(nullptr, QString(), message + QStringLiteral(" completed!"));
   }
   HideProgress();
   return true;

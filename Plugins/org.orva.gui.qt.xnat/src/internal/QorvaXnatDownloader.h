@@ -14,6 +14,7 @@ class QProgressBar;
 class QWidget;
 class zorbXnatFile;
 class zorbXnatObject;
+class zorbXnatResource;
 class zorbXnatScan;
 
 namespace orva
@@ -30,7 +31,8 @@ class DataStorage;
  *  - A plain file arrives under a temporary name and takes its own only once it is whole.
  *  - A DICOM series (a file of the collection "DICOM", or a scan's resource "DICOM") comes as one
  *    zip into a private temporary folder, is extracted flat into the resource folder, all or
- *    nothing (QorvaFlatZipExtractor), and the zip is removed whatever happens.
+ *    nothing (QorvaFlatZipExtractor), and the zip is removed whatever happens. A resource asked for
+ *    without loading ("Download" on it) comes the same way.
  *  - A name from the server that cannot become a path is refused with a message naming it, and
  *    nothing is written.
  *
@@ -67,6 +69,7 @@ public:
   void DownloadOnActivation(zorbXnatObject * object, const QString & displayText);
 
   /** Downloads the file or the DICOM series behind the object and loads it when `load` is true.
+   *  Without loading, a resource is fetched whole into its folder.
    *  Returns whether the download (and the load, when asked) went through. */
   bool Download(zorbXnatObject * object, bool load);
 
@@ -77,6 +80,11 @@ private:
   bool DownloadScan(zorbXnatScan * scan, Outcome & outcome);
   /** The zip of all files of the resource, extracted flat into `folder`. */
   bool DownloadDicomSeries(zorbXnatObject * resource, const QString & folder);
+  /** All files of a resource into its local folder, as one zip extracted flat. */
+  bool DownloadResource(zorbXnatResource * resource);
+  /** The zip of the resource's files, extracted flat into `folder`, all or nothing; the progress
+   *  box shows `title`, the messages say "Download of <what> completed!" or "... failed!". */
+  bool DownloadZip(zorbXnatObject * resource, const QString & folder, const QString & title, const QString & what);
   /** Loads the first of the files and marks its node with the origin. */
   bool OpenFiles(const QFileInfoList & files, const std::string & origin);
 
