@@ -2,6 +2,7 @@
 #define QorvaXnatTreeBrowserView_h
 
 #include "QorvaAbstractView.h"
+#include "QorvaXnatWaiting.h"
 
 #include "orvaDataNode.h"
 
@@ -124,6 +125,8 @@ private:
   void InternalFileDownload(const QModelIndex & index, bool load);
   /** Sends a file object (its local path and name set); whether it arrived. */
   bool InternalFileUpload(zorbXnatFile * file);
+  /** Tells the view that a transfer waits for the server (true) or has stopped waiting (false). */
+  QorvaXnatWaiting::Handler TransferWaiting();
   /** The download and upload roads, set up with the view's folder, mode, progress box and waiting. */
   QorvaXnatDownloader MakeDownloader(orva::DataStorage * storage);
   QorvaXnatUploader MakeUploader();

@@ -29,6 +29,11 @@
 #include <QFileInfo>
 #include <QTimer>
 
+QorvaXnatWaiting::Handler QorvaXnatTreeBrowserView::TransferWaiting()
+{
+  return [this](bool waiting) { waiting ? BeginWaiting() : EndWaiting(); };
+}
+
 QorvaXnatDownloader QorvaXnatTreeBrowserView::MakeDownloader(orva::DataStorage * storage)
 {
   QorvaXnatDownloader downloader;
@@ -40,7 +45,7 @@ QorvaXnatDownloader QorvaXnatTreeBrowserView::MakeDownloader(orva::DataStorage *
   downloader.SetDataStorage(storage);
   downloader.SetDialogParent(m_Controls->treeView);
   downloader.SetProgressBox(m_Controls->groupBox, m_Controls->progressBar);
-  downloader.SetWaitingHandler([this](bool waiting) { waiting ? BeginWaiting() : EndWaiting(); });
+  downloader.SetWaitingHandler(TransferWaiting());
   return downloader;
 }
 
@@ -50,7 +55,7 @@ QorvaXnatUploader QorvaXnatTreeBrowserView::MakeUploader()
   uploader.SetTemporaryFolder(QorvaXnatUploader::TemporaryFolder());
   uploader.SetSilentMode(m_SilentMode);
   uploader.SetProgressBox(m_Controls->groupBox, m_Controls->progressBar);
-  uploader.SetWaitingHandler([this](bool waiting) { waiting ? BeginWaiting() : EndWaiting(); });
+  uploader.SetWaitingHandler(TransferWaiting());
   return uploader;
 }
 
