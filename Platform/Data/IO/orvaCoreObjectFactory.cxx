@@ -1,5 +1,6 @@
 #include "orvaCoreObjectFactory.h"
 
+#include "orvaDicomSeriesReader.h"
 #include "orvaItkImageReader.h"
 #include "orvaItkImageWriter.h"
 #include "orvaPointSetReader.h"
@@ -23,8 +24,9 @@ CoreObjectFactory * CoreObjectFactory::GetInstance()
 
 CoreObjectFactory::CoreObjectFactory()
 {
-  m_Readers = { std::make_shared<ItkImageReader>(), std::make_shared<SurfaceReader>(), std::make_shared<PointSetReader>(),
-                std::make_shared<UnstructuredGridReader>() };
+  // Asked last to first: a DICOM file goes to the series reader before ITK's single-file reading.
+  m_Readers = { std::make_shared<ItkImageReader>(), std::make_shared<DicomSeriesReader>(), std::make_shared<SurfaceReader>(),
+                std::make_shared<PointSetReader>(), std::make_shared<UnstructuredGridReader>() };
   m_Writers = { std::make_shared<ItkImageWriter>(), std::make_shared<SurfaceWriter>(), std::make_shared<PointSetWriter>(),
                 std::make_shared<UnstructuredGridWriter>() };
 }

@@ -13,7 +13,7 @@ namespace orva
 {
 
 /** The platform's registry of file readers and writers (one per process). It starts with the
- *  readers and writers of images (ITK), surfaces (VTK), point sets (".mps") and unstructured
+ *  readers and writers of images (ITK; DICOM files as their series), surfaces (VTK), point sets (".mps") and unstructured
  *  grids (VTK); modules register
  *  their own. The reader or writer registered last is asked first, so a module can take over a
  *  format. */

@@ -16,6 +16,14 @@ class FileReader
 public:
   virtual ~FileReader() = default;
 
+  /** Keys of properties that a reader may give the data it reads (BaseData::SetProperty) and
+   *  loading (IOUtil::Load) reads. A StringProperty "name" names the data's node in place of the
+   *  file name (a DICOM series: its description); a StringProperty "files" lists, one path a line,
+   *  the files the data was read from where that is more than the one given (the slices of a DICOM
+   *  series). */
+  static const char * const DataNameProperty;  // "name"
+  static const char * const FilesReadProperty; // "files"
+
   /** What the reader reads, for file dialogs: "Images", "Surfaces" ... */
   virtual std::string GetDescription() const = 0;
   /** The extensions it reads, lower case with their dot (".nrrd", ".nii.gz"). */

@@ -3,12 +3,14 @@
 #include "orvaCoreObjectFactory.h"
 #include "orvaException.h"
 #include "orvaFileNameUtil.h"
+#include "orvaFileReader.h"
 #include "orvaImage.h"
 #include "orvaPointSet.h"
 #include "orvaStringProperty.h"
 #include "orvaSurface.h"
 
 #include <filesystem>
+#include <sstream>
 #include <system_error>
 
 namespace orva
@@ -27,6 +29,12 @@ itk::SmartPointer<TData> LoadOne(const std::string & path, const char * what)
     }
   }
   orvaThrow("\"" << path << "\" holds no " << what);
+}
+
+std::string StringPropertyOf(const BaseData & data, const char * key)
+{
+  const auto * property = dynamic_cast<const StringProperty *>(data.GetProperty(key));
+  return property ? property->GetValue() : std::string();
 }
 
 } // namespace
@@ -54,13 +62,14 @@ std::vector<BaseData::Pointer> IOUtil::Load(const std::string & path)
 DataStorage::SetOfObjects::Pointer IOUtil::Load(const std::string & path, DataStorage & storage)
 {
   const std::vector<BaseData::Pointer> data = Load(path);
-  const std::string name = GetFileNameWithoutExtension(path);
+  const std::string fileName = GetFileNameWithoutExtension(path);
   DataStorage::SetOfObjects::Pointer nodes = DataStorage::SetOfObjects::New();
   for (const auto & item : data)
   {
+    const std::string given = StringPropertyOf(*item, FileReader::DataNameProperty);
     DataNode::Pointer node = DataNode::New();
     node->SetData(item);
-    node->SetName(name);
+    node->SetName(given.empty() ? fileName : given);
     node->SetStringProperty("path", path);
     node->SetVisibility(true);
     nodes->push_back(node);
@@ -79,6 +88,20 @@ DataStorage::SetOfObjects::Pointer IOUtil::Load(const std::string & path, DataSt
     orvaThrow("Cannot load \"" << path << "\": no data storage");
   }
   return Load(path, *storage);
+}
+
+std::vector<std::string> IOUtil::GetFilesRead(const BaseData & data)
+{
+  std::vector<std::string> files;
+  std::istringstream lines(StringPropertyOf(data, FileReader::FilesReadProperty));
+  for (std::string line; std::getline(lines, line);)
+  {
+    if (!line.empty())
+    {
+      files.push_back(line);
+    }
+  }
+  return files.size() > 1 ? files : std::vector<std::string>();
 }
 
 itk::SmartPointer<Image> IOUtil::LoadImage(const std::string & path)

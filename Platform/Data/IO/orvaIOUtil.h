@@ -22,14 +22,20 @@ class IOUtil
 {
 public:
   /** Reads the file and adds one new top-level node per data object it holds to the storage, each
-   *  named after the file name without its extension (".nii.gz" counts as one extension), with
-   *  the string property "path" holding the path and "visible" true. Returns the new nodes.
-   *  Nothing is added when reading fails. */
+   *  named after the file name without its extension (".nii.gz" counts as one extension), or by
+   *  the name its reader gave the data (a DICOM series: its description), with the string property
+   *  "path" holding the path and "visible" true. Returns the new nodes. Nothing is added when
+   *  reading fails. A DICOM file is read with the other slices of its series in its folder, as one
+   *  volume (DicomSeriesReader). */
   static DataStorage::SetOfObjects::Pointer Load(const std::string & path, DataStorage & storage);
   static DataStorage::SetOfObjects::Pointer Load(const std::string & path, DataStorage * storage);
 
   /** Reads the data objects of the file without adding them anywhere. */
   static std::vector<BaseData::Pointer> Load(const std::string & path);
+  /** The files that `data` was read from where its reader read more than the one file it was
+   *  given (the slices of a DICOM series, in their order); empty otherwise. */
+  static std::vector<std::string> GetFilesRead(const BaseData & data);
+
   /** Reads a file that must hold an image (a surface, a point set). */
   static itk::SmartPointer<Image> LoadImage(const std::string & path);
   static itk::SmartPointer<Surface> LoadSurface(const std::string & path);

@@ -7,6 +7,7 @@
 #include "orvaException.h"
 #include "orvaFileNameUtil.h"
 #include "orvaImage.h"
+#include "orvaImageIOGeometry.h"
 
 #include "tarvicImageFileCheck.h"
 
@@ -105,36 +106,7 @@ std::vector<BaseData::Pointer> ItkImageReader::Read(const std::string & path) co
     }
     image->Initialize(type, dimension, sizes);
 
-    const unsigned int spatial = std::min(dimension, 3u);
-    Point3D origin;
-    origin.Fill(0.0);
-    Vector3D spacing;
-    spacing.Fill(1.0);
-    Matrix3D direction;
-    direction.SetIdentity();
-    for (unsigned int axis = 0; axis < spatial; ++axis)
-    {
-      origin[axis] = io->GetOrigin(axis);
-      const double step = io->GetSpacing(axis);
-      // A file without a usable spacing (0 or below) gets 1, as ITK's own reader does.
-      spacing[axis] = step > 0.0 ? step : 1.0;
-      const std::vector<double> cosines = io->GetDirection(axis);
-      for (unsigned int row = 0; row < spatial && row < cosines.size(); ++row)
-      {
-        direction(row, axis) = cosines[row];
-      }
-    }
-    BaseGeometry * geometry = image->GetGeometry();
-    geometry->SetOrigin(origin);
-    geometry->SetSpacing(spacing);
-    try
-    {
-      geometry->SetDirection(direction);
-    }
-    catch (const Exception &)
-    {
-      // Degenerate direction cosines in a file: fall back to the axes, as ITK's own reader does.
-    }
+    ApplyImageIOGeometry(ReadImageIOGeometry(*io), *image->GetGeometry());
 
     io->SetIORegion(region);
     RefuseWhenBad(path, tarvic::ReadVoxelsChecked(*io, [&] { io->Read(image->GetData()); }));

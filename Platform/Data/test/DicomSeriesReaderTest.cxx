@@ -1,0 +1,259 @@
+// A DICOM file is read as the volume of its series: the slices of its Series Instance UID in its
+// folder, stacked along their normal, with the series' geometry and name.
+#include "orvaException.h"
+#include "orvaIOUtil.h"
+#include "orvaImage.h"
+#include "orvaStandaloneDataStorage.h"
+
+#include "tarvicDicomSeries.h"
+#include "tarvicProgramRunner.h"
+
+#include <itkGDCMImageIO.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using tarvic::testing::DicomSeriesSpec;
+using tarvic::testing::TemporaryFolder;
+
+orva::Image * ImageOf(const orva::DataNode * node)
+{
+  return node ? dynamic_cast<orva::Image *>(node->GetData()) : nullptr;
+}
+
+/** Checks sizes, geometry and every voxel of a volume read from the series `spec` describes. */
+void ExpectVolumeOf(const orva::Image & image, const DicomSeriesSpec & spec)
+{
+  ASSERT_EQ(image.GetDimension(), 3u);
+  EXPECT_EQ(image.GetDimension(0), spec.columns);
+  EXPECT_EQ(image.GetDimension(1), spec.rows);
+  ASSERT_EQ(image.GetDimension(2), spec.slices);
+  const orva::BaseGeometry & geometry = *image.GetGeometry();
+  const std::array<double, 3> spacing{ spec.columnSpacing, spec.rowSpacing, spec.sliceSpacing };
+  const std::array<std::array<double, 3>, 3> axes{ spec.rowDirection, spec.columnDirection, spec.Normal() };
+  const std::array<double, 3> origin = spec.Position(spec.firstSlice);
+  for (unsigned int i = 0; i < 3; ++i)
+  {
+    EXPECT_NEAR(geometry.GetSpacing()[i], spacing[i], 1e-5) << i;
+    EXPECT_NEAR(geometry.GetOrigin()[i], origin[i], 1e-4) << i;
+    for (unsigned int axis = 0; axis < 3; ++axis)
+    {
+      EXPECT_NEAR(geometry.GetDirection()(i, axis), axes[axis][i], 1e-5) << i << ", " << axis;
+    }
+  }
+  int wrong = 0;
+  for (unsigned int k = 0; k < spec.slices; ++k)
+  {
+    for (unsigned int y = 0; y < spec.rows; ++y)
+    {
+      for (unsigned int x = 0; x < spec.columns; ++x)
+      {
+        wrong += image.GetPixelValue(x, y, k) != tarvic::testing::DicomPixelValue(x, y, spec.firstSlice + k);
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+void ExpectThrowMentioning(const std::function<void()> & action, const std::vector<std::string> & texts)
+{
+  try
+  {
+    action();
+    ADD_FAILURE() << "no exception";
+  }
+  catch (const orva::Exception & error)
+  {
+    for (const std::string & text : texts)
+    {
+      EXPECT_NE(std::string(error.GetDescription()).find(text), std::string::npos)
+        << "\"" << text << "\" not in: " << error.GetDescription();
+    }
+  }
+}
+
+TEST(DicomSeries, AFileLoadsItsSeriesAsOneVolumeWhateverItsOrientationAndFileNames)
+{
+  const double a = 30.0 * M_PI / 180.0;
+  const double b = 20.0 * M_PI / 180.0;
+  struct Case
+  {
+    const char * name;
+    std::array<double, 3> row, column;
+  };
+  const Case cases[] = {
+    { "axial", { 1, 0, 0 }, { 0, 1, 0 } },
+    { "oblique", { std::cos(a), std::sin(a), 0 }, { -std::sin(a) * std::cos(b), std::cos(a) * std::cos(b), std::sin(b) } },
+    { "normal against x", { 0, 1, 0 }, { 0, 0, -1 } },
+  };
+  for (const Case & c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    TemporaryFolder folder("orva-dicom");
+    DicomSeriesSpec head;
+    head.rowDirection = c.row;
+    head.columnDirection = c.column;
+    // Names in another order than the positions: img-0, img-3, img-1, img-4, img-2.
+    head.fileName = [](unsigned int k) { return "img-" + std::to_string(k * 3 % 5) + ".dcm"; };
+    const std::vector<fs::path> headFiles = tarvic::testing::WriteDicomSeries(head, folder.Path());
+    // A second series in the same folder.
+    DicomSeriesSpec scout;
+    scout.seriesUid = "1.2.826.0.1.3680043.9.7433.1.2";
+    scout.description = "Scout";
+    scout.slices = 3;
+    scout.sliceSpacing = 5.0;
+    scout.origin = { 3, -4, -10 };
+    scout.fileName = [](unsigned int k) { return "scout-" + std::to_string(k) + ".dcm"; };
+    const std::vector<fs::path> scoutFiles = tarvic::testing::WriteDicomSeries(scout, folder.Path());
+
+    auto storage = orva::StandaloneDataStorage::New();
+    const auto loaded = orva::IOUtil::Load(headFiles[2].string(), *storage);
+    ASSERT_EQ(loaded->Size(), 1u);
+    EXPECT_EQ(loaded->front()->GetName(), "Head CT");
+    std::string path;
+    loaded->front()->GetStringProperty("path", path);
+    EXPECT_EQ(path, headFiles[2].string());
+    const orva::Image * image = ImageOf(loaded->front());
+    ASSERT_TRUE(image);
+    ExpectVolumeOf(*image, head);
+    std::vector<std::string> read;
+    for (const fs::path & file : headFiles)
+    {
+      read.push_back(file.string());
+    }
+    EXPECT_EQ(orva::IOUtil::GetFilesRead(*image), read);
+
+    const auto other = orva::IOUtil::Load(scoutFiles[0].string(), *storage);
+    ASSERT_EQ(other->Size(), 1u);
+    EXPECT_EQ(other->front()->GetName(), "Scout");
+    ExpectVolumeOf(*ImageOf(other->front()), scout);
+    EXPECT_EQ(storage->GetAll()->Size(), 2u);
+  }
+}
+
+TEST(DicomSeries, ALoneFileLoadsAsOneSliceNamedAfterItsSeriesOrItsFile)
+{
+  TemporaryFolder folder("orva-dicom-lone");
+  DicomSeriesSpec lone;
+  lone.slices = 1;
+  const fs::path named = tarvic::testing::WriteDicomSeries(lone, folder / "named").front();
+  lone.description.clear();
+  const fs::path unnamed = tarvic::testing::WriteDicomSeries(lone, folder / "unnamed").front();
+  auto storage = orva::StandaloneDataStorage::New();
+  for (const auto & [file, name] : { std::pair{ named, "Head CT" }, std::pair{ unnamed, "slice-0" } })
+  {
+    const auto loaded = orva::IOUtil::Load(file.string(), *storage);
+    ASSERT_EQ(loaded->Size(), 1u);
+    EXPECT_EQ(loaded->front()->GetName(), name);
+    const orva::Image * image = ImageOf(loaded->front());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetDimension(0), 8u);
+    EXPECT_EQ(image->GetDimension(1), 6u);
+    EXPECT_EQ(image->GetPixelValue(7, 5, 0), tarvic::testing::DicomPixelValue(7, 5, 0));
+    EXPECT_NEAR(image->GetGeometry()->GetOrigin()[2], 40.0, 1e-4);
+    EXPECT_TRUE(orva::IOUtil::GetFilesRead(*image).empty());
+  }
+}
+
+TEST(DicomSeries, SlicesThatMakeNoVolumeAreRefusedWithTheReason)
+{
+  struct Case
+  {
+    const char * name;
+    std::function<void(const fs::path &)> spoil; // spoils the series written in the folder
+    std::vector<std::string> said;
+  };
+  const auto extraSlice = [](const fs::path & folder, unsigned int k, unsigned int columns) {
+    DicomSeriesSpec extra;
+    extra.firstSlice = k;
+    extra.slices = 1;
+    extra.columns = columns;
+    extra.fileName = [](unsigned int n) { return "extra-" + std::to_string(n) + ".dcm"; };
+    tarvic::testing::WriteDicomSeries(extra, folder);
+  };
+  const Case cases[] = {
+    { "a slice missing",
+      [](const fs::path & folder) { fs::remove(folder / "slice-2.dcm"); },
+      { "not evenly spaced", "slice-1.dcm" } },
+    { "two slices at one position", [&](const fs::path & folder) { extraSlice(folder, 2, 8); }, { "not evenly spaced" } },
+    { "a slice of another size",
+      [&](const fs::path & folder) { extraSlice(folder, 5, 10); },
+      { "differ in size", "extra-5.dcm", "10 x 6" } },
+    { "a tilted gantry",
+      [](const fs::path & folder) {
+        DicomSeriesSpec tilted;
+        tilted.drift = { 0.0, 0.3, 0.0 };
+        tarvic::testing::WriteDicomSeries(tilted, folder);
+      },
+      { "not stacked along their normal" } },
+    { "a slice cut short",
+      [](const fs::path & folder) { fs::resize_file(folder / "slice-3.dcm", fs::file_size(folder / "slice-3.dcm") - 40); },
+      { "slice-3.dcm" } },
+  };
+  for (const Case & c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    TemporaryFolder folder("orva-dicom-bad");
+    tarvic::testing::WriteDicomSeries(DicomSeriesSpec(), folder.Path());
+    c.spoil(folder.Path());
+    auto storage = orva::StandaloneDataStorage::New();
+    const std::string chosen = (folder / "slice-0.dcm").string();
+    std::vector<std::string> said = c.said;
+    said.push_back("Could not read the DICOM series of \"" + chosen + "\"");
+    ExpectThrowMentioning([&] { orva::IOUtil::Load(chosen, *storage); }, said);
+    EXPECT_TRUE(storage->GetAll()->empty());
+  }
+}
+
+/** The pixels of one DICOM file as GDCM reads it. */
+std::vector<unsigned short> SlicePixels(const fs::path & file)
+{
+  itk::GDCMImageIO::Pointer io = itk::GDCMImageIO::New();
+  io->SetFileName(file.string());
+  io->ReadImageInformation();
+  std::vector<unsigned short> pixels(io->GetImageSizeInPixels());
+  io->Read(pixels.data());
+  return pixels;
+}
+
+TEST(DicomSeries, TheStandInServersMrSlicesLoadAsOneVolume)
+{
+  TemporaryFolder folder("orva-dicom-mr");
+  const tarvic::testing::ProgramRun written = tarvic::testing::RunProgram(TARVIC_SYSTEM_PYTHON,
+                                                                          { "-B", TARVIC_XNAT_DICOM_SLICES_WRITER,
+                                                                            folder.Path().string(), "--series", "4",
+                                                                            "--instances", "3", "1", "4", "2", "--rows", "6",
+                                                                            "--columns", "5" },
+                                                                          folder.Path());
+  ASSERT_EQ(written.exitStatus, 0) << written.err;
+  auto storage = orva::StandaloneDataStorage::New();
+  const auto loaded = orva::IOUtil::Load((folder / "3.dcm").string(), *storage);
+  ASSERT_EQ(loaded->Size(), 1u);
+  EXPECT_EQ(loaded->front()->GetName(), "synthetic series 4");
+  const orva::Image * image = ImageOf(loaded->front());
+  ASSERT_TRUE(image);
+  ASSERT_EQ(image->GetDimension(0), 5u);
+  ASSERT_EQ(image->GetDimension(1), 6u);
+  ASSERT_EQ(image->GetDimension(2), 4u);
+  // One millimetre apart along z from instance 1 at z = 1, 0.5 mm pixels.
+  const orva::BaseGeometry & geometry = *image->GetGeometry();
+  EXPECT_NEAR(geometry.GetOrigin()[2], 1.0, 1e-6);
+  EXPECT_NEAR(geometry.GetSpacing()[0], 0.5, 1e-6);
+  EXPECT_NEAR(geometry.GetSpacing()[2], 1.0, 1e-6);
+  EXPECT_NEAR(geometry.GetDirection()(2, 2), 1.0, 1e-6);
+  // Slice k of the volume is instance k + 1.
+  const auto * voxels = static_cast<const unsigned short *>(image->GetData());
+  for (unsigned int k = 0; k < 4; ++k)
+  {
+    const std::vector<unsigned short> slice = SlicePixels(folder / (std::to_string(k + 1) + ".dcm"));
+    EXPECT_TRUE(std::equal(slice.begin(), slice.end(), voxels + k * 30)) << k;
+  }
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+#ifndef tarvicDicomSeries_h
+#define tarvicDicomSeries_h
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tarvic::testing
+{
+
+/** A small CT-like DICOM series: one file per slice (CT Image Storage, 16-bit signed pixels) with
+ *  Image Position and Orientation (Patient), Pixel Spacing, Series Instance UID and Series
+ *  Description, as a scanner writes it. Slice k lies at origin + k * sliceSpacing * normal, the
+ *  normal being rowDirection x columnDirection, plus k * drift (a slice offset across the normal,
+ *  as a tilted gantry gives). */
+struct DicomSeriesSpec
+{
+  unsigned int columns = 8; // along rowDirection
+  unsigned int rows = 6;    // along columnDirection
+  unsigned int slices = 5;
+  double columnSpacing = 0.5; // between neighbouring columns
+  double rowSpacing = 0.75;   // between neighbouring rows
+  double sliceSpacing = 2.0;
+  std::array<double, 3> origin{ -20.0, 15.0, 40.0 };
+  std::array<double, 3> rowDirection{ 1.0, 0.0, 0.0 };
+  std::array<double, 3> columnDirection{ 0.0, 1.0, 0.0 };
+  std::array<double, 3> drift{ 0.0, 0.0, 0.0 };
+  std::string seriesUid = "1.2.826.0.1.3680043.9.7433.1.1";
+  std::string description = "Head CT"; // empty: no Series Description
+  unsigned int firstSlice = 0;         // the number of the first slice written (its position and values)
+  std::vector<unsigned int> omitted;   // slice numbers left out
+  /** The file name of slice k; by default "slice-<k>.dcm". */
+  std::function<std::string(unsigned int)> fileName;
+  /** The value of pixel (x, y) of slice k; by default DicomPixelValue. */
+  std::function<short(unsigned int x, unsigned int y, unsigned int k)> pixelValue;
+
+  /** The unit normal of the slices. */
+  std::array<double, 3> Normal() const;
+  /** Image Position (Patient) of slice k. */
+  std::array<double, 3> Position(unsigned int k) const;
+};
+
+/** The value of pixel (column x, row y) of slice k: 100 k + 10 y + x, so that a reader's order of
+ *  slices and axes shows in its voxels. */
+short DicomPixelValue(unsigned int x, unsigned int y, unsigned int k);
+
+/** Writes the slices firstSlice ... firstSlice + slices - 1 (but the omitted ones) into `folder`
+ *  with ITK's GDCM image IO; returns their paths in slice order. */
+std::vector<std::filesystem::path> WriteDicomSeries(const DicomSeriesSpec & spec, const std::filesystem::path & folder);
+
+} // namespace tarvic::testing
+
+#endif
