@@ -6,7 +6,9 @@
 
 #include "lumlog.h"
 
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QSet>
 
 #include <itkMacro.h>
 
@@ -15,14 +17,24 @@ orva::DataStorage::SetOfObjects::Pointer QorvaIOUtil::Load(const QStringList & p
 {
   orva::DataStorage::SetOfObjects::Pointer loaded = orva::DataStorage::SetOfObjects::New();
   QStringList failures;
+  QSet<QString> alreadyRead; // the other files of series read so far (absolute paths)
   for (const QString & path : paths)
   {
+    if (alreadyRead.contains(QFileInfo(path).absoluteFilePath()))
+    {
+      LUM_INFO << "Not loaded again: " << path << " is a slice of a series loaded already";
+      continue;
+    }
     try
     {
       orva::DataStorage::SetOfObjects::Pointer nodes = orva::IOUtil::Load(path.toStdString(), storage);
       for (const orva::DataNode::Pointer & node : *nodes)
       {
         loaded->push_back(node);
+        for (const std::string & file : orva::IOUtil::GetFilesRead(*node->GetData()))
+        {
+          alreadyRead.insert(QFileInfo(QString::fromStdString(file)).absoluteFilePath());
+        }
       }
       LUM_INFO << "Loaded " << path;
     }
