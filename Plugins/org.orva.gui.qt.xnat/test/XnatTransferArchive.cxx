@@ -13,15 +13,10 @@ using tarvic::testing::XnatTestScope;
 namespace xnatplugintest
 {
 
-namespace
-{
-
-QJsonObject File(const QString & name, const QByteArray & bytes)
+QJsonObject ArchiveFile(const QString & name, const QByteArray & bytes)
 {
   return QJsonObject{ { "name", name }, { "base64", QString::fromLatin1(bytes.toBase64()) } };
 }
-
-} // namespace
 
 QByteArray Nrrd(char value)
 {
@@ -29,20 +24,8 @@ QByteArray Nrrd(char value)
          QByteArray(8, value);
 }
 
-QString WriteTransferArchive(const QTemporaryDir & folder)
+QString WriteArchive(const QTemporaryDir & folder, const QJsonObject & experiment)
 {
-  const QJsonObject dicom{ { "label", "DICOM" },
-                           { "format", "DICOM" },
-                           { "files", QJsonArray{ File("b-2.nrrd", Nrrd(2)), File("a-1.nrrd", Nrrd(1)),
-                                                  File("C-3.nrrd", Nrrd(3)) } } };
-  const QJsonObject experiment{
-    { "label", "E1" },
-    { "xsiType", "xnat:mrSessionData" },
-    { "scans",
-      QJsonArray{ QJsonObject{
-        { "ID", "1" }, { "type", "T1w" }, { "xsiType", "xnat:mrScanData" }, { "resources", QJsonArray{ dicom } } } } },
-    { "resources", QJsonArray{ QJsonObject{ { "label", "R1" }, { "files", QJsonArray{ File("mask.nrrd", Nrrd(7)) } } } } }
-  };
   const QJsonObject archive{
     { "version", "1.8.10" },
     { "users", QJsonObject{ { XnatTestScope::User(), XnatTestScope::Password() } } },
@@ -57,6 +40,24 @@ QString WriteTransferArchive(const QTemporaryDir & folder)
   file.open(QIODevice::WriteOnly);
   file.write(QJsonDocument(archive).toJson());
   return path;
+}
+
+QString WriteTransferArchive(const QTemporaryDir & folder)
+{
+  const QJsonObject dicom{ { "label", "DICOM" },
+                           { "format", "DICOM" },
+                           { "files", QJsonArray{ ArchiveFile("b-2.nrrd", Nrrd(2)), ArchiveFile("a-1.nrrd", Nrrd(1)),
+                                                  ArchiveFile("C-3.nrrd", Nrrd(3)) } } };
+  const QJsonObject experiment{
+    { "label", "E1" },
+    { "xsiType", "xnat:mrSessionData" },
+    { "scans",
+      QJsonArray{ QJsonObject{
+        { "ID", "1" }, { "type", "T1w" }, { "xsiType", "xnat:mrScanData" }, { "resources", QJsonArray{ dicom } } } } },
+    { "resources",
+      QJsonArray{ QJsonObject{ { "label", "R1" }, { "files", QJsonArray{ ArchiveFile("mask.nrrd", Nrrd(7)) } } } } }
+  };
+  return WriteArchive(folder, experiment);
 }
 
 } // namespace xnatplugintest

@@ -5,6 +5,7 @@
 // downloads and uploads.
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 class QTemporaryDir;
@@ -14,6 +15,16 @@ namespace xnatplugintest
 
 /** A small image in NRRD (2 x 2 x 2 voxels of `value`), a format the platform reads. */
 QByteArray Nrrd(char value);
+
+/** A file of an archive description with these bytes. */
+QJsonObject ArchiveFile(const QString & name, const QByteArray & bytes);
+
+/** Writes, into `folder`, an archive of one project P1 with the subject S1 and its experiment
+ *  `experiment`, with the test user; returns the archive file's path. */
+QString WriteArchive(const QTemporaryDir & folder, const QJsonObject & experiment);
+
+/** A file of an archive description with these bytes. */
+QJsonObject ArchiveFile(const QString & name, const QByteArray & bytes);
 
 /** Writes, into `folder`, an archive of one project P1 with the subject S1 and its experiment E1:
  *  the resource R1 with one image "mask.nrrd", and the scan 1 whose DICOM resource holds three
