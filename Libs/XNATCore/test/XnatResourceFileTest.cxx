@@ -174,7 +174,7 @@ TEST_F(XnatResourceFiles, SavingAFileUploadsItInTheBodyAndOverwritesOnlyWhenAske
     }
     const Failure failure = FailureOf([&] { file->save(c.overwrite); });
     const QString path = xnattest::DICOM + QStringLiteral("/files/") + name;
-    QStringList expected{ "GET " + path, "PUT " + path };
+    QStringList expected{ "HEAD " + path, "PUT " + path }; // the server's copy is never fetched
     if (c.stored)
     {
       EXPECT_TRUE(failure.name.isEmpty()) << failure.message.toStdString();

@@ -224,9 +224,11 @@ TEST_F(XnatSessionRequests, AnUploadIsCheckedAgainstTheDigestTheServerLists)
 {
   Open();
   const QString upload = xnattest::P1 + QStringLiteral("/resources/upload");
+  const QByteArray content = "Kidney masks, both sides.\n";
+  const QString md5 = QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex());
   const DigestCase cases[] = {
     { "lower", true, QString() },
-    { "upper", false, QString() },
+    { "upper", true, QString() }, // the same number: a correct upload stays
     { "wrong", false, QString() },
     { "missing", true, QStringLiteral("Could not validate file upload! Remote MD5: 0") },
   };
@@ -236,7 +238,7 @@ TEST_F(XnatSessionRequests, AnUploadIsCheckedAgainstTheDigestTheServerLists)
     scope.SetKnobs(QJsonObject{ { "digest", c.digest } });
     scope.ClearRequestLog();
     const QString name = QStringLiteral("%1.txt").arg(QLatin1String(c.digest));
-    UploadTree tree(session, folder.path(), name, "Kidney masks, both sides.\n");
+    UploadTree tree(session, folder.path(), name, content);
     xnattest::MessageLog messages;
     const Failure failure = FailureOf([&] {
       session.upload(tree.file, { { QStringLiteral("inbody"), QStringLiteral("true") } });
@@ -250,8 +252,13 @@ TEST_F(XnatSessionRequests, AnUploadIsCheckedAgainstTheDigestTheServerLists)
     else
     {
       expected << "DELETE " + upload + "/files/" + name;
+      QByteArray wrong = QByteArray::fromHex(md5.toLatin1());
+      wrong[15] = char(wrong[15] ^ 1); // the server's lie: the last bit flipped
       EXPECT_EQ(failure.name, QStringLiteral("zorbXnatException"));
-      EXPECT_EQ(failure.message, QStringLiteral("Upload failed! An error occurred during file upload."));
+      EXPECT_EQ(failure.message, QStringLiteral("Upload failed! An error occurred during file upload. The server holds "
+                                                "the file \"%1\" with the MD5 digest %2, but the local file has %3; the "
+                                                "file was removed from the server again.")
+                                   .arg(name, QString::fromLatin1(wrong.toHex()), md5));
       EXPECT_TRUE(tree.resource->children().isEmpty()); // erased: out of the tree, for the caller to delete
       delete tree.file;
     }
@@ -284,8 +291,15 @@ TEST_F(XnatSessionRequests, UploadsThatCannotBeCheckedLeaveTheServerAlone)
   const Failure refused = FailureOf([&] {
     session.upload(existing, { { QStringLiteral("inbody"), QStringLiteral("true") } });
   });
+  // The conflict is named, with what the server said.
   EXPECT_EQ(refused.name, QStringLiteral("zorbRuntimeException"));
-  EXPECT_TRUE(refused.message.startsWith(QStringLiteral("Error uploading file! {"))) << refused.message.toStdString();
+  EXPECT_TRUE(refused.message.startsWith(QStringLiteral("Error uploading file! The file \"1-001.dcm\" already exists "
+                                                        "on the server; it is replaced only when overwriting is asked "
+                                                        "for. {")))
+    << refused.message.toStdString();
+  EXPECT_TRUE(refused.message.endsWith(QStringLiteral("(HTTP 409, the server said: \"Conflict File already exists: "
+                                                      "1-001.dcm\")")))
+    << refused.message.toStdString();
   EXPECT_EQ(Requests().size(), 1);
   EXPECT_EQ(scope.RequestLog().first().status, QStringLiteral("409"));
 }
