@@ -12,7 +12,9 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -97,6 +99,68 @@ TEST_F(XnatSessionRequests, EachFailureIsThrownWithTheMessageOfItsOperation)
     scope.SetRules({});
   }
   EXPECT_FALSE(QFile::exists(target)); // a failed download leaves no file
+}
+
+struct StallCase
+{
+  const char * what;
+  QJsonObject rule;
+  bool download; // else a listing
+  bool fails;
+};
+
+TEST_F(XnatSessionRequests, AStalledRequestFailsWithATimeOutAndLeavesNothingAtTheTarget)
+{
+  zorbXnatLoginProfile profile = xnattest::ProfileFor(scope);
+  EXPECT_EQ(profile.timeOutSeconds(), 120);
+  profile.setTimeOutSeconds(1);
+  zorbXnatSession impatient(profile);
+  impatient.open();
+  const QString file = xnattest::DICOM + QStringLiteral("/files/1-001.dcm");
+  const QString target = folder.filePath(QStringLiteral("1-001.dcm"));
+  const StallCase cases[] = {
+    { "a listing held", { { "path", "^/data/archive/projects$" }, { "hang", true } }, false, true },
+    { "a download that stops after its first piece",
+      { { "path", "1-001.dcm$" }, { "trickle", QJsonObject{ { "bytes", 1024 }, { "intervalMs", 2500 } } } },
+      true,
+      true },
+    // (A transfer that keeps moving for longer than the time-out is never cut: the REST client's
+    // own test shows it with a time-out below a second.)
+    { "a download of the same file that is not held", {}, true, false },
+  };
+  for (const StallCase & c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    scope.SetRules(c.rule.isEmpty() ? QJsonArray() : QJsonArray{ c.rule });
+    QElapsedTimer clock;
+    clock.start();
+    const Failure failure = FailureOf([&] {
+      if (c.download)
+      {
+        impatient.download(target, file);
+      }
+      else
+      {
+        impatient.httpSync(impatient.httpGet(QStringLiteral("/data/archive/projects")));
+      }
+    });
+    if (c.fails)
+    {
+      EXPECT_EQ(failure.name, QStringLiteral("zorbXnatTimeoutException"));
+      EXPECT_TRUE(failure.message.contains(QStringLiteral("The server did not answer: nothing arrived or left for 1 s.")))
+        << failure.message.toStdString();
+      EXPECT_LT(clock.elapsed(), 5000);
+      EXPECT_FALSE(QFile::exists(target)); // nothing partial stands at the target's name
+    }
+    else
+    {
+      EXPECT_TRUE(failure.name.isEmpty()) << failure.message.toStdString();
+      EXPECT_EQ(QFileInfo(target).size(), 2048);
+    }
+    EXPECT_TRUE(impatient.isOpen()); // a time-out does not end the session
+  }
+  scope.SetRules({});
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{ "1-001.dcm" });
 }
 
 TEST_F(XnatSessionRequests, ARejectedCookieClosesTheSessionBeforeTheExceptionLeaves)
