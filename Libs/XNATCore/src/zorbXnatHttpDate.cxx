@@ -6,8 +6,9 @@ namespace
 {
 int monthOf(const QString & name)
 {
-  static const char * const months[] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+  static const char * const months[] = {
+    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"
+  };
   for (int month = 0; month < 12; ++month)
   {
     if (name.compare(QLatin1String(months[month]), Qt::CaseInsensitive) == 0)

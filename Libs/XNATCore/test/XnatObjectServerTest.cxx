@@ -1,8 +1,8 @@
 // The object base against the stand-in server: lazy fetching, the server's last-modified time,
 // the default save, erasing, and resource folders.
 #include "XnatSessionFixture.h"
-#include "zorbXnatDefaultSchemaTypes.h"
 #include "zorbXnatDataModel.h"
+#include "zorbXnatDefaultSchemaTypes.h"
 #include "zorbXnatProject.h"
 #include "zorbXnatResource.h"
 #include "zorbXnatResourceFolder.h"
@@ -101,8 +101,8 @@ TEST_F(XnatObjectServer, TheServersLastModifiedTimeInEachHttpDateForm)
     SCOPED_TRACE(form);
     scope.SetKnobs(QJsonObject{ { "lastModified", form } });
     EXPECT_EQ(project->lastModifiedTimeOnServer(), written);
-    const QList<zorbXnatObject *> listed =
-      session.httpResults(session.httpGet(xnattest::P1 + QStringLiteral("/subjects")), zorbXnatDefaultSchemaTypes::XSI_SUBJECT);
+    const QList<zorbXnatObject *> listed = session.httpResults(session.httpGet(xnattest::P1 + QStringLiteral("/subjects")),
+                                                               zorbXnatDefaultSchemaTypes::XSI_SUBJECT);
     ASSERT_FALSE(listed.isEmpty());
     EXPECT_EQ(listed.first()->lastModifiedTime(), written);
     qDeleteAll(listed);

@@ -64,11 +64,16 @@ TEST(XnatConnectionPreferencePage, KeysAreTheLabelTextsAndAnEmptyNodeLeavesTheSw
     const char * label;
     QString key;
   } table[] = {
-    { "xnatHostAddressLabel", Keys::ServerAddress },   { "xnatPortLabel", Keys::Port },
-    { "xnatUsernameLabel", Keys::Username },           { "xnatPasswortLabel", Keys::Password },
-    { "xnatDownloadPathLabel", Keys::DownloadPath },   { "xnatCaCertificatesLabel", Keys::CaCertificates },
-    { "proxyAddressLabel", Keys::ProxyServerAddress }, { "proxyPortLabel", Keys::ProxyPort },
-    { "proxyUsernameLabel", Keys::ProxyUsername },     { "proxyPasswordLabel", Keys::ProxyPassword },
+    { "xnatHostAddressLabel", Keys::ServerAddress },
+    { "xnatPortLabel", Keys::Port },
+    { "xnatUsernameLabel", Keys::Username },
+    { "xnatPasswortLabel", Keys::Password },
+    { "xnatDownloadPathLabel", Keys::DownloadPath },
+    { "xnatCaCertificatesLabel", Keys::CaCertificates },
+    { "proxyAddressLabel", Keys::ProxyServerAddress },
+    { "proxyPortLabel", Keys::ProxyPort },
+    { "proxyUsernameLabel", Keys::ProxyUsername },
+    { "proxyPasswordLabel", Keys::ProxyPassword },
     { "xnatTimeOutLabel", Keys::TimeOut },
   };
   for (const auto & row : table)

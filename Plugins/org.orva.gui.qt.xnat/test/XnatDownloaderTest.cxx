@@ -251,7 +251,9 @@ TEST_F(XnatDownloader, ARefusedOrLyingDownloadLeavesNoFolderItMade)
   zorbXnatObject * scan = Scan();
   zorbXnatObject * mask = MaskFile();
   ASSERT_TRUE(scan && mask);
-  const QJsonObject notAZip{ { "query", QJsonObject{ { "format", "zip" } } }, { "status", 200 }, { "body", "<html>busy</html>" } };
+  const QJsonObject notAZip{ { "query", QJsonObject{ { "format", "zip" } } },
+                             { "status", 200 },
+                             { "body", "<html>busy</html>" } };
   const LieCase cases[] = {
     { "a zip that is none", QJsonObject{ { "rules", QJsonArray{ notAZip } } }, true, "no zip archive" },
     { "a series whose catalogue lies", QJsonObject{ { "digest", "wrong" } }, true, "but the server lists" },
