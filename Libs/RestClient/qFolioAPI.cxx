@@ -232,6 +232,17 @@ QUuid qFolioAPI::head(const QString & resource, const Parameters & parameters, c
     sendRequest(QNetworkAccessManager::HeadOperation, createUrl(resource, parameters), rawHeaders));
 }
 
+QUuid qFolioAPI::probe(const QString & resource, const Parameters & parameters, const RawHeaders & rawHeaders)
+{
+  Q_D(qFolioAPI);
+  QNetworkReply * reply = sendRequest(QNetworkAccessManager::GetOperation, createUrl(resource, parameters), rawHeaders);
+  // Nothing of the body is wanted: a small read buffer keeps the network layer from taking in
+  // more than a few pieces of it before the headers are seen.
+  reply->setReadBufferSize(1 << 14);
+  connect(reply, &QNetworkReply::metaDataChanged, d, &qFolioAPIPrivate::skipBody);
+  return qFolioAPIPrivate::queryIdOf(reply);
+}
+
 QUuid qFolioAPI::put(const QString & resource, const Parameters & parameters, const RawHeaders & rawHeaders)
 {
   return qFolioAPIPrivate::queryIdOf(
@@ -346,6 +357,7 @@ bool qFolioAPI::sync(const QUuid & queryId, QList<QVariantMap> & result)
   {
     d->Error = ErrorUnknownQuery;
     d->ErrorString = QStringLiteral("Unknown uuid %1").arg(queryId.toString());
+    d->ErrorHttpStatus = 0;
     return false;
   }
   const bool succeeded = queryResult->waitForDone();
@@ -358,6 +370,7 @@ bool qFolioAPI::sync(const QUuid & queryId, QList<QVariantMap> & result)
     maps.prepend(errorMap);
     d->Error = queryResult->errorType();
     d->ErrorString = queryResult->error();
+    d->ErrorHttpStatus = queryResult->httpStatus();
   }
   result = maps;
   delete queryResult;
@@ -372,6 +385,7 @@ qFolioResult * qFolioAPI::takeResult(const QUuid & queryId)
   {
     d->Error = ErrorUnknownQuery;
     d->ErrorString = QStringLiteral("Unknown uuid %1").arg(queryId.toString());
+    d->ErrorHttpStatus = 0;
     return nullptr;
   }
   const bool succeeded = queryResult->waitForDone();
@@ -382,6 +396,7 @@ qFolioResult * qFolioAPI::takeResult(const QUuid & queryId)
   }
   d->Error = queryResult->errorType();
   d->ErrorString = queryResult->error();
+  d->ErrorHttpStatus = queryResult->httpStatus();
   delete queryResult;
   return nullptr;
 }
@@ -396,6 +411,12 @@ QString qFolioAPI::errorString() const
 {
   Q_D(const qFolioAPI);
   return d->ErrorString;
+}
+
+int qFolioAPI::errorHttpStatus() const
+{
+  Q_D(const qFolioAPI);
+  return d->ErrorHttpStatus;
 }
 
 // Helpers ---------------------------------------------------------------------------------------

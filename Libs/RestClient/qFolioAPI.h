@@ -87,6 +87,11 @@ public:
              const RawHeaders & rawHeaders = RawHeaders());
   QUuid del(const QString & resource, const Parameters & parameters = Parameters(),
             const RawHeaders & rawHeaders = RawHeaders());
+  /** GET of which only the status counts: the reply is aborted as soon as its headers say it
+   *  succeeded, so that the body (which may be a large file) never travels. The query succeeds
+   *  with no result maps, or fails as any GET does. */
+  QUuid probe(const QString & resource, const Parameters & parameters = Parameters(),
+              const RawHeaders & rawHeaders = RawHeaders());
   /** PUT of the whole file `fileName`, streamed from the file. */
   QUuid upload(const QString & fileName, const QString & resource, const Parameters & parameters = Parameters(),
                const RawHeaders & rawHeaders = RawHeaders());
@@ -103,10 +108,13 @@ public:
   /** Kind and text of the last failure met by `sync` or `takeResult`. */
   ErrorType error() const;
   QString errorString() const;
+  /** The HTTP status of that failure; 0 when the failure had none (no reply from a server). */
+  int errorHttpStatus() const;
 
   QString serverUrl() const;
   void setServerUrl(const QString & serverUrl);
-  /** Milliseconds a request may take from its sending; 0 or less: no limit. */
+  /** Milliseconds a request may stand still (no byte received or sent) before it is ended and
+   *  fails with ErrorTimeout; 0 or less: no limit. */
   int timeOut() const;
   void setTimeOut(int milliseconds);
   /** Headers sent with every request; a header of the call replaces one of the same name. */

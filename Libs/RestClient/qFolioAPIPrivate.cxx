@@ -2,8 +2,18 @@
 
 #include "qFolioResult.h"
 
+#include <QRegularExpression>
 #include <QSslSocket>
 #include <QTimer>
+
+namespace
+{
+/** How much of an error reply's body is read for its text, and how much of that text is kept. */
+const int errorBodyBytes = 4096;
+const int errorTextLength = 300;
+/** The name of a reply's stall timer (the network layer gives replies timers of its own). */
+const char * const stallTimerName = "qFolioStallTimer";
+} // namespace
 
 qFolioAPIPrivate::qFolioAPIPrivate(qFolioAPI * q)
   : q_ptr(q)
@@ -54,14 +64,77 @@ void qFolioAPIPrivate::registerQuery(QNetworkReply * reply)
 {
   if (TimeOut > 0)
   {
+    // A stall timer: every byte that arrives or leaves starts it anew, so only a request that
+    // stands still for the whole time-out is ended, never a long transfer that keeps moving.
     auto timer = new QTimer(reply);
+    timer->setObjectName(QLatin1String(stallTimerName));
     timer->setSingleShot(true);
     connect(timer, &QTimer::timeout, this, &qFolioAPIPrivate::queryTimeOut);
+    connect(reply, &QNetworkReply::downloadProgress, this, &qFolioAPIPrivate::queryProgress);
+    connect(reply, &QNetworkReply::uploadProgress, this, &qFolioAPIPrivate::queryProgress);
     timer->start(TimeOut);
   }
   const QUuid queryId = QUuid::createUuid();
   reply->setProperty("uuid", queryId.toString());
   Results.insert(queryId, new qFolioResult(queryId));
+}
+
+int qFolioAPIPrivate::httpStatusOf(const QNetworkReply * reply)
+{
+  return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+QString qFolioAPIPrivate::plainReplyText(const QByteArray & body)
+{
+  static const QRegularExpression hidden(QStringLiteral("<(head|script|style)\\b.*?</\\1\\s*>"),
+                                         QRegularExpression::CaseInsensitiveOption |
+                                           QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+  static const QRegularExpression blanks(QStringLiteral("\\s+"));
+  QString text = QString::fromUtf8(body);
+  text.remove(hidden);
+  text.replace(tag, QStringLiteral(" "));
+  text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+  text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+  text.replace(QLatin1String("&quot;"), QLatin1String("\""));
+  text.replace(QLatin1String("&#39;"), QLatin1String("'"));
+  text.replace(QLatin1String("&#x27;"), QLatin1String("'"));
+  text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+  text = text.replace(blanks, QStringLiteral(" ")).trimmed();
+  QString escaped;
+  for (const QChar c : qAsConst(text))
+  {
+    if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+    {
+      escaped += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    else
+    {
+      escaped += c;
+    }
+  }
+  if (escaped.size() > errorTextLength)
+  {
+    escaped = escaped.left(errorTextLength - 3) + QStringLiteral("...");
+  }
+  return escaped;
+}
+
+QString qFolioAPIPrivate::failureText(QNetworkReply * reply, const QByteArray & body)
+{
+  QString text = QString::number(int(reply->error())) + QStringLiteral(": ") + reply->errorString();
+  const int status = httpStatusOf(reply);
+  if (status >= 400)
+  {
+    text += QStringLiteral(" (HTTP %1").arg(status);
+    const QString said = plainReplyText(body);
+    if (!said.isEmpty())
+    {
+      text += QStringLiteral(", the server said: \"%1\"").arg(said);
+    }
+    text += QLatin1Char(')');
+  }
+  return text;
 }
 
 void qFolioAPIPrivate::processReply(QNetworkReply * reply)
@@ -82,7 +155,18 @@ void qFolioAPIPrivate::processReply(QNetworkReply * reply)
   if (result)
   {
     const QNetworkReply::NetworkError code = reply->error();
-    if (deviceFailed)
+    result->m_HttpStatus = httpStatusOf(reply);
+    if (reply->property("bodySkipped").toBool())
+    {
+      result->setResult(QList<QVariantMap>());
+    }
+    else if (reply->property("stalled").toBool())
+    {
+      result->setError(errorText(queryId, QStringLiteral("The server did not answer: nothing arrived or left for %1 s.")
+                                            .arg(double(TimeOut) / 1000.0)),
+                       qFolioAPI::ErrorTimeout);
+    }
+    else if (deviceFailed)
     {
       result->setError(errorText(queryId, QStringLiteral("Could not write the downloaded data!")), qFolioAPI::ErrorFile);
     }
@@ -101,7 +185,9 @@ void qFolioAPIPrivate::processReply(QNetworkReply * reply)
       {
         kind = qFolioAPI::ErrorAuthentication;
       }
-      result->setError(errorText(queryId, QString::number(int(code)) + QStringLiteral(": ") + reply->errorString()), kind);
+      // The body of a failed reply is never parsed; only its start is read for the message.
+      const QByteArray body = writer ? writer->m_ErrorBody : reply->read(errorBodyBytes);
+      result->setError(errorText(queryId, failureText(reply, body)), kind);
     }
     else
     {
@@ -122,6 +208,22 @@ void qFolioAPIPrivate::queryTimeOut()
   auto reply = timer ? qobject_cast<QNetworkReply *>(timer->parent()) : nullptr;
   if (reply)
   {
+    reply->setProperty("stalled", true);
+    reply->abort();
+  }
+}
+
+void qFolioAPIPrivate::skipBody()
+{
+  auto reply = qobject_cast<QNetworkReply *>(sender());
+  if (!reply || reply->isFinished())
+  {
+    return;
+  }
+  const int status = httpStatusOf(reply);
+  if (status >= 200 && status < 300)
+  {
+    reply->setProperty("bodySkipped", true);
     reply->abort();
   }
 }
@@ -129,7 +231,7 @@ void qFolioAPIPrivate::queryTimeOut()
 void qFolioAPIPrivate::queryProgress(qint64, qint64)
 {
   auto reply = qobject_cast<QNetworkReply *>(sender());
-  auto timer = reply ? reply->findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  auto timer = reply ? reply->findChild<QTimer *>(QLatin1String(stallTimerName), Qt::FindDirectChildrenOnly) : nullptr;
   if (timer)
   {
     timer->start();

@@ -33,8 +33,16 @@ public:
   /** "<id>: <text>", the form of every error text of a query. */
   static QString errorText(const QUuid & queryId, const QString & text);
 
-  /** Gives a sent reply its time-out timer, its id and its entry in the result table. */
+  /** Gives a sent reply its stall timer, its id and its entry in the result table. */
   void registerQuery(QNetworkReply * reply);
+  /** The error text of a failed reply: "<code>: <network text>", then, for an HTTP error status,
+   *  that status and the start of the server's own reply as plain text. */
+  static QString failureText(QNetworkReply * reply, const QByteArray & body);
+  /** The server's reply text as one line of plain text: markup removed, blanks joined, control
+   *  characters escaped, shortened. */
+  static QString plainReplyText(const QByteArray & body);
+  /** The HTTP status of a reply; 0 when none arrived. */
+  static int httpStatusOf(const QNetworkReply * reply);
 
   QString ServerUrl;
   QNetworkAccessManager * NetworkManager = nullptr;
@@ -43,6 +51,7 @@ public:
   bool SuppressSslErrors = false;
   qFolioAPI::ErrorType Error = qFolioAPI::ErrorNone;
   QString ErrorString = QStringLiteral("Unknown error");
+  int ErrorHttpStatus = 0;
   QHash<QUuid, qFolioResult *> Results;
   QString CaBundle;
   // Used for https requests while a CA bundle is set. Made only then: a TLS configuration sets up
@@ -53,6 +62,8 @@ public slots:
   void processReply(QNetworkReply * reply);
   void queryTimeOut();
   void queryProgress(qint64 bytesReceived, qint64 bytesTotal);
+  /** Ends a GET whose body is not wanted once its headers are in with a success status. */
+  void skipBody();
   void downloadProgress(qint64 bytesReceived, qint64 bytesTotal);
   void uploadProgress(qint64 bytesSent, qint64 bytesTotal);
   void onSslErrors(QNetworkReply * reply, QList<QSslError> errors);

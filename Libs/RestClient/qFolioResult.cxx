@@ -47,6 +47,11 @@ qFolioAPI::ErrorType qFolioResult::errorType() const
   return m_ErrorType;
 }
 
+int qFolioResult::httpStatus() const
+{
+  return m_HttpStatus;
+}
+
 bool qFolioResult::waitForDone()
 {
   if (!m_Done)
@@ -87,6 +92,11 @@ void qFolioResult::downloadReadyRead()
     return;
   }
   const QByteArray data = reply->readAll();
+  if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() >= 400)
+  {
+    m_ErrorBody.append(data.left(qMax(0, 4096 - m_ErrorBody.size())));
+    return;
+  }
   if (!data.isEmpty() && m_Device->write(data) != data.size())
   {
     m_DeviceFailed = true;

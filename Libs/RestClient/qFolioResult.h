@@ -25,6 +25,8 @@ public:
   qFolioAPI::RawHeaders rawHeaders() const;
   QString error() const;
   qFolioAPI::ErrorType errorType() const;
+  /** The reply's HTTP status; 0 when no status arrived (or the query never reached a server). */
+  int httpStatus() const;
 
   /** Waits in a nested event loop until the result is done; true when it holds no error. */
   bool waitForDone();
@@ -36,7 +38,8 @@ public slots:
   void setResult();
   void setResult(const QList<QVariantMap> & result);
   void setError(const QString & error, qFolioAPI::ErrorType errorType = qFolioAPI::ErrorNone);
-  /** Writes everything the sending reply holds into the device. */
+  /** Writes everything the sending reply holds into the device (the body of an error status
+   *  goes to the error text instead). */
   void downloadReadyRead();
   void downloadFinished();
   void uploadFinished();
@@ -56,6 +59,8 @@ private:
   bool m_Done = false;
   QPointer<QIODevice> m_Device; // not owned
   bool m_DeviceFailed = false;
+  int m_HttpStatus = 0;
+  QByteArray m_ErrorBody; // the start of an error reply's body, which never reaches the device
 };
 
 #endif

@@ -364,6 +364,7 @@ QList<XnatLoggedRequest> XnatTestScope::RequestLog() const
     request.connection = entry.value(QStringLiteral("connection")).toString();
     request.tls = entry.value(QStringLiteral("tls")).toBool();
     request.bodyBytes = static_cast<long long>(entry.value(QStringLiteral("bodyBytes")).toDouble());
+    request.sentBytes = static_cast<long long>(entry.value(QStringLiteral("sentBytes")).toDouble());
     const QJsonValue status = entry.value(QStringLiteral("status"));
     request.status = status.isDouble() ? QString::number(status.toInt()) : status.toString();
     for (const QJsonValue & item : entry.value(QStringLiteral("query")).toArray())

@@ -66,6 +66,8 @@ struct XnatLoggedRequest
   QString connection; // client address and port: one per TCP connection
   bool tls = false;
   long long bodyBytes = 0;
+  /** Bytes of the reply's body handed to the connection (less when the client closed first). */
+  long long sentBytes = 0;
 
   /** Values of a header, names compared without regard to case. */
   QList<QByteArray> Header(const QByteArray & name) const;

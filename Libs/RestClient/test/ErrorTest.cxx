@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QNetworkReply>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ TEST(qFolioAPIError, HttpStatusesMapToQtCodesAndKindsWithoutParsingTheBody)
   }
 }
 
-TEST(qFolioAPIError, TheTimeOutAbortsAHungRequestAtAboutItsTime)
+TEST(qFolioAPIError, AStallEndsARequestButAReplyThatKeepsMovingIsNeverCut)
 {
   qFolioTestClient client;
   client.scope.SetRules({ QJsonObject{ { "path", "/data/version" }, { "hang", true } } });
@@ -62,13 +63,68 @@ TEST(qFolioAPIError, TheTimeOutAbortsAHungRequestAtAboutItsTime)
   const qint64 elapsed = clock.elapsed();
   EXPECT_GE(elapsed, 250); // Qt's timers may fire up to 5 % early
   EXPECT_LT(elapsed, 5000);
-  EXPECT_EQ(client.error(), qFolioAPI::ErrorNetwork);
-  EXPECT_TRUE(client.errorString().startsWith(id.toString() + CodeText(QNetworkReply::OperationCanceledError)));
+  EXPECT_EQ(client.error(), qFolioAPI::ErrorTimeout);
+  EXPECT_EQ(client.errorString(),
+            id.toString() + QStringLiteral(": The server did not answer: nothing arrived or left for 0.3 s."));
+
+  // A reply that takes longer than the time-out but keeps sending bytes goes on to its end.
+  client.scope.SetRules({ QJsonObject{ { "path", "files/1-001.dcm$" },
+                                       { "trickle", QJsonObject{ { "bytes", 512 }, { "intervalMs", 150 } } } } });
+  client.setTimeOut(400);
+  QTemporaryDir folder;
+  clock.restart();
+  EXPECT_TRUE(client.sync(client.download(folder.filePath(QStringLiteral("slow.dcm")),
+                                          QStringLiteral("/data/archive/projects/P1/subjects/S01/experiments/S01_MR1/"
+                                                         "scans/1/resources/DICOM/files/1-001.dcm"))))
+    << client.errorString().toStdString();
+  EXPECT_GT(clock.elapsed(), 400);
 
   // No time-out: a slow reply is waited for.
   client.scope.SetRules({ QJsonObject{ { "path", "/data/version" }, { "delayMs", 400 } } });
   client.setTimeOut(0);
   EXPECT_TRUE(client.sync(client.get(QStringLiteral("/data/version"))));
+}
+
+TEST(qFolioAPIError, AnErrorStatusCarriesTheServersOwnTextShortenedAndPlain)
+{
+  struct Case
+  {
+    const char * body;
+    QString said; // what the error text quotes, or empty for nothing
+  };
+  const QString long400(400, QLatin1Char('x'));
+  const Case cases[] = {
+    { "File already exists: kidney.nrrd", QStringLiteral("File already exists: kidney.nrrd") },
+    { "<html><head><title>Status</title><style>p {}</style></head><body><h3>Conflict</h3>\n<p>a &lt;b&gt; &amp; "
+      "c</p></body></html>",
+      QStringLiteral("Conflict a <b> & c") },
+    { "bell\x07 and\ttab", QStringLiteral("bell\\u0007 and tab") },
+    { "", QString() },
+  };
+  for (const Case & c : cases)
+  {
+    SCOPED_TRACE(c.body);
+    qFolioTestClient client;
+    client.scope.SetRules({ QJsonObject{ { "path", "/data/version" }, { "status", 409 }, { "body", c.body } } });
+    const QUuid id = client.get(QStringLiteral("/data/version"));
+    EXPECT_FALSE(client.sync(id));
+    EXPECT_EQ(client.errorHttpStatus(), 409);
+    const QString tail = c.said.isEmpty() ? QStringLiteral(" (HTTP 409)")
+                                          : QStringLiteral(" (HTTP 409, the server said: \"%1\")").arg(c.said);
+    EXPECT_TRUE(client.errorString().startsWith(id.toString() + CodeText(QNetworkReply::ContentConflictError)));
+    EXPECT_TRUE(client.errorString().endsWith(tail)) << client.errorString().toStdString();
+  }
+  // A long text is cut to 300 characters.
+  qFolioTestClient client;
+  client.scope.SetRules({ QJsonObject{ { "path", "/data/version" }, { "status", 500 }, { "body", long400 } } });
+  EXPECT_FALSE(client.sync(client.get(QStringLiteral("/data/version"))));
+  EXPECT_TRUE(client.errorString().endsWith(QStringLiteral("\"") + long400.left(297) + QStringLiteral("...\")")))
+    << client.errorString().toStdString();
+  // A success leaves the status of the last failure; a failure without a reply has none.
+  EXPECT_TRUE(client.sync(client.get(QStringLiteral("/data/auth"))));
+  EXPECT_EQ(client.errorHttpStatus(), 500);
+  EXPECT_FALSE(client.sync(QUuid()));
+  EXPECT_EQ(client.errorHttpStatus(), 0);
 }
 
 TEST(qFolioAPIError, ARefusedConnectionIsANetworkError)

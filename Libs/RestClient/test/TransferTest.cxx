@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -67,12 +68,38 @@ TEST(qFolioAPITransfer, ADownloadOfUnknownSizeReportsNegativeProgress)
   QList<double> progress;
   const QUuid id = client.download(folder.filePath(QStringLiteral("x.dcm")), DICOM + QStringLiteral("/files/1-001.dcm"));
   CollectProgress(client, id, progress);
-  ASSERT_TRUE(client.sync(id));
+  ASSERT_TRUE(client.sync(id)) << client.errorString().toStdString();
   // Until the body has ended its size is unknown (-1): the fractions are negative. (Qt reports
   // progress at most ten times a second, hence the slow trickle.)
   ASSERT_GE(progress.size(), 2);
   EXPECT_LT(progress.first(), 0.0);
   EXPECT_EQ(QFileInfo(folder.filePath(QStringLiteral("x.dcm"))).size(), 2048);
+}
+
+TEST(qFolioAPITransfer, AProbeEndsOnceTheHeadersSaySuccess)
+{
+  qFolioTestClient client;
+  // A slow body: a probe that read it would take over a second.
+  client.scope.SetRules({ QJsonObject{ { "path", "files/1-001.dcm$" },
+                                       { "trickle", QJsonObject{ { "bytes", 256 }, { "intervalMs", 200 } } } } });
+  const QString file = DICOM + QStringLiteral("/files/1-001.dcm");
+  QElapsedTimer clock;
+  clock.start();
+  const QUuid id = client.probe(file);
+  qFolioResult * result = client.takeResult(id);
+  ASSERT_NE(result, nullptr) << client.errorString().toStdString();
+  EXPECT_LT(clock.elapsed(), 1000);
+  EXPECT_TRUE(result->results().isEmpty());
+  EXPECT_EQ(result->httpStatus(), 200);
+  delete result;
+  EXPECT_TRUE(client.parsedBodies.isEmpty());
+  const QList<tarvic::testing::XnatLoggedRequest> log = client.scope.RequestLog();
+  ASSERT_EQ(log.size(), 1);
+  EXPECT_EQ(log.at(0).method, QStringLiteral("GET"));
+  EXPECT_LT(log.at(0).sentBytes, 2048);
+
+  EXPECT_FALSE(client.sync(client.probe(DICOM + QStringLiteral("/files/none.dcm"))));
+  EXPECT_EQ(client.errorHttpStatus(), 404);
 }
 
 TEST(qFolioAPITransfer, ADownloadIntoAMissingFolderSendsNothing)

@@ -16,6 +16,8 @@ public:
   static const QString FILE_FORMAT;
   static const QString FILE_CONTENT;
   static const QString FILE_TAGS;
+  /** "digest": the MD5 digest a file listing gives; a download is checked against it. */
+  static const QString FILE_DIGEST;
 
   explicit zorbXnatFile(zorbXnatObject * parent = nullptr,
                         const QString & schemaType = zorbXnatDefaultSchemaTypes::XSI_FILE);
@@ -41,7 +43,7 @@ public:
 private:
   /** Nothing: a file has no children. */
   void fetchImpl() override;
-  /** The file's bytes. */
+  /** The file's bytes, checked against the listed digest when there is one. */
   void downloadImpl(const QString & fileName) override;
   /** Uploads the local file in the request body ("inbody"), replacing a file of the same name on
    *  the server only when `overwrite` is true, and checks its digest (zorbXnatSession::upload). */

@@ -6,7 +6,7 @@
 #include <QAbstractListModel>
 
 /** The children of one XNAT object as a flat list: Qt::DisplayRole the child's name (its "label"
- *  property when the name is empty), Qt::UserRole (256) the child as "zorbXnatObject*"; the header
+ *  property when the name is empty, its id without either), Qt::UserRole (256) the child as "zorbXnatObject*"; the header
  *  is the root's `childDataType()` ("Unavailable" without a root). Fetches nothing itself. */
 class zorbXnatListModel : public QAbstractListModel
 {

@@ -15,7 +15,8 @@ class zorbXnatLoginProfilePrivate;
  *
  *  Unless `allowUnencryptedConnection` is set (it is not by default), a session refuses to send the
  *  credentials and its cookie over plain http to any machine but this one. A CA bundle (a PEM
- *  file) adds certificates the session trusts for https besides the system's. */
+ *  file) adds certificates the session trusts for https besides the system's. A request that stands
+ *  still for the stall time-out (120 s unless set) fails. */
 class zorbXnatLoginProfile
 {
 public:
@@ -52,6 +53,14 @@ public:
   /** A PEM file of certificates to trust besides the system's; empty: the system's only. */
   QString caBundle() const;
   void setCaBundle(const QString & fileName);
+
+  /** The stall time-out a session gives each of its requests unless set otherwise. */
+  static constexpr int DefaultTimeOutSeconds = 120;
+  /** How long a request of the session may stand still (no byte arriving or leaving) before it
+   *  fails with zorbXnatTimeoutException; 0: no limit. */
+  int timeOutSeconds() const;
+  /** Negative values count as 0. */
+  void setTimeOutSeconds(int seconds);
 
 private:
   QScopedPointer<zorbXnatLoginProfilePrivate> d_ptr;

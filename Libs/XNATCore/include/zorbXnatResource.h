@@ -41,6 +41,10 @@ public:
   QString tags() const;
   void setTags(const QString & tags);
 
+  /** The MD5 digests of the resource's files by file name, as its catalogue lists them (files
+   *  listed without a digest are left out); asks the server. */
+  QMap<QString, QString> fileDigests() const;
+
 private:
   /** Lists the files; one without name is called "NO NAME". */
   void fetchImpl() override;

@@ -35,6 +35,10 @@ class zorbXnatSessionPrivate;
  *  zorbRuntimeException (every other failure), each with the operation's message, a blank and the
  *  REST client's error text.
  *
+ *  Every request fails with zorbXnatTimeoutException ("The server did not answer ...") once it has
+ *  stood still (no byte arriving or leaving) for the profile's stall time-out; a transfer that keeps
+ *  moving is never cut.
+ *
  *  The server's expiry cookie drives `aboutToTimeOut` (one minute before the session runs out, or
  *  halfway through sessions shorter than two minutes) and then `timedOut`; any request starts the
  *  count again. The session does not close itself on `timedOut`.
@@ -100,16 +104,21 @@ public:
    *  them. */
   QList<zorbXnatObject *> httpResults(const QUuid & queryId, const QString & schemaType);
 
-  /** Whether a GET of the object's path succeeds (false on any failure). */
+  /** Whether the object is on the server (false on any failure): a HEAD of a file's path, a GET
+   *  of any other object's path that ends once its headers are in. Nothing the server holds is
+   *  fetched. */
   bool exists(const zorbXnatObject * object);
   /** DELETE of the object's path on the server. */
   void remove(zorbXnatObject * object);
-  /** GET into the local file `fileName`; throws on failure, and then removes the file. */
+  /** GET into the local file `fileName`, written under that name only once whole: the bytes go to
+   *  a temporary file beside it first. With `md5` (a digest the server listed), bytes with another
+   *  digest fail the download. Throws on failure, and then `fileName` is as it was. */
   void download(const QString & fileName, const QString & resource, const Parameters & parameters = Parameters(),
-                const RawHeaders & rawHeaders = RawHeaders());
+                const RawHeaders & rawHeaders = RawHeaders(), const QString & md5 = QString());
   /** PUT of the file's local copy to its path, then the check of the MD5 digest the server lists
-   *  for it in its resource: on a mismatch the file is deleted on the server and the upload
-   *  fails. Only warns when the server lists no digest for it. */
+   *  for it in its resource (compared as numbers: upper-case digests agree): on a mismatch the file
+   *  is deleted on the server and the upload fails, naming both digests. Only warns when the
+   *  server lists no digest for it. A file the server already has (HTTP 409) is said to be so. */
   void upload(zorbXnatFile * file, const Parameters & parameters = Parameters(),
               const RawHeaders & rawHeaders = RawHeaders());
 

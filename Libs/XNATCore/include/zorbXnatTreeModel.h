@@ -13,7 +13,7 @@ class zorbXnatTreeModelPrivate;
  *  model (one per server), one column, children fetched from the server only when a view expands
  *  a row (`canFetchMore`, `fetchMore`), once.
  *
- *  Roles: Qt::DisplayRole the object's name (its "label" property when the name is empty),
+ *  Roles: Qt::DisplayRole the object's name (its "label" property when the name is empty, its id without either),
  *  Qt::ToolTipRole its description, Qt::TextAlignmentRole 33 (top left), Qt::UserRole (256) the
  *  object as a QVariant of the meta-type "zorbXnatObject*".
  *

@@ -86,9 +86,13 @@ void zorbXnatFile::setLocalFilePath(const QString & filePath)
 
 void zorbXnatFile::fetchImpl() {}
 
+const QString zorbXnatFile::FILE_DIGEST = QStringLiteral("digest");
+
 void zorbXnatFile::downloadImpl(const QString & fileName)
 {
-  requireSession()->download(fileName, resourceUri());
+  // The digest of the file listing, when the server gave one, checks what arrives.
+  requireSession()->download(fileName, resourceUri(), zorbXnatSession::Parameters(), zorbXnatSession::RawHeaders(),
+                             property(FILE_DIGEST));
 }
 
 void zorbXnatFile::saveImpl(bool overwrite)
@@ -115,7 +119,8 @@ void zorbXnatFile::saveImpl(bool overwrite)
       parameters.insert(entry.first, entry.second);
     }
   }
-  // The server is asked in every case; only a file it has is overwritten, and only when asked to.
+  // The server is asked in every case (a HEAD: its copy is never fetched); only a file it has is
+  // overwritten, and only when asked to.
   if (exists() && overwrite)
   {
     parameters.insert(QStringLiteral("overwrite"), QStringLiteral("true"));

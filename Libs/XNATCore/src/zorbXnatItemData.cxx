@@ -4,8 +4,14 @@
 
 QVariant zorbXnatItemData::displayText(const zorbXnatObject * object)
 {
+  // Objects without a name or label (reconstructions are listed without one) show their id.
   const QString name = object->name();
-  return name.isEmpty() ? object->property(zorbXnatObject::LABEL) : name;
+  if (!name.isEmpty())
+  {
+    return name;
+  }
+  const QString label = object->property(zorbXnatObject::LABEL);
+  return label.isEmpty() ? object->id() : label;
 }
 
 QVariant zorbXnatItemData::objectPointer(zorbXnatObject * object)

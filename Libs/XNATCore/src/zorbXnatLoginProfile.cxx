@@ -12,6 +12,7 @@ public:
   bool Default = false;
   bool AllowUnencryptedConnection = false;
   QString CaBundle;
+  int TimeOutSeconds = zorbXnatLoginProfile::DefaultTimeOutSeconds;
 };
 
 zorbXnatLoginProfile::zorbXnatLoginProfile()
@@ -128,4 +129,16 @@ void zorbXnatLoginProfile::setCaBundle(const QString & fileName)
 {
   Q_D(zorbXnatLoginProfile);
   d->CaBundle = fileName;
+}
+
+int zorbXnatLoginProfile::timeOutSeconds() const
+{
+  Q_D(const zorbXnatLoginProfile);
+  return d->TimeOutSeconds;
+}
+
+void zorbXnatLoginProfile::setTimeOutSeconds(int seconds)
+{
+  Q_D(zorbXnatLoginProfile);
+  d->TimeOutSeconds = qMax(0, seconds);
 }

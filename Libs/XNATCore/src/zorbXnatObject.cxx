@@ -4,6 +4,7 @@
 #include "zorbXnatDataModel.h"
 #include "zorbXnatDefaultSchemaTypes.h"
 #include "zorbXnatException.h"
+#include "zorbXnatHttpDate.h"
 #include "zorbXnatObjectPrivate.h"
 #include "zorbXnatResource.h"
 #include "zorbXnatResourceFolder.h"
@@ -11,7 +12,6 @@
 
 #include <QDebug>
 #include <QHash>
-#include <QLocale>
 #include <QSet>
 
 const QString zorbXnatObject::ID = QStringLiteral("ID");
@@ -23,28 +23,6 @@ const QString zorbXnatObject::XSI_SCHEMA_TYPE = QStringLiteral("xsiType");
 namespace
 {
 const char * const childDoesNotExist = "zorbXnatObject::remove(): Child does not exist";
-
-/** An HTTP date in one of its three forms (RFC 1123, asctime, RFC 850), read as UTC. */
-QDateTime fromHttpDate(QString text)
-{
-  if (text.contains(QLatin1String("GMT")))
-  {
-    text.chop(4);
-  }
-  static const char * const formats[] = { "ddd, dd MMM yyyy HH:mm:ss", "ddd MMM  d HH:mm:ss yyyy",
-                                          "dddd, dd-MMM-yy HH:mm:ss" };
-  const QLocale english = QLocale::c();
-  for (const char * format : formats)
-  {
-    QDateTime time = english.toDateTime(text, QLatin1String(format));
-    if (time.isValid())
-    {
-      time.setTimeSpec(Qt::UTC);
-      return time;
-    }
-  }
-  return QDateTime();
-}
 } // namespace
 
 zorbXnatObjectPrivate::zorbXnatObjectPrivate() = default;
@@ -361,7 +339,7 @@ QDateTime zorbXnatObject::lastModifiedTimeOnServer()
 {
   zorbXnatSession * owner = requireSession();
   const QMap<QByteArray, QByteArray> headers = owner->httpHeadSync(owner->httpHead(resourceUri()));
-  return fromHttpDate(QString::fromLatin1(headers.value("Last-Modified")));
+  return zorbXnatHttpDate::parse(headers.value("Last-Modified"));
 }
 
 void zorbXnatObject::saveImpl(bool)

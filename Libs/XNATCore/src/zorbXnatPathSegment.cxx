@@ -5,9 +5,14 @@
 
 #include <QUrl>
 
+bool zorbXnatPathSegment::isAddressable(const QString & name)
+{
+  return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
 QString zorbXnatPathSegment::encoded(const QString & name, const char * what)
 {
-  if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+  if (!isAddressable(name))
   {
     throw zorbXnatException(QStringLiteral("Refusing the %1 name \"%2\": an empty name, \".\" or \"..\" cannot "
                                            "address an object on the server.")

@@ -12,6 +12,9 @@ class zorbXnatObject;
  *  Empty names, "." and ".." name no object of their own and are refused. */
 namespace zorbXnatPathSegment
 {
+/** Whether the name can be a step: not empty, ".", or "..". */
+bool isAddressable(const QString & name);
+
 /** The encoded step; throws zorbXnatException naming `what` (for example "subject") when the name
  *  is empty, "." or "..". */
 QString encoded(const QString & name, const char * what);

@@ -99,9 +99,10 @@ void zorbXnatProject::fetchImpl()
                                                               zorbXnatDefaultSchemaTypes::XSI_SUBJECT);
   for (zorbXnatObject * subject : subjects)
   {
-    // Subjects are addressed by their labels wherever they have one.
+    // Subjects are addressed by their labels wherever a label can address them; the others (such
+    // as one labelled "..") keep the id the server listed, so they stay reachable.
     const QString label = subject->name();
-    if (!label.isEmpty())
+    if (zorbXnatPathSegment::isAddressable(label))
     {
       subject->setId(label);
     }

@@ -93,6 +93,21 @@ void zorbXnatResource::setTags(const QString & tags)
   setProperty(TAGS, tags);
 }
 
+QMap<QString, QString> zorbXnatResource::fileDigests() const
+{
+  zorbXnatSession * owner = requireSession();
+  QMap<QString, QString> digests;
+  // The catalogue gives one map per entry, its name holding its digest.
+  for (const QVariantMap & entry : owner->httpSync(owner->httpGet(resourceUri())))
+  {
+    for (auto file = entry.cbegin(); file != entry.cend(); ++file)
+    {
+      digests.insert(file.key(), file.value().toString());
+    }
+  }
+  return digests;
+}
+
 void zorbXnatResource::fetchImpl()
 {
   zorbXnatListing::addNamed(this, zorbXnatListing::members(requireSession(), resourceUri() + QStringLiteral("/files"),

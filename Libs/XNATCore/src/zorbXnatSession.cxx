@@ -2,7 +2,9 @@
 
 #include "qFolioResult.h"
 #include "zorbXnatDataModel.h"
+#include "zorbXnatDigest.h"
 #include "zorbXnatDigestingFile.h"
+#include "zorbXnatDownloadFile.h"
 #include "zorbXnatException.h"
 #include "zorbXnatFile.h"
 #include "zorbXnatObjectFactory.h"
@@ -56,6 +58,8 @@ zorbXnatSession::zorbXnatSession(const zorbXnatLoginProfile & loginProfile)
     d->CaBundleAccepted = d->Client->setCaBundle(loginProfile.caBundle());
   }
   d->Client->setServerUrl(d->LoginProfile.serverUrl().toString());
+  // Every request of the session fails once it has stood still this long.
+  d->Client->setTimeOut(loginProfile.timeOutSeconds() * 1000);
   connect(d->Client.data(), &qFolioAPI::progress, this, &zorbXnatSession::progress);
   connect(d->TimeOutTimer, &QTimer::timeout, this, &zorbXnatSession::emitTimeOut);
   d->updateDefaultRawHeaders();
@@ -283,7 +287,11 @@ QList<zorbXnatObject *> zorbXnatSession::httpResults(const QUuid & queryId, cons
 bool zorbXnatSession::exists(const zorbXnatObject * object)
 {
   Q_D(zorbXnatSession);
-  const bool found = d->Client->sync(d->Client->get(object->resourceUri()));
+  // Only the status counts: a file is asked about with HEAD, and the GET of any other object ends
+  // once its headers are in, so that the check never fetches what the server holds.
+  const QString path = object->resourceUri();
+  const bool isFile = dynamic_cast<const zorbXnatFile *>(object) != nullptr;
+  const bool found = d->Client->sync(isFile ? d->Client->head(path) : d->Client->probe(path));
   d->restartTimer();
   return found;
 }
@@ -300,10 +308,13 @@ void zorbXnatSession::remove(zorbXnatObject * object)
 }
 
 void zorbXnatSession::download(const QString & fileName, const QString & resource, const Parameters & parameters,
-                               const RawHeaders & rawHeaders)
+                               const RawHeaders & rawHeaders, const QString & md5)
 {
   Q_D(zorbXnatSession);
-  const QUuid queryId = d->Client->download(fileName, resource, parameters, rawHeaders);
+  // The bytes take the file's name only once they are whole (and match the digest when one is
+  // given); until then the file stays as it was.
+  zorbXnatDownloadFile target(fileName, md5);
+  const QUuid queryId = d->Client->get(&target, resource, parameters, rawHeaders);
   if (queryId.isNull())
   {
     throw zorbXnatException(QStringLiteral("Downloading failed: could not write the file \"%1\".").arg(fileName));
@@ -312,8 +323,12 @@ void zorbXnatSession::download(const QString & fileName, const QString & resourc
   d->restartTimer();
   if (!downloaded)
   {
-    QFile::remove(fileName);
     d->throwTranslated(QStringLiteral("Downloading failed."));
+  }
+  QString problem;
+  if (!target.commit(problem))
+  {
+    throw zorbXnatException(QStringLiteral("Downloading failed: ") + problem);
   }
 }
 
@@ -339,6 +354,12 @@ void zorbXnatSession::upload(zorbXnatFile * file, const Parameters & parameters,
   d->restartTimer();
   if (!stored)
   {
+    if (d->Client->errorHttpStatus() == 409)
+    {
+      d->throwTranslated(QStringLiteral("Error uploading file! The file \"%1\" already exists on the server; it is "
+                                        "replaced only when overwriting is asked for.")
+                           .arg(file->name()));
+    }
     d->throwTranslated(QStringLiteral("Error uploading file!"));
   }
   const QList<QVariantMap> catalogue = httpSync(httpGet(resource->resourceUri()));
@@ -354,13 +375,17 @@ void zorbXnatSession::upload(zorbXnatFile * file, const Parameters & parameters,
     }
   }
   const QString localDigest = local.md5Hex();
-  if (!localDigest.isEmpty() && remoteDigest != QLatin1String("0"))
+  // Digests are numbers: servers that write them in upper case agree with the local one.
+  if (!localDigest.isEmpty() && zorbXnatDigest::isDigest(remoteDigest))
   {
-    if (localDigest != remoteDigest)
+    if (!zorbXnatDigest::same(localDigest, remoteDigest))
     {
       file->erase();
       d->restartTimer();
-      throw zorbXnatException(QStringLiteral("Upload failed! An error occurred during file upload."));
+      throw zorbXnatException(QStringLiteral("Upload failed! An error occurred during file upload.") +
+                              QStringLiteral(" The server holds the file \"%1\" with the MD5 digest %2, but the local "
+                                             "file has %3; the file was removed from the server again.")
+                                .arg(file->name(), remoteDigest, localDigest));
     }
     return;
   }

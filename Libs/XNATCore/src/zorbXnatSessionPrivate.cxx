@@ -4,6 +4,7 @@
 #include "zorbInvalidArgumentException.h"
 #include "zorbXnatAuthenticationException.h"
 #include "zorbXnatDataModel.h"
+#include "zorbXnatHttpDate.h"
 #include "zorbXnatInvalidSessionException.h"
 #include "zorbXnatObject.h"
 #include "zorbXnatObjectFactory.h"
@@ -195,7 +196,13 @@ void zorbXnatSessionPrivate::closeSession(bool endOnServer)
 QList<zorbXnatObject *> zorbXnatSessionPrivate::createObjects(const qFolioResult & reply, const QString & schemaType) const
 {
   QList<zorbXnatObject *> objects;
-  const QDateTime lastModified = QVariant(reply.rawHeader("Last-Modified")).toDateTime();
+  // An HTTP date in any of its forms; other texts as the variant conversion reads them.
+  const QByteArray lastModifiedText = reply.rawHeader("Last-Modified");
+  QDateTime lastModified = zorbXnatHttpDate::parse(lastModifiedText);
+  if (!lastModified.isValid())
+  {
+    lastModified = QVariant(lastModifiedText).toDateTime();
+  }
   for (const QVariantMap & row : reply.results())
   {
     const QString typeName = row.contains(zorbXnatObject::XSI_SCHEMA_TYPE)

@@ -202,9 +202,10 @@ void zorbXnatSubject::fetchImpl()
   }
   for (zorbXnatObject * experiment : qAsConst(experiments))
   {
-    // Experiments are addressed by their labels wherever they have one.
+    // Experiments are addressed by their labels wherever a label can address them; the others (such
+    // as one labelled "..") keep the id the server listed, so they stay reachable.
     const QString label = experiment->name();
-    if (!label.isEmpty())
+    if (zorbXnatPathSegment::isAddressable(label))
     {
       experiment->setId(label);
     }

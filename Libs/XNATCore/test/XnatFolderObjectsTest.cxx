@@ -6,6 +6,7 @@
 #include "zorbXnatDataModel.h"
 #include "zorbXnatExperiment.h"
 #include "zorbXnatFile.h"
+#include "zorbXnatListModel.h"
 #include "zorbXnatProject.h"
 #include "zorbXnatReconstruction.h"
 #include "zorbXnatReconstructionFolder.h"
@@ -125,6 +126,11 @@ TEST_F(XnatFolderObjects, ReconstructionsHoldTheirFilesAndAnAssessorItsResourceF
   ASSERT_EQ(reconstructions->children().size(), 1);
   auto reconstruction = dynamic_cast<zorbXnatReconstruction *>(reconstructions->children().first());
   ASSERT_NE(reconstruction, nullptr);
+  // Listed without a label, a reconstruction's row shows its id.
+  EXPECT_TRUE(reconstruction->name().isEmpty());
+  zorbXnatListModel rows;
+  rows.setRootObject(reconstructions);
+  EXPECT_EQ(rows.data(rows.index(0), Qt::DisplayRole), QVariant(QStringLiteral("recon1")));
   scope.ClearRequestLog();
   reconstruction->fetch();
   const QString recon1 = xnattest::MR1 + QStringLiteral("/reconstructions/recon1");

@@ -77,7 +77,7 @@ TEST_F(XnatNameAddressing, ANameWithDelimitersAddressesExactlyItsOwnObject)
     EXPECT_TRUE(subject->exists());
     const QList<XnatLoggedRequest> log = scope.RequestLog();
     ASSERT_EQ(log.size(), 1);
-    EXPECT_EQ(log.at(0).target, base + QString::fromLatin1(c.target) + QStringLiteral("?format=json"));
+    EXPECT_EQ(log.at(0).target, base + QString::fromLatin1(c.target));
     EXPECT_EQ(log.at(0).status, QStringLiteral("200"));
   }
 
@@ -115,10 +115,44 @@ TEST_F(XnatNameAddressing, ANameWithDelimitersAddressesExactlyItsOwnObject)
   EXPECT_TRUE(created->exists());
 }
 
-TEST_F(XnatNameAddressing, DotsAndEmptyNamesAreRefusedBeforeAnythingIsSent)
+TEST_F(XnatNameAddressing, ListedObjectsWhoseLabelsCannotBeStepsAreReachedByTheirIds)
 {
+  // A subject and an experiment labelled "..": shown by their labels, addressed by their ids.
   zorbXnatSubject * dots = Subject(QStringLiteral(".."));
   ASSERT_NE(dots, nullptr);
+  const QString subjectPath = QStringLiteral("/data/archive/projects/NAMES/subjects/XNAT_S00009");
+  EXPECT_EQ(dots->resourceUri(), subjectPath);
+  EXPECT_TRUE(dots->exists());
+  dots->fetch();
+  ASSERT_EQ(dots->children().size(), 2); // the experiment and the resource folder
+  zorbXnatObject * experiment = dots->children().first();
+  EXPECT_EQ(experiment->name(), QStringLiteral(".."));
+  EXPECT_EQ(experiment->resourceUri(), subjectPath + QStringLiteral("/experiments/XNAT_E00002"));
+  experiment->fetch();
+  zorbXnatObject * resources = nullptr;
+  for (zorbXnatObject * child : experiment->children())
+  {
+    resources = dynamic_cast<zorbXnatResourceFolder *>(child) ? child : resources;
+  }
+  ASSERT_NE(resources, nullptr);
+  resources->fetch();
+  ASSERT_EQ(resources->children().size(), 1);
+  zorbXnatObject * notes = resources->children().first();
+  notes->fetch();
+  ASSERT_EQ(notes->children().size(), 1);
+  QTemporaryDir folder;
+  const QString target = folder.filePath(QStringLiteral("n.txt"));
+  notes->children().first()->download(target);
+  QFile downloaded(target);
+  ASSERT_TRUE(downloaded.open(QIODevice::ReadOnly));
+  EXPECT_EQ(downloaded.readAll(), QByteArray("below the dots\n"));
+}
+
+TEST_F(XnatNameAddressing, DotsAndEmptyNamesAreRefusedBeforeAnythingIsSent)
+{
+  // Made here, not listed: without an id such a label addresses nothing.
+  auto dots = new zorbXnatSubject(project);
+  dots->setLabel(QStringLiteral(".."));
   const Failure refused = FailureOf([&] { dots->exists(); });
   EXPECT_EQ(refused.name, QStringLiteral("zorbXnatException"));
   EXPECT_EQ(refused.message, QStringLiteral("Refusing the subject name \"..\": an empty name, \".\" or \"..\" cannot "

@@ -2,6 +2,7 @@
 // the default save, erasing, and resource folders.
 #include "XnatSessionFixture.h"
 #include "zorbXnatDataModel.h"
+#include "zorbXnatDefaultSchemaTypes.h"
 #include "zorbXnatProject.h"
 #include "zorbXnatResource.h"
 #include "zorbXnatResourceFolder.h"
@@ -71,6 +72,10 @@ TEST_F(XnatObjectServer, TheServersLastModifiedTimeInEachHttpDateForm)
     { "Sun, 06 Nov 1994 08:49:37 GMT", time },  // RFC 1123
     { "Sun Nov  6 08:49:37 1994", time },       // asctime
     { "Sunday, 06-Nov-94 08:49:37 GMT", time }, // RFC 850
+    // Two-digit days, and a two-digit year of this century.
+    { "Thu Dec 17 19:37:16 2026", QDateTime(QDate(2026, 12, 17), QTime(19, 37, 16), Qt::UTC) },
+    { "Thursday, 17-Dec-26 19:37:16 GMT", QDateTime(QDate(2026, 12, 17), QTime(19, 37, 16), Qt::UTC) },
+    { "Sun, 31 Feb 1994 08:49:37 GMT", QDateTime() },
     { "yesterday", QDateTime() },
     { nullptr, QDateTime() },
   };
@@ -87,6 +92,21 @@ TEST_F(XnatObjectServer, TheServersLastModifiedTimeInEachHttpDateForm)
   }
   scope.SetRules({});
   EXPECT_LE(qAbs(project->lastModifiedTimeOnServer().secsTo(QDateTime::currentDateTimeUtc())), 3600 * 24 * 365);
+
+  // The server writing today's time in each form: the same time, for the object and for the
+  // objects of a listing.
+  const QDateTime written = project->lastModifiedTimeOnServer();
+  for (const char * form : { "rfc1123", "rfc850", "asctime" })
+  {
+    SCOPED_TRACE(form);
+    scope.SetKnobs(QJsonObject{ { "lastModified", form } });
+    EXPECT_EQ(project->lastModifiedTimeOnServer(), written);
+    const QList<zorbXnatObject *> listed = session.httpResults(session.httpGet(xnattest::P1 + QStringLiteral("/subjects")),
+                                                               zorbXnatDefaultSchemaTypes::XSI_SUBJECT);
+    ASSERT_FALSE(listed.isEmpty());
+    EXPECT_EQ(listed.first()->lastModifiedTime(), written);
+    qDeleteAll(listed);
+  }
 }
 
 TEST_F(XnatObjectServer, TheDefaultSaveSendsThePropertiesTakesTheNewIdThenTheTime)

@@ -13,6 +13,7 @@
 #include "zorbXnatSubject.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -79,6 +80,57 @@ TEST_F(XnatResourceFiles, AResourceWithoutLabelIsCalledNoNameAndAddressedByItsId
   QFile downloaded(target);
   ASSERT_TRUE(downloaded.open(QIODevice::ReadOnly));
   EXPECT_EQ(downloaded.readAll(), QByteArray("A resource without a label.\n"));
+}
+
+struct ListedDigestCase
+{
+  const char * digest; // how the server lists it
+  bool accepted;
+};
+
+TEST_F(XnatResourceFiles, ADownloadIsCheckedAgainstTheListedDigestAndKeptOnlyWhenRight)
+{
+  Open();
+  const QString target = LocalFile(QStringLiteral("1-001.dcm"), "an earlier copy");
+  auto project = Child<zorbXnatProject>(session.dataModel(), QStringLiteral("P1"));
+  auto subject = Child<zorbXnatSubject>(project, QStringLiteral("S01"));
+  auto experiment = Child<zorbXnatExperiment>(subject, QStringLiteral("S01_MR1"));
+  auto scan = Child<zorbXnatScan>(new zorbXnatScanFolder(experiment), QStringLiteral("1"));
+  auto dicom = new zorbXnatResource(scan);
+  dicom->setLabel(QStringLiteral("DICOM"));
+  const ListedDigestCase cases[] = { { "lower", true }, { "upper", true }, { "missing", true }, { "wrong", false } };
+  for (const ListedDigestCase & c : cases)
+  {
+    SCOPED_TRACE(c.digest);
+    QFile::remove(target);
+    LocalFile(QStringLiteral("1-001.dcm"), "an earlier copy");
+    scope.SetKnobs(QJsonObject{ { "digest", c.digest } });
+    qDeleteAll(dicom->children());
+    dicom->reset();
+    dicom->fetch(); // the listing with the digest as the server now writes it
+    zorbXnatObject * file = nullptr;
+    for (zorbXnatObject * child : dicom->children())
+    {
+      file = child->name() == QLatin1String("1-001.dcm") ? child : file;
+    }
+    ASSERT_NE(file, nullptr);
+    const Failure failure = FailureOf([&] { file->download(target); });
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    if (c.accepted)
+    {
+      EXPECT_TRUE(failure.name.isEmpty()) << failure.message.toStdString();
+      EXPECT_EQ(kept.size(), 2048);
+    }
+    else
+    {
+      EXPECT_EQ(failure.name, QStringLiteral("zorbXnatException"));
+      EXPECT_TRUE(failure.message.startsWith(QStringLiteral("Downloading failed: the data received has the MD5 digest ")))
+        << failure.message.toStdString();
+      EXPECT_EQ(kept.readAll(), QByteArray("an earlier copy")); // the file there before stays as it was
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{ "1-001.dcm" });
+  }
 }
 
 TEST_F(XnatResourceFiles, SavingAResourceCreatesItWithItsPropertiesButItsId)
@@ -174,7 +226,7 @@ TEST_F(XnatResourceFiles, SavingAFileUploadsItInTheBodyAndOverwritesOnlyWhenAske
     }
     const Failure failure = FailureOf([&] { file->save(c.overwrite); });
     const QString path = xnattest::DICOM + QStringLiteral("/files/") + name;
-    QStringList expected{ "GET " + path, "PUT " + path };
+    QStringList expected{ "HEAD " + path, "PUT " + path }; // the server's copy is never fetched
     if (c.stored)
     {
       EXPECT_TRUE(failure.name.isEmpty()) << failure.message.toStdString();

@@ -12,7 +12,9 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -97,6 +99,68 @@ TEST_F(XnatSessionRequests, EachFailureIsThrownWithTheMessageOfItsOperation)
     scope.SetRules({});
   }
   EXPECT_FALSE(QFile::exists(target)); // a failed download leaves no file
+}
+
+struct StallCase
+{
+  const char * what;
+  QJsonObject rule;
+  bool download; // else a listing
+  bool fails;
+};
+
+TEST_F(XnatSessionRequests, AStalledRequestFailsWithATimeOutAndLeavesNothingAtTheTarget)
+{
+  zorbXnatLoginProfile profile = xnattest::ProfileFor(scope);
+  EXPECT_EQ(profile.timeOutSeconds(), 120);
+  profile.setTimeOutSeconds(1);
+  zorbXnatSession impatient(profile);
+  impatient.open();
+  const QString file = xnattest::DICOM + QStringLiteral("/files/1-001.dcm");
+  const QString target = folder.filePath(QStringLiteral("1-001.dcm"));
+  const StallCase cases[] = {
+    { "a listing held", { { "path", "^/data/archive/projects$" }, { "hang", true } }, false, true },
+    { "a download that stops after its first piece",
+      { { "path", "1-001.dcm$" }, { "trickle", QJsonObject{ { "bytes", 1024 }, { "intervalMs", 2500 } } } },
+      true,
+      true },
+    // (A transfer that keeps moving for longer than the time-out is never cut: the REST client's
+    // own test shows it with a time-out below a second.)
+    { "a download of the same file that is not held", {}, true, false },
+  };
+  for (const StallCase & c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    scope.SetRules(c.rule.isEmpty() ? QJsonArray() : QJsonArray{ c.rule });
+    QElapsedTimer clock;
+    clock.start();
+    const Failure failure = FailureOf([&] {
+      if (c.download)
+      {
+        impatient.download(target, file);
+      }
+      else
+      {
+        impatient.httpSync(impatient.httpGet(QStringLiteral("/data/archive/projects")));
+      }
+    });
+    if (c.fails)
+    {
+      EXPECT_EQ(failure.name, QStringLiteral("zorbXnatTimeoutException"));
+      EXPECT_TRUE(failure.message.contains(QStringLiteral("The server did not answer: nothing arrived or left for 1 s.")))
+        << failure.message.toStdString();
+      EXPECT_LT(clock.elapsed(), 5000);
+      EXPECT_FALSE(QFile::exists(target)); // nothing partial stands at the target's name
+    }
+    else
+    {
+      EXPECT_TRUE(failure.name.isEmpty()) << failure.message.toStdString();
+      EXPECT_EQ(QFileInfo(target).size(), 2048);
+    }
+    EXPECT_TRUE(impatient.isOpen()); // a time-out does not end the session
+  }
+  scope.SetRules({});
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{ "1-001.dcm" });
 }
 
 TEST_F(XnatSessionRequests, ARejectedCookieClosesTheSessionBeforeTheExceptionLeaves)
@@ -224,9 +288,11 @@ TEST_F(XnatSessionRequests, AnUploadIsCheckedAgainstTheDigestTheServerLists)
 {
   Open();
   const QString upload = xnattest::P1 + QStringLiteral("/resources/upload");
+  const QByteArray content = "Kidney masks, both sides.\n";
+  const QString md5 = QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex());
   const DigestCase cases[] = {
     { "lower", true, QString() },
-    { "upper", false, QString() },
+    { "upper", true, QString() }, // the same number: a correct upload stays
     { "wrong", false, QString() },
     { "missing", true, QStringLiteral("Could not validate file upload! Remote MD5: 0") },
   };
@@ -236,7 +302,7 @@ TEST_F(XnatSessionRequests, AnUploadIsCheckedAgainstTheDigestTheServerLists)
     scope.SetKnobs(QJsonObject{ { "digest", c.digest } });
     scope.ClearRequestLog();
     const QString name = QStringLiteral("%1.txt").arg(QLatin1String(c.digest));
-    UploadTree tree(session, folder.path(), name, "Kidney masks, both sides.\n");
+    UploadTree tree(session, folder.path(), name, content);
     xnattest::MessageLog messages;
     const Failure failure = FailureOf([&] {
       session.upload(tree.file, { { QStringLiteral("inbody"), QStringLiteral("true") } });
@@ -250,8 +316,13 @@ TEST_F(XnatSessionRequests, AnUploadIsCheckedAgainstTheDigestTheServerLists)
     else
     {
       expected << "DELETE " + upload + "/files/" + name;
+      QByteArray wrong = QByteArray::fromHex(md5.toLatin1());
+      wrong[15] = char(wrong[15] ^ 1); // the server's lie: the last bit flipped
       EXPECT_EQ(failure.name, QStringLiteral("zorbXnatException"));
-      EXPECT_EQ(failure.message, QStringLiteral("Upload failed! An error occurred during file upload."));
+      EXPECT_EQ(failure.message, QStringLiteral("Upload failed! An error occurred during file upload. The server holds "
+                                                "the file \"%1\" with the MD5 digest %2, but the local file has %3; the "
+                                                "file was removed from the server again.")
+                                   .arg(name, QString::fromLatin1(wrong.toHex()), md5));
       EXPECT_TRUE(tree.resource->children().isEmpty()); // erased: out of the tree, for the caller to delete
       delete tree.file;
     }
@@ -284,8 +355,15 @@ TEST_F(XnatSessionRequests, UploadsThatCannotBeCheckedLeaveTheServerAlone)
   const Failure refused = FailureOf([&] {
     session.upload(existing, { { QStringLiteral("inbody"), QStringLiteral("true") } });
   });
+  // The conflict is named, with what the server said.
   EXPECT_EQ(refused.name, QStringLiteral("zorbRuntimeException"));
-  EXPECT_TRUE(refused.message.startsWith(QStringLiteral("Error uploading file! {"))) << refused.message.toStdString();
+  EXPECT_TRUE(refused.message.startsWith(QStringLiteral("Error uploading file! The file \"1-001.dcm\" already exists "
+                                                        "on the server; it is replaced only when overwriting is asked "
+                                                        "for. {")))
+    << refused.message.toStdString();
+  EXPECT_TRUE(refused.message.endsWith(QStringLiteral("(HTTP 409, the server said: \"Conflict File already exists: "
+                                                      "1-001.dcm\")")))
+    << refused.message.toStdString();
   EXPECT_EQ(Requests().size(), 1);
   EXPECT_EQ(scope.RequestLog().first().status, QStringLiteral("409"));
 }

@@ -64,11 +64,17 @@ TEST(XnatConnectionPreferencePage, KeysAreTheLabelTextsAndAnEmptyNodeLeavesTheSw
     const char * label;
     QString key;
   } table[] = {
-    { "xnatHostAddressLabel", Keys::ServerAddress },   { "xnatPortLabel", Keys::Port },
-    { "xnatUsernameLabel", Keys::Username },           { "xnatPasswortLabel", Keys::Password },
-    { "xnatDownloadPathLabel", Keys::DownloadPath },   { "xnatCaCertificatesLabel", Keys::CaCertificates },
-    { "proxyAddressLabel", Keys::ProxyServerAddress }, { "proxyPortLabel", Keys::ProxyPort },
-    { "proxyUsernameLabel", Keys::ProxyUsername },     { "proxyPasswordLabel", Keys::ProxyPassword },
+    { "xnatHostAddressLabel", Keys::ServerAddress },
+    { "xnatPortLabel", Keys::Port },
+    { "xnatUsernameLabel", Keys::Username },
+    { "xnatPasswortLabel", Keys::Password },
+    { "xnatDownloadPathLabel", Keys::DownloadPath },
+    { "xnatCaCertificatesLabel", Keys::CaCertificates },
+    { "proxyAddressLabel", Keys::ProxyServerAddress },
+    { "proxyPortLabel", Keys::ProxyPort },
+    { "proxyUsernameLabel", Keys::ProxyUsername },
+    { "proxyPasswordLabel", Keys::ProxyPassword },
+    { "xnatTimeOutLabel", Keys::TimeOut },
   };
   for (const auto & row : table)
   {
@@ -112,6 +118,7 @@ TEST(XnatConnectionPreferencePage, OkStoresEveryFieldAndUpdateShowsThemAgain)
     page.Field("inProxyUsername")->setText("proxyuser");
     page.Field("inProxyPassword")->setText("proxy secret");
     page.CheckBox("cbUseSilentMode")->setChecked(true);
+    page.Field("inXnatTimeOut")->setText("45");
     page.Screenshot("xnat-page-filled");
     ASSERT_TRUE(page.PressOk());
   }
@@ -122,6 +129,13 @@ TEST(XnatConnectionPreferencePage, OkStoresEveryFieldAndUpdateShowsThemAgain)
   EXPECT_TRUE(node->GetBool(Keys::UseNetworkProxy, false));
   EXPECT_TRUE(node->GetBool(Keys::SilentMode, false));
   EXPECT_FALSE(node->GetBool(Keys::AllowUnencryptedConnection, true));
+  EXPECT_EQ(node->Get(Keys::TimeOut, ""), "45");
+  // The stall time-out goes into the login profile; what is no whole number from 0 up means 120.
+  EXPECT_EQ(Keys::LoginProfile(*node, *sylv::Platform::GetCredentialStore()).timeOutSeconds(), 45);
+  for (const auto & [text, seconds] : { std::pair{ "", 120 }, { "abc", 120 }, { "-3", 120 }, { "0", 0 }, { " 7 ", 7 } })
+  {
+    EXPECT_EQ(Keys::TimeOutSeconds(text), seconds) << text;
+  }
   // The passwords are in the store, not in the node.
   EXPECT_FALSE(node->Keys().contains(Keys::Password));
   EXPECT_FALSE(node->Keys().contains(Keys::ProxyPassword));
@@ -136,6 +150,7 @@ TEST(XnatConnectionPreferencePage, OkStoresEveryFieldAndUpdateShowsThemAgain)
   EXPECT_TRUE(again.CheckBox("cbUseNetworkProxy")->isChecked());
   EXPECT_FALSE(again.Dialog().findChild<QGroupBox *>("groupBoxProxySettings")->isHidden());
   EXPECT_TRUE(again.CheckBox("cbUseSilentMode")->isChecked());
+  EXPECT_EQ(again.Field("inXnatTimeOut")->text(), "45");
 
   // A password field gives nothing to the clipboard.
   QApplication::clipboard()->setText("before");

@@ -238,6 +238,61 @@ TEST_F(XnatDownloader, ABrokenSeriesLeavesNothingAndSilentModeShowsOnlyFailures)
   }
 }
 
+struct LieCase
+{
+  const char * what;
+  QJsonObject knobs;
+  bool scan; // else the file mask.nrrd
+  const char * reason;
+};
+
+TEST_F(XnatDownloader, ARefusedOrLyingDownloadLeavesNoFolderItMade)
+{
+  zorbXnatObject * scan = Scan();
+  zorbXnatObject * mask = MaskFile();
+  ASSERT_TRUE(scan && mask);
+  const QJsonObject notAZip{ { "query", QJsonObject{ { "format", "zip" } } },
+                             { "status", 200 },
+                             { "body", "<html>busy</html>" } };
+  const LieCase cases[] = {
+    { "a zip that is none", QJsonObject{ { "rules", QJsonArray{ notAZip } } }, true, "no zip archive" },
+    { "a series whose catalogue lies", QJsonObject{ { "digest", "wrong" } }, true, "but the server lists" },
+    { "a file whose listing lies", QJsonObject{ { "digest", "wrong" } }, false, "but the server lists" },
+  };
+  for (const LieCase & c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    scope.SetKnobs(c.knobs);
+    if (!c.scan)
+    {
+      // The listing as the lying server now writes it.
+      qDeleteAll(mask->parent()->children());
+      mask->parent()->reset();
+      mask = MaskFile();
+    }
+    zorbXnatObject * object = c.scan ? scan : mask;
+    DialogRecorder dialogs;
+    QString shown;
+    dialogs.Answer([&](QDialog & dialog) {
+      auto & box = static_cast<QMessageBox &>(dialog);
+      shown += box.text() + '\n' + box.informativeText() + '\n';
+      return int(QMessageBox::Ok);
+    });
+    EXPECT_FALSE(downloader.Download(object, true));
+    EXPECT_TRUE(shown.contains(c.reason)) << shown.toStdString();
+    EXPECT_TRUE(Contents(download.path()).isEmpty()) << Contents(download.path()).join(", ").toStdString();
+    EXPECT_EQ(storage->GetAll()->Size(), 0u);
+  }
+  // Told the truth (in capitals), the same downloads go through.
+  scope.SetKnobs(QJsonObject{ { "digest", "upper" } });
+  qDeleteAll(mask->parent()->children());
+  mask->parent()->reset();
+  mask = MaskFile();
+  DialogRecorder dialogs;
+  EXPECT_TRUE(downloader.Download(scan, false));
+  EXPECT_TRUE(downloader.Download(mask, false));
+}
+
 TEST_F(XnatDownloader, RefusesServerNamesThatCannotBePathsWithoutARequest)
 {
   zorbXnatObject * file = MaskFile();

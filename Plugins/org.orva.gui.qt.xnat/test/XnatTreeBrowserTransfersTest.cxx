@@ -225,7 +225,8 @@ TEST(XnatTreeBrowserTransfers, DoubleClickButtonAndMenuDownloadIntoTheFolderAndT
     scope.ClearRequestLog();
     browser.TriggerContextMenuEntry(mask.parent(), "Download");
     EXPECT_TRUE(QFile::exists(local));
-    EXPECT_EQ(Requests(scope), QStringList{ "GET " + R1 + "/files" });
+    // The zip, then the catalogue with the digests its files are checked against.
+    EXPECT_EQ(Requests(scope), (QStringList{ "GET " + R1 + "/files", "GET " + R1 }));
     EXPECT_EQ(dialogs.Dialogs().last().text, "Download of R1 completed!");
     EXPECT_EQ(Storage()->GetAll()->Size(), 2u);
 

@@ -5,6 +5,7 @@
 #include "XnatTreeBrowserViewTesting.h"
 
 #include "QorvaPreferencesDialog.h"
+#include "QorvaXnatConnectionPreferences.h"
 #include "QorvaXnatSessionRegistrar.h"
 #include "orvaDialogRecorder.h"
 #include "orvaScreenshotTesting.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QInputDialog>
 #include <QLabel>
 #include <QTest>
@@ -469,6 +471,39 @@ TEST(XnatTreeBrowserView, AFailingFetchShowsTheStatusCodeBox)
     EXPECT_EQ(browser.Model()->rowCount(kidney), 0);
     EXPECT_FALSE(browser.view->IsWaiting());
     EXPECT_TRUE(browser.connect->isEnabled() && browser.tree->isEnabled());
+  });
+}
+
+TEST(XnatTreeBrowserView, AServerThatDoesNotAnswerEndsTheWaitWithAMessage)
+{
+  Watchdog watchdog;
+  XnatTestScope scope;
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    const sylv::IPreferences::Pointer node = QorvaXnatConnectionPreferences::Node();
+    node->Put(QorvaXnatConnectionPreferences::TimeOut, "1");
+    node->Flush();
+    Connect(browser);
+    const QModelIndex server = browser.Model()->index(0, 0);
+    browser.Expand(server);
+    scope.SetRules({ QJsonObject{ { "path", "P1/subjects$" }, { "hang", true } } });
+    DialogRecorder dialogs;
+    bool disabledWhileWaiting = false;
+    QTimer::singleShot(300, [&] { disabledWhileWaiting = browser.view->IsWaiting() && !browser.connect->isEnabled(); });
+    QElapsedTimer clock;
+    clock.start();
+    const QModelIndex kidney = browser.Model()->index(0, 0, server);
+    browser.Model()->fetchMore(kidney); // what expanding the row asks for
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_TRUE(disabledWhileWaiting);
+    ASSERT_EQ(dialogs.Dialogs().size(), 1) << dialogs.Titles().join(", ").toStdString();
+    EXPECT_TRUE(dialogs.Dialogs()[0].text.contains("The server did not answer: nothing arrived or left for 1 s."))
+      << dialogs.Dialogs()[0].text.toStdString();
+    EXPECT_FALSE(browser.view->IsWaiting());
+    EXPECT_TRUE(browser.connect->isEnabled() && browser.tree->isEnabled());
+    // The session stays: once the server answers again, the row fills.
+    scope.SetRules({});
+    browser.Model()->fetchMore(kidney);
+    EXPECT_GT(browser.Model()->rowCount(kidney), 0);
   });
 }
 

@@ -58,6 +58,16 @@ class PyxnatFidelity(unittest.TestCase):
         self.assertTrue(any(entry["method"] in ("PUT", "POST") and entry["path"].endswith("/files/upload.txt")
                             and entry["status"] == 200 for entry in self.scope.log()))
 
+    def test_a_subject_is_created_only_with_a_subject_type(self):
+        project = self.interface.select.project("P2")
+        project.subject("NEW1").create()
+        with self.assertRaises(Exception):  # a real server answers 400: no project as a subject
+            project.subject("NEW2").create(subjects="xnat:projectData")
+        self.assertEqual(sorted(subject.label() for subject in project.subjects()), ["NEW1"])
+        statuses = [(entry["path"].rsplit("/", 1)[-1], entry["status"]) for entry in self.scope.log()
+                    if entry["method"] == "PUT"]
+        self.assertEqual(statuses, [("NEW1", 201), ("NEW2", 400)])
+
     def test_a_wrong_password_is_refused(self):
         with self.assertRaises(Exception):
             pyxnat.Interface(server=self.scope.url, user=USER, password="wrong").select.projects().get()

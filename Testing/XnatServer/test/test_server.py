@@ -135,6 +135,16 @@ class Objects(ServerTest):
         self.assertEqual(self.request("DELETE", "/data/archive/projects/P2/subjects/NEW1")[0].status, 200)
         self.assertEqual(self.request("GET", "/data/archive/projects/P2/subjects/NEW1")[0].status, 404)
 
+    def test_a_type_that_is_not_of_the_kind_made_is_refused(self):
+        for path, xsi_type in (("/data/archive/projects/P2/subjects/X", "xnat:projectData"),
+                               ("/data/archive/projects/P2/subjects/X", "xnat:mrSessionData"),
+                               (MR1 + "/scans/9", "xnat:subjectData"),
+                               (MR1 + "/assessors/A9", "xnat:mrScanData")):
+            reply, _ = self.request("PUT", path + "?xsiType=" + xsi_type)
+            self.assertEqual(reply.status, 400, (path, xsi_type))
+        self.assertNotIn("X", [row["label"] for row in self.rows("/data/archive/projects/P2/subjects")])
+        self.assertEqual(self.request("PUT", MR1 + "/scans/9?xsiType=xnat:ctScanData")[0].status, 201)
+
 
 class EncodedNames(ServerTest):
     def setUp(self):
@@ -172,6 +182,9 @@ class Files(ServerTest):
                 self.assertNotIn("digest=", entry)
             else:
                 self.assertIn(attribute, entry)
+            # File listings write their digest column the same way.
+            listed = [row for row in self.rows(DICOM + "/files") if row["Name"] == "new.txt"][0]["digest"]
+            self.assertEqual('digest="%s"' % listed if listed else None, attribute)
 
     def test_chunked_upload_into_a_new_resource(self):
         self.connection.putrequest("PUT", self.scope.prefix + S01 + "/resources/fresh/files/c.bin?inbody=true")
@@ -290,6 +303,20 @@ class Knobs(ServerTest):
         with self.assertRaises((http.client.RemoteDisconnected, ConnectionError)):
             self.request("GET", "/data/auth")
         self.assertEqual([entry["status"] for entry in self.scope.log()], ["hung", "dropped"])
+
+    def test_last_modified_in_each_http_date_form(self):
+        forms = {"rfc1123": r"^\w{3}, \d\d \w{3} \d{4} \d\d:\d\d:\d\d GMT$",
+                 "rfc850": r"^\w{6,9}, \d\d-\w{3}-\d\d \d\d:\d\d:\d\d GMT$",
+                 "asctime": r"^\w{3} \w{3} [ \d]\d \d\d:\d\d:\d\d \d{4}$"}
+        for form, pattern in forms.items():
+            self.scope.set_knobs(lastModified=form)
+            reply, _ = self.request("HEAD", DICOM + "/files/1-001.dcm")
+            self.assertRegex(reply.headers["Last-Modified"], pattern)
+
+    def test_the_log_counts_the_body_bytes_sent(self):
+        self.request("GET", DICOM + "/files/1-001.dcm")
+        self.request("HEAD", DICOM + "/files/1-001.dcm")
+        self.assertEqual([entry["sentBytes"] for entry in self.scope.log()], [2048, 0])
 
     def test_bad_knobs_are_refused_and_the_log_records_requests(self):
         with self.assertRaises(RuntimeError):

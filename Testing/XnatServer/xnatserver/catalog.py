@@ -6,14 +6,21 @@ from xml.sax.saxutils import quoteattr
 DIGEST_MODES = ("lower", "upper", "wrong", "missing")
 
 
-def _digest_attribute(md5, mode):
-    if mode == "missing":
-        return ""
+def digest_text(md5, mode):
+    """The digest as the "digest" knob has the server write it (catalogues and file listings
+    alike); None when it is left out."""
+    if mode == "missing" or not md5:
+        return None
     if mode == "upper":
-        md5 = md5.upper()
-    elif mode == "wrong":
-        md5 = "%032x" % (int(md5, 16) ^ 1)
-    return " digest=%s" % quoteattr(md5)
+        return md5.upper()
+    if mode == "wrong":
+        return "%032x" % (int(md5, 16) ^ 1)
+    return md5
+
+
+def _digest_attribute(md5, mode):
+    text = digest_text(md5, mode)
+    return "" if text is None else " digest=%s" % quoteattr(text)
 
 
 def catalog_xml(resource, digest_mode="lower"):

@@ -10,9 +10,12 @@ DEFAULT_SESSION_VALIDITY_MS = 15 * 60 * 1000
 
 _RULE_KEYS = {"path", "method", "query", "times", "delayMs", "hang", "drop", "status", "body", "headers",
               "trickle", "chunked"}
-_KNOB_KEYS = {"sessionValidityMs", "digest", "expirationCookie", "rules"}
+_KNOB_KEYS = {"sessionValidityMs", "digest", "expirationCookie", "lastModified", "rules"}
 # How replies carry SESSION_EXPIRATION_TIME: as XNAT does, without the quotes, or not at all.
 EXPIRATION_COOKIE_MODES = ("quoted", "unquoted", "none")
+# The date form of Last-Modified: RFC 1123 (what servers send today), RFC 850 or asctime, the
+# older forms HTTP/1.1 clients must still read.
+LAST_MODIFIED_FORMS = ("rfc1123", "rfc850", "asctime")
 
 
 class KnobError(ValueError):
@@ -101,6 +104,9 @@ class Knobs:
         self.expiration_cookie = settings.get("expirationCookie", "quoted")
         if self.expiration_cookie not in EXPIRATION_COOKIE_MODES:
             raise KnobError("expirationCookie must be one of " + ", ".join(EXPIRATION_COOKIE_MODES))
+        self.last_modified = settings.get("lastModified", "rfc1123")
+        if self.last_modified not in LAST_MODIFIED_FORMS:
+            raise KnobError("lastModified must be one of " + ", ".join(LAST_MODIFIED_FORMS))
         self.rules = [Rule(rule) for rule in settings.get("rules", [])]
 
     def actions(self, method, path, query):

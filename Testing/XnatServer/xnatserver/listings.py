@@ -3,6 +3,7 @@
 import json
 
 from . import xsitypes
+from .catalog import digest_text
 
 # Columns of a listing without a "columns" parameter, per member kind.
 DEFAULT_COLUMNS = {
@@ -21,8 +22,9 @@ DEFAULT_COLUMNS = {
 PRIMARY = {"resource": "xnat_abstractresource_id", "file": "Name"}
 
 
-def row(node):
-    """Every column a listing can show for a node, as texts."""
+def row(node, digest_mode="lower"):
+    """Every column a listing can show for a node, as texts (a file's digest as the "digest" knob
+    says)."""
     values = dict(node.fields)
     values["URI"] = node.uri()
     if node.kind in ("project", "subject", "experiment", "scan", "reconstruction", "assessor"):
@@ -46,7 +48,8 @@ def row(node):
         values["path"] = node.id
         values["collection"] = node.parent.fields.get("label", "")
         values["cat_ID"] = node.parent.id
-        values["digest"] = node.content.md5() if node.content.size < (64 << 20) else ""
+        md5 = node.content.md5() if node.content.size < (64 << 20) else ""
+        values["digest"] = digest_text(md5, digest_mode) or ""
     return values
 
 
@@ -61,7 +64,7 @@ def select_columns(node, values, columns):
     return {column: values.get(column, "") for column in wanted}
 
 
-def listing_rows(nodes, parameters):
+def listing_rows(nodes, parameters, digest_mode="lower"):
     """Rows of the listed nodes after the "xsiType" filter, with the asked columns."""
     wanted_type = parameters.get("xsiType")
     columns_text = parameters.get("columns")
@@ -70,7 +73,7 @@ def listing_rows(nodes, parameters):
     for node in nodes:
         if wanted_type and not xsitypes.is_a(node.xsi_type, wanted_type):
             continue
-        rows.append(select_columns(node, row(node), columns))
+        rows.append(select_columns(node, row(node, digest_mode), columns))
     return rows
 
 

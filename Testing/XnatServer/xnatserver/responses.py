@@ -3,6 +3,7 @@ length, streamed by the transport outside every lock."""
 
 import email.utils
 import html
+import time
 
 from .content import BytesContent, Content, stream_pieces
 
@@ -32,7 +33,15 @@ class Response:
         return self
 
     def set_last_modified(self, timestamp):
-        return self.add_header("Last-Modified", email.utils.formatdate(timestamp, usegmt=True))
+        self.last_modified = timestamp
+        return self.add_header("Last-Modified", http_date(timestamp))
+
+    def restyle_last_modified(self, form):
+        """Writes Last-Modified in the date form given (see http_date)."""
+        stamp = getattr(self, "last_modified", None)
+        if stamp is not None:
+            self.headers = [(name, http_date(stamp, form) if name == "Last-Modified" else value)
+                            for name, value in self.headers]
 
     def chunks(self, chunk_size=1 << 20):
         body = self._body
@@ -44,6 +53,17 @@ class Response:
     def close(self):
         if not isinstance(self._body, Content):
             self._body.close()
+
+
+def http_date(timestamp, form="rfc1123"):
+    """An HTTP date: "rfc1123" (Sun, 06 Nov 1994 08:49:37 GMT), "rfc850" (Sunday, 06-Nov-94
+    08:49:37 GMT) or "asctime" (Sun Nov  6 08:49:37 1994), always in GMT."""
+    if form == "rfc850":
+        return time.strftime("%A, %d-%b-%y %H:%M:%S GMT", time.gmtime(timestamp))
+    if form == "asctime":
+        moment = time.gmtime(timestamp)
+        return time.strftime("%a %b ", moment) + ("%2d" % moment.tm_mday) + time.strftime(" %H:%M:%S %Y", moment)
+    return email.utils.formatdate(timestamp, usegmt=True)
 
 
 def error_page(status, message=""):

@@ -164,7 +164,7 @@ class Handler(BaseHTTPRequestHandler):
         body.drain()
         entry["bodyBytes"] = body.received
         entry["status"] = response.status
-        self._send(response, actions)
+        self._send(response, actions, entry)
 
     @staticmethod
     def _override(actions):
@@ -176,7 +176,13 @@ class Handler(BaseHTTPRequestHandler):
             response.add_header(name, value)
         return response
 
-    def _send(self, response, actions):
+    def _send(self, response, actions, entry=None):
+        """Sends the reply; the log entry, when given, counts the body bytes handed to the
+        connection ("sentBytes"), so a test sees how much of a body went out before the client
+        closed."""
+        sent = 0
+        if entry is not None:
+            entry["sentBytes"] = 0
         try:
             self.send_response(response.status)
             for name, value in response.headers:
@@ -197,6 +203,9 @@ class Handler(BaseHTTPRequestHandler):
                     self.wfile.write(b"\r\n")
                 else:
                     self.wfile.write(piece)
+                sent += len(piece)
+                if entry is not None:
+                    entry["sentBytes"] = sent
                 if actions.trickle_bytes and self.server.state.stop_event.wait(actions.trickle_interval_ms / 1000.0):
                     self.close_connection = True
                     return

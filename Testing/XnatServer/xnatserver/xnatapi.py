@@ -17,6 +17,10 @@ _CONTROL_PARAMETERS = {"xsiType", "xsi:type", "inbody", "overwrite", "format", "
                        "event_action", "req_format", "content", "tags", "file_upload", "extract"}
 
 _CREATED_KINDS = ("projects", "subjects", "experiments", "scans", "reconstructions", "assessors")
+# The type every type of a created kind derives from.
+_KIND_BASE_TYPES = {"project": "xnat:projectData", "subject": "xnat:subjectData", "experiment": "xnat:experimentData",
+                    "scan": "xnat:imageScanData", "reconstruction": "xnat:reconstructedImageData",
+                    "assessor": "xnat:imageAssessorData"}
 
 
 def handle(request):
@@ -35,7 +39,10 @@ def handle(request):
         if session is None:
             return _unauthorized()
         expiration = session.expiration_cookie(scope.knobs.expiration_cookie)
+        date_form = scope.knobs.last_modified
     response = _data_request(request, path)
+    if date_form != "rfc1123":
+        response.restyle_last_modified(date_form)
     if expiration:
         response.add_header("Set-Cookie", expiration)
     if new_session:
@@ -140,7 +147,7 @@ def _read(request, steps):
 
 
 def _listing_reply(nodes, request, title, parents):
-    rows = listings.listing_rows(nodes, request.query)
+    rows = listings.listing_rows(nodes, request.query, request.scope.knobs.digest)
     if request.query.get("format", "json").lower() == "csv":
         response = Response(200, listings.csv_text(rows), "text/csv")
     else:
@@ -218,6 +225,9 @@ def _create_object(archive, parent, collection, name, query):
     xsi_type = query.get("xsiType") or query.get("xsi:type") or ""
     if kind == "experiment" and not xsitypes.is_experiment_type(xsi_type):
         return error_page(400, "An experiment needs an experiment xsiType")
+    # As a real server does: a type given must be one of the kind made (no project as a subject).
+    if xsi_type and not xsitypes.is_a(xsi_type, _KIND_BASE_TYPES[kind]):
+        return error_page(400, "%s is not a type of %s" % (xsi_type, kind))
     node = Node(kind, _fields_from_query(query, kind))
     node.fields["xsiType"] = xsi_type or DEFAULT_TYPES[kind]
     if kind in ("subject", "experiment", "assessor"):

@@ -2,7 +2,9 @@
 
 #include "QorvaZipDirectory.h"
 #include "orvaPathNames.h"
+#include "zorbXnatDigest.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -78,9 +80,12 @@ QString BaseName(const Entry & entry, QString & problem)
   return folder ? QString() : parts.last();
 }
 
-/** Unpacks one entry into `target`, checking its size and CRC-32; an empty text on success. */
-QString Unpack(QFile & archive, const Entry & entry, const QString & target)
+/** Unpacks one entry into `target`, checking its size and CRC-32, and its MD5 digest when
+ *  `md5` is one; an empty text on success. */
+QString Unpack(QFile & archive, const Entry & entry, const QString & target, const QString & md5)
 {
+  const bool digested = zorbXnatDigest::isDigest(md5);
+  QCryptographicHash digest(QCryptographicHash::Md5);
   const QString quoted = QStringLiteral("\"%1\"").arg(entry.name);
   const qint64 data = QorvaZipDirectory::DataOffset(archive, entry);
   if (data < 0 || !archive.seek(data))
@@ -111,6 +116,10 @@ QString Unpack(QFile & archive, const Entry & entry, const QString & target)
       return;
     }
     crc = crc32(crc, reinterpret_cast<const Bytef *>(bytes), uInt(size));
+    if (digested)
+    {
+      digest.addData(bytes, int(size));
+    }
     if (output.write(bytes, size) != size)
     {
       problem = QStringLiteral("%1 cannot be written: %2").arg(target, output.errorString());
@@ -158,6 +167,11 @@ QString Unpack(QFile & archive, const Entry & entry, const QString & target)
   {
     problem = QStringLiteral("the entry %1 is damaged (its size or checksum differs)").arg(quoted);
   }
+  if (problem.isEmpty() && digested && !zorbXnatDigest::same(QString::fromLatin1(digest.result().toHex()), md5))
+  {
+    problem = QStringLiteral("the entry %1 has the MD5 digest %2, but the server lists %3 for it")
+                .arg(quoted, QString::fromLatin1(digest.result().toHex()), md5);
+  }
   output.close();
   return problem;
 }
@@ -165,7 +179,7 @@ QString Unpack(QFile & archive, const Entry & entry, const QString & target)
 } // namespace
 
 QorvaFlatZipExtractor::Result QorvaFlatZipExtractor::Extract(const QString & zipPath, const QString & folder,
-                                                             const Limits & limits)
+                                                             const Limits & limits, const Digests & digests)
 {
   Result result;
   auto fail = [&](const QString & error) {
@@ -225,7 +239,7 @@ QorvaFlatZipExtractor::Result QorvaFlatZipExtractor::Extract(const QString & zip
   }
   for (const auto & file : qAsConst(files))
   {
-    error = Unpack(archive, file.first, staging.filePath(file.second));
+    error = Unpack(archive, file.first, staging.filePath(file.second), digests.value(file.second));
     if (!error.isEmpty())
     {
       return fail(error);

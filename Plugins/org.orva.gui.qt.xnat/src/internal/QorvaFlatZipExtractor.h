@@ -1,6 +1,7 @@
 #ifndef QorvaFlatZipExtractor_h
 #define QorvaFlatZipExtractor_h
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +15,8 @@
  *  number of entries and the sum of their sizes are capped. Files are then unpacked into a hidden
  *  folder inside the target, each checked against its size and CRC-32 as it is written, and only
  *  when all of them are whole are they moved into the target (replacing files of the same name
- *  from an earlier download). A failure removes everything this call wrote. Folders of the
+ *  from an earlier download). Where the server listed an MD5 digest for a file name, the file's
+ *  bytes must have that digest too. A failure removes everything this call wrote. Folders of the
  *  archive are dropped: every file lands directly in the target under its base name. */
 class QorvaFlatZipExtractor
 {
@@ -36,8 +38,15 @@ public:
 
   QorvaFlatZipExtractor() = delete;
 
-  static Result Extract(const QString & zipPath, const QString & folder, const Limits & limits);
-  static Result Extract(const QString & zipPath, const QString & folder) { return Extract(zipPath, folder, Limits()); }
+  /** File name to the MD5 digest the server lists for it (hexadecimal, any case). */
+  using Digests = QMap<QString, QString>;
+
+  static Result Extract(const QString & zipPath, const QString & folder, const Limits & limits,
+                        const Digests & digests = Digests());
+  static Result Extract(const QString & zipPath, const QString & folder, const Digests & digests = Digests())
+  {
+    return Extract(zipPath, folder, Limits(), digests);
+  }
 };
 
 #endif

@@ -135,6 +135,7 @@ void QorvaXnatConnectionPreferencePage::CreateQtControl(QWidget * parent)
 
   m_Controls.inXnatPort->setValidator(new PortValidator(m_Control));
   m_Controls.inProxyPort->setValidator(new PortValidator(m_Control));
+  m_Controls.inXnatTimeOut->setValidator(new QIntValidator(0, 24 * 3600, m_Control));
   m_Controls.inXnatHostAddress->setValidator(
     new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^(https?)://[^ /](\\S)+$")), m_Control));
 
@@ -189,6 +190,7 @@ void QorvaXnatConnectionPreferencePage::Update()
   fill(m_Controls.inXnatDownloadPath, Keys::DownloadPath);
   fill(m_Controls.inXnatCaCertificates, Keys::CaCertificates);
   m_Controls.cbAllowUnencryptedConnection->setChecked(node->GetBool(Keys::AllowUnencryptedConnection, false));
+  fill(m_Controls.inXnatTimeOut, Keys::TimeOut);
   m_Controls.cbUseNetworkProxy->setChecked(node->GetBool(Keys::UseNetworkProxy, false));
   fill(m_Controls.inProxyAddress, Keys::ProxyServerAddress);
   fill(m_Controls.inProxyPort, Keys::ProxyPort);
@@ -221,6 +223,7 @@ bool QorvaXnatConnectionPreferencePage::PerformOk()
   node->Put(Keys::DownloadPath, m_Controls.inXnatDownloadPath->text());
   node->Put(Keys::CaCertificates, m_Controls.inXnatCaCertificates->text());
   node->PutBool(Keys::AllowUnencryptedConnection, m_Controls.cbAllowUnencryptedConnection->isChecked());
+  node->Put(Keys::TimeOut, m_Controls.inXnatTimeOut->text());
   node->PutBool(Keys::UseNetworkProxy, m_Controls.cbUseNetworkProxy->isChecked());
   node->Put(Keys::ProxyServerAddress, m_Controls.inProxyAddress->text());
   node->Put(Keys::ProxyPort, m_Controls.inProxyPort->text());

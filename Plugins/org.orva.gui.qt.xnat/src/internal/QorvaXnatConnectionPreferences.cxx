@@ -13,6 +13,7 @@ const QString QorvaXnatConnectionPreferences::Password = QStringLiteral("Passwor
 const QString QorvaXnatConnectionPreferences::DownloadPath = QStringLiteral("Download Path");
 const QString QorvaXnatConnectionPreferences::CaCertificates = QStringLiteral("CA Certificates");
 const QString QorvaXnatConnectionPreferences::AllowUnencryptedConnection = QStringLiteral("Allow unencrypted connection");
+const QString QorvaXnatConnectionPreferences::TimeOut = QStringLiteral("Time-out (s)");
 const QString QorvaXnatConnectionPreferences::UseNetworkProxy = QStringLiteral("Use Network Proxy");
 const QString QorvaXnatConnectionPreferences::ProxyServerAddress = QStringLiteral("Proxy Server Address");
 const QString QorvaXnatConnectionPreferences::ProxyPort = QStringLiteral("Proxy Port");
@@ -48,6 +49,7 @@ zorbXnatLoginProfile QorvaXnatConnectionPreferences::LoginProfile(sylv::IPrefere
   profile.setDefault(true);
   profile.setAllowUnencryptedConnection(node.GetBool(AllowUnencryptedConnection, false));
   profile.setCaBundle(node.Get(CaCertificates, QString()));
+  profile.setTimeOutSeconds(TimeOutSeconds(node.Get(TimeOut, QString())));
   return profile;
 }
 
@@ -77,4 +79,11 @@ QString QorvaXnatConnectionPreferences::ProxyHost(const QString & address)
     return address;
   }
   return QUrl(address, QUrl::TolerantMode).host();
+}
+
+int QorvaXnatConnectionPreferences::TimeOutSeconds(const QString & text)
+{
+  bool isNumber = false;
+  const int seconds = text.trimmed().toInt(&isNumber);
+  return isNumber && seconds >= 0 ? seconds : zorbXnatLoginProfile::DefaultTimeOutSeconds;
 }

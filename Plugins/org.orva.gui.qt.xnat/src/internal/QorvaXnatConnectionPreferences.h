@@ -28,6 +28,7 @@ public:
   static const QString DownloadPath;
   static const QString CaCertificates;
   static const QString AllowUnencryptedConnection;
+  static const QString TimeOut; // seconds a request may stand still; 0: no limit
   static const QString UseNetworkProxy;
   static const QString ProxyServerAddress;
   static const QString ProxyPort;
@@ -42,7 +43,8 @@ public:
   static QUrl ServerUrl(const QString & address, const QString & port);
   /** The profile "Default" of the stored connection: server URL, user, password (from the
    *  store; a clear-text one found in the node is moved there first), whether plain http to
-   *  another machine is allowed, and the CA certificates to trust. */
+   *  another machine is allowed, the CA certificates to trust, and the stall time-out ("Time-out
+   *  (s)", 120 when empty or no number). */
   static zorbXnatLoginProfile LoginProfile(sylv::IPreferences & node, sylv::ICredentialStore & store);
   /** The HTTP proxy of the stored connection, or none when "Proxy Server Address" is empty
    *  ("Use Network Proxy" plays no part). Its port is 0 unless "Proxy Port" is a number up to
@@ -51,6 +53,8 @@ public:
   /** The host of a proxy address: the address itself, or the host of an address given with a
    *  scheme ("http://proxy.example.org:3128" gives "proxy.example.org"). */
   static QString ProxyHost(const QString & address);
+  /** The seconds of a "Time-out (s)" text: a whole number from 0 up, else the default, 120. */
+  static int TimeOutSeconds(const QString & text);
 };
 
 #endif

@@ -54,6 +54,83 @@ QorvaXnatLocalPath LocalResourceFolder(const QString & downloadFolder, const zor
   return serverPath.IsRefused() ? serverPath : QorvaXnatLocalPaths::ResourceFolder(downloadFolder, serverPath.path);
 }
 
+/** The folders a download makes for itself (a folder with its missing parents): unless kept, the
+ *  ones it made are removed again when it ends, so that a download that fails or is refused
+ *  leaves no empty folder chain behind. Folders that hold something stay. */
+class MadeFolders
+{
+public:
+  MadeFolders() = default;
+  MadeFolders(const MadeFolders &) = delete;
+  MadeFolders & operator=(const MadeFolders &) = delete;
+
+  ~MadeFolders()
+  {
+    if (m_Top.isEmpty())
+    {
+      return;
+    }
+    for (QString folder = m_Folder; QDir().rmdir(folder) && folder != m_Top;)
+    {
+      folder = QFileInfo(folder).path();
+    }
+  }
+
+  /** Makes the folder with its parents; false when that fails. */
+  bool Make(const QString & folder)
+  {
+    const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QString top;
+    for (QString missing = path; !QFileInfo::exists(missing); missing = QFileInfo(missing).path())
+    {
+      top = missing;
+      if (QFileInfo(missing).path() == missing)
+      {
+        break;
+      }
+    }
+    m_Folder = path;
+    m_Top = top;
+    return QDir().mkpath(path);
+  }
+
+  /** The download went through: what it made stays. */
+  void Keep() { m_Top.clear(); }
+
+  /** Keeps the folders when `done`; returns `done`. */
+  bool KeepIf(bool done)
+  {
+    if (done)
+    {
+      Keep();
+    }
+    return done;
+  }
+
+private:
+  QString m_Folder;
+  QString m_Top; // the highest folder made; empty: nothing to remove
+};
+
+/** Makes the folder with its parents, which `made` removes again unless the download keeps them;
+ *  false (logged) when that fails. */
+bool MakeFolder(MadeFolders & made, const QString & folder)
+{
+  if (!made.Make(folder))
+  {
+    LUM_INFO << "Path Creation Failed.";
+    return false;
+  }
+  return true;
+}
+
+/** The digests the catalogue of a resource lists for its files; none for other objects. */
+QorvaFlatZipExtractor::Digests ListedDigests(zorbXnatObject * resource)
+{
+  auto * listed = dynamic_cast<zorbXnatResource *>(resource);
+  return listed ? listed->fileDigests() : QorvaFlatZipExtractor::Digests();
+}
+
 } // namespace
 
 /** What a road leaves for the loading step. */
@@ -181,7 +258,8 @@ bool QorvaXnatDownloader::DownloadFile(zorbXnatFile * file, Outcome & outcome)
   }
   outcome.folder = folder.path;
   outcome.origin = resource->resourceUri().toStdString();
-  const bool folderReady = MakeFolder(folder.path);
+  MadeFolders made;
+  const bool folderReady = MakeFolder(made, folder.path);
   if (QFileInfo::exists(local.path))
   {
     LUM_INFO << "File '" << name << "' already exists!";
@@ -196,7 +274,7 @@ bool QorvaXnatDownloader::DownloadFile(zorbXnatFile * file, Outcome & outcome)
       FilePathNotAvailableWarning(resource->name());
       return false;
     }
-    return DownloadDicomSeries(resource, folder.path);
+    return made.KeepIf(DownloadDicomSeries(resource, folder.path));
   }
   if (!folderReady)
   {
@@ -228,6 +306,7 @@ bool QorvaXnatDownloader::DownloadFile(zorbXnatFile * file, Outcome & outcome)
     HideProgress();
     return false;
   }
+  made.Keep();
   LUM_INFO << message << " completed!";
   if (!m_Silent)
   {
@@ -259,12 +338,13 @@ bool QorvaXnatDownloader::DownloadScan(zorbXnatScan * scan, Outcome & outcome)
       return false;
     }
     outcome.folder = folder.path;
-    if (!MakeFolder(folder.path))
+    MadeFolders made;
+    if (!MakeFolder(made, folder.path))
     {
       FilePathNotAvailableWarning(QStringLiteral("DICOM folder"));
       return false;
     }
-    if (!DownloadDicomSeries(child, folder.path))
+    if (!made.KeepIf(DownloadDicomSeries(child, folder.path)))
     {
       return false;
     }
@@ -289,12 +369,13 @@ bool QorvaXnatDownloader::DownloadResource(zorbXnatResource * resource)
     RefusedNameWarning(folder.refusal);
     return false;
   }
-  if (!MakeFolder(folder.path))
+  MadeFolders made;
+  if (!MakeFolder(made, folder.path))
   {
     FilePathNotAvailableWarning(name);
     return false;
   }
-  return DownloadZip(resource, folder.path, QStringLiteral("Downloading resource ") + name, name);
+  return made.KeepIf(DownloadZip(resource, folder.path, QStringLiteral("Downloading resource ") + name, name));
 }
 
 bool QorvaXnatDownloader::DownloadZip(zorbXnatObject * resource, const QString & folder, const QString & title,
@@ -320,7 +401,8 @@ bool QorvaXnatDownloader::DownloadZip(zorbXnatObject * resource, const QString &
     {
       const QString zip = transfer.filePath(QStringLiteral("series.zip"));
       resource->download(zip);
-      extracted = QorvaFlatZipExtractor::Extract(zip, folder);
+      // Each file the catalogue lists with a digest must arrive with that digest.
+      extracted = QorvaFlatZipExtractor::Extract(zip, folder, ListedDigests(resource));
     }
   }
   const QString message = QStringLiteral("Download of ") + what;
@@ -391,15 +473,6 @@ bool QorvaXnatDownloader::IsDownloadFolderWritable() const
   return probe.open();
 }
 
-bool QorvaXnatDownloader::MakeFolder(const QString & folder)
-{
-  if (!QDir().mkpath(folder))
-  {
-    LUM_INFO << "Path Creation Failed.";
-    return false;
-  }
-  return true;
-}
 
 void QorvaXnatDownloader::FilePathNotAvailableWarning(const QString & name)
 {

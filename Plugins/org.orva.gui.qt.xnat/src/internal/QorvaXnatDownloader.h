@@ -34,7 +34,9 @@ class DataStorage;
  *    nothing (QorvaFlatZipExtractor), and the zip is removed whatever happens. A resource asked for
  *    without loading ("Download" on it) comes the same way.
  *  - A name from the server that cannot become a path is refused with a message naming it, and
- *    nothing is written.
+ *    nothing is written. A download that fails or is refused also leaves no folder it made.
+ *  - Files are checked against the MD5 digests the server lists (the file listing for a file,
+ *    the resource's catalogue for the files of a zip): a file that differs fails the download.
  *
  *  Every message box runs through orva::ModalDialogs; in silent mode confirmations and success
  *  boxes are left out, never failures. Server calls wait in nested event loops on the GUI thread;
@@ -89,8 +91,6 @@ private:
   bool OpenFiles(const QFileInfoList & files, const std::string & origin);
 
   bool IsDownloadFolderWritable() const;
-  /** Makes the folder with its parents; false (logged) when that fails. */
-  static bool MakeFolder(const QString & folder);
   void FilePathNotAvailableWarning(const QString & name);
   void RefusedNameWarning(const QString & refusal);
   void ShowPreferences();
