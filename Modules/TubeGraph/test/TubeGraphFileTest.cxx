@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace
@@ -163,6 +164,22 @@ TEST(TubeGraphFile, LabelGroupsLabelsColoursVisibilityAndAnnotationsAreKept)
   EXPECT_EQ(kept->GetNumberOfActiveTubes(), 0u);
 }
 
+/** That the action fails with a message naming the file and the problem. */
+void ExpectRefused(const std::function<void()> & action, const QString & path, const std::string & problem)
+{
+  try
+  {
+    action();
+    ADD_FAILURE() << "not refused";
+  }
+  catch (const itk::ExceptionObject & error)
+  {
+    const std::string message = error.GetDescription();
+    EXPECT_NE(message.find("\"" + path.toStdString() + "\""), std::string::npos) << message;
+    EXPECT_NE(message.find(problem), std::string::npos) << message;
+  }
+}
+
 /** A valid file of the small graph with `replace` put in place of `what`. */
 QByteArray SmallFile(const QByteArray & what = QByteArray(), const QByteArray & replace = QByteArray())
 {
@@ -275,17 +292,7 @@ TEST(TubeGraphFile, FilesThatBreakTheFormatAreRefusedWithTheFileTheLineAndThePro
     const QString path = folder.filePath(QStringLiteral("%1.tgx").arg(QString::fromLatin1(c.name)));
     WriteAll(path, c.text);
     orva::StandaloneDataStorage::Pointer storage = orva::StandaloneDataStorage::New();
-    try
-    {
-      orva::IOUtil::Load(path.toStdString(), *storage);
-      ADD_FAILURE() << "read";
-    }
-    catch (const itk::ExceptionObject & error)
-    {
-      const std::string message = error.GetDescription();
-      EXPECT_NE(message.find("\"" + path.toStdString() + "\""), std::string::npos) << message;
-      EXPECT_NE(message.find(c.problem), std::string::npos) << message;
-    }
+    ExpectRefused([&] { orva::IOUtil::Load(path.toStdString(), *storage); }, path, c.problem);
     EXPECT_EQ(storage->GetAll()->Size(), 0u);
   }
 }
@@ -328,17 +335,7 @@ TEST(TubeGraphFile, GraphsTheFileCannotHoldAreRefusedAndAnEarlierFileStays)
     SCOPED_TRACE(c.name);
     TubeGraph::Pointer graph = tubegraphtest::MakeSmallGraph();
     c.spoil(*graph);
-    try
-    {
-      orva::IOUtil::Save(graph, path.toStdString());
-      ADD_FAILURE() << "written";
-    }
-    catch (const itk::ExceptionObject & error)
-    {
-      const std::string message = error.GetDescription();
-      EXPECT_NE(message.find("\"" + path.toStdString() + "\""), std::string::npos) << message;
-      EXPECT_NE(message.find(c.problem), std::string::npos) << message;
-    }
+    ExpectRefused([&] { orva::IOUtil::Save(graph, path.toStdString()); }, path, c.problem);
     EXPECT_EQ(ReadAll(path), before);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{ "tree.tgx" });
   }
