@@ -232,6 +232,42 @@ QStringList ViewLog(const tarvic::testing::FrameworkRun & run, lumlog::Level lev
   return run.Log().TextsFrom(QStringLiteral("QorvaTubeGraphView::"), level);
 }
 
+/** Adds the standard group "Vessel Type" with the view's "+", as a user choosing it. */
+void AddVesselTypes(tarvic::testing::DialogRecorder & dialogs, const Controls & controls)
+{
+  dialogs.Answer([](QDialog & dialog) {
+    Child<QPushButton>(&dialog, "addStandardLabelGroupButton")->click();
+    Child<QTreeWidget>(&dialog, "standardGroupTree")
+      ->findItems("Vessel Type", Qt::MatchExactly | Qt::MatchRecursive)
+      .value(0)
+      ->setSelected(true);
+    Child<QPushButton>(&dialog, "okButton")->click();
+    return dialog.result();
+  });
+  controls.addGroup->click();
+}
+
+/** Labels one side of the vessel tree's first branching "Portal Vein" and the other "Bile Duct"
+ *  with the label buttons of the first page; the two branches (their first tubes) and labels. */
+std::vector<std::pair<Tube, const char *>> LabelFirstBranching(const orva::TubeGraph & tree, TubeGraphProperty & property,
+                                                               const Controls & controls)
+{
+  const std::vector<orva::TubeGraph::VertexDescriptorType> sides = tree.GetAdjacentVertices(1);
+  if (sides.size() != 3u)
+  {
+    return {};
+  }
+  const std::vector<std::pair<Tube, const char *>> branches = { { Tube(1, sides[1]), "Portal Vein" },
+                                                                { Tube(1, sides[2]), "Bile Duct" } };
+  for (const auto & branch : branches)
+  {
+    property.DeactivateAllTubes();
+    property.SetTubesActive(tree.GetPeripheryOfTube(branch.first));
+    Controls::LabelButton(controls.Page(0), branch.second)->click();
+  }
+  return branches;
+}
+
 class TubeGraphView : public ::testing::Test
 {
 protected:
@@ -720,30 +756,13 @@ TEST_F(TubeGraphView, AGeneratedVesselTreeLabelledAndSelectedAsAUserSeesIt)
     TubeGraphProperty * property = PropertyOf(tree);
 
     tarvic::testing::DialogRecorder dialogs;
-    dialogs.Answer([](QDialog & dialog) {
-      Child<QPushButton>(&dialog, "addStandardLabelGroupButton")->click();
-      Child<QTreeWidget>(&dialog, "standardGroupTree")
-        ->findItems("Vessel Type", Qt::MatchExactly | Qt::MatchRecursive)
-        .value(0)
-        ->setSelected(true);
-      Child<QPushButton>(&dialog, "okButton")->click();
-      return dialog.result();
-    });
-    controls.addGroup->click();
+    AddVesselTypes(dialogs, controls);
     ASSERT_EQ(controls.PageTitles(), QStringList{ "Vessel Type" });
 
     // One side of the first branching becomes "Portal Vein" (blue), the other "Bile Duct"
     // (green); a way from a leaf to the root stays selected (magenta).
-    const std::vector<orva::TubeGraph::VertexDescriptorType> sides = tree->GetAdjacentVertices(1);
-    ASSERT_EQ(sides.size(), 3u);
-    const std::pair<Tube, const char *> branches[] = { { Tube(1, sides[1]), "Portal Vein" },
-                                                       { Tube(1, sides[2]), "Bile Duct" } };
-    for (const auto & branch : branches)
-    {
-      property->DeactivateAllTubes();
-      property->SetTubesActive(tree->GetPeripheryOfTube(branch.first));
-      Controls::LabelButton(controls.Page(0), branch.second)->click();
-    }
+    const std::vector<std::pair<Tube, const char *>> branches = LabelFirstBranching(*tree, *property, controls);
+    ASSERT_EQ(branches.size(), 2u);
     const orva::TubeGraph::VertexDescriptorType leaf = tree->GetVertexIds().back();
     property->DeactivateAllTubes();
     property->SetTubesActive(
@@ -809,26 +828,9 @@ TEST_F(TubeGraphView, AVesselTreeOpenedLabelledSavedAndOpenedAgainKeepsItsLabels
     // "Bile Duct", which is then hidden; a note on the root tube.
     controls.tabs->setCurrentIndex(0);
     tarvic::testing::DialogRecorder dialogs;
-    dialogs.Answer([](QDialog & dialog) {
-      Child<QPushButton>(&dialog, "addStandardLabelGroupButton")->click();
-      Child<QTreeWidget>(&dialog, "standardGroupTree")
-        ->findItems("Vessel Type", Qt::MatchExactly | Qt::MatchRecursive)
-        .value(0)
-        ->setSelected(true);
-      Child<QPushButton>(&dialog, "okButton")->click();
-      return dialog.result();
-    });
-    controls.addGroup->click();
-    const std::vector<orva::TubeGraph::VertexDescriptorType> sides = tree->GetAdjacentVertices(1);
-    ASSERT_EQ(sides.size(), 3u);
-    const std::pair<Tube, const char *> branches[] = { { Tube(1, sides[1]), "Portal Vein" },
-                                                       { Tube(1, sides[2]), "Bile Duct" } };
-    for (const auto & branch : branches)
-    {
-      property->DeactivateAllTubes();
-      property->SetTubesActive(tree->GetPeripheryOfTube(branch.first));
-      Controls::LabelButton(controls.Page(0), branch.second)->click();
-    }
+    AddVesselTypes(dialogs, controls);
+    const std::vector<std::pair<Tube, const char *>> branches = LabelFirstBranching(*tree, *property, controls);
+    ASSERT_EQ(branches.size(), 2u);
     Controls::LabelButton(controls.Page(0), "Bile Duct")->parentWidget()->findChild<QCheckBox *>()->click();
     controls.tabs->setCurrentIndex(1);
     property->SetTubeActive(tree->GetRootTube(), true);
