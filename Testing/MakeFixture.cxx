@@ -2,6 +2,10 @@
 // (`MakeFixture --help` tells how).
 #include "tarvicMaskFixture.h"
 #include "tarvicMeshFixture.h"
+#include "tarvicVesselTree.h"
+
+#include "orvaFileNameUtil.h"
+#include "orvaIOUtil.h"
 
 #include <vtkPolyData.h>
 
@@ -20,7 +24,7 @@ using namespace tarvic::testing;
 namespace
 {
 
-const char * const Usage = "Usage: MakeFixture <kind> <path> [options]   (kinds: mask, icosphere)\n"
+const char * const Usage = "Usage: MakeFixture <kind> <path> [options]   (kinds: mask, icosphere, vesseltree)\n"
                            "       MakeFixture [<kind>] --help\n";
 
 const char * const MaskHelp =
@@ -44,6 +48,13 @@ const char * const IcosphereHelp =
   "    --subdivisions N               subdivisions of the icosahedron (default 3: 642 vertices)\n"
   "    --radius R                     the radius (default 1)\n"
   "    --center X Y Z                 the centre (default 0 0 0)\n";
+
+const char * const VesselTreeHelp =
+  "MakeFixture vesseltree <path> [options]\n"
+  "  A vessel tree grown from a branching model (a few hundred tubes, the same tree for the same\n"
+  "  seed), written as a tube-graph file (\".tgx\", added when the path has no extension) that the\n"
+  "  workbench opens with File > Open and shows in its Tube Graph view.\n"
+  "    --seed N                       seed of the random numbers (default 7)\n";
 
 bool IsHelp(const std::string & argument)
 {
@@ -189,6 +200,33 @@ int MakeSphere(const std::string & path, const Options & options)
   return 0;
 }
 
+int MakeTree(std::string path, const Options & options)
+{
+  VesselTreeParameters parameters;
+  const double seed = options.Number("--seed", parameters.seed);
+  if (seed < 0 || seed > 4294967295.0 || seed != std::floor(seed))
+  {
+    throw std::invalid_argument("--seed is a whole number from 0 to 4294967295");
+  }
+  parameters.seed = static_cast<unsigned int>(seed);
+  if (orva::GetFileExtension(path).empty())
+  {
+    path += ".tgx";
+  }
+  const orva::TubeGraph::Pointer tree = tarvic::testing::MakeVesselTree(parameters);
+  try
+  {
+    orva::IOUtil::Save(tree, path);
+  }
+  catch (const itk::ExceptionObject & error)
+  {
+    throw std::runtime_error(error.GetDescription());
+  }
+  std::cout << path << ": " << tree->GetNumberOfEdges() << " tubes, " << tree->GetNumberOfVertices() << " vertices"
+            << std::endl;
+  return 0;
+}
+
 const std::map<std::string, std::map<std::string, std::size_t>> KnownOptions{
   { "mask",
     { { "--shape", 1 },
@@ -201,6 +239,7 @@ const std::map<std::string, std::map<std::string, std::size_t>> KnownOptions{
       { "--value", 1 },
       { "--pixel", 1 } } },
   { "icosphere", { { "--subdivisions", 1 }, { "--radius", 1 }, { "--center", 3 } } },
+  { "vesseltree", { { "--seed", 1 } } },
 };
 
 } // namespace
@@ -211,7 +250,10 @@ int main(int argc, char ** argv)
   const bool help = std::any_of(arguments.begin(), arguments.end(), IsHelp);
   if (!arguments.empty() && IsHelp(arguments[0]))
   {
-    std::cout << Usage << "Writes one of the project's generated test fixtures.\n\n" << MaskHelp << "\n" << IcosphereHelp;
+    std::cout << Usage << "Writes one of the project's generated test fixtures.\n\n"
+              << MaskHelp << "\n"
+              << IcosphereHelp << "\n"
+              << VesselTreeHelp;
     return 0;
   }
   const std::string kind = arguments.empty() ? std::string() : arguments[0];
@@ -223,7 +265,7 @@ int main(int argc, char ** argv)
   }
   if (help)
   {
-    std::cout << (kind == "mask" ? MaskHelp : IcosphereHelp);
+    std::cout << (kind == "mask" ? MaskHelp : kind == "icosphere" ? IcosphereHelp : VesselTreeHelp);
     return 0;
   }
   if (arguments.size() < 2 || arguments[1].rfind("-", 0) == 0)
@@ -234,7 +276,11 @@ int main(int argc, char ** argv)
   try
   {
     const Options options(std::vector<std::string>(arguments.begin() + 2, arguments.end()), known->second);
-    return kind == "mask" ? MakeMask(arguments[1], options) : MakeSphere(arguments[1], options);
+    if (kind == "mask")
+      return MakeMask(arguments[1], options);
+    if (kind == "icosphere")
+      return MakeSphere(arguments[1], options);
+    return MakeTree(arguments[1], options);
   }
   catch (const std::exception & e)
   {

@@ -2,6 +2,9 @@
 #include "tarvicMaskFixture.h"
 #include "tarvicMeshFixture.h"
 #include "tarvicProgramRunner.h"
+#include "tarvicVesselTree.h"
+
+#include "orvaIOUtil.h"
 
 #include <itkImage.h>
 #include <itkImageFileReader.h>
@@ -160,6 +163,8 @@ TEST(MakeFixture, HelpsRefusesWhatItDoesNotKnowAndWritesOnlyWhatItWasAsked)
     { { "mask", "m.nii", "--shape", "cube" }, "--shape is sphere, ellipsoid or box, not cube" },
     { { "mask", "m.nii", "extra" }, "unexpected argument extra" },
     { { "icosphere", "s.stl", "--radii", "1", "1", "1" }, "unknown option --radii" },
+    { { "vesseltree", "t", "--seed", "-1" }, "--seed is a whole number from 0 to 4294967295" },
+    { { "vesseltree", "t.vtk" }, "no writer for TubeGraph data in \".vtk\" files" },
   };
   for (const auto & refusal : refusals)
   {
@@ -172,6 +177,30 @@ TEST(MakeFixture, HelpsRefusesWhatItDoesNotKnowAndWritesOnlyWhatItWasAsked)
   const ProgramRun mask = make({ "mask", "m.nii", "--size", "8", "8", "8", "--radii", "3", "3", "3", "--rotate-z", "-30" });
   EXPECT_EQ(mask.exitStatus, 0) << mask.err;
   EXPECT_EQ(mask.filesWritten, std::vector<std::string>{ "m.nii" });
+}
+
+TEST(MakeFixture, WritesTheVesselTreeAsATubeGraphFile)
+{
+  TemporaryFolder folder("make-fixture-tree");
+  const ProgramRun run = RunProgram(BuiltProgram("MakeFixture"), { "vesseltree", "liver" }, folder.Path());
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  ASSERT_EQ(run.filesWritten, std::vector<std::string>{ "liver.tgx" });
+  const auto read = orva::IOUtil::Load((folder / "liver.tgx").string());
+  ASSERT_EQ(read.size(), 1u);
+  const auto * tree = dynamic_cast<const orva::TubeGraph *>(read.front().GetPointer());
+  ASSERT_TRUE(tree);
+  const orva::TubeGraph::Pointer expected = MakeVesselTree();
+  EXPECT_EQ(tree->GetEdgeIds(), expected->GetEdgeIds());
+  EXPECT_EQ(tree->GetRootTube(), expected->GetRootTube());
+  EXPECT_EQ(run.out, "liver.tgx: " + std::to_string(expected->GetNumberOfEdges()) + " tubes, " +
+                       std::to_string(expected->GetNumberOfVertices()) + " vertices\n");
+
+  const ProgramRun other = RunProgram(BuiltProgram("MakeFixture"), { "vesseltree", "other.tgx", "--seed", "8" },
+                                      folder.Path());
+  ASSERT_EQ(other.exitStatus, 0) << other.err;
+  const auto otherTree = orva::IOUtil::Load((folder / "other.tgx").string());
+  ASSERT_EQ(otherTree.size(), 1u);
+  EXPECT_NE(dynamic_cast<const orva::TubeGraph *>(otherTree.front().GetPointer())->GetEdgeIds(), expected->GetEdgeIds());
 }
 
 } // namespace

@@ -128,4 +128,30 @@ std::string CoreObjectFactory::GetFileExtensions() const
   return "All supported files (" + all + ")" + groups + ";;All files (*)";
 }
 
+std::string CoreObjectFactory::GetWriterFileExtensions(const BaseData * data) const
+{
+  std::vector<std::shared_ptr<FileWriter>> writers;
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    writers = m_Writers;
+  }
+  std::string filter;
+  for (auto it = writers.rbegin(); it != writers.rend(); ++it)
+  {
+    std::string patterns;
+    for (const std::string & extension : (*it)->GetExtensions())
+    {
+      if ((*it)->CanWrite(data, "file" + extension))
+      {
+        patterns += (patterns.empty() ? "*" : " *") + extension;
+      }
+    }
+    if (!patterns.empty())
+    {
+      filter += (filter.empty() ? "" : ";;") + (*it)->GetDescription() + " (" + patterns + ")";
+    }
+  }
+  return filter;
+}
+
 } // namespace orva

@@ -35,6 +35,9 @@ public:
   /** The file-dialog filter of every readable format: "All supported files (*.nrrd ...);;Images
    *  (...);;Surfaces (...);;Point sets (*.mps);;Unstructured grids (*.vtu *.vtk);;All files (*)". */
   std::string GetFileExtensions() const;
+  /** The file-dialog filter of the formats this data can be written in, one entry per writer that
+   *  takes it, the writer asked first first ("Tube graphs (*.tgx);;..."); empty when none does. */
+  std::string GetWriterFileExtensions(const BaseData * data) const;
 
   CoreObjectFactory(const CoreObjectFactory &) = delete;
   CoreObjectFactory & operator=(const CoreObjectFactory &) = delete;

@@ -14,7 +14,7 @@ namespace
 
 /** Formats written as one file that names no other file, so they may be written under another name
  *  and renamed. Header-and-data pairs (.mhd/.raw, .hdr/.img, .nhdr) are written in place. */
-bool IsSingleFileFormat(const std::string & extension)
+bool IsPlatformSingleFileFormat(const std::string & extension)
 {
   static const std::set<std::string> formats{ ".nii", ".nii.gz", ".nrrd", ".mha",  ".vtk",    ".vtp",
                                               ".stl", ".obj",    ".mps",  ".png",  ".jpg",    ".jpeg",
@@ -31,13 +31,18 @@ std::string Describe(const std::exception & error)
 
 } // namespace
 
+bool FileWriter::IsSingleFileFormat(const std::string & path) const
+{
+  return IsPlatformSingleFileFormat(GetFileExtension(path));
+}
+
 void FileWriter::Write(const BaseData * data, const std::string & path) const
 {
   if (data == nullptr)
   {
     orvaThrow("No data to write to \"" << path << "\"");
   }
-  if (!IsSingleFileFormat(GetFileExtension(path)))
+  if (!this->IsSingleFileFormat(path))
   {
     try
     {

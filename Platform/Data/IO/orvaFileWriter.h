@@ -32,6 +32,11 @@ public:
 protected:
   /** Writes the data to exactly this path; throws on failure. */
   virtual void DoWrite(const BaseData * data, const std::string & path) const = 0;
+  /** Whether the format keeps everything in the one file at `path` and names no other file, so
+   *  that Write may write it under a temporary name and rename it. By default the platform's
+   *  single-file formats (".nii.gz", ".nrrd", ".vtk", ".stl", ".mps" ...); a module's writer of
+   *  such a format says so here. */
+  virtual bool IsSingleFileFormat(const std::string & path) const;
 };
 
 } // namespace orva

@@ -181,6 +181,7 @@ void QorvaExtWorkbenchWindowAdvisor::BuildMenus(QMainWindow * mainWindow)
   if (m_ShowViewMenuItem)
   {
     QMenu * viewMenu = windowMenu->addMenu(QStringLiteral("Show &View"));
+    viewMenu->setToolTipsVisible(true); // each view's description
     viewMenu->addActions(viewActions);
   }
   windowMenu->addSeparator();

@@ -5,6 +5,28 @@
 #include <QIODevice>
 #include <QMimeData>
 
+namespace
+{
+
+/** Drag data that holds its nodes. */
+class DataNodeMimeData : public QMimeData
+{
+public:
+  explicit DataNodeMimeData(const QList<orva::DataNode *> & nodes)
+  {
+    for (orva::DataNode * node : nodes)
+    {
+      m_Nodes << orva::DataNode::Pointer(node);
+    }
+    setData(QorvaMimeTypes::DataNodePtrs, QorvaMimeTypes::FromDataNodePtrList(nodes));
+  }
+
+private:
+  QList<orva::DataNode::Pointer> m_Nodes;
+};
+
+} // namespace
+
 const QString QorvaMimeTypes::DataNodePtrs = QStringLiteral("application/x-orva-datanode-ptrs");
 
 QByteArray QorvaMimeTypes::FromDataNodePtrList(const QList<orva::DataNode *> & nodes)
@@ -52,4 +74,9 @@ QList<orva::DataNode *> QorvaMimeTypes::ToDataNodePtrList(const QMimeData * mime
     return {};
   }
   return ToDataNodePtrList(mimeData->data(DataNodePtrs));
+}
+
+QMimeData * QorvaMimeTypes::CreateMimeData(const QList<orva::DataNode *> & nodes)
+{
+  return new DataNodeMimeData(nodes);
 }

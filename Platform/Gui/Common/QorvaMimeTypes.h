@@ -26,6 +26,10 @@ public:
   static QList<orva::DataNode *> ToDataNodePtrList(const QByteArray & bytes);
   /** The nodes of the data's DataNodePtrs entry (empty when it has none). */
   static QList<orva::DataNode *> ToDataNodePtrList(const QMimeData * mimeData);
+  /** New drag data holding the nodes in the format. The data keeps the nodes alive as long as it
+   *  exists (a drag's data lives until the drop has been handled), so a node removed from the
+   *  storage while a receiver works on the drop stays valid. The caller owns the data. */
+  static QMimeData * CreateMimeData(const QList<orva::DataNode *> & nodes);
 
   QorvaMimeTypes() = delete;
 };

@@ -30,6 +30,21 @@ QString QorvaFileDialog::getOpenFileName(QWidget * parent, const QString & capti
   QorvaFileDialog dialog(parent, caption, directory, filter);
   dialog.setFileMode(ExistingFile);
   dialog.setOptions(options);
+  return RunForFile(dialog, selectedFilter);
+}
+
+QString QorvaFileDialog::getSaveFileName(QWidget * parent, const QString & caption, const QString & directory,
+                                         const QString & filter, QString * selectedFilter, Options options)
+{
+  QorvaFileDialog dialog(parent, caption, directory, filter);
+  dialog.setAcceptMode(AcceptSave);
+  dialog.setFileMode(AnyFile);
+  dialog.setOptions(options | DontConfirmOverwrite);
+  return RunForFile(dialog, selectedFilter);
+}
+
+QString QorvaFileDialog::RunForFile(QorvaFileDialog & dialog, QString * selectedFilter)
+{
   if (selectedFilter && !selectedFilter->isEmpty())
   {
     dialog.selectNameFilter(*selectedFilter);

@@ -27,6 +27,17 @@ public:
   static QString getOpenFileName(QWidget * parent = nullptr, const QString & caption = QString(),
                                  const QString & directory = QString(), const QString & filter = QString(),
                                  QString * selectedFilter = nullptr, Options options = Options());
+  /** The file name to save under; empty when cancelled. `directory` may name a file to propose.
+   *  The dialog does not ask before replacing a file (the caller asks, through orva::ModalDialogs);
+   *  `selectedFilter` as in getOpenFileName. */
+  static QString getSaveFileName(QWidget * parent = nullptr, const QString & caption = QString(),
+                                 const QString & directory = QString(), const QString & filter = QString(),
+                                 QString * selectedFilter = nullptr, Options options = Options());
+
+private:
+  /** Runs the dialog with `selectedFilter` shown first; the first file chosen (empty when
+   *  cancelled), and the filter in use into `selectedFilter`. */
+  static QString RunForFile(QorvaFileDialog & dialog, QString * selectedFilter);
 };
 
 #endif

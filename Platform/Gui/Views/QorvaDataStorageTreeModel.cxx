@@ -1,7 +1,9 @@
 #include "QorvaDataStorageTreeModel.h"
 
+#include "QorvaMimeTypes.h"
 #include "orvaDataNodeSelection.h"
 
+#include <QMimeData>
 #include <QPointer>
 #include <QThread>
 
@@ -319,5 +321,39 @@ Qt::ItemFlags QorvaDataStorageTreeModel::flags(const QModelIndex & index) const
   {
     return Qt::NoItemFlags;
   }
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsUserCheckable;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled;
+}
+
+QStringList QorvaDataStorageTreeModel::mimeTypes() const
+{
+  return { QorvaMimeTypes::DataNodePtrs };
+}
+
+QMimeData * QorvaDataStorageTreeModel::mimeData(const QModelIndexList & indexes) const
+{
+  QList<orva::DataNode *> nodes;
+  for (const QModelIndex & index : indexes)
+  {
+    orva::DataNode * node = GetNode(index);
+    if (node && !nodes.contains(node))
+    {
+      nodes << node;
+    }
+  }
+  return nodes.isEmpty() ? nullptr : QorvaMimeTypes::CreateMimeData(nodes);
+}
+
+Qt::DropActions QorvaDataStorageTreeModel::supportedDragActions() const
+{
+  return Qt::CopyAction;
+}
+
+Qt::DropActions QorvaDataStorageTreeModel::supportedDropActions() const
+{
+  return Qt::IgnoreAction;
+}
+
+bool QorvaDataStorageTreeModel::canDropMimeData(const QMimeData *, Qt::DropAction, int, int, const QModelIndex &) const
+{
+  return false;
 }

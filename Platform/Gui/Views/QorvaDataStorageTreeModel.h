@@ -10,7 +10,11 @@
 /** The nodes of a data storage as a tree: each node below its first source (top-level nodes at
  *  the top), siblings in storage order. One column: the node's name (editable), with a check box
  *  for its "visible" property; the node itself under orva::DataNodeRole. The model follows the
- *  storage's events (on the GUI thread; events from other threads are queued). */
+ *  storage's events (on the GUI thread; events from other threads are queued).
+ *
+ *  Nodes can be dragged, as copies only, in the format QorvaMimeTypes::DataNodePtrs (to views that
+ *  take nodes, such as an archive's tree); the model takes no drops, so a drag can neither move
+ *  nor remove a node. */
 class QorvaDataStorageTreeModel : public QAbstractItemModel
 {
   Q_OBJECT
@@ -35,6 +39,12 @@ public:
   bool setData(const QModelIndex & index, const QVariant & value, int role = Qt::EditRole) override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex & index) const override;
+  QStringList mimeTypes() const override;
+  /** The nodes of the indexes, each once, in the order given. */
+  QMimeData * mimeData(const QModelIndexList & indexes) const override;
+  Qt::DropActions supportedDragActions() const override;
+  Qt::DropActions supportedDropActions() const override;
+  bool canDropMimeData(const QMimeData *, Qt::DropAction, int, int, const QModelIndex &) const override;
 
 private:
   struct Item;

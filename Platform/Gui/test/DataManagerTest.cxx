@@ -1,10 +1,19 @@
 // The data manager: the tree of the storage's nodes, visibility, removal and contributed entries.
 #include "GuiTestSupport.h"
 
+#include "orvaDialogRecorder.h"
+#include "orvaIOUtil.h"
+#include "orvaPointSet.h"
 #include "orvaSurface.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -94,3 +103,91 @@ TEST(DataManager, ShowsTheStorageAsATreeAndChangesVisibilityNamesAndMembership)
     EXPECT_EQ(RowNames(model, model->GetIndex(c)), QStringList{ "late" });
   });
 }
+
+namespace
+{
+
+/** An answer to the save dialog: the name typed in the folder (the proposal and the filters seen
+ *  go to `seen`). */
+std::function<int(QDialog &)> SaveAs(const QString & folder, const QString & name, QStringList * seen = nullptr)
+{
+  return [=](QDialog & dialog) {
+    auto * files = qobject_cast<QFileDialog *>(&dialog);
+    if (!files)
+    {
+      ADD_FAILURE() << "no file dialog";
+      return int(QDialog::Rejected);
+    }
+    if (seen)
+    {
+      *seen << files->selectedFiles().value(0) << files->nameFilters();
+    }
+    files->setDirectory(folder);
+    files->findChild<QLineEdit *>("fileNameEdit")->setText(name);
+    dialog.accept(); // QFileDialog::accept, through the dialog
+    return files->result();
+  };
+}
+
+TEST(DataManager, SavesTheSelectedNodeInAFormatThatHoldsItAndAsksBeforeReplacing)
+{
+  FrameworkRun run(GuiPlugins());
+  ExtAdvisor advisor;
+  RunWorkbench(advisor, [](sylv::IWorkbench * workbench) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir("loaded"));
+    orva::PointSet::Pointer points = orva::PointSet::New();
+    orva::PointSet::PointType point;
+    point.Fill(2.5);
+    points->InsertPoint(point);
+    orva::DataNode::Pointer landmarks = AddNode("landmarks", nullptr, points);
+    landmarks->SetStringProperty("path", folder.filePath("loaded/landmarks.mps").toStdString());
+    orva::DataNode::Pointer empty = AddNode("empty");
+    QorvaDataStorageTreeModel * model = DataManagerModel(workbench);
+    QTreeView * tree = DataManagerTree(workbench);
+    auto * save = tree->findChild<QAction *>("QorvaDataManagerSave");
+    ASSERT_TRUE(save);
+    const auto select = [&](const orva::DataNode * node) {
+      tree->selectionModel()->select(model->GetIndex(node), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      emit tree->customContextMenuRequested(QPoint(1, 1));
+      tree->findChild<QMenu *>()->hide();
+    };
+    select(empty);
+    EXPECT_FALSE(save->isEnabled());
+    select(landmarks);
+    ASSERT_TRUE(save->isEnabled());
+
+    // Proposed: the node's name in the folder it came from; a name typed without an extension
+    // gets the chosen format's.
+    tarvic::testing::DialogRecorder dialogs;
+    QStringList seen;
+    dialogs.Answer(SaveAs(folder.path(), "marks", &seen));
+    save->trigger();
+    EXPECT_EQ(seen, (QStringList{ folder.filePath("loaded/landmarks.mps"), "Point sets (*.mps)" }));
+    const QString saved = folder.filePath("marks.mps");
+    ASSERT_TRUE(QFile::exists(saved));
+    EXPECT_EQ(orva::IOUtil::LoadPointSet(saved.toStdString())->GetPoint(0), point);
+
+    // Replacing asks; No keeps the file.
+    point.Fill(7.0);
+    points->SetPoint(0, point);
+    dialogs.Answer(SaveAs(folder.path(), "marks.mps"));
+    dialogs.Answer(QMessageBox::No);
+    save->trigger();
+    EXPECT_EQ(dialogs.Dialogs().last().text, saved + " already exists.\nDo you want to replace it?");
+    EXPECT_NE(orva::IOUtil::LoadPointSet(saved.toStdString())->GetPoint(0), point);
+    dialogs.Answer(SaveAs(folder.path(), "marks.mps"));
+    dialogs.Answer(QMessageBox::Yes);
+    save->trigger();
+    EXPECT_EQ(orva::IOUtil::LoadPointSet(saved.toStdString())->GetPoint(0), point);
+
+    // A format that cannot hold the data: told, nothing written.
+    dialogs.Answer(SaveAs(folder.path(), "marks.stl"));
+    save->trigger();
+    EXPECT_EQ(dialogs.Dialogs().last().icon, QMessageBox::Critical);
+    EXPECT_TRUE(dialogs.Dialogs().last().text.contains("no writer for PointSet data in \".stl\" files"));
+    EXPECT_FALSE(QFile::exists(folder.filePath("marks.stl")));
+  });
+}
+
+} // namespace

@@ -64,7 +64,12 @@ TEST(ExtWorkbenchWindowAdvisor, BuildsTheWindowFromItsSettings)
     QMenu * windowMenu = tarvic::testing::MenuOf(window, "&Window");
     EXPECT_EQ(Texts(windowMenu->actions()), (QStringList{ "&New Window", "&Open Perspective", "Show &View",
                                                           "&Reset Perspective", "&Close Perspective", "&Preferences..." }));
-    EXPECT_EQ(Texts(SubMenu(windowMenu, "Show &View")->actions()), QStringList{ "Data Manager" });
+    QMenu * viewMenu = SubMenu(windowMenu, "Show &View");
+    EXPECT_EQ(Texts(viewMenu->actions()), QStringList{ "Data Manager" });
+    // Pointing at a view's entry tells what the view is for.
+    EXPECT_TRUE(viewMenu->toolTipsVisible());
+    EXPECT_EQ(viewMenu->actions().value(0)->toolTip(),
+              "The data of the workbench as a tree: select, show, hide and remove nodes");
     EXPECT_EQ(Texts(SubMenu(windowMenu, "&Open Perspective")->actions()), QStringList{ "Fixture Data" });
     EXPECT_EQ(Texts(tarvic::testing::MenuOf(window, "&Help")->actions()), QStringList{ "&About" });
     EXPECT_FALSE(window->findChild<QToolBar *>("QorvaViewToolBar"));

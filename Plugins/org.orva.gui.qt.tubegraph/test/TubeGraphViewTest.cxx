@@ -14,7 +14,11 @@
 
 #include "QorvaAbstractView.h"
 #include "QorvaDataStorageComboBox.h"
+#include "QorvaDataStorageTreeModel.h"
+#include "QorvaFileOpenAction.h"
 #include "QorvaTubeGraphLabelGroupWidget.h"
+#include "orvaFileDialogTesting.h"
+#include "orvaIOUtil.h"
 #include "orvaRenderingManager.h"
 #include "orvaTubeGraphDataInteractor.h"
 #include "orvaTubeGraphProperty.h"
@@ -26,15 +30,19 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QToolBox>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <vtkCamera.h>
@@ -222,6 +230,42 @@ struct Controls
 QStringList ViewLog(const tarvic::testing::FrameworkRun & run, lumlog::Level level)
 {
   return run.Log().TextsFrom(QStringLiteral("QorvaTubeGraphView::"), level);
+}
+
+/** Adds the standard group "Vessel Type" with the view's "+", as a user choosing it. */
+void AddVesselTypes(tarvic::testing::DialogRecorder & dialogs, const Controls & controls)
+{
+  dialogs.Answer([](QDialog & dialog) {
+    Child<QPushButton>(&dialog, "addStandardLabelGroupButton")->click();
+    Child<QTreeWidget>(&dialog, "standardGroupTree")
+      ->findItems("Vessel Type", Qt::MatchExactly | Qt::MatchRecursive)
+      .value(0)
+      ->setSelected(true);
+    Child<QPushButton>(&dialog, "okButton")->click();
+    return dialog.result();
+  });
+  controls.addGroup->click();
+}
+
+/** Labels one side of the vessel tree's first branching "Portal Vein" and the other "Bile Duct"
+ *  with the label buttons of the first page; the two branches (their first tubes) and labels. */
+std::vector<std::pair<Tube, const char *>> LabelFirstBranching(const orva::TubeGraph & tree, TubeGraphProperty & property,
+                                                               const Controls & controls)
+{
+  const std::vector<orva::TubeGraph::VertexDescriptorType> sides = tree.GetAdjacentVertices(1);
+  if (sides.size() != 3u)
+  {
+    return {};
+  }
+  const std::vector<std::pair<Tube, const char *>> branches = { { Tube(1, sides[1]), "Portal Vein" },
+                                                                { Tube(1, sides[2]), "Bile Duct" } };
+  for (const auto & branch : branches)
+  {
+    property.DeactivateAllTubes();
+    property.SetTubesActive(tree.GetPeripheryOfTube(branch.first));
+    Controls::LabelButton(controls.Page(0), branch.second)->click();
+  }
+  return branches;
 }
 
 class TubeGraphView : public ::testing::Test
@@ -712,30 +756,13 @@ TEST_F(TubeGraphView, AGeneratedVesselTreeLabelledAndSelectedAsAUserSeesIt)
     TubeGraphProperty * property = PropertyOf(tree);
 
     tarvic::testing::DialogRecorder dialogs;
-    dialogs.Answer([](QDialog & dialog) {
-      Child<QPushButton>(&dialog, "addStandardLabelGroupButton")->click();
-      Child<QTreeWidget>(&dialog, "standardGroupTree")
-        ->findItems("Vessel Type", Qt::MatchExactly | Qt::MatchRecursive)
-        .value(0)
-        ->setSelected(true);
-      Child<QPushButton>(&dialog, "okButton")->click();
-      return dialog.result();
-    });
-    controls.addGroup->click();
+    AddVesselTypes(dialogs, controls);
     ASSERT_EQ(controls.PageTitles(), QStringList{ "Vessel Type" });
 
     // One side of the first branching becomes "Portal Vein" (blue), the other "Bile Duct"
     // (green); a way from a leaf to the root stays selected (magenta).
-    const std::vector<orva::TubeGraph::VertexDescriptorType> sides = tree->GetAdjacentVertices(1);
-    ASSERT_EQ(sides.size(), 3u);
-    const std::pair<Tube, const char *> branches[] = { { Tube(1, sides[1]), "Portal Vein" },
-                                                       { Tube(1, sides[2]), "Bile Duct" } };
-    for (const auto & branch : branches)
-    {
-      property->DeactivateAllTubes();
-      property->SetTubesActive(tree->GetPeripheryOfTube(branch.first));
-      Controls::LabelButton(controls.Page(0), branch.second)->click();
-    }
+    const std::vector<std::pair<Tube, const char *>> branches = LabelFirstBranching(*tree, *property, controls);
+    ASSERT_EQ(branches.size(), 2u);
     const orva::TubeGraph::VertexDescriptorType leaf = tree->GetVertexIds().back();
     property->DeactivateAllTubes();
     property->SetTubesActive(
@@ -749,6 +776,136 @@ TEST_F(TubeGraphView, AGeneratedVesselTreeLabelledAndSelectedAsAUserSeesIt)
 
     controls.tabs->setCurrentIndex(3);
     tarvic::testing::SaveScreenshot(scene.window, "TubeGraphView-information");
+  });
+}
+
+/** Opens a file with File > "Open File...", as a user choosing it in the dialog; the filters the
+ *  dialog offered. */
+QStringList OpenWithFileOpen(QWidget * window, const QString & path)
+{
+  QStringList filters;
+  tarvic::testing::DialogRecorder dialogs;
+  dialogs.Answer(
+    tarvic::testing::FileDialogAnswer(path, [&filters](QFileDialog & dialog) { filters = dialog.nameFilters(); }));
+  QorvaFileOpenAction * open = nullptr; // File > "Open File..."
+  for (QMenu * menu : window->findChildren<QMenu *>())
+  {
+    for (QAction * action : menu->actions())
+    {
+      open = open ? open : qobject_cast<QorvaFileOpenAction *>(action);
+    }
+  }
+  EXPECT_TRUE(open);
+  if (open)
+  {
+    open->trigger();
+  }
+  ProcessEvents();
+  return filters;
+}
+
+TEST_F(TubeGraphView, AVesselTreeOpenedLabelledSavedAndOpenedAgainKeepsItsLabelsAndAnnotations)
+{
+  Run([](Scene & scene) {
+    Controls controls(scene.window);
+    ASSERT_TRUE(controls.Complete());
+    QTemporaryDir folder;
+    const QString generated = folder.filePath("liver.tgx");
+    orva::IOUtil::Save(tarvic::testing::MakeVesselTree(), generated.toStdString());
+
+    EXPECT_TRUE(OpenWithFileOpen(scene.window, generated).contains("Tube graphs (*.tgx)"));
+    const orva::DataNode::Pointer opened = scene.storage->GetNamedNode("liver"); // kept after its removal
+    ASSERT_TRUE(opened);
+    const orva::TubeGraph::Pointer tree = dynamic_cast<orva::TubeGraph *>(opened->GetData());
+    ASSERT_TRUE(tree);
+    tarvic::testing::SelectInDataManager(scene.window, { opened });
+    ProcessEvents();
+    ASSERT_EQ(controls.graphs->GetSelectedNode().GetPointer(), opened.GetPointer());
+    TubeGraphProperty * property = PropertyOf(tree);
+    ASSERT_TRUE(property);
+
+    // The standard "Vessel Type" group; one side of the first branching "Portal Vein", the other
+    // "Bile Duct", which is then hidden; a note on the root tube.
+    controls.tabs->setCurrentIndex(0);
+    tarvic::testing::DialogRecorder dialogs;
+    AddVesselTypes(dialogs, controls);
+    const std::vector<std::pair<Tube, const char *>> branches = LabelFirstBranching(*tree, *property, controls);
+    ASSERT_EQ(branches.size(), 2u);
+    Controls::LabelButton(controls.Page(0), "Bile Duct")->parentWidget()->findChild<QCheckBox *>()->click();
+    controls.tabs->setCurrentIndex(1);
+    property->SetTubeActive(tree->GetRootTube(), true);
+    dialogs.Answer([](QDialog & dialog) {
+      Child<QLineEdit>(&dialog, "nameEdit")->setText("Inlet");
+      Child<QLineEdit>(&dialog, "descriptionEdit")->setText("portal vein at the hilum");
+      Child<QPushButton>(&dialog, "okButton")->click();
+      return dialog.result();
+    });
+    controls.addAnnotation->click();
+    ASSERT_EQ(controls.annotations->rowCount(), 1);
+    const TubeGraphProperty::LabelGroup * group = property->GetLabelGroupByName("Vessel Type");
+    ASSERT_TRUE(group);
+    const Tube portal = tree->GetPeripheryOfTube(branches[0].first).back();
+    ASSERT_EQ(property->GetLabelOfTube(portal, group)->name, "Portal Vein");
+    tarvic::testing::SaveScreenshot(scene.window, "TubeGraphView-opened-and-labelled");
+
+    // Saved from the data manager (the format's extension added), taken away, opened again.
+    QTreeView * dataManager = nullptr;
+    for (QTreeView * view : scene.window->findChildren<QTreeView *>())
+    {
+      dataManager = qobject_cast<QorvaDataStorageTreeModel *>(view->model()) ? view : dataManager;
+    }
+    ASSERT_TRUE(dataManager);
+    tarvic::testing::SelectInDataManager(scene.window, { opened });
+    emit dataManager->customContextMenuRequested(QPoint(1, 1));
+    dataManager->findChild<QMenu *>()->hide();
+    auto * save = dataManager->findChild<QAction *>("QorvaDataManagerSave");
+    ASSERT_TRUE(save && save->isEnabled());
+    dialogs.Answer([&folder](QDialog & dialog) {
+      auto & files = static_cast<QFileDialog &>(dialog);
+      files.setDirectory(folder.path());
+      Child<QLineEdit>(&dialog, "fileNameEdit")->setText("liver labelled");
+      dialog.accept();
+      return files.result();
+    });
+    save->trigger();
+    const QString saved = folder.filePath("liver labelled.tgx");
+    ASSERT_TRUE(QFile::exists(saved));
+    scene.storage->Remove(opened);
+    ProcessEvents();
+
+    OpenWithFileOpen(scene.window, saved);
+    orva::DataNode * again = scene.storage->GetNamedNode("liver labelled");
+    ASSERT_TRUE(again);
+    tarvic::testing::SelectInDataManager(scene.window, { again });
+    ProcessEvents();
+    auto * reopened = dynamic_cast<orva::TubeGraph *>(again->GetData());
+    ASSERT_TRUE(reopened);
+    TubeGraphProperty * kept = PropertyOf(reopened);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(controls.PageTitles(), QStringList{ "Vessel Type" });
+    const TubeGraphProperty::LabelGroup * keptGroup = kept->GetLabelGroupByName("Vessel Type");
+    ASSERT_TRUE(keptGroup);
+    ASSERT_EQ(keptGroup->labels.size(), group->labels.size());
+    for (std::size_t l = 0; l < group->labels.size(); ++l)
+    {
+      EXPECT_EQ(keptGroup->labels[l]->name, group->labels[l]->name);
+      EXPECT_EQ(keptGroup->labels[l]->color, group->labels[l]->color);
+      EXPECT_EQ(keptGroup->labels[l]->isVisible, group->labels[l]->isVisible) << group->labels[l]->name;
+    }
+    for (const Tube & tube : tree->GetEdgeIds())
+    {
+      const TubeGraphProperty::Label * label = property->GetLabelOfTube(tube, group);
+      const TubeGraphProperty::Label * keptLabel = kept->GetLabelOfTube(tube, keptGroup);
+      ASSERT_EQ(keptLabel ? keptLabel->name : "", label ? label->name : "");
+    }
+    EXPECT_FALSE(kept->IsTubeVisible(tree->GetPeripheryOfTube(branches[1].first).back()));
+    controls.tabs->setCurrentIndex(1);
+    ASSERT_EQ(controls.annotations->rowCount(), 1);
+    EXPECT_EQ(controls.AnnotationRow(0), (QStringList{ "Inlet", "portal vein at the hilum", "[0,1]" }));
+    controls.tabs->setCurrentIndex(0);
+    orva::RenderingManager::GetInstance()->InitializeViewsByBoundingObjects(scene.storage);
+    ProcessEvents();
+    tarvic::testing::SaveScreenshot(scene.window, "TubeGraphView-saved-and-opened-again");
   });
 }
 

@@ -56,6 +56,7 @@ void QorvaWorkbenchWindowAdvisor::PostWindowCreate()
 
   const QList<sylv::IViewDescriptor::Pointer> views = sylv::PlatformUI::GetWorkbench()->GetViewRegistry()->GetViews();
   QMenu * viewMenu = mainWindow->menuBar()->addMenu(QStringLiteral("Show &View"));
+  viewMenu->setToolTipsVisible(true); // each view's description
 
   // Sorted by label (QString's order: UTF-16 code units); of equal labels the first one stays.
   QMap<QString, sylv::IViewDescriptor::Pointer> sorted;

@@ -1,7 +1,12 @@
 #include "QorvaDataManagerView.h"
 
 #include "QorvaDataStorageTreeModel.h"
+#include "QorvaFileDialog.h"
+#include "QorvaMessageBox.h"
+#include "orvaCoreObjectFactory.h"
+#include "orvaFileNameUtil.h"
 #include "orvaIContextMenuAction.h"
+#include "orvaIOUtil.h"
 #include "orvaQtSafeApplication.h"
 #include "orvaReferenceGeometry.h"
 #include "orvaRenderingManager.h"
@@ -13,13 +18,27 @@
 #include "lumlog.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 const QString QorvaDataManagerView::ViewId = QStringLiteral("org.orva.views.datamanager");
+
+namespace
+{
+
+/** The first extension of a file-dialog filter: ".tgx" for "Tube graphs (*.tgx *.xml)". */
+QString FirstExtension(const QString & filter)
+{
+  return QRegularExpression(QStringLiteral("\\*(\\.[^ )]+)")).match(filter).captured(1);
+}
+
+} // namespace
 
 /** One entry another plug-in added to the context menu. */
 struct QorvaDataManagerView::ContributedAction
@@ -65,7 +84,11 @@ void QorvaDataManagerView::CreateViewControls(QWidget * parent)
   m_Tree->setHeaderHidden(true);
   m_Tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
   m_Tree->setSelectionBehavior(QAbstractItemView::SelectRows);
-  m_Tree->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  m_Tree->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+  // Nodes leave as copies; nothing dropped here reorders or removes one.
+  m_Tree->setDragEnabled(true);
+  m_Tree->setDragDropMode(QAbstractItemView::DragOnly);
+  m_Tree->setDefaultDropAction(Qt::CopyAction);
   m_Tree->setAlternatingRowColors(true);
   m_Tree->setContextMenuPolicy(Qt::CustomContextMenu);
   layout->addWidget(m_Tree);
@@ -73,6 +96,9 @@ void QorvaDataManagerView::CreateViewControls(QWidget * parent)
           [this](const QModelIndex & parentIndex) { m_Tree->expand(parentIndex); });
 
   m_Menu = new QMenu(m_Tree);
+  m_Save = m_Menu->addAction(QStringLiteral("Save..."));
+  m_Save->setObjectName(QStringLiteral("QorvaDataManagerSave"));
+  connect(m_Save, &QAction::triggered, this, &QorvaDataManagerView::SaveSelectedNode);
   QAction * remove = m_Menu->addAction(QStringLiteral("Remove"));
   remove->setObjectName(QStringLiteral("QorvaDataManagerRemove"));
   remove->setShortcut(QKeySequence::Delete);
@@ -130,6 +156,8 @@ void QorvaDataManagerView::LoadContributedActions()
 void QorvaDataManagerView::ShowContextMenu(const QPoint & position)
 {
   const QList<orva::DataNode::Pointer> nodes = GetSelectedNodes();
+  m_Save->setEnabled(nodes.size() == 1 && nodes.front()->GetData() &&
+                     !orva::CoreObjectFactory::GetInstance()->GetWriterFileExtensions(nodes.front()->GetData()).empty());
   for (const auto & entry : m_Contributed)
   {
     bool accepted = !nodes.isEmpty();
@@ -219,4 +247,53 @@ void QorvaDataManagerView::ReinitSelectedNodes()
   orva::RenderingManager * manager = GetRenderWindowPart() ? GetRenderWindowPart()->GetRenderingManager()
                                                            : orva::RenderingManager::GetInstance();
   manager->InitializeViews(bounds);
+}
+
+void QorvaDataManagerView::SaveSelectedNode()
+{
+  const QList<orva::DataNode::Pointer> nodes = GetSelectedNodes();
+  const orva::BaseData * data = nodes.size() == 1 ? nodes.front()->GetData() : nullptr;
+  const QString filters = data
+                            ? QString::fromStdString(orva::CoreObjectFactory::GetInstance()->GetWriterFileExtensions(data))
+                            : QString();
+  if (filters.isEmpty())
+  {
+    return;
+  }
+  // Proposed: the node's name in the folder it was loaded from (while it exists), in the first
+  // format offered.
+  std::string loadedFrom;
+  nodes.front()->GetStringProperty("path", loadedFrom);
+  const QDir loadedFolder = QFileInfo(QString::fromStdString(loadedFrom)).absoluteDir();
+  const QString folder = !loadedFrom.empty() && loadedFolder.exists() ? loadedFolder.path() : QDir::homePath();
+  QString filter = filters.section(QStringLiteral(";;"), 0, 0);
+  QString path = QorvaFileDialog::getSaveFileName(m_Tree, QStringLiteral("Save"),
+                                                  QDir(folder).filePath(QString::fromStdString(nodes.front()->GetName()) +
+                                                                        FirstExtension(filter)),
+                                                  filters, &filter);
+  if (path.isEmpty())
+  {
+    return;
+  }
+  if (orva::GetFileExtension(path.toStdString()).empty())
+  {
+    path += FirstExtension(filter);
+  }
+  if (QFileInfo::exists(path) &&
+      QorvaMessageBox::question(m_Tree, QStringLiteral("Save"),
+                                QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path),
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+  {
+    return;
+  }
+  try
+  {
+    orva::IOUtil::Save(data, path.toStdString());
+    LUM_INFO << "Saved " << nodes.front()->GetName() << " to " << path;
+  }
+  catch (const itk::ExceptionObject & error)
+  {
+    LUM_WARN << error.GetDescription();
+    QorvaMessageBox::critical(m_Tree, QStringLiteral("Save"), QString::fromStdString(error.GetDescription()));
+  }
 }
