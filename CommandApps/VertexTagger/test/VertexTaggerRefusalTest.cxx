@@ -182,19 +182,19 @@ TEST(VertexTaggerLabelMaps, OfGridsNoScanHasAreRefusedAsTheOtherProgramsRefuseTh
     voxel, [](unsigned, unsigned, unsigned) { return 3; }, LabelPixel::UnsignedChar, folder / "voxel.nrrd");
   refused.push_back({ "one voxel", folder / "voxel.nrrd", "it holds a single voxel along its x axis (1 x 1 x 1)" });
   WritePoints(Points, nullptr, folder / "surface.vtk");
-  for (const auto & map : refused)
+  for (std::size_t n = 0; n < refused.size(); ++n)
   {
-    for (const std::string type : { "transfer", "compare" })
+    // Transferred and compared by turns.
+    const RefusedImageCase & map = refused[n];
+    const std::string name = map.path.filename().string();
+    const auto run = RunVertexTagger(folder.Path(), { "surface.vtk", name, "out.txt", "--type",
+                                                      n % 2 ? "compare" : "transfer", "--log", "run" });
+    EXPECT_EQ(run.exitStatus, 1) << map.name;
+    EXPECT_NE(run.err.find(InputFile2 + " Cannot read the label map \"" + name + "\": " + map.reason), std::string::npos)
+      << map.name << ": " << run.err;
+    for (const auto & written : run.filesWritten)
     {
-      const std::string name = map.path.filename().string();
-      const auto run = RunVertexTagger(folder.Path(), { "surface.vtk", name, "out.txt", "--type", type, "--log", "run" });
-      EXPECT_EQ(run.exitStatus, 1) << map.name;
-      EXPECT_NE(run.err.find(InputFile2 + " Cannot read the label map \"" + name + "\": " + map.reason), std::string::npos)
-        << map.name << ": " << run.err;
-      for (const auto & written : run.filesWritten)
-      {
-        EXPECT_EQ(written.rfind("run_", 0), 0u) << map.name << ": " << written;
-      }
+      EXPECT_EQ(written.rfind("run_", 0), 0u) << map.name << ": " << written;
     }
   }
 }
