@@ -121,6 +121,86 @@ void WriteDamagedNifti(const MaskSpec & spec, NiftiDamage damage, const std::fil
   WriteBytes(path, bytes);
 }
 
+namespace
+{
+
+/** A MetaImage file of 8-bit voxels written by hand, so that its header can say what no image
+ *  writer would write. `voxels` bytes of value 1 follow it. */
+void WriteMetaImage(const std::filesystem::path & path, const std::string & dimSize, const std::string & spacing,
+                    std::size_t voxels)
+{
+  WriteBytes(path, "ObjectType = Image\nNDims = 3\nBinaryData = True\nBinaryDataByteOrderMSB = False\n"
+                   "DimSize = " +
+                     dimSize + "\nElementSpacing = " + spacing + "\nElementType = MET_UCHAR\nElementDataFile = LOCAL\n" +
+                     std::string(voxels, '\1'));
+}
+
+} // namespace
+
+std::vector<RefusedImageCase> WriteUnusableGrids(const std::filesystem::path & folder)
+{
+  MaskSpec spec;
+  spec.shape = MaskShape::Box;
+  spec.size = { 6, 6, 6 };
+  spec.radii = { 1.5, 1.5, 1.5 };
+  const auto nifti = [&](const std::string & name, std::size_t offset, auto value) {
+    const std::filesystem::path path = folder / (name + ".nii");
+    WriteMask(spec, path);
+    std::string bytes = ReadBytes(path);
+    std::memcpy(&bytes[offset], &value, sizeof(value));
+    WriteBytes(path, bytes);
+    return path;
+  };
+  std::vector<RefusedImageCase> cases;
+  cases.push_back({ "no voxels along x (mha)", folder / "empty.mha", "it holds no voxels (its size is 0 x 4 x 4)" });
+  WriteMetaImage(cases.back().path, "0 4 4", "1 1 1", 0);
+  cases.push_back({ "no voxels along y (nii)", nifti("empty", 44, std::int16_t(0)),
+                    "its header gives 0 voxels along its axis 2 (dim[2])" });
+  cases.push_back({ "a dimension of -4 (nii)", nifti("negative", 42, std::int16_t(-4)),
+                    "its header gives -4 voxels along its axis 1 (dim[1])" });
+  const struct
+  {
+    const char * name;
+    const char * written; // in the header
+    const char * read;    // in the reason
+  } spacings[] = { { "tiny", "1e-30", "1e-30" }, { "huge", "1e30", "1e+30" }, { "negative", "-1", "-1" } };
+  for (const auto & spacing : spacings)
+  {
+    cases.push_back({ std::string("spacing ") + spacing.written, folder / ("spacing-" + std::string(spacing.name) + ".mha"),
+                      std::string("its voxel spacing ") + spacing.read + " x 1 x 1 mm lies outside the voxel sizes" });
+    WriteMetaImage(cases.back().path, "4 4 4", std::string(spacing.written) + " 1 1", 64);
+  }
+  return cases;
+}
+
+std::vector<RefusedImageCase> WriteFractionalMasks(const std::filesystem::path & folder)
+{
+  MaskSpec spec;
+  spec.shape = MaskShape::Sphere;
+  spec.size = { 16, 16, 16 };
+  spec.radii = { 5, 5, 5 };
+  spec.pixel = MaskPixel::Float;
+  const struct
+  {
+    const char * name;
+    double value;
+    const char * file;
+    const char * shown;
+  } fractions[] = { { "float 0.5", 0.5, "half.nii.gz", "0.5" },
+                    { "float 1.5", 1.5, "one-and-a-half.nrrd", "1.5" },
+                    { "float NaN", std::numeric_limits<double>::quiet_NaN(), "nan.mha", "nan" },
+                    { "float infinity", std::numeric_limits<double>::infinity(), "infinite.nii", "inf" } };
+  std::vector<RefusedImageCase> cases;
+  for (const auto & fraction : fractions)
+  {
+    spec.value = fraction.value;
+    cases.push_back({ fraction.name, folder / fraction.file,
+                      std::string("it holds the value ") + fraction.shown + ", which is no whole number" });
+    WriteMask(spec, cases.back().path);
+  }
+  return cases;
+}
+
 std::vector<ImageFileCase> WriteTruncatedMasks(const std::filesystem::path & folder)
 {
   MaskSpec spec;

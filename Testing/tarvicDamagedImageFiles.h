@@ -37,6 +37,24 @@ enum class NiftiDamage
 /** The mask of `spec` as an uncompressed NIfTI file (".nii") whose header is then damaged. */
 void WriteDamagedNifti(const MaskSpec & spec, NiftiDamage damage, const std::filesystem::path & path);
 
+/** An image file that every program reading masks or labels refuses, with a piece of the reason
+ *  the programs give for it. */
+struct RefusedImageCase
+{
+  std::string name; // "spacing 1e-30"
+  std::filesystem::path path;
+  std::string reason;
+};
+
+/** A small mask (value 1 on 0) written with grids no scan has, one file each: no voxels along an
+ *  axis (MetaImage and NIfTI), a NIfTI dimension of -4, and spacings of 1e-30, 1e30 and -1 mm. A
+ *  grid of one voxel is left to the programs that need more (it is a grid, if a small one). */
+std::vector<RefusedImageCase> WriteUnusableGrids(const std::filesystem::path & folder);
+
+/** Masks of real voxels whose object holds a value that is no whole number, one file each: 0.5
+ *  (.nii.gz), 1.5 (.nrrd), NaN (.mha) and infinity (.nii), on a background of 0. */
+std::vector<RefusedImageCase> WriteFractionalMasks(const std::filesystem::path & folder);
+
 /** `WriteMaskInEachFormat` then `WriteTruncatedCopies`: the truncated copies of a small mask in
  *  every format, the table that every program reading images is tested with. */
 std::vector<ImageFileCase> WriteTruncatedMasks(const std::filesystem::path & folder);

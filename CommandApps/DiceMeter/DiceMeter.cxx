@@ -52,6 +52,10 @@ const char XMLModuleDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
       <label>Label value</label>
       <description></description>
       <longflag>--label</longflag>
+      <constraints>
+        <minimum>0</minimum>
+        <maximum>65535</maximum>
+      </constraints>
     </integer>
   </parameters>
 </executable>
@@ -118,12 +122,8 @@ int main(int argc, char * argv[])
   {
     return status;
   }
+  // Within 0 to LargestLabel: the frame refuses the rest.
   const int label = values.GetInt("_LabelValue");
-  if (label < 0 || label > dicemeter::LargestLabel)
-  {
-    std::cerr << "error: --label " << label << " is outside the label range 0 to " << dicemeter::LargestLabel << std::endl;
-    return 1;
-  }
   try
   {
     return Run(values.GetString("_Image1"), values.GetString("_Image2"), values.GetString("_OutputTxt"), label);

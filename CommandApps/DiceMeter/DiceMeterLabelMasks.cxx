@@ -1,6 +1,7 @@
 #include "DiceMeterLabelMasks.h"
 #include "DiceMeterOverlap.h"
 
+#include "tolvNumberText.h"
 #include "tolvOneLine.h"
 
 #include <algorithm>
@@ -18,9 +19,20 @@ bool HasBackground(const MaskImageType * mask)
   return std::find(begin, end, 0) != end;
 }
 
-std::string Absent(unsigned short label, const std::string & name)
+/** Why the label is not found, with what the image holds instead: an image whose values are no
+ *  labels at all (-1, 2^40 + 1) is named as such. */
+std::string Absent(unsigned short label, const LabelVoxels & voxels, const std::string & name)
 {
-  return "label " + std::to_string(label) + " is absent from " + tolv::Quoted(name);
+  const std::string values = voxels.lowest == voxels.highest ? "its only value is " + tolv::NumberText(voxels.lowest)
+                                                             : "its values run from " + tolv::NumberText(voxels.lowest) +
+                                                                 " to " + tolv::NumberText(voxels.highest);
+  const std::string absent = "label " + std::to_string(label) + " is absent from " + tolv::Quoted(name);
+  if (voxels.lowest < 0 || voxels.highest > LargestLabel)
+  {
+    return absent + ": " + values + ", outside the labels 0 to " + std::to_string(LargestLabel) +
+           ", so it is no label image";
+  }
+  return absent + " (" + values + ")";
 }
 
 } // namespace
@@ -30,7 +42,7 @@ bool LabelMasks::SetFirstImage(const LabelVoxels & voxels, const std::string & n
   m_LabelRegion1 = FindLabelRegion(voxels);
   if (m_LabelRegion1.GetNumberOfPixels() == 0)
   {
-    message = Absent(m_Label, name);
+    message = Absent(m_Label, voxels, name);
     return false;
   }
   m_FirstName = name;
@@ -49,7 +61,7 @@ bool LabelMasks::SetSecondImage(const LabelVoxels & voxels, const std::string & 
   const auto labelRegion2 = FindLabelRegion(voxels);
   if (labelRegion2.GetNumberOfPixels() == 0)
   {
-    message = Absent(m_Label, name);
+    message = Absent(m_Label, voxels, name);
     return false;
   }
   m_Region = MeasuringRegion(m_LabelRegion1, labelRegion2, m_Voxels1.grid->GetLargestPossibleRegion());

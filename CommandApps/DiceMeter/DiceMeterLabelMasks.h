@@ -20,7 +20,9 @@ public:
 
   unsigned short Label() const { return m_Label; }
 
-  /** Returns false, with `message` saying why, when the label is absent from the image. */
+  /** Returns false, with `message` saying why, when the label is absent from the image (naming
+   *  the values it holds instead, and an image whose values lie outside the labels as no label
+   *  image). */
   bool SetFirstImage(const LabelVoxels & voxels, const std::string & name, std::string & message);
 
   /** Returns false, with `message` saying why, when the image lies on another grid than the first,

@@ -4,8 +4,6 @@
 
 #include "tolvCommandLineFrame.h"
 
-#include <iostream>
-
 extern "C" const char XMLModuleDescription[];
 const char XMLModuleDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
 <executable>
@@ -43,6 +41,10 @@ const char XMLModuleDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
             <label>Number of the family files</label>
             <description>Number of family files moving together</description>
             <longflag>--family</longflag>
+            <constraints>
+                <minimum>0</minimum>
+                <maximum>10</maximum>
+            </constraints>
         </integer>
         <string>
             <name>_OutAverageModel</name>
@@ -56,6 +58,10 @@ const char XMLModuleDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
             <label>Non-zero value for binary masks</label>
             <description>Non-zero value for binary masks</description>
             <longflag>--BinaryValue</longflag>
+            <constraints>
+                <minimum>1</minimum>
+                <maximum>255</maximum>
+            </constraints>
         </integer>
     </parameters>
 </executable>
@@ -76,11 +82,5 @@ int main(int argc, char * argv[])
   arguments.family = values.GetInt("_Family");
   arguments.outAverageModel = values.GetString("_OutAverageModel");
   arguments.binaryValue = values.GetInt("_BinaryValue");
-  std::string message;
-  if (!maskaverager::CheckArgumentRanges(arguments, message))
-  {
-    std::cerr << "error: " << message << std::endl;
-    return 1;
-  }
   return maskaverager::RunMaskAverager(arguments);
 }

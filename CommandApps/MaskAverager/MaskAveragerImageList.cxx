@@ -14,8 +14,14 @@ bool ReadImageList(const std::string & listFile, std::vector<std::string> & path
                    int familyCount, std::vector<FamilyRecord> & families, std::string & reason)
 {
   std::vector<std::string> lines;
-  if (!tolv::ReadListFileLines(listFile, lines))
+  std::string problem;
+  if (!tolv::ReadListFileLines(listFile, lines, problem))
   {
+    if (!problem.empty())
+    {
+      reason = "cannot read the image list " + Quoted(listFile) + ": " + problem;
+      return false;
+    }
     std::cout << ListOpenErrorCode << std::endl;
     reason = "cannot open the image list " + Quoted(listFile);
     return false;

@@ -25,7 +25,8 @@ constexpr int ListOpenErrorCode = 5;
  *  appended to `families` per line when `familyCount` is above 0 (an empty or missing family
  *  field is logged as an error and leaves its slot empty). Returns false, with `reason` naming the
  *  file (and the line), when the file cannot be opened (the open error code is then printed on
- *  standard output) or a line has no mask path. */
+ *  standard output), a line holds a control character or a line has no mask path. A UTF-8
+ *  byte-order mark at the start of the file is passed over. */
 bool ReadImageList(const std::string & listFile, std::vector<std::string> & paths, std::vector<std::string> & ids,
                    int familyCount, std::vector<FamilyRecord> & families, std::string & reason);
 

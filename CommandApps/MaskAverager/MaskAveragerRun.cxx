@@ -52,22 +52,6 @@ int Run(const RunArguments & arguments)
 
 } // namespace
 
-bool CheckArgumentRanges(const RunArguments & arguments, std::string & message)
-{
-  if (arguments.family > MaxFamilyFiles)
-  {
-    message = "--family must be at most " + std::to_string(MaxFamilyFiles) + " (it is " + std::to_string(arguments.family) +
-              ")";
-    return false;
-  }
-  if (arguments.binaryValue < 1 || arguments.binaryValue > 255)
-  {
-    message = "--BinaryValue must be from 1 to 255 (it is " + std::to_string(arguments.binaryValue) + ")";
-    return false;
-  }
-  return true;
-}
-
 int RunMaskAverager(const RunArguments & arguments)
 {
   if (!tolv::InitLogger(arguments.log))

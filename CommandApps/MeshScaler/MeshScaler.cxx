@@ -63,6 +63,10 @@ const char XMLModuleDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
       <label>Iteration</label>
       <description>Iteration for generalized Procrustes analysis</description>
       <longflag>--iter</longflag>
+      <constraints>
+        <minimum>0</minimum>
+        <maximum>1000</maximum>
+      </constraints>
     </integer>
     <string>
       <name>_Log</name>
@@ -71,6 +75,17 @@ const char XMLModuleDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
       <description>File name of log (output)</description>
       <longflag>--log</longflag>
     </string>
+    <integer>
+      <name>_Verbosity</name>
+      <default>0</default>
+      <label>Verbosity</label>
+      <description>Detail of the log and of standard output: 0 for the steps of the run, 1 also for every model in every iteration</description>
+      <longflag>--verbosity</longflag>
+      <constraints>
+        <minimum>0</minimum>
+        <maximum>1</maximum>
+      </constraints>
+    </integer>
   </parameters>
 </executable>
 )";
@@ -86,18 +101,16 @@ struct Arguments
   std::string templateFile;
   std::string outputDir;
   std::string averageFile;
-  int iterations = 100;
+  int iterations = 100; // from 0 to 1000 (the frame checks its range): the rigid fits to the average
+                        // settle in a few iterations, so more than a thousand only spend time
+  bool verbose = false;
 };
 
 /** Values the run cannot start with; checked before the log is set up or any file is read. */
 bool CheckArguments(const Arguments & arguments)
 {
   std::string problem;
-  if (arguments.iterations < 0)
-  {
-    problem = "--iter " + std::to_string(arguments.iterations) + " is below 0; give 0 or more iterations";
-  }
-  else if (arguments.outputDir.empty())
+  if (arguments.outputDir.empty())
   {
     problem = "the output folder (_OutputDir) is empty";
   }
@@ -180,7 +193,7 @@ int Run(const Arguments & arguments)
   for (int r = 0; r < arguments.iterations; ++r)
   {
     const bool last = r + 1 == arguments.iterations;
-    if (!GPAIteration(procrustes, population, list, arguments.outputDir, r, last, std::cout, error))
+    if (!GPAIteration(procrustes, population, list, arguments.outputDir, r, last, arguments.verbose, std::cout, error))
     {
       return Fail(error);
     }
@@ -210,6 +223,7 @@ int main(int argc, char * argv[])
   arguments.outputDir = values.GetString("_OutputDir");
   arguments.averageFile = values.GetString("_AverageFile");
   arguments.iterations = values.GetInt("_Iteration");
+  arguments.verbose = values.GetInt("_Verbosity") > 0;
   if (!CheckArguments(arguments))
   {
     return 1;

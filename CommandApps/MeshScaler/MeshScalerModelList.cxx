@@ -73,9 +73,10 @@ bool ParseScale(const std::string & field, double & scale)
 bool ReadModelList(const std::string & listPath, ModelList & list, std::ostream & out, std::string & error)
 {
   std::vector<std::string> lines;
-  if (!tolv::ReadListFileLines(listPath, lines))
+  std::string problem;
+  if (!tolv::ReadListFileLines(listPath, lines, problem))
   {
-    error = "cannot read the model list " + Quoted(listPath);
+    error = "cannot read the model list " + Quoted(listPath) + (problem.empty() ? "" : ": " + problem);
     return false;
   }
   list = ModelList();

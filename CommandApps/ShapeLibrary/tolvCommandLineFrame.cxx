@@ -1,4 +1,5 @@
 #include "tolvCommandLineFrame.h"
+#include "tolvNumberText.h"
 
 #include <boost/algorithm/string/trim.hpp>
 #include <boost/property_tree/ptree.hpp>
@@ -57,6 +58,50 @@ std::string DefaultShownInHelp(const ParameterDescription & parameter)
     return StreamText(ConvertDefault<double>(parameter));
   }
   return parameter.defaultText;
+}
+
+std::string RangeText(const ParameterDescription & parameter)
+{
+  if (!parameter.minimum.empty() && !parameter.maximum.empty())
+  {
+    return "from " + parameter.minimum + " to " + parameter.maximum;
+  }
+  return parameter.minimum.empty() ? "at most " + parameter.maximum : "at least " + parameter.minimum;
+}
+
+double Bound(const ParameterDescription & parameter, const std::string & text)
+{
+  std::istringstream in(text);
+  double bound = 0.0;
+  in >> bound;
+  if (in.fail() || !in.eof())
+  {
+    throw std::runtime_error("bound of " + parameter.name + " is not a number: " + text);
+  }
+  return bound;
+}
+
+/** The first numeric option whose value lies outside its range, as the line the frame reports;
+ *  empty when every value lies within. Values that are not numbers (NaN) lie outside every range. */
+std::string RangeError(const ModuleDescription & module, const CommandLineValues & values)
+{
+  for (const auto & parameter : module.parameters)
+  {
+    if (parameter.IsPositional() || !parameter.HasRange())
+    {
+      continue;
+    }
+    const bool integer = parameter.type == "integer";
+    const double value = integer ? values.GetInt(parameter.name) : values.GetDouble(parameter.name);
+    const bool aboveMinimum = parameter.minimum.empty() || value >= Bound(parameter, parameter.minimum);
+    const bool belowMaximum = parameter.maximum.empty() || value <= Bound(parameter, parameter.maximum);
+    if (!(aboveMinimum && belowMaximum))
+    {
+      return "error: " + parameter.longflag + " must be " + RangeText(parameter) + " (it is " +
+             (integer ? std::to_string(values.GetInt(parameter.name)) : NumberText(value)) + ")";
+    }
+  }
+  return std::string();
 }
 
 std::string ParserMessage(const ModuleDescription & module)
@@ -225,6 +270,13 @@ ModuleDescription ParseModuleDescription(const std::string & xml)
       parameter.index = node.get("index", -1);
       parameter.longflag = node.get("longflag", "");
       parameter.channel = node.get("channel", "");
+      parameter.minimum = node.get("constraints.minimum", "");
+      parameter.maximum = node.get("constraints.maximum", "");
+      if (parameter.HasRange() && (parameter.IsPositional() || (type != "integer" && type != "double")))
+      {
+        throw std::runtime_error("parameter description gives a range to " + parameter.name +
+                                 ", which is no integer or double option");
+      }
       if (const auto value = node.get_optional<std::string>("default"))
       {
         parameter.hasDefault = true;
@@ -250,6 +302,13 @@ ModuleDescription ParseModuleDescription(const std::string & xml)
 std::string ParameterHelpText(const ParameterDescription & parameter)
 {
   std::string help = boost::algorithm::trim_copy(parameter.description);
+  if (parameter.HasRange())
+  {
+    help += " (range: " +
+            (parameter.minimum.empty() || parameter.maximum.empty() ? RangeText(parameter)
+                                                                    : parameter.minimum + " to " + parameter.maximum) +
+            ")";
+  }
   if (parameter.hasDefault)
   {
     help += " (value: " + DefaultShownInHelp(parameter) + ")";
@@ -431,6 +490,12 @@ bool RunCommandLineFrame(int argc, const char * const * argv, const char * xmlDe
   if (values.echoSwitch)
   {
     Echo(module, values);
+  }
+  const std::string rangeError = RangeError(module, values);
+  if (!rangeError.empty())
+  {
+    std::cerr << rangeError << std::endl;
+    return false;
   }
   exitStatus = 0;
   return true;

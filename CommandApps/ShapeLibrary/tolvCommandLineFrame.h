@@ -22,8 +22,11 @@ struct ParameterDescription
   bool hasDefault = false;
   std::string defaultText;
   std::vector<std::string> elements; // allowed values of a string-enumeration
+  std::string minimum;               // of an integer or double option: its <constraints>, as written;
+  std::string maximum;               // empty where the option has no such bound
 
   bool IsPositional() const { return index >= 0; }
+  bool HasRange() const { return !minimum.empty() || !maximum.empty(); }
 };
 
 /** The description as a whole: the texts of the parser message and the parameters in order. */
@@ -39,7 +42,8 @@ struct ModuleDescription
 /** Reads a program's XML parameter description. Throws std::runtime_error when it is malformed. */
 ModuleDescription ParseModuleDescription(const std::string & xml);
 
-/** Help text the parser shows for a parameter: its description, and " (value: default)". */
+/** Help text the parser shows for a parameter: its description, its range where it has one
+ *  (" (range: 0 to 1000)"), and " (value: default)". */
 std::string ParameterHelpText(const ParameterDescription & parameter);
 
 /** The rewrite of the raw argument list that lets options stand anywhere and keeps the last value
@@ -70,9 +74,11 @@ private:
 };
 
 /** The first part of every program's main: prints the XML on request, declares the arguments,
- *  normalises and parses them, and echoes them on --echo. Returns true when the program goes on
- *  with `values`; otherwise main returns `exitStatus` (0 after --xml, --help or --version,
- *  1 after an argument error). */
+ *  normalises and parses them, and echoes them on --echo. A numeric option whose value lies outside
+ *  the range its <constraints> give (<minimum> and <maximum>, both included) is an argument error,
+ *  reported after the echo as "error: --iter must be from 0 to 1000 (it is 5000)". Returns true
+ *  when the program goes on with `values`; otherwise main returns `exitStatus` (0 after --xml,
+ *  --help or --version, 1 after an argument error). */
 bool RunCommandLineFrame(int argc, const char * const * argv, const char * xmlDescription, CommandLineValues & values,
                          int & exitStatus);
 

@@ -1,5 +1,6 @@
 #include "tolvImageFiles.h"
 #include "tolvImageFormats.h"
+#include "tolvImageGeometry.h"
 #include "tolvInputFileProblem.h"
 #include "tolvOneLine.h"
 #include "tolvStoredValues.h"
@@ -48,7 +49,7 @@ std::string GridProblem(const itk::ImageIOBase & io, ImageGridNeed need)
       if (io.GetDimensions(d) < 2)
       {
         return std::string("it holds a single voxel along its ") + "xyz"[d] + " axis (" + Sizes(io) +
-               "); a surface of its object needs at least two voxels along every axis";
+               "); at least two voxels along every axis are needed";
       }
     }
   }
@@ -97,6 +98,10 @@ itk::ImageIOBase::Pointer OpenImageFile(const std::string & fileName, ImageGridN
   }
   if (reason.empty())
   {
+    reason = ImageGeometryProblem(*io);
+  }
+  if (reason.empty())
+  {
     reason = GridProblem(*io, need);
   }
   return reason.empty() ? io : nullptr;
@@ -134,6 +139,7 @@ bool ReadValueMask(const std::string & fileName, ImageGridNeed need, typename TI
   const bool read = VisitStoredType(*io, [&](auto type) {
     using TStored = decltype(type);
     const StoredValue<TStored> wanted(value);
+    ValueSurvey<TStored> survey;
     const auto start = [&](const itk::ImageBase<3> & information) {
       mask->CopyInformation(&information);
       mask->SetRegions(information.GetLargestPossibleRegion());
@@ -143,6 +149,7 @@ bool ReadValueMask(const std::string & fileName, ImageGridNeed need, typename TI
     };
     const auto take = [&](const TStored * __restrict in, std::size_t count) {
       count = std::min(count, left);
+      survey.Take(in, count);
       PixelType * __restrict marks = out;
       const TStored stored = wanted.value;
       for (std::size_t i = 0; i < count; ++i)
@@ -152,7 +159,12 @@ bool ReadValueMask(const std::string & fileName, ImageGridNeed need, typename TI
       out += count;
       left -= count;
     };
-    return ReadStoredValues<TStored>(io, fileName, start, take, reason);
+    if (!ReadStoredValues<TStored>(io, fileName, start, take, reason))
+    {
+      return false;
+    }
+    reason = survey.FractionProblem();
+    return reason.empty();
   });
   if (read)
   {

@@ -17,16 +17,16 @@ enum class ImageGridNeed
    *  chooses a volume out of a series). */
   Volume,
   /** A 3-D image with at least two voxels along every axis, so that a surface can be made of its
-   *  object. */
+   *  object or laid into it. */
   SolidVolume
 };
 
 /** Opens an image file to read: the file exists and a reader recognises it (of the common formats,
  *  or of every other format ITK reads, loaded then: tolvImageFormats.h), what its header
  *  promises can lie in the file (tarvic::CheckImageHeader, before anything is allocated), its
- *  information is read, its geometry is finite, it holds one value per voxel and its grid is
- *  what `need` asks. Returns the image IO with its information read, or null with `reason`
- *  (without the file name). */
+ *  information is read, its geometry is finite, it holds one value per voxel, it has voxels of a
+ *  size a scan can have (tolvImageGeometry.h) and its grid is what `need` asks. Returns the image IO with its information
+ * read, or null with `reason` (without the file name). */
 itk::ImageIOBase::Pointer OpenImageFile(const std::string & fileName, ImageGridNeed need, std::string & reason);
 
 /** Runs `read`, which reads the voxels of the file that `io` was opened on, while the file's
@@ -41,7 +41,8 @@ bool ReadImageVoxels(const itk::ImageIOBase & io, const std::function<void()> & 
  *  value equals `objectValue` (compared in the file's own type: 1.5 and 65537 are not 1) becomes
  *  `objectValue`, every other voxel a background value (0, or 1 when `objectValue` is 0). Returns
  *  false and fills `reason` (without the file name) when the file cannot be opened as `need` asks
- *  (OpenImageFile) or its voxels cannot be read whole (ReadImageVoxels). Built for 8-bit and
+ *  (OpenImageFile), its voxels cannot be read whole (ReadImageVoxels), or a voxel holds a value
+ *  that is no whole number (a mask of 0.5 is refused, not read as background). Built for 8-bit and
  *  16-bit images. */
 template <typename TImage>
 bool ReadValueMask(const std::string & fileName, ImageGridNeed need, typename TImage::PixelType objectValue,

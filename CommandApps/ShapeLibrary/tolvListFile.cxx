@@ -1,14 +1,36 @@
 #include "tolvListFile.h"
 #include "tolvInputFileProblem.h"
+#include "tolvOneLine.h"
 
 #include <fstream>
 #include <sstream>
 
 namespace tolv
 {
-
-bool ReadListFileLines(const std::string & path, std::vector<std::string> & lines)
+namespace
 {
+
+constexpr char ByteOrderMark[] = "\xef\xbb\xbf";
+
+/** The first control character of a line (a tab, a NUL, an escape, DEL...), or npos. */
+std::size_t FindControlCharacter(const std::string & line)
+{
+  for (std::size_t i = 0; i < line.size(); ++i)
+  {
+    const auto code = static_cast<unsigned char>(line[i]);
+    if (code < 32 || code == 127)
+    {
+      return i;
+    }
+  }
+  return std::string::npos;
+}
+
+} // namespace
+
+bool ReadListFileLines(const std::string & path, std::vector<std::string> & lines, std::string & problem)
+{
+  problem.clear();
   std::ifstream in(path, std::ios::binary);
   if (!in || !InputFileProblem(path).empty())
   {
@@ -17,8 +39,8 @@ bool ReadListFileLines(const std::string & path, std::vector<std::string> & line
   std::ostringstream whole;
   whole << in.rdbuf();
   const std::string text = whole.str();
-  lines.clear();
-  std::size_t start = 0;
+  std::vector<std::string> read;
+  std::size_t start = text.rfind(ByteOrderMark, 0) == 0 ? sizeof(ByteOrderMark) - 1 : 0;
   while (true)
   {
     const std::size_t end = text.find('\n', start);
@@ -27,13 +49,23 @@ bool ReadListFileLines(const std::string & path, std::vector<std::string> & line
     {
       line.pop_back();
     }
-    lines.push_back(std::move(line));
+    const std::size_t control = FindControlCharacter(line);
+    if (control != std::string::npos)
+    {
+      // Quoted writes the character as an escape: "\x00", "\t".
+      const std::string character = Quoted(line.substr(control, 1));
+      problem = "line " + std::to_string(read.size() + 1) + " holds the control character " +
+                character.substr(1, character.size() - 2) + ", which no list entry may hold";
+      return false;
+    }
+    read.push_back(std::move(line));
     if (end == std::string::npos)
     {
       break;
     }
     start = end + 1;
   }
+  lines = std::move(read);
   return true;
 }
 

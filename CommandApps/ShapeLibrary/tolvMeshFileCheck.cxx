@@ -362,12 +362,25 @@ private:
       }
       if (coordinates && !ParseFiniteNumber(word, value))
       {
-        m_Problem = "point " + std::to_string(k / 3) + " has a coordinate that is not a finite number (\"" +
-                    word.substr(0, 20) + "\")";
+        m_Problem = NamesNextSection(word)
+                      ? "its POINTS announce " + std::to_string(count / 3) + " points and only " + std::to_string(k / 3) +
+                          " come before its next section (\"" + word.substr(0, 20) + "\")"
+                      : "point " + std::to_string(k / 3) + " has a coordinate that is not a finite number (\"" +
+                          word.substr(0, 20) + "\")";
         return false;
       }
     }
     return true;
+  }
+
+  /** Whether a word met among the coordinates is the keyword of the section after them (POLYGONS,
+   *  POINT_DATA...), as in a file whose point count says more than it holds: a word of letters
+   *  and underscores that no reading of a number (nan, inf, infinity) takes. */
+  static bool NamesNextSection(const std::string & word)
+  {
+    const std::string lower = Lower(word);
+    return !word.empty() && lower != "nan" && lower != "inf" && lower != "infinity" &&
+           word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_") == std::string::npos;
   }
 
   std::string Word() { return NextWord(m_Bytes, m_At); }

@@ -100,20 +100,25 @@ vtkSmartPointer<vtkPolyData> RunReader(const std::string & fileName, std::string
 }
 
 /** True when every point id of the polygons and strips names an existing point. */
-bool CellsNameExistingPoints(vtkPolyData * polyData)
+/** The first point id a polygon or strip names that the points do not hold (counted from 0, as
+ *  the file writes it), or -1 when every id names a point. */
+vtkIdType FirstMissingPointId(vtkPolyData * polyData)
 {
   const vtkIdType numberOfPoints = polyData->GetNumberOfPoints();
-  bool valid = true;
+  vtkIdType missing = -1;
   for (vtkCellArray * cells : { polyData->GetPolys(), polyData->GetStrips() })
   {
     ForEachCell(cells, [&](vtkIdType size, const vtkIdType * ids) {
-      for (vtkIdType k = 0; k < size; ++k)
+      for (vtkIdType k = 0; k < size && missing < 0; ++k)
       {
-        valid = valid && ids[k] >= 0 && ids[k] < numberOfPoints;
+        if (ids[k] < 0 || ids[k] >= numberOfPoints)
+        {
+          missing = ids[k];
+        }
       }
     });
   }
-  return valid;
+  return missing;
 }
 
 /** The first point with a coordinate that is not finite, or -1. */
@@ -232,9 +237,11 @@ vtkSmartPointer<vtkPolyData> ReadPolyDataFile(const std::string & fileName, int 
     error = "the mesh file " + Quoted(fileName) + " holds no surface points";
     return nullptr;
   }
-  if (!CellsNameExistingPoints(polyData))
+  const vtkIdType missing = FirstMissingPointId(polyData);
+  if (missing >= 0)
   {
-    error = "the mesh file " + Quoted(fileName) + " has a cell that names a point it does not hold";
+    error = "the mesh file " + Quoted(fileName) + " has a cell that names a point it does not hold (point " +
+            std::to_string(missing) + " of its " + std::to_string(polyData->GetNumberOfPoints()) + ", counted from 0)";
     return nullptr;
   }
   const vtkIdType notFinite = FirstPointNotFinite(polyData);

@@ -4,6 +4,7 @@
 // Reading an image's values as its file stores them, for the readers of tolvImageFiles.h and
 // tolvValueRuns.h (and nothing else: it brings in ITK's image reader).
 #include "tolvImageFiles.h"
+#include "tolvNumberText.h"
 #include "tolvOneLine.h"
 
 #include "tarvicImageFileCheck.h"
@@ -14,8 +15,11 @@
 #undef ITK_IO_FACTORY_REGISTER_MANAGER
 #include <itkImageFileReader.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 
 namespace tolv
 {
@@ -35,6 +39,63 @@ struct StoredValue
 
   bool storable;
   TStored value;
+};
+
+/** What a reading learns of all the values of an image on their way, in the same pass: the lowest
+ *  and the highest, and the first that is no whole number (a fraction, NaN or an infinity), which
+ *  no mask or label image holds: read as masks, 0.5 would silently be background. */
+template <typename TStored>
+class ValueSurvey
+{
+public:
+  void Take(const TStored * values, std::size_t count)
+  {
+    if (count == 0)
+    {
+      return;
+    }
+    TStored lowest = m_Count ? m_Lowest : values[0];
+    TStored highest = m_Count ? m_Highest : values[0];
+    for (std::size_t i = 0; i < count; ++i)
+    {
+      lowest = std::min(lowest, values[i]);
+      highest = std::max(highest, values[i]);
+    }
+    m_Lowest = lowest;
+    m_Highest = highest;
+    if constexpr (std::is_floating_point_v<TStored>)
+    {
+      for (std::size_t i = 0; i < count && m_AllWhole; ++i)
+      {
+        if (!(std::isfinite(values[i]) && values[i] == std::floor(values[i])))
+        {
+          m_AllWhole = false;
+          m_Fraction = static_cast<double>(values[i]);
+        }
+      }
+    }
+    m_Count += count;
+  }
+
+  /** The lowest and highest value taken (0 before any). */
+  double Lowest() const { return static_cast<double>(m_Lowest); }
+  double Highest() const { return static_cast<double>(m_Highest); }
+
+  /** Why the values cannot be a mask's or labels, as the end of an error line; empty when every
+   *  value is a whole number. */
+  std::string FractionProblem() const
+  {
+    return m_AllWhole ? std::string()
+                      : "it holds the value " + NumberText(m_Fraction) +
+                          ", which is no whole number: a mask or label image holds whole numbers only";
+  }
+
+private:
+  TStored m_Lowest = TStored();
+  TStored m_Highest = TStored();
+  std::size_t m_Count = 0;
+  bool m_AllWhole = true;
+  double m_Fraction = 0.0;
 };
 
 /** Returns `visit(TStored())` for the type in which `io`'s file stores its values. */

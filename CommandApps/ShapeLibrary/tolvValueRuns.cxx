@@ -180,14 +180,27 @@ bool ReadValueRuns(const std::string & fileName, ImageGridNeed need, double valu
     using TStored = decltype(type);
     const StoredValue<TStored> wanted(value);
     RunFinder<TStored> finder(wanted, read.runs);
+    ValueSurvey<TStored> survey;
+    std::size_t left = 0;
     const auto start = [&](const itk::ImageBase<3> & information) {
       read.grid->CopyInformation(&information);
       read.grid->SetLargestPossibleRegion(information.GetLargestPossibleRegion());
-      finder.Start(information.GetLargestPossibleRegion().GetSize(0),
-                   information.GetLargestPossibleRegion().GetNumberOfPixels());
+      left = information.GetLargestPossibleRegion().GetNumberOfPixels();
+      finder.Start(information.GetLargestPossibleRegion().GetSize(0), left);
     };
-    const auto take = [&finder](const TStored * values, std::size_t count) { finder.Take(values, count); };
-    return ReadStoredValues<TStored>(io, fileName, start, take, reason);
+    const auto take = [&](const TStored * values, std::size_t count) {
+      survey.Take(values, std::min(count, left));
+      left -= std::min(count, left);
+      finder.Take(values, count);
+    };
+    if (!ReadStoredValues<TStored>(io, fileName, start, take, reason))
+    {
+      return false;
+    }
+    read.lowest = survey.Lowest();
+    read.highest = survey.Highest();
+    reason = survey.FractionProblem();
+    return reason.empty();
   });
   if (complete)
   {

@@ -85,7 +85,7 @@ bool ToLabels(const itk::Image<double, 3> * stored, const std::string & fileName
 bool ReadLabelMap(const std::string & fileName, LabelMapType::Pointer & labelMap, std::string & message)
 {
   std::string reason;
-  const itk::ImageIOBase::Pointer io = tolv::OpenImageFile(fileName, tolv::ImageGridNeed::Volume, reason);
+  const itk::ImageIOBase::Pointer io = tolv::OpenImageFile(fileName, tolv::ImageGridNeed::SolidVolume, reason);
   if (!io)
   {
     message = "cannot read the label map " + Quoted(fileName) + ": " + reason;

@@ -11,6 +11,7 @@
 #include <boost/log/trivial.hpp>
 #include <vtkPolyData.h>
 
+#include <cctype>
 #include <exception>
 #include <sstream>
 
@@ -23,6 +24,19 @@ int Fail(const std::string & message)
 {
   BOOST_LOG_TRIVIAL(error) << message;
   return 1;
+}
+
+/** A failure line of the program's own, followed by its cause (as a sentence of its own), so that
+ *  the last line of a failed run names what is wrong with which file. */
+int Fail(const std::string & message, const std::string & cause)
+{
+  if (cause.empty())
+  {
+    return Fail(message);
+  }
+  std::string sentence = cause;
+  sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+  return Fail(message + " " + sentence);
 }
 
 /** The output must never replace or extend one of the inputs. */
@@ -109,17 +123,14 @@ int RunSteps(const RunRequest & request)
   const SurfaceReading surface1 = ReadSurface(request.inputFile1);
   if (!surface1.surface)
   {
-    if (!surface1.error.empty())
-    {
-      BOOST_LOG_TRIVIAL(error) << surface1.error;
-    }
-    return Fail("Input file 1 cannot be loaded.");
+    return Fail("Input file 1 cannot be loaded.",
+                surface1.isSurfacePath ? surface1.error
+                                       : tolv::Quoted(request.inputFile1) + " is no surface file (.vtk, .stl or .obj)");
   }
   LabelSource source;
   if (!ReadLabelSource(request.inputFile2, source, message))
   {
-    BOOST_LOG_TRIVIAL(error) << message;
-    return Fail("Input File 2 cannot be loaded.");
+    return Fail("Input File 2 cannot be loaded.", message);
   }
 
   if (request.compare)
@@ -135,8 +146,7 @@ int RunSteps(const RunRequest & request)
 
   if (!source.Transfer(surface1.surface, message))
   {
-    BOOST_LOG_TRIVIAL(error) << message;
-    return Fail("Failed to transfer the label information from input file 2 to input file 1.");
+    return Fail("Failed to transfer the label information from input file 2 to input file 1.", message);
   }
   if (!WriteSurface(surface1.surface, request.outputFile, message))
   {

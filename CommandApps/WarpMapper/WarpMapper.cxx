@@ -1,8 +1,12 @@
 // WarpMapper: the signed per-vertex deformity of aligned models against a reference surface,
 // measured along the reference's unit vertex normals, written as text and as coloured surfaces.
+#include "WarpMapperMeshKinds.h"
 #include "WarpMapperRun.h"
 
 #include "tolvCommandLineFrame.h"
+#include "tolvOneLine.h"
+
+#include <iostream>
 
 extern "C" const char XMLModuleDescription[];
 const char XMLModuleDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
@@ -52,7 +56,7 @@ const char XMLModuleDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
       <name>_MeshType</name>
       <default>"STL"</default>
       <label>Mesh File Type</label>
-      <description>Type of mesh file (STL or OBJ)</description>
+      <description>Type of mesh file (STL or OBJ); VTK too, each in any letter case</description>
       <longflag>--meshType</longflag>
     </string>
   </parameters>
@@ -74,5 +78,11 @@ int main(int argc, char * argv[])
   arguments.fileList = values.GetString("_FileList");
   arguments.log = values.GetString("_Log");
   arguments.meshType = values.GetString("_MeshType");
+  if (warpmapper::ModelMeshKind(arguments.meshType) == warpmapper::NoMeshKind)
+  {
+    std::cerr << "error: --meshType must be " << warpmapper::MeshTypeValues << " (it is " << tolv::Quoted(arguments.meshType)
+              << ")" << std::endl;
+    return 1;
+  }
   return warpmapper::RunWarpMapper(arguments);
 }

@@ -11,11 +11,21 @@ namespace warpmapper
 
 int ModelMeshKind(const std::string & meshType)
 {
-  if (meshType == "OBJ")
+  std::string type = meshType;
+  if (type.size() >= 2 && type.front() == '"' && type.back() == '"')
+  {
+    type = type.substr(1, type.size() - 2);
+  }
+  std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  if (type == "STL")
+  {
+    return tolv::MeshFileSTL;
+  }
+  if (type == "OBJ")
   {
     return tolv::MeshFileOBJ;
   }
-  return meshType == "VTK" ? tolv::MeshFileLegacyVTK : tolv::MeshFileSTL;
+  return type == "VTK" ? tolv::MeshFileLegacyVTK : NoMeshKind;
 }
 
 int ModelFileMeshKind(const std::string & path, int meshKind)

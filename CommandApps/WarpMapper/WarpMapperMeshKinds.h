@@ -9,9 +9,13 @@ namespace warpmapper
 /** No mesh kind could be chosen. */
 constexpr int NoMeshKind = -1;
 
-/** How models are read whose file names do not say, from --meshType: 1 (OBJ) for "OBJ" exactly,
- *  2 (legacy VTK) for "VTK" exactly, 0 (STL) for anything else, the default "STL" with its quotes
- *  included. */
+/** The values --meshType takes, as the refusal of any other value names them. */
+constexpr char MeshTypeValues[] = "STL, OBJ or VTK, in any letter case";
+
+/** How models are read whose file names do not say, from --meshType: 0 (STL) for "STL", 1 (OBJ)
+ *  for "OBJ" and 2 (legacy VTK) for "VTK", in any letter case and with or without one pair of
+ *  double quotes around it (the declared default is "STL" with its quotes); NoMeshKind for any
+ *  other value, which the program refuses. */
 int ModelMeshKind(const std::string & meshType);
 
 /** How one model file is read: by its ending when that names a kind (".stl", ".obj", ".vtk", in

@@ -72,14 +72,15 @@ bool ReadModelLists(const std::string & alignedListPath, const std::string & fil
 {
   std::vector<std::string> alignedLines;
   std::vector<std::string> fileLines;
-  if (!tolv::ReadListFileLines(alignedListPath, alignedLines))
+  std::string problem;
+  if (!tolv::ReadListFileLines(alignedListPath, alignedLines, problem))
   {
-    reason = "cannot read the aligned-model list " + Quoted(alignedListPath);
+    reason = "cannot read the aligned-model list " + Quoted(alignedListPath) + (problem.empty() ? "" : ": " + problem);
     return false;
   }
-  if (!tolv::ReadListFileLines(fileListPath, fileLines))
+  if (!tolv::ReadListFileLines(fileListPath, fileLines, problem))
   {
-    reason = "cannot read the file list " + Quoted(fileListPath);
+    reason = "cannot read the file list " + Quoted(fileListPath) + (problem.empty() ? "" : ": " + problem);
     return false;
   }
   lists.lineCount = alignedLines.size();

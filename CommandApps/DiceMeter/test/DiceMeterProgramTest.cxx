@@ -234,7 +234,8 @@ public:
 
     // Label 1 as other pixel types store values beside it: never counted as label 1.
     WriteSphereOf<int>(grid, sphere, 65537, Input("wide.nrrd"));
-    WriteSphereOf<float>(grid, sphere, 1.5f, Input("half.nii.gz"));
+    WriteSphereOf<long long>(grid, sphere, (1LL << 40) + 1, Input("wide64.nrrd"));
+    WriteSphereOf<short>(grid, sphere, -1, Input("minus.nii.gz"));
     MaskSpec everywhere = grid;
     everywhere.shape = MaskShape::Box;
     everywhere.radii = { 100, 100, 100 };
@@ -326,10 +327,10 @@ INSTANTIATE_TEST_SUITE_P(
   ::testing::Values(
     Refusal{ "negative label",
              { "@one.nii.gz", "@one.nii.gz", "table.txt", "--label", "-1" },
-             "--label -1 is outside the label range 0 to 65535" },
+             "error: --label must be from 0 to 65535 (it is -1)" },
     Refusal{ "label above sixteen bits",
              { "@one.nii.gz", "@one.nii.gz", "table.txt", "--label", "65536" },
-             "--label 65536 is outside the label range 0 to 65535" },
+             "error: --label must be from 0 to 65535 (it is 65536)" },
     Refusal{ "missing first image", { "@none.nii.gz", "@one.nii.gz", "table.txt" }, "cannot read image \"@none.nii.gz" },
     Refusal{
       "second image that is no image", { "@one.nii.gz", "@text.nii.gz", "table.txt" }, "cannot read image \"@text.nii.gz" },
@@ -343,16 +344,20 @@ INSTANTIATE_TEST_SUITE_P(
     Refusal{ "grids of other directions", { "@one.nii.gz", "@direction.nrrd", "table.txt" }, "directions differ" },
     Refusal{ "label absent from the first image",
              { "@two.nii.gz", "@one.nii.gz", "table.txt" },
-             "label 1 is absent from \"@two.nii.gz" },
+             "label 1 is absent from \"@two.nii.gz\" (its values run from 0 to 2)" },
     Refusal{ "label absent from the second image",
              { "@two.nii.gz", "@one.nii.gz", "table.txt", "--label", "2" },
              "label 2 is absent from \"@one.nii.gz" },
-    Refusal{ "int32 value 65537 is not label 1",
+    Refusal{ "int32 value 65537 is no label",
              { "@one.nii.gz", "@wide.nrrd", "table.txt" },
-             "label 1 is absent from \"@wide.nrrd" },
-    Refusal{ "float value 1.5 is not label 1",
-             { "@half.nii.gz", "@one.nii.gz", "table.txt" },
-             "label 1 is absent from \"@half.nii.gz" },
+             "label 1 is absent from \"@wide.nrrd\": its values run from 0 to 65537, outside the labels 0 to 65535, so it "
+             "is no label image" },
+    Refusal{ "int64 value 2^40 + 1 is no label",
+             { "@wide64.nrrd", "@one.nii.gz", "table.txt" },
+             "label 1 is absent from \"@wide64.nrrd\": its values run from 0 to 1099511627777, outside the labels" },
+    Refusal{ "int16 value -1 is no label",
+             { "@one.nii.gz", "@minus.nii.gz", "table.txt" },
+             "label 1 is absent from \"@minus.nii.gz\": its values run from -1 to 0, outside the labels" },
     Refusal{ "label that fills the whole image",
              { "@full.nii.gz", "@one.nii.gz", "table.txt" },
              "label 1 fills the whole of \"@full.nii.gz\": with no background it has no contour" },
@@ -389,6 +394,26 @@ TEST(DiceMeterOnDamagedImages, RefusesEveryImageCutShortInEitherPlace)
     const ProgramRun run = RunProgram(BuiltProgram("DiceMeter"), arguments, folder.Path());
     EXPECT_EQ(run.exitStatus, 1) << cut[n].name;
     EXPECT_NE(run.err.find("cannot read image \"" + name + "\": "), std::string::npos) << cut[n].name << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+  EXPECT_EQ(ReadText(folder / "table.txt"), "kept\n");
+}
+
+TEST(DiceMeterOnDamagedImages, RefusesGridsNoScanHasAndValuesThatAreNoWholeNumbers)
+{
+  TemporaryFolder folder("dicemeter-grids");
+  std::vector<RefusedImageCase> refused = WriteUnusableGrids(folder.Path());
+  const std::vector<RefusedImageCase> fractions = WriteFractionalMasks(folder.Path());
+  refused.insert(refused.end(), fractions.begin(), fractions.end());
+  WriteText(folder / "table.txt", "kept\n");
+  for (std::size_t n = 0; n < refused.size(); ++n)
+  {
+    // Each against itself: the first reading refuses it.
+    const std::string name = refused[n].path.filename().string();
+    const ProgramRun run = RunProgram(BuiltProgram("DiceMeter"), { name, name, "table.txt" }, folder.Path());
+    EXPECT_EQ(run.exitStatus, 1) << refused[n].name;
+    EXPECT_NE(run.err.find("cannot read image \"" + name + "\": " + refused[n].reason), std::string::npos)
+      << refused[n].name << ": " << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
   EXPECT_EQ(ReadText(folder / "table.txt"), "kept\n");

@@ -166,13 +166,16 @@ TEST(ReadObjectMask, KeepsOnlyTheObjectValueOfAnyPixelType)
   const unsigned char expected[12] = { 0, 1, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0 };
   EXPECT_TRUE(std::equal(expected, expected + 12, mask->GetBufferPointer()));
 
-  // Masks stored as reals: only the exact value counts.
+  // Masks stored as reals: only the exact value counts, and a value that is no whole number is
+  // refused rather than read as background.
   auto reals = tarvic::testing::MakeImageOnGrid<itk::Image<double, 3>>(spec);
-  const double realValues[12] = { 0, 1, 1.5, 0.999, 1, 0, 0, 0, 1, 2, 1, 0 };
+  const double realValues[12] = { 0, 1, 257, -1, 1, 0, 0, 0, 1, 2, 1, 0 };
   std::copy(realValues, realValues + 12, reals->GetBufferPointer());
   itk::WriteImage(reals, (folder / "reals.nii.gz").string());
   ASSERT_TRUE(ReadObjectMask<MaskImageType>((folder / "reals.nii.gz").string(), 1, mask, message)) << message;
   EXPECT_TRUE(std::equal(expected, expected + 12, mask->GetBufferPointer()));
+  reals->GetBufferPointer()[2] = 0.999;
+  itk::WriteImage(reals, (folder / "fractions.nii.gz").string());
 
   auto vectors = itk::VectorImage<unsigned char, 3>::New();
   vectors->SetRegions(labels->GetLargestPossibleRegion());
@@ -187,6 +190,7 @@ TEST(ReadObjectMask, KeepsOnlyTheObjectValueOfAnyPixelType)
     std::string says;
   } refusals[] = {
     { "vectors.nrrd", "holds 2 values per voxel" },
+    { "fractions.nii.gz", "it holds the value 0.999, which is no whole number" },
     { "garbage.nii.gz", "cannot read the mask" },
     { "missing.nii.gz", "no such file" },
   };

@@ -57,6 +57,22 @@ std::vector<RefusalCase> RefusalCases()
       TwoMasks,
       { "list.txt", "out/", "list.txt/log" },
       { "error: the folder \"list.txt\" of the log \"list.txt/log\" cannot be made" } },
+    { "NulInAnIdentifier",
+      [](Population & p) {
+        TwoMasks(p);
+        std::ofstream(p / "list.txt", std::ios::app) << std::string("S\0"
+                                                                    "3,S1.nii.gz\n",
+                                                                    14);
+      },
+      {},
+      { "cannot read the image list \"list.txt\": line 3 holds the control character \\x00" } },
+    { "EscapeInAMaskPath",
+      [](Population & p) {
+        p.AddMask("S1", Small, "S1.nii.gz");
+        std::ofstream(p / "list.txt") << "S1,S1.nii.gz\r\nS2,\x1b[2JS1.nii.gz\r\n";
+      },
+      {},
+      { "line 2 holds the control character \\x1b" } },
     { "LineWithoutMaskPath",
       [](Population & p) { std::ofstream(p / "list.txt") << "S1\n"; },
       {},
@@ -182,7 +198,11 @@ std::vector<RefusalCase> RefusalCases()
     { "MoreThanTenFamilyFiles",
       TwoMasks,
       { "list.txt", "out/", "out/log.txt", "--family", "11" },
-      { "error: --family must be at most 10 (it is 11)" } },
+      { "error: --family must be from 0 to 10 (it is 11)" } },
+    { "NegativeFamilyCount",
+      TwoMasks,
+      { "list.txt", "out/", "out/log.txt", "--family", "-1" },
+      { "error: --family must be from 0 to 10 (it is -1)" } },
   };
 }
 
@@ -227,6 +247,28 @@ TEST(MaskAveragerMasks, ThatAreCutShortAreRefusedBeforeAnythingIsWritten)
     const ProgramRun run = population.Run();
     EXPECT_EQ(run.exitStatus, 1) << mask.name;
     EXPECT_NE(run.err.find("cannot read the mask \"" + mask.path.filename().string() + "\": "), std::string::npos)
+      << mask.name << run.err;
+    for (const auto & name : run.filesWritten)
+    {
+      EXPECT_EQ(name.rfind("out/log.txt_", 0), 0u) << mask.name << ": " << name << " was written";
+    }
+  }
+}
+
+TEST(MaskAveragerMasks, OfGridsNoScanHasOrValuesThatAreNoWholeNumbersAreRefusedBeforeAnythingIsWritten)
+{
+  Population population;
+  std::vector<tarvic::testing::RefusedImageCase> refused = tarvic::testing::WriteUnusableGrids(population.Folder());
+  const auto fractions = tarvic::testing::WriteFractionalMasks(population.Folder());
+  refused.insert(refused.end(), fractions.begin(), fractions.end());
+  tarvic::testing::WriteMask(Small, population / "mask.nii.gz");
+  for (const auto & mask : refused)
+  {
+    std::ofstream(population / "list.txt") << "S1,mask.nii.gz\nS2," << mask.path.filename().string() << "\n";
+    const ProgramRun run = population.Run();
+    EXPECT_EQ(run.exitStatus, 1) << mask.name;
+    EXPECT_NE(run.err.find("cannot read the mask \"" + mask.path.filename().string() + "\": " + mask.reason),
+              std::string::npos)
       << mask.name << run.err;
     for (const auto & name : run.filesWritten)
     {

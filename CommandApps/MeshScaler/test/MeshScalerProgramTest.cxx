@@ -224,52 +224,83 @@ std::vector<std::string> LogMessages(const fs::path & folder, const std::string 
 
 TEST(MeshScaler, StandardOutputAndLogFollowTheRun)
 {
-  TemporaryFolder folder("meshscaler");
-  WritePopulation(folder.Path(), ".vtk", { 1.0, 2.0 });
-  // An output folder given with a trailing separator gives doubled separators in every name; a
-  // missing folder is made.
-  const ProgramRun run = RunMeshScaler(folder.Path(), { "modellist.txt", "template.vtk", "out/nested/", "avg.vtk", "--iter",
-                                                        "2", "--log", "run" });
-  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  // At verbosity 0 (the default) the iterations write no line of their own, only the last one the
+  // Aligned names it writes; at verbosity 1 every iteration logs and prints every model.
   const std::string a1 = "out/nested//Aligned_S01.stl";
   const std::string a2 = "out/nested//Aligned_S02.stl";
-  EXPECT_EQ(run.out, "S01.vtk,1.000000\nS02.vtk,2.000000\n\n"
-                     "numModels 2\n"
-                     "S01.vtk\nnumPoints 162\n" +
-                       a1 +
-                       "\nout/nested//Aligned_Template_S01.stl\n"
-                       "S02.vtk\nnumPoints 162\n" +
-                       a2 + "\nout/nested//Aligned_Template_S02.stl\n" + a1 + "\n" + a2 + "\n" + a1 + "\n" + a2 +
-                       "\n"
-                       "avg.vtk\n");
-  for (const char * name : { "Aligned_S01.stl", "Aligned_S02.stl", "Aligned_Template_S01.stl", "Aligned_Template_S02.stl" })
-  {
-    EXPECT_TRUE(fs::exists(folder / "out" / "nested" / name)) << name;
-  }
-  const std::vector<std::string> expected = {
-    "Reading Model List...",
-    "Reading Model List: Done",
-    "Model List Size: 2",
-    "Initial Alignment using Template...",
-    "Initial alignment with template model",
-    "Initial alignment with template model: Done",
-    "Initial Alignment using Template: Done",
-    "Initial Average...",
-    "Initial Average: Done",
-    "Iterative Process...",
+  const std::vector<std::string> iterationLines = {
     "Model ID: 0 file: " + a1,
     "Model ID: 1 file: " + a2,
     "Model ID: 0 file: " + a1,
     "Model ID: 1 file: " + a2,
-    "Iterative Process: Done",
   };
-  EXPECT_EQ(LogMessages(folder.Path(), "run"), expected);
+  for (const int verbosity : { 0, 1 })
+  {
+    TemporaryFolder folder("meshscaler");
+    WritePopulation(folder.Path(), ".vtk", { 1.0, 2.0 });
+    // An output folder given with a trailing separator gives doubled separators in every name; a
+    // missing folder is made.
+    const ProgramRun run = RunMeshScaler(folder.Path(),
+                                         { "modellist.txt", "template.vtk", "out/nested/", "avg.vtk", "--iter", "2", "--log",
+                                           "run", "--verbosity", std::to_string(verbosity) });
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out, "S01.vtk,1.000000\nS02.vtk,2.000000\n\n"
+                       "numModels 2\n"
+                       "S01.vtk\nnumPoints 162\n" +
+                         a1 +
+                         "\nout/nested//Aligned_Template_S01.stl\n"
+                         "S02.vtk\nnumPoints 162\n" +
+                         a2 + "\nout/nested//Aligned_Template_S02.stl\n" +
+                         (verbosity ? a1 + "\n" + a2 + "\n" : std::string()) + a1 + "\n" + a2 +
+                         "\n"
+                         "avg.vtk\n")
+      << "verbosity " << verbosity;
+    for (const char * name :
+         { "Aligned_S01.stl", "Aligned_S02.stl", "Aligned_Template_S01.stl", "Aligned_Template_S02.stl" })
+    {
+      EXPECT_TRUE(fs::exists(folder / "out" / "nested" / name)) << name;
+    }
+    std::vector<std::string> expected = {
+      "Reading Model List...",
+      "Reading Model List: Done",
+      "Model List Size: 2",
+      "Initial Alignment using Template...",
+      "Initial alignment with template model",
+      "Initial alignment with template model: Done",
+      "Initial Alignment using Template: Done",
+      "Initial Average...",
+      "Initial Average: Done",
+      "Iterative Process...",
+      "Iterative Process: Done",
+    };
+    if (verbosity)
+    {
+      expected.insert(expected.end() - 1, iterationLines.begin(), iterationLines.end());
+    }
+    EXPECT_EQ(LogMessages(folder.Path(), "run"), expected) << "verbosity " << verbosity;
+  }
+}
+
+TEST(MeshScaler, LogOfTheLongestRunStaysShort)
+{
+  // The most iterations the program takes, at the default verbosity: the log and standard error
+  // hold the steps of the run and nothing per iteration.
+  TemporaryFolder folder("meshscaler");
+  WritePopulation(folder.Path(), ".vtk", { 1.0, 2.0 });
+  const ProgramRun run = RunMeshScaler(folder.Path(), { "modellist.txt", "template.vtk", "out", "avg.vtk", "--iter", "1000",
+                                                        "--log", "run" });
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(LogMessages(folder.Path(), "run").size(), 11u);
+  EXPECT_LT(run.err.size(), 2000u) << run.err;
+  EXPECT_LT(run.out.size(), 1000u) << run.out;
 }
 
 TEST(MeshScaler, SingleModelWritesItsAlignedFilesAndNoAverage)
 {
   TemporaryFolder folder("meshscaler");
   vtkSmartPointer<vtkPolyData> shape = WritePopulation(folder.Path(), ".vtk", { 2.0 });
+  // Saved as editors on Windows save it: a UTF-8 byte-order mark before the first path.
+  WriteText(folder / "modellist.txt", "\xef\xbb\xbf" + ReadText(folder / "modellist.txt"));
   const ProgramRun run = RunMeshScaler(folder.Path(),
                                        { "modellist.txt", "template.vtk", "out", "out/avg.stl", "--log", "run" });
   ASSERT_EQ(run.exitStatus, 0) << run.err;
@@ -318,6 +349,14 @@ std::vector<RefusedCase> RefusedCases()
       [](const fs::path & folder) { WriteMesh(MakeLumpyShape(1), folder / "small.vtk"); } },
     { "ModelWithAllPointsAtOnePlace", "S01.vtk,1\nflat.vtk,1\n", standard, "all its points at one position",
       [](const fs::path & folder) { WriteMesh(Scaled(MakeLumpyShape(), 0.0), folder / "flat.vtk"); } },
+    { "NulInAPath",
+      std::string("S01.vtk,1\nS0\0"
+                  "2.vtk,1\n",
+                  21),
+      standard,
+      "cannot read the model list \"modellist.txt\": line 2 holds the control character \\x00",
+      {} },
+    { "EscapeInAScale", "S01.vtk,1\nS02.vtk,\x1b[31m1\n", standard, "line 2 holds the control character \\x1b", {} },
     { "NonNumericScale", "S01.vtk,1\nS02.vtk,one\n", standard, "line 2 of the model list", {} },
     { "EmptyScale", "S01.vtk,\nS02.vtk,1\n", standard, "line 1 of the model list", {} },
     { "ZeroScale", "S01.vtk,0\nS02.vtk,1\n", standard, "is not a number above 0", {} },
@@ -359,7 +398,13 @@ std::vector<RefusedCase> RefusedCases()
       [](const fs::path & folder) { WriteText(folder / "blocker", "keep"); } },
     { "AverageOverwritesAModel", "", with(3, "S02.vtk"), "would overwrite the input \"S02.vtk\"", {} },
     { "AverageOfNoKnownKind", "", with(3, "avg.ply"), "none of the kinds", {} },
-    { "NegativeIterations", "", plus({ "--iter", "-1" }), "--iter -1 is below 0", {} },
+    { "NegativeIterations", "", plus({ "--iter", "-1" }), "error: --iter must be from 0 to 1000 (it is -1)", {} },
+    { "IterationsBeyondAnyConvergence",
+      "",
+      plus({ "--iter", "2147483647" }),
+      "error: --iter must be from 0 to 1000 (it is 2147483647)",
+      {} },
+    { "VerbosityAboveItsRange", "", plus({ "--verbosity", "2" }), "error: --verbosity must be from 0 to 1 (it is 2)", {} },
     { "EmptyOutputFolder", "", with(2, ""), "output folder (_OutputDir) is empty", {} },
     { "LogInsideAFile", "", with(5, "blocker/run"), "the folder \"blocker\" of the log \"blocker/run\" cannot be made",
       [](const fs::path & folder) { WriteText(folder / "blocker", "keep"); } },
@@ -413,6 +458,16 @@ TEST(MeshScaler, XmlDescriptionAndEcho)
   EXPECT_NE(xml.out.find("<description>Normalization of surface models (volume, position and orientation) </description>"),
             std::string::npos);
   EXPECT_TRUE(std::regex_search(xml.out, std::regex(R"(<name>_Log</name>\s*<default>"MeshScaler.log"</default>)")));
+  EXPECT_TRUE(std::regex_search(
+    xml.out, std::regex(R"(<longflag>--iter</longflag>\s*<constraints>\s*<minimum>0</minimum>\s*<maximum>1000</maximum>)")));
+  const ProgramRun help = RunMeshScaler(folder.Path(), { "--help" });
+  // The parser wraps its help lines: compared with every run of white space as one blank.
+  const std::string helpText = std::regex_replace(help.out, std::regex(R"(\s+)"), " ");
+  for (const char * text : { "Iteration for generalized Procrustes analysis (range: 0 to 1000) (value: 100)",
+                             "1 also for every model in every iteration (range: 0 to 1) (value: 0)" })
+  {
+    EXPECT_NE(helpText.find(text), std::string::npos) << text << "\n" << help.out;
+  }
 
   WritePopulation(folder.Path(), ".vtk", { 1.0 });
   const ProgramRun echo = RunMeshScaler(folder.Path(), { "--echo", "modellist.txt", "template.vtk", "out", "avg.stl" });

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 
 using namespace shapefittertest;
 
@@ -67,11 +66,10 @@ std::vector<unsigned short> ReadBack(const std::vector<TPixel> & values, unsigne
 TEST(ShapeFitterInputs, OnlyVoxelsThatHoldTheObjectValueAsStoredAreTheObject)
 {
   TemporaryFolder folder("shapefitter-read");
-  const double nan = std::numeric_limits<double>::quiet_NaN();
   using Row = std::vector<unsigned short>;
-  // Reals are not truncated onto the object value: 1.7 and 0.999 are not 1.
-  EXPECT_EQ(ReadBack<double>({ 0, 1, 1.7, 0.999, -1, 65535.5, 65537, 1e12, nan }, 1, folder / "d.nii.gz"),
-            Row({ 0, 1, 0, 0, 0, 0, 0, 0, 0 }));
+  // Reals that are whole numbers are compared as they are stored (a value that is no whole number
+  // is refused: see the refusal table).
+  EXPECT_EQ(ReadBack<double>({ 0, 1, -1, 65537, 1e12, -0.0 }, 1, folder / "d.nii.gz"), Row({ 0, 1, 0, 0, 0, 0 }));
   // Wide integers never wrap onto the object value: 65537 is not 1, -65535 is not 1.
   EXPECT_EQ(ReadBack<int>({ 65537, -65535, 1, 7, -1 }, 1, folder / "i.nrrd"), Row({ 0, 0, 1, 0, 0 }));
   EXPECT_EQ(ReadBack<int>({ 65537, 7, 1 }, 7, folder / "i7.nrrd"), Row({ 0, 7, 0 }));

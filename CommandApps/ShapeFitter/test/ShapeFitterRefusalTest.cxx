@@ -222,16 +222,16 @@ std::vector<RefusalCase> Cases()
         return arguments;
       }(),
       { "the mask \"mask.nii.gz\" holds no voxel of the value 2 (--density)" } },
-    { "EmptyMaskOfDoubles",
+    { "MaskOfDoublesThatAreNoWholeNumbers",
       [](const fs::path & f) {
         auto image = tarvic::testing::MakeImageOnGrid<itk::Image<double, 3>>(SmallEllipsoid());
         image->FillBuffer(0.0);
         image->GetBufferPointer()[100] = 0.5;
-        image->GetBufferPointer()[101] = 1.5; // no whole 1 anywhere: no object
-        WriteImage<itk::Image<double, 3>>(image, f / "empty.nii.gz");
+        image->GetBufferPointer()[101] = 1.5; // read as whole numbers, 0.5 would be background
+        WriteImage<itk::Image<double, 3>>(image, f / "fractions.nii.gz");
       },
-      with("empty.nii.gz", "template.stl"),
-      { "the mask \"empty.nii.gz\" holds no voxel of the value 1" } },
+      with("fractions.nii.gz", "template.stl"),
+      { "cannot read the mask \"fractions.nii.gz\": it holds the value 0.5, which is no whole number" } },
   };
 }
 

@@ -76,6 +76,27 @@ INSTANTIATE_TEST_SUITE_P(
                0,
                "    processInformationAddressString: 0xdead\n",
                "" },
+    FrameCase{ "integer at its minimum", { "--count", "1", "a", "b", "c" }, 0, "RUN a|b|c|1|", "" },
+    FrameCase{ "integer at its maximum", { "--count", "10", "a", "b", "c" }, 0, "RUN a|b|c|10|", "" },
+    FrameCase{
+      "integer below its range", { "--count", "0", "a", "b", "c" }, 1, "", "error: --count must be from 1 to 10 (it is 0)" },
+    FrameCase{ "integer far above its range",
+               { "a", "b", "c", "--count", "2147483647" },
+               1,
+               "",
+               "error: --count must be from 1 to 10 (it is 2147483647)" },
+    FrameCase{ "integer beyond what the type holds", { "--count", "2147483648", "a", "b", "c" }, 1, "", "PARSE ERROR" },
+    FrameCase{ "double at its maximum", { "--weight", "1000", "a", "b", "c" }, 0, "RUN a|b|c|3|1000|", "" },
+    FrameCase{ "double just above its range",
+               { "--weight", "1000.001", "a", "b", "c" },
+               1,
+               "",
+               "error: --weight must be from -2.5 to 1e3 (it is 1000.001)" },
+    FrameCase{ "double far below its range",
+               { "--weight", "-1e-300", "--weight", "-1e300", "a", "b", "c" },
+               1,
+               "",
+               "error: --weight must be from -2.5 to 1e3 (it is -1e+300)" },
     FrameCase{ "help", { "--help" }, 0, "Description: Exercises the command-line frame", "" },
     FrameCase{ "version", { "--version" }, 0, "Unspecified", "" }));
 
@@ -122,15 +143,17 @@ TEST(CommandLineFrameEcho, ListsEveryParameterInDeclarationOrder)
                      "RUN in|out|my log|3|0.01|abc|transfer\n");
 }
 
-TEST(CommandLineFrameHelp, ShowsDescriptionsWithTheirDefaults)
+TEST(CommandLineFrameHelp, ShowsDescriptionsWithTheirRangesAndDefaults)
 {
   TemporaryFolder folder("frame");
   const ProgramRun run = RunProgram(BuiltProgram("FrameTestProgram"), { "--help" }, folder.Path());
-  for (const char * text :
-       { "Number of things (value: 3)", "Weight of the thing (value: 1)", "Log File. (value: \"log.txt\")",
-         "Author(s): Shape toolkit developers", "Echo the command line arguments (value: 0)" })
+  // The parser wraps its help lines: compared with every run of white space as one blank.
+  const std::string help = std::regex_replace(run.out, std::regex(R"(\s+)"), " ");
+  for (const char * text : { "Number of things (range: 1 to 10) (value: 3)",
+                             "Weight of the thing (range: -2.5 to 1e3) (value: 1)", "Log File. (value: \"log.txt\")",
+                             "Author(s): Shape toolkit developers", "Echo the command line arguments (value: 0)" })
   {
-    EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
+    EXPECT_NE(help.find(text), std::string::npos) << text << "\n" << run.out;
   }
 }
 

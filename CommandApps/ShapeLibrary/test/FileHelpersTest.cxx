@@ -21,7 +21,7 @@ void WriteBytes(const std::filesystem::path & path, const std::string & bytes)
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-TEST(ListFile, LineEndsAndEmptyLines)
+TEST(ListFile, LineEndsEmptyLinesAndByteOrderMark)
 {
   TemporaryFolder folder("list");
   struct Case
@@ -35,18 +35,54 @@ TEST(ListFile, LineEndsAndEmptyLines)
     { "a,1\r\n\r\nb,2", { "a,1", "", "b,2" } },
     { "a,1\r", { "a,1" } },
     { "", { "" } },
+    { "\xef\xbb\xbf"
+      "a,1\r\nb,2",
+      { "a,1", "b,2" } },       // a byte-order mark is passed over
+    { "\xef\xbb\xbf", { "" } }, // once, at the start only:
+    { "a,1\n\xef\xbb\xbf"
+      "b,2",
+      { "a,1", "\xef\xbb\xbf"
+               "b,2" } }, // later it is text
+    { "caf\xc3\xa9,1", { "caf\xc3\xa9,1" } },
   };
   for (const auto & c : cases)
   {
     WriteBytes(folder / "list.txt", c.bytes);
     std::vector<std::string> lines{ "stale" };
-    ASSERT_TRUE(tolv::ReadListFileLines((folder / "list.txt").string(), lines));
+    std::string problem = "stale";
+    ASSERT_TRUE(tolv::ReadListFileLines((folder / "list.txt").string(), lines, problem)) << problem;
     EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(problem, "");
   }
   std::vector<std::string> lines;
-  EXPECT_FALSE(tolv::ReadListFileLines((folder / "missing.txt").string(), lines));
+  std::string problem = "stale";
+  EXPECT_FALSE(tolv::ReadListFileLines((folder / "missing.txt").string(), lines, problem));
+  EXPECT_EQ(problem, "");
   EXPECT_EQ(tolv::SplitListFields("x,,y"), (std::vector<std::string>{ "x", "", "y" }));
   EXPECT_EQ(tolv::SplitListFields(""), (std::vector<std::string>{ "" }));
+}
+
+TEST(ListFile, ControlCharactersAreRefusedNamingTheLine)
+{
+  TemporaryFolder folder("list");
+  const std::pair<std::string, std::string> cases[] = {
+    { std::string("a,1\nS0\0,2\n", 10), "line 2 holds the control character \\x00" },
+    { "a\tb,1", "line 1 holds the control character \\t" },
+    { "a,1\r\nb,2\r\n\r\nc\rd,3", "line 4 holds the control character \\r" }, // a CR inside a line
+    { "\xef\xbb\xbf"
+      "a,1\n\x1b[2Jb,2",
+      "line 2 holds the control character \\x1b" },
+    { "a,1\nb\x7f,2", "line 2 holds the control character \\x7f" },
+  };
+  for (const auto & [bytes, message] : cases)
+  {
+    WriteBytes(folder / "list.txt", bytes);
+    std::vector<std::string> lines{ "kept" };
+    std::string problem;
+    EXPECT_FALSE(tolv::ReadListFileLines((folder / "list.txt").string(), lines, problem));
+    EXPECT_EQ(problem.rfind(message, 0), 0u) << problem;
+    EXPECT_EQ(lines, std::vector<std::string>{ "kept" });
+  }
 }
 
 TEST(TableText, FieldsAreQuotedAsCsvAndNamesAsOneSafeLine)

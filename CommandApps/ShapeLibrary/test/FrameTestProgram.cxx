@@ -32,6 +32,10 @@ const char XMLModuleDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
       <label>Count</label>
       <description>Number of things</description>
       <longflag>--count</longflag>
+      <constraints>
+        <minimum>1</minimum>
+        <maximum>10</maximum>
+      </constraints>
     </integer>
     <string>
       <name>_Log</name>
@@ -47,6 +51,10 @@ const char XMLModuleDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
       <label>Weight</label>
       <description>Weight of the thing </description>
       <longflag>--weight</longflag>
+      <constraints>
+        <minimum>-2.5</minimum>
+        <maximum>1e3</maximum>
+      </constraints>
     </double>
     <string>
       <name>_Name</name>

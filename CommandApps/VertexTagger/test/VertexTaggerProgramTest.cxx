@@ -189,7 +189,7 @@ TEST(VertexTaggerLabelMaps, ThatAreCutShortAreRefusedAndNothingIsWritten)
                                                      : std::vector<std::string>{ "surface.vtk", name, "labelled.vtk" };
     const auto run = RunVertexTagger(folder.Path(), arguments);
     EXPECT_EQ(run.exitStatus, 1) << maps[n].name;
-    EXPECT_NE(run.err.find("cannot read the label map \"" + name + "\": "), std::string::npos) << maps[n].name << run.err;
+    EXPECT_NE(run.err.find("Cannot read the label map \"" + name + "\": "), std::string::npos) << maps[n].name << run.err;
     EXPECT_NE(run.err.find("Input File 2 cannot be loaded."), std::string::npos) << run.err;
   }
   EXPECT_FALSE(fs::exists(folder / "labelled.vtk"));

@@ -1,6 +1,7 @@
 // Every input VertexTagger refuses: the run fails with a message on standard error, and nothing
 // in the folder is written or changed but the log.
 #include "VertexTaggerTestData.h"
+#include "tarvicDamagedImageFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,15 @@ void WriteInputs(const fs::path & folder)
   WritePoints(five, &fiveLabels, folder / "five.vtk");
   WritePoints(Points, &Labels, folder / "float-labels.vtk", true);
   fs::copy_file(folder / "surface.vtk", folder / "surface.ply");
+  // Surfaces that promise what they do not hold.
+  const std::string header = "# vtk DataFile Version 4.2\nsurface\nASCII\nDATASET POLYDATA\n";
+  const std::string points = "POINTS 4 float\n0 0 0 1 0 0 0 1 0 0 0 1\n";
+  const std::string triangles = "POLYGONS 2 8\n3 0 1 2\n3 0 1 3\n";
+  std::ofstream(folder / "nan.vtk") << header << "POINTS 4 float\n0 0 0 nan 0 0 0 1 0 0 0 1\n" << triangles;
+  std::ofstream(folder / "index.vtk") << header << points << "POLYGONS 2 8\n3 0 1 2\n3 0 1 7\n";
+  std::ofstream(folder / "count.vtk") << header << "POINTS 40 float\n0 0 0 1 0 0 0 1 0 0 0 1\n" << triangles;
+  std::ofstream(folder / "nothing.vtk") << "";
+  std::ofstream(folder / "nothing.stl") << "";
   std::ofstream(folder / "garbage.nrrd") << "not an image\n";
   std::ofstream(folder / "garbage.vtk") << "not a surface\n";
   std::ofstream(folder / "result.txt") << "earlier line\n";
@@ -82,6 +92,21 @@ std::vector<RefusalCase> Cases()
     { "UnreadableSurface", { "garbage.vtk", "map.nrrd", "out.vtk" }, { "\"garbage.vtk\"", InputFile1 } },
     { "SurfaceThatIsAFolder", { "folder.vtk", "map.nrrd", "out.vtk" }, { "\"folder.vtk\": it is a folder", InputFile1 } },
     { "ImageAsSurface", { "map.nii.gz", "map.nrrd", "out.vtk" }, { "Image Input.", InputFile1 } },
+    { "SurfaceWithANaNPoint",
+      { "nan.vtk", "map.nrrd", "out.vtk" },
+      { InputFile1 + " Cannot read the mesh file \"nan.vtk\": point 1 has a coordinate that is not a finite number" } },
+    { "SurfaceWithAnIndexOutOfRange",
+      { "index.vtk", "map.nrrd", "out.vtk" },
+      { InputFile1 + " The mesh file \"index.vtk\" has a cell that names a point it does not hold (point 7 of its 4" } },
+    { "SurfaceWithAPointCountThatLies",
+      { "count.vtk", "map.nrrd", "out.vtk" },
+      { InputFile1 + " Cannot read the mesh file \"count.vtk\": its POINTS announce 40 points and only 4 come before" } },
+    { "EmptyVtkFile",
+      { "nothing.vtk", "map.nrrd", "out.vtk" },
+      { InputFile1 + " Cannot read the mesh file \"nothing.vtk\": it does not begin with the line" } },
+    { "EmptyStlFile",
+      with(compare, { "nothing.stl", "map.nrrd", "result.txt" }),
+      { InputFile1 + " Cannot read the mesh file \"nothing.stl\": it holds 0 bytes" } },
     { "UnknownSurfaceType", { "surface.ply", "map.nrrd", "out.vtk" }, { "VTK or STL File only supported.", InputFile1 } },
     { "MissingLabelMap", { "surface.vtk", "missing.nrrd", "out.vtk" }, { "\"missing.nrrd\": no such file", InputFile2 } },
     { "UnreadableLabelMap", { "surface.vtk", "garbage.nrrd", "out.vtk" }, { "\"garbage.nrrd\"", InputFile2 } },
@@ -146,5 +171,32 @@ TEST_P(VertexTaggerRefuses, WithAMessageAndWithoutWritingAnything)
 
 INSTANTIATE_TEST_SUITE_P(Cases, VertexTaggerRefuses, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<RefusalCase> & info) { return info.param.name; });
+
+TEST(VertexTaggerLabelMaps, OfGridsNoScanHasAreRefusedAsTheOtherProgramsRefuseThem)
+{
+  TemporaryFolder folder("vertextagger-grids");
+  std::vector<RefusedImageCase> refused = WriteUnusableGrids(folder.Path());
+  MaskSpec voxel;
+  voxel.size = { 1, 1, 1 };
+  WriteLabelMap(
+    voxel, [](unsigned, unsigned, unsigned) { return 3; }, LabelPixel::UnsignedChar, folder / "voxel.nrrd");
+  refused.push_back({ "one voxel", folder / "voxel.nrrd", "it holds a single voxel along its x axis (1 x 1 x 1)" });
+  WritePoints(Points, nullptr, folder / "surface.vtk");
+  for (std::size_t n = 0; n < refused.size(); ++n)
+  {
+    // Transferred and compared by turns.
+    const RefusedImageCase & map = refused[n];
+    const std::string name = map.path.filename().string();
+    const auto run = RunVertexTagger(folder.Path(), { "surface.vtk", name, "out.txt", "--type",
+                                                      n % 2 ? "compare" : "transfer", "--log", "run" });
+    EXPECT_EQ(run.exitStatus, 1) << map.name;
+    EXPECT_NE(run.err.find(InputFile2 + " Cannot read the label map \"" + name + "\": " + map.reason), std::string::npos)
+      << map.name << ": " << run.err;
+    for (const auto & written : run.filesWritten)
+    {
+      EXPECT_EQ(written.rfind("run_", 0), 0u) << map.name << ": " << written;
+    }
+  }
+}
 
 } // namespace

@@ -65,11 +65,14 @@ TEST(WarpMapperOutputNames, FollowTheFileNameOnly)
 
 TEST(WarpMapperMeshKinds, ModelsByEndingOrOptionReferenceByPath)
 {
-  EXPECT_EQ(ModelMeshKind("STL"), 0);
-  EXPECT_EQ(ModelMeshKind("OBJ"), 1);
-  EXPECT_EQ(ModelMeshKind("VTK"), 2);
-  EXPECT_EQ(ModelMeshKind("\"STL\""), 0);
-  EXPECT_EQ(ModelMeshKind("obj"), 0);
+  const std::pair<std::string, int> types[] = {
+    { "STL", 0 },  { "OBJ", 1 }, { "VTK", 2 },   { "\"STL\"", 0 }, { "stl", 0 },   { "Obj", 1 },    { "\"vtk\"", 2 },
+    { "PLY", -1 }, { "", -1 },   { "\"\"", -1 }, { "STL ", -1 },   { " OBJ", -1 }, { "\"STL", -1 }, { "STLX", -1 },
+  };
+  for (const auto & [type, kind] : types)
+  {
+    EXPECT_EQ(ModelMeshKind(type), kind) << type;
+  }
   // A model file's ending decides; the option only for files whose names do not say.
   EXPECT_EQ(ModelFileMeshKind("A/Aligned_S01.stl", 2), 0);
   EXPECT_EQ(ModelFileMeshKind("A/S01.VTK", 0), 2);

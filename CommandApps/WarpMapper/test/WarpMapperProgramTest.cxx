@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <regex>
 
 using namespace warpmappertest;
 using tarvic::testing::ProgramRun;
@@ -195,19 +196,54 @@ TEST(WarpMapperProgram, LogsAndPrintsItsStepsInOrder)
   EXPECT_TRUE(Holds(result.err, "[info] [] Computing the local deformity: Done"));
 }
 
-TEST(WarpMapperProgram, ListsWithCrLfEndsGiveCleanIdentifiers)
+TEST(WarpMapperProgram, ListsWithCrLfEndsAndByteOrderMarksGiveCleanIdentifiers)
+{
+  for (const bool byteOrderMarks : { false, true })
+  {
+    RunFolder run;
+    run.AddModel("S01", [](long) { return 1.0; });
+    run.AddModel("S02", [](long) { return -1.0; });
+    if (byteOrderMarks)
+    {
+      // As editors on Windows save a list: a UTF-8 byte-order mark before the first line.
+      run.alignedLines[0] = "\xef\xbb\xbf" + run.alignedLines[0];
+      run.fileLines[0] = "\xef\xbb\xbf" + run.fileLines[0];
+    }
+    run.WriteLists("\r\n");
+    const ProgramRun result = run.Run();
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const std::string text = ReadText(run / "deformity.txt");
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(text.rfind("S01 1 ", 0), 0u) << text.substr(0, 40);
+    EXPECT_TRUE(Holds(text, "***S02 -1 ")) << text;
+    EXPECT_TRUE(fs::exists(run / "Ori_Deformity_S01.vtk"));
+    EXPECT_TRUE(fs::exists(run / "Ori_Deformity_S02.vtk"));
+  }
+}
+
+TEST(WarpMapperProgram, MeshTypeIsOneOfItsListInAnyLetterCase)
 {
   RunFolder run;
   run.AddModel("S01", [](long) { return 1.0; });
-  run.AddModel("S02", [](long) { return -1.0; });
-  run.WriteLists("\r\n");
-  const ProgramRun result = run.Run();
-  ASSERT_EQ(result.exitStatus, 0) << result.err;
-  const std::string text = ReadText(run / "deformity.txt");
-  EXPECT_EQ(text.find('\r'), std::string::npos);
-  EXPECT_EQ(text.rfind("S01 1 ", 0), 0u) << text.substr(0, 40);
-  EXPECT_TRUE(Holds(text, "***S02 -1 ")) << text;
-  EXPECT_TRUE(fs::exists(run / "Ori_Deformity_S02.vtk"));
+  run.WriteLists();
+  for (const char * accepted : { "stl", "Stl", "STL", "\"STL\"" })
+  {
+    const ProgramRun result = run.Run({ "--meshType", accepted });
+    EXPECT_EQ(result.exitStatus, 0) << accepted << ": " << result.err;
+  }
+  for (const char * refused : { "PLY", "stl ", "", "S" })
+  {
+    fs::remove(run / "deformity.txt");
+    const ProgramRun result = run.Run({ "--meshType", refused });
+    EXPECT_EQ(result.exitStatus, 1) << refused;
+    EXPECT_EQ(result.err,
+              std::string("error: --meshType must be STL, OBJ or VTK, in any letter case (it is \"") + refused + "\")\n");
+    EXPECT_TRUE(result.filesWritten.empty()) << refused;
+  }
+  const ProgramRun help = run.Run({ "--help" });
+  EXPECT_TRUE(Holds(std::regex_replace(help.out, std::regex(R"(\s+)"), " "),
+                    "Type of mesh file (STL or OBJ); VTK too, each in any letter case (value: \"STL\")"))
+    << help.out;
 }
 
 TEST(WarpMapperProgram, NamesFollowTheShapeModellingViewsPaths)
@@ -366,6 +402,15 @@ std::vector<RefusedCase> RefusedCases()
       "cannot read the mesh file \"average.stl\": it is a folder" },
     { "FileListMissing", [](RunFolder &, auto & arguments) { arguments[3] = "missing.txt"; },
       "cannot read the file list \"missing.txt\"" },
+    { "NulInAnIdentifier",
+      [](RunFolder & r, auto &) {
+        r.alignedLines[1] = std::string("Aligned_S02.stl,S0\0"
+                                        "2",
+                                        20);
+      },
+      "cannot read the aligned-model list \"alignedmodellist.txt\": line 2 holds the control character \\x00" },
+    { "TabInAnUnalignedPath", [](RunFolder & r, auto &) { r.fileLines[0] = "S01\t.stl,1.0"; },
+      "cannot read the file list \"modellist.txt\": line 1 holds the control character \\t" },
     { "NoModels",
       [](RunFolder & r, auto &) {
         r.alignedLines = { "" };

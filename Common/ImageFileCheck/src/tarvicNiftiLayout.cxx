@@ -286,10 +286,24 @@ VoxelDataLayout ReadNiftiLayout(const std::string & path)
   layout.headerFile = path;
   layout.headerProblem = GeometryProblem(header);
 
+  for (std::size_t axis = 0; axis < header.dims.size(); ++axis)
+  {
+    // The format's library reads a size of 0 as 1 and refuses one below 0 with a line of its own
+    // on standard error; neither is an image. Only further axes (time, components) of size 0 are
+    // read as 1, as some writers leave them so.
+    const std::int64_t dim = header.dims[axis];
+    if (dim < 0 || (dim == 0 && axis < 3))
+    {
+      const std::string n = std::to_string(axis + 1);
+      layout.headerProblem = "its header gives " + std::to_string(dim) + " voxels along its axis " + n + " (dim[" + n +
+                             "]); an image holds at least one voxel along every axis";
+      return layout;
+    }
+  }
   std::uint64_t voxels = 1;
   for (const std::int64_t dim : header.dims)
   {
-    // A size of 0 or below counts as 1, as the format's own library reads it.
+    // A further axis of size 0 counts as 1, as the format's own library reads it.
     if (!MultiplySizes(voxels, static_cast<std::uint64_t>(std::max<std::int64_t>(dim, 1)), voxels))
     {
       layout.headerProblem = "its header gives sizes whose product does not fit in 64 bits";
