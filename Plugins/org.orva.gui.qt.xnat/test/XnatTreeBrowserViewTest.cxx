@@ -219,6 +219,7 @@ TEST(XnatTreeBrowserView, AServerThatGoesAwayIsReportedOnceAndTheNextConnectSays
     browser.connect->click(); // disconnect
     browser.connect->click();
     EXPECT_EQ(browser.StatusLine(), "Connecting failed: Connection refused");
+    tarvic::testing::SaveScreenshot(browser.window, "xnat-tree-browser-connection-refused");
     EXPECT_EQ(dialogs.Dialogs().last().className, "QorvaPreferencesDialog");
   });
 }

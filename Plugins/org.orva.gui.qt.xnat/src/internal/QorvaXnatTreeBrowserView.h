@@ -127,6 +127,8 @@ private:
   void CreateNewObject(int type);
   /** Brings the subject's or experiment's details from the server into its properties. */
   void RefreshDetails(zorbXnatObject * object, const QString & listing, const QString & columns);
+  /** Fetches the row's children again (waiting); false when the server refused (said). */
+  bool RefreshRow(const QModelIndex & index);
   /** Selects the child of the row whose object has that label (a subject or experiment just
    *  made), after refreshing the row from the server. */
   void SelectCreatedChild(const QPersistentModelIndex & parent, const QString & label);

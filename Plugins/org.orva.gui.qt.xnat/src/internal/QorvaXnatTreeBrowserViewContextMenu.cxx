@@ -98,14 +98,21 @@ void QorvaXnatTreeBrowserView::OnContextMenuRefreshItem()
     m_TreeModel->fetchMore(index); // never fetched: a fetch that failed before is tried again
     return;
   }
+  RefreshRow(index);
+}
+
+bool QorvaXnatTreeBrowserView::RefreshRow(const QModelIndex & index)
+{
   try
   {
     WaitingCall waiting(this);
     m_TreeModel->refresh(index);
+    return true;
   }
   catch (const zorbRuntimeException & exception)
   {
     QorvaHttpStatusCodeHandler::HandleErrorMessage(exception.what());
+    return false;
   }
 }
 
@@ -283,17 +290,7 @@ void QorvaXnatTreeBrowserView::SelectCreatedChild(const QPersistentModelIndex & 
     return;
   }
   // Only the parent's rows are fetched again: the rows the user opened stay open.
-  try
-  {
-    WaitingCall waiting(this);
-    m_TreeModel->refresh(parent);
-  }
-  catch (const zorbRuntimeException & exception)
-  {
-    QorvaHttpStatusCodeHandler::HandleErrorMessage(exception.what());
-    return;
-  }
-  if (!parent.isValid())
+  if (!RefreshRow(parent) || !parent.isValid())
   {
     return;
   }

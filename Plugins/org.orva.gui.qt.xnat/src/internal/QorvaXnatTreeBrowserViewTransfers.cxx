@@ -191,16 +191,7 @@ void QorvaXnatTreeBrowserView::OnUploadResource(const QList<orva::DataNode *> & 
   }
   // A new resource was made under the object that owns the resource folder: that object's row
   // gets it.
-  const QModelIndex refreshed = resourceFolder ? row.parent() : QModelIndex(row);
-  try
-  {
-    WaitingCall waiting(this);
-    m_TreeModel->refresh(refreshed);
-  }
-  catch (const zorbRuntimeException & exception)
-  {
-    QorvaHttpStatusCodeHandler::HandleErrorMessage(exception.what());
-  }
+  RefreshRow(resourceFolder ? row.parent() : QModelIndex(row));
 }
 
 void QorvaXnatTreeBrowserView::OnUploadFromDataStorage()
