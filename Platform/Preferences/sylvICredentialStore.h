@@ -13,6 +13,10 @@ namespace sylv
  *  else this process's memory, which IsPersistent tells. Secrets that belong to a preferences node
  *  are read and written through sylv::PreferenceSecrets.
  *
+ *  A key may end in " for <owner>", naming who the secret belongs to (such as
+ *  "tarvic@https://xnat.example.org"): stores that list their entries to people name the owner
+ *  there too, so that the secrets of two servers or users are told apart at a glance.
+ *
  *  The calls wait for the store's answer in a local event loop (events go on being processed
  *  meanwhile); call them on the application's main thread. */
 class ICredentialStore

@@ -36,8 +36,22 @@ void PreferenceSecrets::RemoveClearText(IPreferences & node, const QString & key
 
 QString PreferenceSecrets::Read(ICredentialStore & store, IPreferences & node, const QString & key)
 {
-  const QString entry = EntryName(node, key);
+  return Read(store, node, key, EntryName(node, key));
+}
+
+QString PreferenceSecrets::Read(ICredentialStore & store, IPreferences & node, const QString & key, const QString & entry)
+{
   QString secret = store.ReadSecret(entry);
+  const QString plainEntry = EntryName(node, key);
+  if (secret.isNull() && entry != plainEntry)
+  {
+    secret = store.ReadSecret(plainEntry);
+    if (!secret.isNull())
+    {
+      store.WriteSecret(entry, secret);
+      store.DeleteSecret(plainEntry);
+    }
+  }
   if (secret.isNull())
   {
     const QString clearText = node.Get(key, QString());
@@ -56,7 +70,12 @@ QString PreferenceSecrets::Read(ICredentialStore & store, IPreferences & node, c
 ICredentialStore::Keeping PreferenceSecrets::Write(ICredentialStore & store, IPreferences & node, const QString & key,
                                                    const QString & secret)
 {
-  const QString entry = EntryName(node, key);
+  return Write(store, node, key, secret, EntryName(node, key));
+}
+
+ICredentialStore::Keeping PreferenceSecrets::Write(ICredentialStore & store, IPreferences & node, const QString & key,
+                                                   const QString & secret, const QString & entry)
+{
   ICredentialStore::Keeping keeping = ICredentialStore::Keeping::Stored;
   if (secret.isEmpty())
   {

@@ -23,6 +23,13 @@ SecretServiceCredentialStore::SecretServiceCredentialStore(const QString & servi
 
 SecretServiceCredentialStore::~SecretServiceCredentialStore() = default;
 
+QString SecretServiceCredentialStore::ItemService(const QString & key) const
+{
+  const QString marker = QStringLiteral(" for ");
+  const int owner = key.lastIndexOf(marker);
+  return owner < 0 ? m_Service : m_Service + QStringLiteral(": ") + key.mid(owner + marker.size());
+}
+
 int SecretServiceCredentialStore::Run(QKeychain::Job & job)
 {
   job.setAutoDelete(false);
@@ -58,7 +65,7 @@ QString SecretServiceCredentialStore::ReadSecret(const QString & key)
   {
     return m_Memory.ReadSecret(key);
   }
-  QKeychain::ReadPasswordJob job(m_Service);
+  QKeychain::ReadPasswordJob job(ItemService(key));
   job.setKey(key);
   switch (Run(job))
   {
@@ -76,7 +83,7 @@ ICredentialStore::Keeping SecretServiceCredentialStore::WriteSecret(const QStrin
 {
   if (!m_Unreachable)
   {
-    QKeychain::WritePasswordJob job(m_Service);
+    QKeychain::WritePasswordJob job(ItemService(key));
     job.setKey(key);
     job.setTextData(secret);
     if (Run(job) == QKeychain::NoError)
@@ -96,7 +103,7 @@ void SecretServiceCredentialStore::DeleteSecret(const QString & key)
   {
     return;
   }
-  QKeychain::DeletePasswordJob job(m_Service);
+  QKeychain::DeletePasswordJob job(ItemService(key));
   job.setKey(key);
   const int error = Run(job);
   if (error != QKeychain::NoError && error != QKeychain::EntryNotFound)

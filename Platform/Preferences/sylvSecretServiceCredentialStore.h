@@ -13,9 +13,10 @@ namespace sylv
 
 /** The credential store on the desktop's protected store (the Secret Service of the D-Bus
  *  session, such as gnome-keyring's, through QtKeychain). Each secret is one item of the default
- *  collection, with the attributes "server" = the service name given to the constructor and
- *  "user" = its key (QtKeychain's schema "org.qt.keychain"); nothing is ever written in clear,
- *  not even when the protected store is missing.
+ *  collection, with the attributes "server" = the service name given to the constructor (followed
+ *  by ": <owner>" for a key that names one) and "user" = its key (QtKeychain's schema
+ *  "org.qt.keychain"); the item's label is the "server" attribute. Nothing is ever written in
+ *  clear, not even when the protected store is missing.
  *
  *  When the protected store fails (no D-Bus session, no Secret Service, a collection that cannot
  *  be written or unlocked, access refused), the failure is logged once, IsPersistent turns false
@@ -31,6 +32,8 @@ public:
   ~SecretServiceCredentialStore() override;
 
   QString GetService() const { return m_Service; }
+  /** The "server" attribute (and label) of the item of `key`. */
+  QString ItemService(const QString & key) const;
 
   QString ReadSecret(const QString & key) override;
   Keeping WriteSecret(const QString & key, const QString & secret) override;

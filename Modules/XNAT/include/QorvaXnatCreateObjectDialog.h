@@ -3,13 +3,16 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QWidget;
 class zorbXnatObject;
 
 /** Asks for the properties of a new XNAT subject or experiment with the subject or experiment
  *  form in its CREATE_NEW mode (fields editable) and the buttons "Create" and "Cancel". "Create"
- *  accepts only a form with an id and, for an experiment, a session type; otherwise a warning
- *  says what is missing and the dialog stays open.
+ *  accepts only a form with an id and, for an experiment, a session type, that the label check
+ *  (when one is set) does not refuse; otherwise a warning says what is wrong and the dialog stays
+ *  open.
  *
  *  The new object (no parent, not saved) is the caller's: the dialog never deletes it, also when
  *  it is rejected. */
@@ -30,6 +33,11 @@ public:
   /** The new object, filled from the form by the last "Create". */
   zorbXnatObject * GetXnatObject();
 
+  /** Asked on "Create" with the label entered: why it cannot be taken (such as one that the
+   *  parent already holds on the server), or an empty text when it can. */
+  using LabelCheck = std::function<QString(const QString & label)>;
+  void SetLabelCheck(LabelCheck check) { m_LabelCheck = std::move(check); }
+
   /** Runs the dialog modally through the workbench's road of modal dialogs. */
   int exec() override;
 
@@ -41,6 +49,7 @@ private:
   SpecificType m_SpecificType;
   zorbXnatObject * m_NewXnatObject = nullptr;
   QWidget * m_InfoWidget = nullptr;
+  LabelCheck m_LabelCheck;
 };
 
 #endif

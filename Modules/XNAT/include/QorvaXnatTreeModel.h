@@ -4,6 +4,7 @@
 #include "zorbXnatTreeModel.h"
 
 #include <QList>
+#include <QPersistentModelIndex>
 
 namespace orva
 {
@@ -13,7 +14,9 @@ class DataNode;
 /** The XNAT object tree as the workbench shows it: zorbXnatTreeModel with an icon per kind of
  *  object, drops of data nodes (QorvaMimeTypes::DataNodePtrs, copy only) on subjects,
  *  experiments, resources and resource folders, failed fetches shown to the user, an inverted
- *  search for the browser's filter, and the lookup of an object by a remote URL.
+ *  search for the browser's filter, and the lookup of an object by a remote URL. Files have no
+ *  children. A row whose fetch failed is not fetched again (views ask again each time they lay
+ *  out, and each failure would say so once more) until ForgetFailedFetch.
  *
  *  While a fetch waits for the server (a nested event loop), IsWaiting is true and
  *  WaitingChanged tells its start and end, so that views can hold back what would touch the
@@ -35,6 +38,13 @@ public:
   /** The base's fetch; a zorbRuntimeException is shown through
    *  QorvaHttpStatusCodeHandler::HandleErrorMessage and then reported by Error(index). */
   void fetchMore(const QModelIndex & index) override;
+  /** The base's answer, except for files and rows whose fetch failed, and while a failure is
+   *  being shown. */
+  bool canFetchMore(const QModelIndex & parent) const override;
+  /** False for files. */
+  bool hasChildren(const QModelIndex & parent = QModelIndex()) const override;
+  /** The row's fetch may be tried again (the user collapsed it, or asked for a refresh). */
+  void ForgetFailedFetch(const QModelIndex & index);
   /** Selectable and enabled; drop-enabled on subjects, experiments, resources and resource
    *  folders; never drag-enabled. */
   Qt::ItemFlags flags(const QModelIndex & index) const override;
@@ -67,6 +77,8 @@ private:
   zorbXnatObject * InternalGetXnatObjectFromUrl(const QString & keyword, const QString & url, zorbXnatObject * parent);
 
   int m_Waiting = 0;
+  bool m_ShowingFailure = false;
+  QList<QPersistentModelIndex> m_FailedFetches;
 };
 
 #endif

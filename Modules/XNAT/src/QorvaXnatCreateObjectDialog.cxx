@@ -86,6 +86,7 @@ int QorvaXnatCreateObjectDialog::exec()
 
 void QorvaXnatCreateObjectDialog::OnAcceptClicked()
 {
+  const zorbXnatObject * object = nullptr;
   if (m_SpecificType == NEW_SUBJECT)
   {
     const zorbXnatSubject * subject = static_cast<QorvaXnatSubjectWidget *>(m_InfoWidget)->GetSubject();
@@ -94,6 +95,7 @@ void QorvaXnatCreateObjectDialog::OnAcceptClicked()
       Warn(tr("Please fill in an ID to create a new subject!"));
       return;
     }
+    object = subject;
   }
   else
   {
@@ -107,6 +109,16 @@ void QorvaXnatCreateObjectDialog::OnAcceptClicked()
     if (type.isEmpty() || type == zorbXnatDefaultSchemaTypes::XSI_EXPERIMENT)
     {
       Warn(tr("Please fill in an XSI Type to create a new experiment!"));
+      return;
+    }
+    object = experiment;
+  }
+  if (m_LabelCheck)
+  {
+    const QString problem = m_LabelCheck(object->property(QStringLiteral("label")));
+    if (!problem.isEmpty())
+    {
+      Warn(problem);
       return;
     }
   }

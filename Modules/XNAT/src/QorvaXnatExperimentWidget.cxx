@@ -61,7 +61,7 @@ void QorvaXnatExperimentWidget::Init()
 void QorvaXnatExperimentWidget::SetExperiment(zorbXnatExperiment * experiment)
 {
   m_Experiment = experiment;
-  QorvaXnatInfoFields::Show(m_Controls->labelLineEdit, experiment, Label);
+  QorvaXnatInfoFields::ShowIdentifier(m_Controls->labelLineEdit, experiment, m_Mode == SHOW_ONLY);
   QorvaXnatInfoFields::Show(m_Controls->dateLineEdit, experiment, Date);
   QorvaXnatInfoFields::Show(m_Controls->timeLineEdit, experiment, Time);
   QorvaXnatInfoFields::Show(m_Controls->scannerLineEdit, experiment, Scanner);

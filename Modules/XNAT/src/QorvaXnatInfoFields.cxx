@@ -14,6 +14,21 @@ void Show(QLineEdit * edit, const zorbXnatObject * object, const QString & key)
   edit->setCursorPosition(0);
 }
 
+void ShowIdentifier(QLineEdit * edit, const zorbXnatObject * object, bool showOnly)
+{
+  // The object tree addresses subjects and experiments by label (their "ID" property holds it);
+  // the server's own id is the last part of the address it lists them under ("/data/subjects/<id>").
+  const QString uri = object && showOnly ? object->property(QStringLiteral("URI")) : QString();
+  const QString id = uri.section(QLatin1Char('/'), -1);
+  if (id.isEmpty())
+  {
+    Show(edit, object, QStringLiteral("label"));
+    return;
+  }
+  edit->setText(id);
+  edit->setCursorPosition(0);
+}
+
 void Store(const QLineEdit * edit, zorbXnatObject * object, const QString & key)
 {
   if (object && !edit->text().isEmpty())

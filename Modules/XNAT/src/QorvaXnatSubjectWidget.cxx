@@ -44,7 +44,7 @@ void QorvaXnatSubjectWidget::Init()
 void QorvaXnatSubjectWidget::SetSubject(zorbXnatSubject * subject)
 {
   m_Subject = subject;
-  QorvaXnatInfoFields::Show(m_Controls->labelLineEdit, subject, Label);
+  QorvaXnatInfoFields::ShowIdentifier(m_Controls->labelLineEdit, subject, m_Mode == SHOW_ONLY);
   QorvaXnatInfoFields::Show(m_Controls->birthdateLineEdit, subject, Birthdate);
   QorvaXnatInfoFields::Show(m_Controls->genderLineEdit, subject, Gender);
   QorvaXnatInfoFields::Show(m_Controls->handednessLineEdit, subject, Handedness);

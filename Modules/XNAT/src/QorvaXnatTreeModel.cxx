@@ -174,8 +174,32 @@ bool QorvaXnatTreeModel::dropMimeData(const QMimeData * data, Qt::DropAction act
   return true;
 }
 
+bool QorvaXnatTreeModel::canFetchMore(const QModelIndex & parent) const
+{
+  if (m_ShowingFailure || m_FailedFetches.contains(QPersistentModelIndex(parent)) ||
+      dynamic_cast<const zorbXnatFile *>(xnatObject(parent)))
+  {
+    return false;
+  }
+  return zorbXnatTreeModel::canFetchMore(parent);
+}
+
+bool QorvaXnatTreeModel::hasChildren(const QModelIndex & parent) const
+{
+  return !dynamic_cast<const zorbXnatFile *>(xnatObject(parent)) && zorbXnatTreeModel::hasChildren(parent);
+}
+
+void QorvaXnatTreeModel::ForgetFailedFetch(const QModelIndex & index)
+{
+  m_FailedFetches.removeAll(QPersistentModelIndex(index));
+}
+
 void QorvaXnatTreeModel::fetchMore(const QModelIndex & index)
 {
+  if (!canFetchMore(index))
+  {
+    return;
+  }
   // The index may lose its row while the fetch waits: keep it as a persistent one for the signal.
   const QPersistentModelIndex row(index);
   bool failed = false;
@@ -187,8 +211,14 @@ void QorvaXnatTreeModel::fetchMore(const QModelIndex & index)
     }
     catch (const zorbRuntimeException & exception)
     {
-      QorvaHttpStatusCodeHandler::HandleErrorMessage(exception.what());
+      // One failure, one message: the row is not fetched again by itself, and while the box is
+      // open the view's layouts fetch nothing.
       failed = true;
+      m_FailedFetches.removeAll(QPersistentModelIndex());
+      m_FailedFetches << row;
+      m_ShowingFailure = true;
+      QorvaHttpStatusCodeHandler::HandleErrorMessage(exception.what());
+      m_ShowingFailure = false;
     }
   }
   if (failed)

@@ -85,6 +85,8 @@ TEST(XnatInfoWidgets, ShowThePropertiesAndWhereTheObjectLies)
   project.setProperty("pi_firstname", "Marie");
   auto * subject = new zorbXnatSubject(&project);
   subject->setProperty("label", "S01");
+  subject->setProperty("ID", "S01"); // the object tree addresses subjects by label
+  subject->setProperty("URI", "/data/subjects/XNAT_S00001");
   subject->setProperty("dob", "1970-01-01");
   subject->setProperty("gender", "female");
   auto * experiment = new zorbXnatExperiment(subject);
@@ -104,7 +106,8 @@ TEST(XnatInfoWidgets, ShowThePropertiesAndWhereTheObjectLies)
 
   QorvaXnatSubjectWidget subjectWidget;
   subjectWidget.SetSubject(subject);
-  EXPECT_EQ(Edit(subjectWidget, "labelLineEdit")->text(), "S01");
+  EXPECT_EQ(Edit(subjectWidget, "labelLineEdit")->text(), "XNAT_S00001"); // under "ID:", the id
+
   EXPECT_EQ(Edit(subjectWidget, "birthdateLineEdit")->text(), "1970-01-01");
   EXPECT_EQ(Edit(subjectWidget, "genderLineEdit")->text(), "female");
   QLabel * breadcrumb = Label(subjectWidget, "breadcrumbLabel");
@@ -116,6 +119,7 @@ TEST(XnatInfoWidgets, ShowThePropertiesAndWhereTheObjectLies)
 
   QorvaXnatExperimentWidget experimentWidget;
   experimentWidget.SetExperiment(experiment);
+  EXPECT_EQ(Edit(experimentWidget, "labelLineEdit")->text(), "S01_MR1"); // no id yet: the label
   EXPECT_EQ(Edit(experimentWidget, "modalityLineEdit")->text(), "MR");
   EXPECT_EQ(Edit(experimentWidget, "dateLineEdit")->text(), "2020-02-03");
   EXPECT_EQ(Label(experimentWidget, "breadcrumbLabel")->text(), "Project:Kidney <b>study</b> > Subject:S01");

@@ -290,7 +290,14 @@ TEST_F(XnatTreeModel, AFailingFetchIsShownThenReported)
   EXPECT_EQ(waiting, (QList<bool>{ true, false }));
   EXPECT_FALSE(model.IsWaiting());
 
-  // The next expansion asks again and shows the projects.
+  // Views ask again each time they lay out: the failed row is left alone, so one failure makes
+  // one box.
+  EXPECT_FALSE(model.canFetchMore(server));
+  model.fetchMore(server);
+  EXPECT_EQ(dialogs.Dialogs().size(), 1);
+
+  // Opened anew, the row is asked for again and shows the projects.
+  model.ForgetFailedFetch(server);
   model.fetchMore(server);
   EXPECT_EQ(errors.count(), 1);
   EXPECT_EQ(model.rowCount(server), 2);

@@ -221,6 +221,28 @@ TEST(SecretServiceCredentialStore, WritingAPasswordRemovesTextLeftInTheNodeAndAn
   EXPECT_TRUE(sylv::PreferenceSecrets::Read(store, *node, QStringLiteral("Password")).isEmpty());
 }
 
+TEST(SecretServiceCredentialStore, ASecretOfThePlainEntryMovesToTheEntryNamingItsOwner)
+{
+  QTemporaryDir folder;
+  sylv::SecretServiceCredentialStore store(Service);
+  sylv::PreferencesService preferences(folder.filePath(QStringLiteral("preferences.xml")));
+  sylv::IPreferences::Pointer node = preferences.GetSystemPreferences()->Node(Node);
+  const QString owned = Entry + QStringLiteral(" for tarvic@https://xnat.example.org");
+  EXPECT_EQ(store.ItemService(owned), Service + QStringLiteral(": tarvic@https://xnat.example.org"));
+  EXPECT_EQ(store.ItemService(Entry), Service);
+
+  store.WriteSecret(Entry, Secret); // as a version that named no owner kept it
+  EXPECT_EQ(sylv::PreferenceSecrets::Read(store, *node, QStringLiteral("Password"), owned), Secret);
+  EXPECT_TRUE(store.ReadSecret(Entry).isNull());
+  EXPECT_EQ(store.ReadSecret(owned), Secret);
+
+  // Another owner has none: the plain entry is gone, and no other owner's secret is handed out.
+  const QString other = Entry + QStringLiteral(" for guest@https://xnat.example.org");
+  EXPECT_TRUE(sylv::PreferenceSecrets::Read(store, *node, QStringLiteral("Password"), other).isNull());
+  sylv::PreferenceSecrets::Write(store, *node, QStringLiteral("Password"), QString(), owned);
+  EXPECT_TRUE(store.ReadSecret(owned).isNull());
+}
+
 TEST(MemoryCredentialFallback, WithoutADBusSessionPasswordsLiveInTheProcessOnlyAndNothingIsWrittenInClear)
 {
   QTemporaryDir home;

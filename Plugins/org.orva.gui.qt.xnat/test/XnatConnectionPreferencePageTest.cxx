@@ -7,7 +7,6 @@
 #include "orvaFileDialogTesting.h"
 
 #include "sylvPlatform.h"
-#include "sylvPreferenceSecrets.h"
 #include "tarvicWatchdog.h"
 #include "tarvicWorkbenchTesting.h"
 
@@ -140,7 +139,7 @@ TEST(XnatConnectionPreferencePage, OkStoresEveryFieldAndUpdateShowsThemAgain)
   EXPECT_FALSE(node->Keys().contains(Keys::Password));
   EXPECT_FALSE(node->Keys().contains(Keys::ProxyPassword));
   sylv::ICredentialStore & store = *sylv::Platform::GetCredentialStore();
-  EXPECT_EQ(store.ReadSecret(sylv::PreferenceSecrets::EntryName(*node, Keys::ProxyPassword)), "proxy secret");
+  EXPECT_EQ(store.ReadSecret(Keys::SecretEntry(*node, Keys::ProxyPassword)), "proxy secret");
 
   ConnectionPage again;
   EXPECT_EQ(again.Field("inXnatHostAddress")->text(), "https://xnat.example.org/xnat");
@@ -305,10 +304,12 @@ TEST(XnatConnectionPreferencePage, TestConnectionSaysHowItWentAndLeavesNoSession
   } table[] = {
     { scope.Url(), XnatTestScope::Password(), QString(), "Connecting successful.", "xnat-page-success" },
     { scope.Url(), "wrong", QString(), "Connecting failed:\nAuthentication error.", "xnat-page-authentication-error" },
-    { ClosedAddress(), XnatTestScope::Password(), QString(), InvalidServer, "xnat-page-invalid-address" },
-    { scope.Url() + "/nothing/here", XnatTestScope::Password(), QString(), InvalidServer, nullptr },
+    // The general text, then the actual cause.
+    { ClosedAddress(), XnatTestScope::Password(), QString(), InvalidServer + "\nConnection refused",
+      "xnat-page-invalid-address" },
+    { scope.Url() + "/nothing/here", XnatTestScope::Password(), QString(), InvalidServer + "\nNot Found", nullptr },
     // TLS: a server whose certificate nobody vouches for fails; its CA's certificates make it pass.
-    { scope.TlsUrl(), XnatTestScope::Password(), QString(), InvalidServer, nullptr },
+    { scope.TlsUrl(), XnatTestScope::Password(), QString(), InvalidServer + "\ncertificate not trusted", nullptr },
     { scope.TlsUrl(), XnatTestScope::Password(), scope.CaBundle(), "Connecting successful.", nullptr },
   };
   for (const auto & row : table)
@@ -333,6 +334,46 @@ TEST(XnatConnectionPreferencePage, TestConnectionSaysHowItWentAndLeavesNoSession
   // The library's messages are logged at info level, never with a password.
   EXPECT_GE(run.Log().Count("Could not get a session id."), 1);
   EXPECT_EQ(run.Log().Count(XnatTestScope::Password()), 0);
+}
+
+TEST(XnatConnectionPreferencePage, CancelTakesBackWhatATestStoredAndOkKeepsIt)
+{
+  Watchdog watchdog(40);
+  FrameworkRun run(xnatplugintest::XnatPlugins());
+  XnatTestScope scope;
+  xnatplugintest::StoreConnection(scope, XnatTestScope::Password());
+  const sylv::IPreferences::Pointer node = ConnectionNode();
+  sylv::ICredentialStore & store = *sylv::Platform::GetCredentialStore();
+  const QString otherUsersEntry = Keys::SecretEntry(*node, Keys::Password).replace("for tarvic@", "for other@");
+
+  // A wrong password and another user, each tested and then cancelled.
+  for (const QString & user : { XnatTestScope::User(), QStringLiteral("other") })
+  {
+    ConnectionPage page;
+    page.Field("inXnatUsername")->setText(user);
+    page.Field("inXnatPassword")->setText("typo");
+    page.TestButton()->click();
+    EXPECT_EQ(page.TestResult(), "Connecting failed:\nAuthentication error.");
+    page.Dialog().reject(); // Cancel
+  }
+  EXPECT_EQ(node->Get(Keys::Username, ""), XnatTestScope::User());
+  EXPECT_EQ(store.ReadSecret(Keys::SecretEntry(*node, Keys::Password)), XnatTestScope::Password());
+  EXPECT_TRUE(store.ReadSecret(otherUsersEntry).isNull());
+  // The next connect logs in with what was stored before.
+  QorvaXnatSessionRegistrar & registrar = QorvaXnatSessionRegistrar::Instance();
+  registrar.RegisterNewSession();
+  EXPECT_NO_THROW(registrar.OpenRegisteredSession());
+  registrar.DisposeSession();
+
+  // OK keeps what was tested.
+  {
+    ConnectionPage page;
+    EXPECT_EQ(page.Field("inXnatPassword")->text(), XnatTestScope::Password());
+    page.Field("inXnatPassword")->setText("typo");
+    page.TestButton()->click();
+    ASSERT_TRUE(page.PressOk());
+  }
+  EXPECT_EQ(store.ReadSecret(Keys::SecretEntry(*node, Keys::Password)), "typo");
 }
 
 TEST(XnatConnectionPreferencePage, AnOpenSessionIsShownAsConnected)

@@ -2,7 +2,6 @@
 
 #include "orvaScreenshotTesting.h"
 #include "sylvPlatform.h"
-#include "sylvPreferenceSecrets.h"
 
 #include <QTest>
 
@@ -18,7 +17,7 @@ void StoreConnection(const tarvic::testing::XnatTestScope & scope, const QString
   const sylv::IPreferences::Pointer node = ConnectionNode();
   node->Put(Keys::ServerAddress, scope.Url());
   node->Put(Keys::Username, tarvic::testing::XnatTestScope::User());
-  sylv::PreferenceSecrets::Write(*sylv::Platform::GetCredentialStore(), *node, Keys::Password, password);
+  Keys::WriteSecret(*node, *sylv::Platform::GetCredentialStore(), Keys::Password, password);
 }
 
 ConnectionPage::ConnectionPage()

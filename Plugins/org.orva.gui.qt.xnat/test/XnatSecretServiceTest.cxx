@@ -5,7 +5,6 @@
 #include "XnatPluginTesting.h"
 
 #include "sylvPlatform.h"
-#include "sylvPreferenceSecrets.h"
 #include "sylvSecretServiceCredentialStore.h"
 #include "tarvicWatchdog.h"
 #include "tarvicWorkbenchTesting.h"
@@ -42,8 +41,8 @@ sylv::SecretServiceCredentialStore * SecretService()
 QString LookedUpElsewhere(const QString & key)
 {
   QProcess lookup;
-  lookup.start(QStringLiteral("secret-tool"), { "lookup", "server", SecretService()->GetService(), "user",
-                                                sylv::PreferenceSecrets::EntryName(*ConnectionNode(), key) });
+  const QString entry = Keys::SecretEntry(*ConnectionNode(), key);
+  lookup.start(QStringLiteral("secret-tool"), { "lookup", "server", SecretService()->ItemService(entry), "user", entry });
   EXPECT_TRUE(lookup.waitForFinished(30000));
   return QString::fromUtf8(lookup.readAllStandardOutput()).trimmed();
 }
@@ -102,8 +101,8 @@ TEST(XnatSecretService, APasswordLeftAsTextInThePreferenceFileMovesIntoTheStore)
   const QString password = QStringLiteral("kept as text 3");
   const sylv::IPreferences::Pointer node = ConnectionNode();
   // The store wins over a text: start without an entry (cases may share a keyring when run by hand).
-  SecretService()->DeleteSecret(sylv::PreferenceSecrets::EntryName(*node, Keys::Password));
   node->Put(Keys::ServerAddress, "https://xnat.example.org");
+  SecretService()->DeleteSecret(Keys::SecretEntry(*node, Keys::Password));
   node->Put(Keys::Password, password); // as an older version wrote it
   node->Flush();
   ASSERT_TRUE(ReadAll(run.Home() + "/preferences.xml").contains(password.toUtf8()));
@@ -114,6 +113,64 @@ TEST(XnatSecretService, APasswordLeftAsTextInThePreferenceFileMovesIntoTheStore)
   EXPECT_FALSE(ReadAll(run.Home() + "/preferences.xml").contains(password.toUtf8()));
   EXPECT_EQ(LookedUpElsewhere(Keys::Password), password);
   EXPECT_EQ(run.Log().Count(password), 0);
+}
+
+/** The label and the attributes of the store's item of an entry, as another program (secret-tool)
+ *  lists them ("label = ...", "attribute.server = ...", "attribute.user = ..."). */
+QStringList ItemElsewhere(const QString & entry)
+{
+  QProcess search;
+  search.start(QStringLiteral("secret-tool"), { "search", "--all", "user", entry });
+  EXPECT_TRUE(search.waitForFinished(30000));
+  QStringList lines;
+  for (const QString & line : QString::fromUtf8(search.readAllStandardOutput() + search.readAllStandardError()).split('\n'))
+  {
+    if (line.startsWith("label = ") || line.startsWith("attribute.server = ") || line.startsWith("attribute.user = "))
+    {
+      lines << line;
+    }
+  }
+  lines.sort();
+  return lines;
+}
+
+TEST(XnatSecretService, EachServerAndUserKeepsAPasswordOfItsOwnUnderAnItemThatNamesThem)
+{
+  Watchdog watchdog(40);
+  FrameworkRun run(xnatplugintest::XnatPlugins());
+  ASSERT_TRUE(SecretService()) << "run through with-secret-service.sh (ctest does)";
+  const struct
+  {
+    QString address;
+    QString user;
+    QString password;
+  } table[] = {
+    { "https://xnat-a.example.org", "tarvic", "first secret" },
+    { "https://xnat-b.example.org:8443", "tarvic", "second secret" },
+    { "https://xnat-b.example.org:8443", "guest", "third secret" },
+  };
+  for (const auto & row : table)
+  {
+    ConnectionPage page;
+    page.Field("inXnatHostAddress")->setText(row.address);
+    page.Field("inXnatUsername")->setText(row.user);
+    page.Field("inXnatPassword")->setText(row.password);
+    ASSERT_TRUE(page.PressOk());
+  }
+  const sylv::IPreferences::Pointer node = ConnectionNode();
+  for (const auto & row : table)
+  {
+    node->Put(Keys::ServerAddress, row.address);
+    node->Put(Keys::Username, row.user);
+    EXPECT_EQ(Keys::ReadSecret(*node, *SecretService(), Keys::Password), row.password) << row.address.toStdString();
+    EXPECT_EQ(LookedUpElsewhere(Keys::Password), row.password);
+    const QString owner = row.user + "@" + row.address;
+    const QString service = SecretService()->GetService() + ": " + owner;
+    const QString entry = Keys::SecretEntry(*node, Keys::Password);
+    EXPECT_EQ(entry, "/org.orva.views.xnat.treebrowser/Password for " + owner);
+    EXPECT_EQ(ItemElsewhere(entry),
+              (QStringList{ "attribute.server = " + service, "attribute.user = " + entry, "label = " + service }));
+  }
 }
 
 } // namespace

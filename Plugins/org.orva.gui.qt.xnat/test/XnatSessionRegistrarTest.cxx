@@ -7,7 +7,6 @@
 #include "orvaXnatSessionTracker.h"
 
 #include "sylvPlatform.h"
-#include "sylvPreferenceSecrets.h"
 #include "tarvicWatchdog.h"
 #include "tarvicWorkbenchTesting.h"
 #include "zorbException.h"
@@ -67,7 +66,7 @@ TEST(XnatSessionRegistrar, BuildsTheLoginProfileFromThePreferences)
   node->Put(Keys::Username, "tarvic");
   node->PutBool(Keys::AllowUnencryptedConnection, true);
   node->Put(Keys::CaCertificates, "/etc/xnat-ca.pem");
-  sylv::PreferenceSecrets::Write(store, *node, Keys::Password, "Pa55:w0rd");
+  Keys::WriteSecret(*node, store, Keys::Password, "Pa55:w0rd");
   const zorbXnatLoginProfile profile = Keys::LoginProfile(*node, store);
   EXPECT_EQ(profile.name(), "Default");
   EXPECT_TRUE(profile.isDefault());
@@ -111,7 +110,7 @@ TEST(XnatSessionRegistrar, BuildsTheProxyOnlyFromAStoredProxyAddress)
     node->Put(Keys::ProxyServerAddress, row.address);
     node->Put(Keys::ProxyPort, row.port);
     node->Put(Keys::ProxyUsername, row.user);
-    sylv::PreferenceSecrets::Write(store, *node, Keys::ProxyPassword, row.password);
+    Keys::WriteSecret(*node, store, Keys::ProxyPassword, row.password);
     const std::optional<QNetworkProxy> proxy = Keys::Proxy(*node, store);
     ASSERT_EQ(proxy.has_value(), row.used) << row.address;
     if (proxy)
@@ -298,7 +297,7 @@ TEST(XnatSessionRegistrar, APasswordKeptAsTextInThePreferencesMovesIntoTheStore)
   EXPECT_TRUE(QorvaXnatSessionRegistrar::FindRegisteredSession()->isOpen());
   registrar.DisposeSession();
   EXPECT_FALSE(node->Keys().contains(Keys::Password));
-  EXPECT_EQ(sylv::Platform::GetCredentialStore()->ReadSecret(sylv::PreferenceSecrets::EntryName(*node, Keys::Password)),
+  EXPECT_EQ(sylv::Platform::GetCredentialStore()->ReadSecret(Keys::SecretEntry(*node, Keys::Password)),
             XnatTestScope::Password());
   QFile file(run.Home() + "/preferences.xml");
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));

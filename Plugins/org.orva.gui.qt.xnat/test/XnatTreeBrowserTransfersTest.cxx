@@ -24,12 +24,15 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QGroupBox>
 #include <QInputDialog>
 #include <QJsonObject>
 #include <QMenu>
 #include <QMimeData>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +166,41 @@ void TriggerDataManagerEntry(QTreeView * tree, const QList<orva::DataNode::Point
   ADD_FAILURE() << "no entry " << text.toStdString();
 }
 
+/** The "overwrite" query value of each PUT of that path, in order. */
+QStringList Overwrites(const XnatTestScope & scope, const QString & path)
+{
+  QStringList values;
+  for (const tarvic::testing::XnatLoggedRequest & request : scope.RequestLog())
+  {
+    if (request.method == "PUT" && request.path == path)
+    {
+      values << (request.QueryValue("overwrite").isNull() ? QStringLiteral("-") : request.QueryValue("overwrite"));
+    }
+  }
+  return values;
+}
+
+/** Answers the next message box with `button`, keeping its informative text. */
+void AnswerBox(DialogRecorder & dialogs, QMessageBox::StandardButton button, QString * informative = nullptr,
+               const QString & screenshot = QString())
+{
+  dialogs.Answer([=](QDialog & dialog) {
+    auto * box = qobject_cast<QMessageBox *>(&dialog);
+    EXPECT_TRUE(box);
+    if (box && informative)
+    {
+      *informative = box->informativeText();
+    }
+    if (!screenshot.isEmpty())
+    {
+      dialog.show();
+      tarvic::testing::SaveScreenshot(&dialog, screenshot);
+      dialog.hide();
+    }
+    return int(button);
+  });
+}
+
 class TransferFolders
 {
 public:
@@ -218,6 +256,8 @@ TEST(XnatTreeBrowserTransfers, DoubleClickButtonAndMenuDownloadIntoTheFolderAndT
     EXPECT_EQ(Storage()->GetAll()->Size(), 2u);
     EXPECT_TRUE(Requests(scope).isEmpty()) << Requests(scope).join(", ").toStdString();
     EXPECT_EQ(run.Log().Count("File 'mask.nrrd' already exists!"), 2);
+    EXPECT_EQ(browser.StatusLine(),
+              "File 'mask.nrrd' already exists! It was not downloaded again: " + QDir::toNativeSeparators(local));
     EXPECT_EQ(dialogs.Dialogs().size(), boxes);
 
     // "Download" on a resource fetches all its files into its folder.
@@ -449,6 +489,139 @@ TEST(XnatTreeBrowserTransfers, TheDataManagersUploadProposesTheResourcesNextToTh
     action.Run({ grid });
     EXPECT_EQ(dialogs.Dialogs().last().text, "Could not upload file! File-type not supported");
     EXPECT_TRUE(Requests(scope, "PUT").isEmpty());
+  });
+}
+
+TEST(XnatTreeBrowserTransfers, AFileTheWorkbenchCannotOpenIsSaidToBeDownloadedWithWhereItIs)
+{
+  Watchdog watchdog;
+  TransferFolders folders;
+  XnatTestScope scope;
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    SetPreference(QorvaXnatConnectionPreferences::DownloadPath, folders.download.path());
+    browser.connect->click();
+    const QModelIndex protocol = browser.Path({ "Kidney study", "Resources", "protocol", "protocol.txt" });
+    DialogRecorder dialogs;
+    QString informative;
+    AnswerBox(dialogs, QMessageBox::Ok, &informative);
+    browser.TriggerContextMenuEntry(protocol, "Download and Open");
+    const QString local = QDir::toNativeSeparators(folders.download.path() + "/P1/resources/protocol/protocol.txt");
+    EXPECT_TRUE(QFile::exists(local));
+    ASSERT_EQ(dialogs.Dialogs().size(), 1) << dialogs.Titles().join(", ").toStdString();
+    EXPECT_EQ(dialogs.Dialogs()[0].text, "Download of protocol.txt completed!");
+    EXPECT_EQ(dialogs.Dialogs()[0].icon, QMessageBox::Information);
+    EXPECT_EQ(informative, "The workbench cannot open files of this kind. The file is at:\n" + local);
+    EXPECT_EQ(browser.StatusLine(), "protocol.txt is at " + local + " (the workbench cannot open files of this kind).");
+    EXPECT_EQ(Storage()->GetAll()->Size(), 0u);
+  });
+}
+
+TEST(XnatTreeBrowserTransfers, ReplacingAFileOnTheServerAsksFirstUnlessInSilentMode)
+{
+  Watchdog watchdog;
+  TransferFolders folders;
+  XnatTestScope scope(xnatplugintest::WriteTransferArchive(folders.archive));
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    browser.connect->click();
+    const QPersistentModelIndex r1 = browser.Path({ "P1", "S1", "E1", "Resources", "R1" });
+    const QString mask = R1 + "/files/mask.nrrd";
+    DialogRecorder dialogs;
+
+    // "Upload File" of a file of a name the resource holds: asked, and No sends nothing.
+    const QString local = folders.local.filePath("mask.nrrd");
+    QFile file(local);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(xnatplugintest::Nrrd(9));
+    file.close();
+    scope.ClearRequestLog();
+    dialogs.Answer(tarvic::testing::FileDialogAnswer(local));
+    AnswerBox(dialogs, QMessageBox::No, nullptr, "xnat-replace-question");
+    browser.TriggerContextMenuEntry(r1, "Upload File");
+    ASSERT_EQ(dialogs.Dialogs().size(), 2);
+    const DialogRecorder::Seen question = dialogs.Dialogs()[1];
+    EXPECT_EQ(question.text, "mask.nrrd already exists in R1. Replace it?");
+    EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(question.defaultButton, QMessageBox::No);
+    EXPECT_TRUE(Requests(scope, "PUT").isEmpty());
+    EXPECT_EQ(browser.Rows(r1), QStringList{ "mask.nrrd" });
+
+    // A drop of a node of that name: Yes replaces it, and says so.
+    const orva::DataNode::Pointer node = ImageNode(folders.local, "mask");
+    AnswerBox(dialogs, QMessageBox::Yes);
+    QMimeData mime;
+    mime.setData(QorvaMimeTypes::DataNodePtrs, QorvaMimeTypes::FromDataNodePtrList({ node }));
+    ASSERT_TRUE(browser.Model()->dropMimeData(&mime, Qt::CopyAction, -1, -1, r1));
+    QTRY_COMPARE_WITH_TIMEOUT(Overwrites(scope, mask), QStringList{ "true" }, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.Dialogs().last().text, QString("Upload of mask.nrrd completed!"), 20000);
+    EXPECT_EQ(dialogs.Dialogs()[dialogs.Dialogs().size() - 2].text, question.text);
+
+    // A new name is not asked about, and replaces nothing.
+    scope.ClearRequestLog();
+    const int seen = dialogs.Dialogs().size();
+    node->SetName("mask 2");
+    ASSERT_TRUE(browser.Model()->dropMimeData(&mime, Qt::CopyAction, -1, -1, r1));
+    QTRY_COMPARE_WITH_TIMEOUT(Overwrites(scope, R1 + "/files/mask 2.nrrd"), QStringList{ "-" }, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.Dialogs().size(), seen + 1, 20000); // only the completion
+
+    // In silent mode the file is replaced without a question.
+    SetPreference(QorvaXnatConnectionPreferences::SilentMode, "true");
+    scope.ClearRequestLog();
+    node->SetName("mask");
+    ASSERT_TRUE(browser.Model()->dropMimeData(&mime, Qt::CopyAction, -1, -1, r1));
+    QTRY_COMPARE_WITH_TIMEOUT(Overwrites(scope, mask), QStringList{ "true" }, 20000);
+    EXPECT_EQ(dialogs.Dialogs().size(), seen + 1);
+  });
+}
+
+TEST(XnatTreeBrowserTransfers, TheDataManagersUploadOfADownloadedNodeOffersItsResourceAsksAndShowsItsProgress)
+{
+  Watchdog watchdog;
+  TransferFolders folders;
+  XnatTestScope scope(xnatplugintest::WriteTransferArchive(folders.archive));
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    SetPreference(QorvaXnatConnectionPreferences::DownloadPath, folders.download.path());
+    browser.connect->click();
+    DialogRecorder dialogs;
+    AnswerBox(dialogs, QMessageBox::Ok);
+    browser.TriggerContextMenuEntry(browser.Path({ "P1", "S1", "E1", "Resources", "R1", "mask.nrrd" }), "Download and Open");
+    ASSERT_EQ(Storage()->GetAll()->Size(), 1u);
+    const orva::DataNode::Pointer downloaded = Storage()->GetAll()->ElementAt(0);
+    ASSERT_EQ(Origin(downloaded), R1.toStdString());
+    QTreeView * dataManager = DataManagerTree(browser.window);
+    ASSERT_TRUE(dataManager);
+
+    // The node came from R1 itself: R1 is offered, and the list can be chosen.
+    QStringList offered;
+    bool listOffered = false;
+    dialogs.Answer([&](QDialog & dialog) {
+      listOffered = dialog.findChild<QRadioButton *>("rbSelectResource")->isEnabled();
+      auto * combo = dialog.findChild<QComboBox *>("cbSelectResources");
+      for (int i = 0; combo && i < combo->count(); ++i)
+      {
+        offered << combo->itemText(i);
+      }
+      return Press(dialog, "pbUpload");
+    });
+    // It holds a file of the node's name: asked first, No keeps it.
+    AnswerBox(dialogs, QMessageBox::No);
+    scope.ClearRequestLog();
+    TriggerDataManagerEntry(dataManager, { downloaded }, "Upload to XNAT");
+    EXPECT_TRUE(listOffered);
+    EXPECT_EQ(offered, (QStringList{ "R1", "Create new resource folder..." }));
+    EXPECT_EQ(dialogs.Dialogs().last().text, "mask.nrrd already exists in R1. Replace it?");
+    EXPECT_TRUE(Requests(scope, "PUT").isEmpty());
+
+    // While it uploads, the browser's progress box says so; afterwards it is gone.
+    downloaded->SetName("mask copy");
+    dialogs.Answer([&](QDialog & dialog) { return Press(dialog, "pbUpload"); });
+    scope.SetRules({ QJsonObject{ { "path", "files/mask copy.nrrd$" }, { "method", "PUT" }, { "delayMs", 300 } } });
+    auto * progress = browser.window->findChild<QGroupBox *>("groupBox");
+    QString shownMeanwhile;
+    QTimer::singleShot(150, [&] { shownMeanwhile = progress->isVisible() ? progress->title() : QString(); });
+    TriggerDataManagerEntry(dataManager, { downloaded }, "Upload to XNAT");
+    EXPECT_EQ(Requests(scope, "PUT"), QStringList{ "PUT " + R1 + "/files/mask copy.nrrd" });
+    EXPECT_EQ(shownMeanwhile, "Uploading file...");
+    EXPECT_FALSE(progress->isVisible());
   });
 }
 

@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using tarvic::testing::DialogRecorder;
@@ -57,6 +59,19 @@ QList<QPair<QString, QString>> QueryOf(const XnatTestScope & scope, const QStrin
     }
   }
   return query;
+}
+
+QStringList Requests(const XnatTestScope & scope, const QString & method)
+{
+  QStringList requests;
+  for (const tarvic::testing::XnatLoggedRequest & request : scope.RequestLog())
+  {
+    if (request.method == method)
+    {
+      requests << request.method + ' ' + request.path;
+    }
+  }
+  return requests;
 }
 
 bool IsShown(const Browser & browser, const char * name)
@@ -130,7 +145,7 @@ TEST(XnatTreeBrowserView, ConnectShowsOneServerRowAndDisconnectEmptiesIt)
   });
 }
 
-TEST(XnatTreeBrowserView, AWrongPasswordOpensTheConnectionPageAndLeavesNoSession)
+TEST(XnatTreeBrowserView, AFailedConnectSaysWhyOpensTheConnectionPageAndConnectsAfterItsOk)
 {
   Watchdog watchdog;
   XnatTestScope scope;
@@ -138,14 +153,22 @@ TEST(XnatTreeBrowserView, AWrongPasswordOpensTheConnectionPageAndLeavesNoSession
     const size_t infoLines = run.Log().Find("", lumlog::Info).size();
     DialogRecorder dialogs;
     QString page;
+    QString statusMeanwhile;
     dialogs.Answer([&](QDialog & dialog) {
       page = static_cast<QorvaPreferencesDialog &>(dialog).GetSelectedPageId();
-      return int(QDialog::Rejected);
+      statusMeanwhile = browser.StatusLine();
+      dialog.reject(); // Cancel
+      return dialog.result();
     });
     browser.connect->click();
     ASSERT_EQ(dialogs.Dialogs().size(), 1);
     EXPECT_EQ(dialogs.Dialogs()[0].className, "QorvaPreferencesDialog");
     EXPECT_EQ(page, xnatplugintest::PageId);
+    // The cause is said in the browser, already while the page is open.
+    const QString refused = "Connecting failed: the server refused the user name or password.";
+    EXPECT_EQ(statusMeanwhile, refused);
+    EXPECT_EQ(browser.StatusLine(), refused);
+    tarvic::testing::SaveScreenshot(browser.window, "xnat-tree-browser-failed-connect");
     EXPECT_EQ(QorvaXnatSessionRegistrar::FindRegisteredSession(), nullptr);
     EXPECT_EQ(browser.connect->toolTip(), "Connect");
     EXPECT_FALSE(browser.searchField->isEnabled());
@@ -153,9 +176,53 @@ TEST(XnatTreeBrowserView, AWrongPasswordOpensTheConnectionPageAndLeavesNoSession
     EXPECT_EQ(run.Log().Find("", lumlog::Info).size(), infoLines + 1); // the failure, said once
     EXPECT_EQ(run.Log().Count("Wr0ng-S3cret"), 0);
 
-    // Corrected in the preferences, the next press connects.
-    xnatplugintest::StoreConnection(scope, Password);
+    // Corrected on the page that the failure opens and confirmed with OK: connected at once.
+    dialogs.Answer([&](QDialog & dialog) {
+      dialog.findChild<QLineEdit *>("inXnatPassword")->setText(Password);
+      dialog.accept();
+      return dialog.result();
+    });
+    browser.connect->click();
+    EXPECT_EQ(dialogs.Dialogs().size(), 2);
+    EXPECT_EQ(browser.Model()->rowCount(), 1);
+    EXPECT_EQ(browser.connect->toolTip(), "Disconnect");
+    EXPECT_EQ(browser.StatusLine(), "");
+  });
+}
+
+TEST(XnatTreeBrowserView, AServerThatGoesAwayIsReportedOnceAndTheNextConnectSaysWhy)
+{
+  Watchdog watchdog;
+  std::unique_ptr<tarvic::testing::XnatTestServer> server = tarvic::testing::XnatTestServer::StartPrivate();
+  XnatTestScope scope(QStringLiteral("default"), *server);
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
     Connect(browser);
+    const QModelIndex kidney = browser.Path({ "Kidney study" });
+    const QModelIndex s01 = browser.Model()->index(0, 0, kidney);
+    server->Stop();
+
+    // One expansion, as the tree view does it (a fetch, then layouts that ask again): one box.
+    DialogRecorder dialogs;
+    browser.tree->expand(s01);
+    for (int layout = 0; layout < 3; ++layout)
+    {
+      browser.tree->doItemsLayout();
+      QApplication::processEvents();
+    }
+    EXPECT_EQ(dialogs.Titles(), QStringList{ "General Error" });
+    EXPECT_EQ(browser.Model()->rowCount(s01), 0);
+    // Opened anew, the row is tried again.
+    browser.tree->collapse(s01);
+    browser.tree->expand(s01);
+    browser.tree->doItemsLayout();
+    EXPECT_EQ(dialogs.Titles().size(), 2);
+
+    // A connect to the server that went away says why in the browser.
+    browser.connect->click(); // disconnect
+    browser.connect->click();
+    EXPECT_EQ(browser.StatusLine(), "Connecting failed: Connection refused");
+    tarvic::testing::SaveScreenshot(browser.window, "xnat-tree-browser-connection-refused");
+    EXPECT_EQ(dialogs.Dialogs().last().className, "QorvaPreferencesDialog");
   });
 }
 
@@ -181,12 +248,14 @@ TEST(XnatTreeBrowserView, ClicksSetTheButtonsAndShowTheInfoPanel)
       { mr1.parent().parent(), false, true, false, "wgtProjectInfo" },
       { mr1.parent(), false, true, false, "wgtSubjectInfo" },
       { mr1, false, true, false, "wgtExperimentInfo" },
-      { browser.Row(mr1, "Resources"), false, true, false, "wgtExperimentInfo" }, // the last one stays
-      { scans, false, false, false, "wgtExperimentInfo" },
-      { scan, true, false, false, "wgtExperimentInfo" },
-      { resource, false, false, true, "wgtExperimentInfo" },
-      { browser.Model()->index(0, 0, resource), true, false, false, "wgtExperimentInfo" },
-      { browser.Model()->index(0, 0, browser.Row(mr1, "Assessments")), false, false, false, "wgtExperimentInfo" },
+      // Other objects show no info: never the experiment clicked before.
+      { browser.Row(mr1, "Resources"), false, true, false, nullptr },
+      { mr1, false, true, false, "wgtExperimentInfo" },
+      { scans, false, false, false, nullptr },
+      { scan, true, false, false, nullptr },
+      { resource, false, false, true, nullptr },
+      { browser.Model()->index(0, 0, resource), true, false, false, nullptr },
+      { browser.Model()->index(0, 0, browser.Row(mr1, "Assessments")), false, false, false, nullptr },
     };
     for (const auto & row : table)
     {
@@ -202,6 +271,11 @@ TEST(XnatTreeBrowserView, ClicksSetTheButtonsAndShowTheInfoPanel)
       }
     }
 
+    // A file has no children, and shows no arrow that would open to nothing.
+    const QModelIndex file = browser.Model()->index(0, 0, resource);
+    EXPECT_FALSE(browser.Model()->hasChildren(file));
+    EXPECT_FALSE(browser.Model()->canFetchMore(file));
+
     // The subject's details come from the server.
     scope.ClearRequestLog();
     browser.Click(mr1.parent());
@@ -210,6 +284,8 @@ TEST(XnatTreeBrowserView, ClicksSetTheButtonsAndShowTheInfoPanel)
                                                { "format", "json" } }));
     auto * info = browser.window->findChild<QWidget *>("wgtSubjectInfo");
     EXPECT_EQ(info->findChild<QLineEdit *>("handednessLineEdit")->text(), "right");
+    EXPECT_EQ(info->findChild<QLabel *>("labelLabel")->text(), "ID:");
+    EXPECT_EQ(info->findChild<QLineEdit *>("labelLineEdit")->text(), "XNAT_S00001");
     EXPECT_EQ(info->findChild<QLabel *>("breadcrumbLabel")->text(), "Project:Kidney study");
     tarvic::testing::SaveScreenshot(browser.window, "xnat-tree-browser-subject");
     browser.Click(mr1);
@@ -250,6 +326,31 @@ TEST(XnatTreeBrowserView, SearchHidesTheProjectsOrSubjectsThatDoNotMatch)
     }
     EXPECT_TRUE(browser.tree->isExpanded(server));
     EXPECT_FALSE(browser.tree->isExpanded(kidney));
+  });
+}
+
+TEST(XnatTreeBrowserView, KeysTypedWhileTheSearchWaitsForAListingAreKept)
+{
+  Watchdog watchdog;
+  XnatTestScope scope;
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    Connect(browser);
+    browser.searchMode->setCurrentIndex(1); // Patients: the search opens the projects, fetching their subjects
+    scope.SetRules({ QJsonObject{ { "path", "subjects$" }, { "delayMs", 400 } } });
+    bool typedMeanwhile = false;
+    QTimer::singleShot(150, [&] {
+      typedMeanwhile = browser.view->IsWaiting();
+      QTest::keyClicks(browser.searchField, "02");
+    });
+    browser.searchField->setFocus();
+    QTest::keyClicks(browser.searchField, "S");
+    EXPECT_TRUE(typedMeanwhile);
+    EXPECT_EQ(browser.searchField->text(), "S02");
+    const QModelIndex kidney = browser.Model()->index(0, 0, browser.Model()->index(0, 0));
+    ASSERT_EQ(browser.Rows(kidney).mid(0, 3), (QStringList{ "S01", "S02", "S03" }));
+    EXPECT_EQ((QList<bool>{ browser.IsHidden(browser.Model()->index(0, 0, kidney)),
+                            browser.IsHidden(browser.Model()->index(1, 0, kidney)) }),
+              (QList<bool>{ true, false }));
   });
 }
 
@@ -397,10 +498,13 @@ TEST(XnatTreeBrowserView, ResourceFoldersAreCreatedUnderTheObject)
   });
 }
 
-/** Answers the next create dialog with an id and, for an experiment, a session type. */
-void AnswerCreateDialog(DialogRecorder & dialogs, const QString & label, const QString & type = QString())
+/** Answers the next create dialog with an id and, for an experiment, a session type; the boxes
+ *  that the dialog itself shows on "Create" go to `refusals`. */
+void AnswerCreateDialog(DialogRecorder & dialogs, const QString & label, const QString & type = QString(),
+                        QList<DialogRecorder::Seen> * refusals = nullptr)
 {
-  dialogs.Answer([label, type](QDialog & dialog) {
+  dialogs.Answer([label, type, refusals](QDialog & dialog) {
+    DialogRecorder inDialog;
     dialog.findChild<QLineEdit *>("labelLineEdit")->setText(label);
     if (auto * typeEdit = dialog.findChild<QLineEdit *>("modalityLineEdit"))
     {
@@ -413,44 +517,88 @@ void AnswerCreateDialog(DialogRecorder & dialogs, const QString & label, const Q
         button->click();
       }
     }
+    if (refusals)
+    {
+      *refusals = inDialog.Dialogs();
+    }
     return dialog.result();
   });
 }
 
-TEST(XnatTreeBrowserView, NewSubjectsAndExperimentsGoToTheServerAndTheTreeIsRebuilt)
+TEST(XnatTreeBrowserView, NewSubjectsAndExperimentsGoToTheServerAndAreSelectedInTheTree)
 {
   Watchdog watchdog;
   XnatTestScope scope;
   RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
     Connect(browser);
     DialogRecorder dialogs;
+    const QPersistentModelIndex kidney = browser.Path({ "Kidney study" });
+    const QPersistentModelIndex s01 = browser.Path({ "Kidney study", "S01" });
+    const QStringList subjects = { "S01", "S02", "S03", "Resources" };
 
     // Refused by the server: the status box, and the project keeps its children.
     scope.SetRules({ QJsonObject{ { "path", "subjects/S09$" }, { "method", "PUT" }, { "status", 403 } } });
     AnswerCreateDialog(dialogs, "S09");
-    browser.TriggerContextMenuEntry(browser.Path({ "Kidney study" }), "Create new subject");
+    browser.TriggerContextMenuEntry(kidney, "Create new subject");
     EXPECT_EQ(dialogs.Titles().size(), 2); // the create dialog, then the status box
-    EXPECT_EQ(browser.Rows(browser.Path({ "Kidney study" })), (QStringList{ "S01", "S02", "S03", "Resources" }));
+    EXPECT_EQ(browser.Rows(kidney), subjects);
+    scope.SetRules({});
 
+    // A label (or id) the project holds already, in any letter case: refused before anything is
+    // sent, which would change that subject.
+    const struct
+    {
+      QString label;
+      QModelIndex parent;
+      const char * entry;
+      QString message;
+    } taken[] = {
+      { "S01", kidney, "Create new subject",
+        "A subject \"S01\" already exists in the project \"Kidney study\". Please choose another ID." },
+      { "xnat_s00002", kidney, "Create new subject",
+        "A subject \"XNAT_S00002\" already exists in the project \"Kidney study\". Please choose another ID." },
+      { "S01_MR1", s01, "Create new experiment",
+        "An experiment \"S01_MR1\" already exists in the subject \"S01\". Please choose another ID." },
+    };
+    for (const auto & row : taken)
+    {
+      scope.ClearRequestLog();
+      const int seen = dialogs.Dialogs().size();
+      QList<DialogRecorder::Seen> refusals;
+      AnswerCreateDialog(dialogs, row.label, "xnat:mrSessionData", &refusals);
+      browser.TriggerContextMenuEntry(row.parent, row.entry);
+      EXPECT_EQ(dialogs.Dialogs().size(), seen + 1) << row.label.toStdString(); // the dialog stays open: not accepted
+      ASSERT_EQ(refusals.size(), 1) << row.label.toStdString();
+      EXPECT_EQ(refusals[0].text, row.message);
+      EXPECT_EQ(refusals[0].icon, QMessageBox::Warning);
+      EXPECT_TRUE(Requests(scope, "PUT").isEmpty()) << Requests(scope, "PUT").join(", ").toStdString();
+    }
+    EXPECT_EQ(browser.Rows(kidney), subjects);
+
+    // Made: the project's rows are fetched again, what was open stays open, and the new subject
+    // is the current row, once.
     AnswerCreateDialog(dialogs, "S04");
-    browser.TriggerContextMenuEntry(browser.Path({ "Kidney study" }), "Create new subject");
+    browser.TriggerContextMenuEntry(kidney, "Create new subject");
     EXPECT_EQ(CountRequests(scope, "PUT", "/data/archive/projects/P1/subjects/S04"), 1);
-    // Rebuilt: only the collapsed server row, and the subject below its project.
-    EXPECT_EQ(browser.Model()->rowCount(), 1);
-    EXPECT_FALSE(browser.tree->isExpanded(browser.Model()->index(0, 0)));
-    EXPECT_TRUE(browser.Rows(browser.Path({ "Kidney study" })).contains("S04"));
+    ASSERT_TRUE(kidney.isValid() && s01.isValid());
+    EXPECT_TRUE(browser.tree->isExpanded(kidney));
+    EXPECT_TRUE(browser.tree->isExpanded(s01));
+    EXPECT_EQ(browser.Rows(kidney).count("S04"), 1);
+    EXPECT_EQ(browser.tree->currentIndex().data().toString(), "S04");
+    EXPECT_TRUE(browser.createFolder->isEnabled());
 
     AnswerCreateDialog(dialogs, "S04_MR1", "xnat:mrSessionData");
-    browser.TriggerContextMenuEntry(browser.Path({ "Kidney study", "S04" }), "Create new experiment");
+    browser.TriggerContextMenuEntry(browser.tree->currentIndex(), "Create new experiment");
     const QString experiment = "/data/archive/projects/P1/subjects/S04/experiments/S04_MR1";
     ASSERT_EQ(CountRequests(scope, "PUT", experiment), 1);
     EXPECT_TRUE(QueryOf(scope, "PUT", experiment).contains({ "xsiType", "xnat:mrSessionData" }));
+    EXPECT_EQ(browser.tree->currentIndex().data().toString(), "S04_MR1");
     EXPECT_EQ(browser.Rows(browser.Path({ "Kidney study", "S04" })).first(), "S04_MR1");
 
     // A cancelled dialog creates nothing.
     scope.ClearRequestLog();
     dialogs.Answer([](QDialog &) { return int(QDialog::Rejected); });
-    browser.TriggerContextMenuEntry(browser.Path({ "Kidney study" }), "Create new subject");
+    browser.TriggerContextMenuEntry(kidney, "Create new subject");
     EXPECT_EQ(scope.RequestLog().size(), 0);
   });
 }

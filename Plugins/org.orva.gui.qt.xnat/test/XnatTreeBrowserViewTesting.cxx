@@ -138,8 +138,9 @@ void RunBrowser(const tarvic::testing::XnatTestScope & scope, const QString & pa
     browser.searchField = browser.window->findChild<QLineEdit *>("searchField");
     browser.searchMode = browser.window->findChild<QComboBox *>("searchModeBox");
     browser.tree = browser.window->findChild<QTreeView *>("treeView");
+    browser.status = browser.window->findChild<QLabel *>("statusLabel");
     ASSERT_TRUE(browser.connect && browser.upload && browser.download && browser.createFolder && browser.searchField &&
-                browser.searchMode && browser.tree);
+                browser.searchMode && browser.tree && browser.status);
     body(browser, run);
     // The workbench's end disposes of the session while the server is still there.
   });

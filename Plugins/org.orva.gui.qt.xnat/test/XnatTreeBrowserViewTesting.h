@@ -10,6 +10,7 @@
 #include "tarvicWorkbenchTesting.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
@@ -31,8 +32,11 @@ struct Browser
   QLineEdit * searchField = nullptr;
   QComboBox * searchMode = nullptr;
   QTreeView * tree = nullptr;
+  QLabel * status = nullptr;
 
   QAbstractItemModel * Model() const { return tree->model(); }
+  /** The line under the tree; empty while it is hidden. */
+  QString StatusLine() const { return status->isVisible() ? status->text() : QString(); }
   /** The row below `parent` that shows `text`, expanded (an invalid index and a failure when
    *  there is none). */
   QModelIndex Row(const QModelIndex & parent, const QString & text) const;

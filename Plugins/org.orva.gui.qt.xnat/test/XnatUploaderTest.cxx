@@ -171,11 +171,13 @@ TEST_F(XnatUploader, AnImageArrivesWithItsBytesAndDigestAndTheTemporaryFileIsGon
   }
   EXPECT_TRUE(listed);
 
-  // Again: the file of that name is replaced; not silent: the success box.
+  // Again, not silent: the file of that name is replaced once the user says so; the success box.
   uploader.SetSilentMode(false);
+  dialogs.Answer(QMessageBox::Yes);
   ASSERT_TRUE(uploader.UploadNode(image, resource));
-  ASSERT_EQ(dialogs.Dialogs().size(), 1);
-  EXPECT_EQ(dialogs.Dialogs()[0].text, "Upload of kidney left.nrrd completed!");
+  ASSERT_EQ(dialogs.Dialogs().size(), 2);
+  EXPECT_EQ(dialogs.Dialogs()[0].text, "kidney left.nrrd already exists in segmentation. Replace it?");
+  EXPECT_EQ(dialogs.Dialogs()[1].text, "Upload of kidney left.nrrd completed!");
 }
 
 TEST_F(XnatUploader, AFailedUploadIsShownAndLeavesNoTemporaryFile)
@@ -238,6 +240,10 @@ TEST_F(XnatUploader, ProposesTheResourcesNextToWhereTheDirectSourcesCameFrom)
   const QString listing = "/data/archive/projects/P1/subjects/S01/experiments/S01_MR1/resources/";
   EXPECT_EQ(QorvaXnatUploader::ResourceListings(*storage, image), QStringList({ listing }));
   EXPECT_TRUE(QorvaXnatUploader::ResourceListings(*storage, grandchild).isEmpty()); // direct sources only
+  // A node downloaded itself offers its own resource folder, and its resource first.
+  EXPECT_EQ(QorvaXnatUploader::ResourceListings(*storage, source), QStringList({ listing }));
+  EXPECT_EQ(QorvaXnatUploader::Origin(*storage, image), R1);
+  EXPECT_EQ(QorvaXnatUploader::Origin(*storage, grandchild), "");
   EXPECT_EQ(QorvaXnatUploader::ProposedResourceNames(session, { listing }), QStringList({ "segmentation" }));
 }
 

@@ -1,6 +1,8 @@
 #include "QorvaUploadToXNATAction.h"
 
+#include "QorvaXnatConnectionPreferences.h"
 #include "QorvaXnatSessionRegistrar.h"
+#include "QorvaXnatTreeBrowserView.h"
 #include "QorvaXnatUploader.h"
 #include "org_orva_gui_qt_xnatinterface_Activator.h"
 
@@ -40,9 +42,11 @@ void QorvaUploadToXNATAction::Run(const QList<orva::DataNode::Pointer> & selecte
   }
 
   const QStringList listings = QorvaXnatUploader::ResourceListings(*storage, node);
-  const QStringList names = QorvaXnatUploader::ProposedResourceNames(*session, listings);
+  const QString origin = QorvaXnatUploader::Origin(*storage, node);
+  const QStringList names = QorvaXnatUploader::ProposedResourceNames(*session, listings, origin);
   QorvaSelectXnatUploadDestinationDialog dialog(session, names, nullptr);
   dialog.setWindowTitle(tr("Select XNAT upload destination"));
+  // The folder of the resource the data came from (the node's own, else its last source's).
   dialog.SetXnatResourceFolderUrl(listings.isEmpty() ? QString() : listings.last());
   if (dialog.exec() != QDialog::Accepted)
   {
@@ -55,8 +59,16 @@ void QorvaUploadToXNATAction::Run(const QList<orva::DataNode::Pointer> & selecte
   }
   QorvaXnatUploader uploader;
   uploader.SetTemporaryFolder(QorvaXnatUploader::TemporaryFolder());
-  // The data manager's upload ends quietly when it went through; failures are shown.
-  uploader.SetSilentMode(true);
+  // The data manager's upload ends quietly when it went through; failures are shown, and a file
+  // on the server is replaced only when the user says so (or chose silent mode).
+  uploader.SetSuccessBoxes(false);
+  const sylv::IPreferences::Pointer preferences = QorvaXnatConnectionPreferences::Node();
+  uploader.SetSilentMode(preferences && preferences->GetBool(QorvaXnatConnectionPreferences::SilentMode, false));
+  // The tree browser shows the upload in its progress box while it runs.
+  if (QorvaXnatTreeBrowserView * browser = QorvaXnatTreeBrowserView::FindOpen())
+  {
+    browser->FollowUpload(uploader);
+  }
   // Checked before a destination is asked for, which may create a resource folder on the server.
   if (!uploader.CheckUploadable(node))
   {

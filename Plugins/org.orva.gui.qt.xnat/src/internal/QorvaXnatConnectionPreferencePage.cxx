@@ -2,10 +2,11 @@
 #include "QorvaFileDialog.h"
 
 #include "QorvaXnatConnectionPreferences.h"
+#include "QorvaXnatConnectionUndo.h"
+#include "QorvaXnatFailureCause.h"
 #include "QorvaXnatSessionRegistrar.h"
 
 #include "sylvPlatform.h"
-#include "sylvPreferenceSecrets.h"
 #include "zorbException.h"
 #include "zorbXnatAuthenticationException.h"
 
@@ -177,7 +178,7 @@ void QorvaXnatConnectionPreferencePage::Update()
   }
   const auto fill = [&node](QLineEdit * field, const QString & key) { field->setText(node->Get(key, field->text())); };
   const auto fillSecret = [&node, store](QLineEdit * field, const QString & key) {
-    const QString secret = sylv::PreferenceSecrets::Read(*store, *node, key);
+    const QString secret = Keys::ReadSecret(*node, *store, key);
     if (!secret.isNull())
     {
       field->setText(secret);
@@ -204,16 +205,26 @@ void QorvaXnatConnectionPreferencePage::Update()
 
 bool QorvaXnatConnectionPreferencePage::PerformOk()
 {
-  const sylv::IPreferences::Pointer node = m_PreferencesNode.Lock();
   sylv::ICredentialStore * store = sylv::Platform::GetCredentialStore();
-  if (!node || !store || !CheckAddresses())
+  if (!store || !Store(*store))
+  {
+    return false;
+  }
+  m_Undo.reset(); // what was tested stays
+  return true;
+}
+
+bool QorvaXnatConnectionPreferencePage::Store(sylv::ICredentialStore & store)
+{
+  const sylv::IPreferences::Pointer node = m_PreferencesNode.Lock();
+  if (!node || !CheckAddresses())
   {
     return false;
   }
   bool inMemoryOnly = false;
+  // After the user and server they belong to, which name their entries.
   const auto putSecret = [&](const QString & key, QLineEdit * field) {
-    inMemoryOnly = sylv::PreferenceSecrets::Write(*store, *node, key, field->text()) ==
-                     sylv::ICredentialStore::Keeping::InMemoryOnly ||
+    inMemoryOnly = Keys::WriteSecret(*node, store, key, field->text()) == sylv::ICredentialStore::Keeping::InMemoryOnly ||
                    inMemoryOnly;
   };
   node->Put(Keys::ServerAddress, m_Controls.inXnatHostAddress->text());
@@ -245,7 +256,14 @@ bool QorvaXnatConnectionPreferencePage::PerformOk()
   return true;
 }
 
-void QorvaXnatConnectionPreferencePage::PerformCancel() {}
+void QorvaXnatConnectionPreferencePage::PerformCancel()
+{
+  if (m_Undo)
+  {
+    m_Undo->Restore();
+    m_Undo.reset();
+  }
+}
 
 void QorvaXnatConnectionPreferencePage::onUseNetworkProxy(bool checked)
 {
@@ -374,7 +392,17 @@ void QorvaXnatConnectionPreferencePage::TestConnection()
   }
   if (!registered)
   {
-    PerformOk();
+    // The session is built from what is stored: the form is stored now, and taken back on Cancel.
+    const sylv::IPreferences::Pointer node = m_PreferencesNode.Lock();
+    sylv::ICredentialStore * store = sylv::Platform::GetCredentialStore();
+    if (node && store && !m_Undo)
+    {
+      m_Undo = std::make_unique<QorvaXnatConnectionUndo>(node, *store);
+    }
+    if (m_Undo)
+    {
+      Store(*m_Undo);
+    }
     registrar.RegisterNewSession();
   }
 
@@ -402,8 +430,10 @@ void QorvaXnatConnectionPreferencePage::TestConnection()
     }
     catch (const zorbException & exception)
     {
+      // The actual cause comes last, after the general text.
       SetTestResult(QStringLiteral(
-                      "Connecting failed:\nInvalid Server Adress\nPossibly due to missing OpenSSL for HTTPS connections"),
+                      "Connecting failed:\nInvalid Server Adress\nPossibly due to missing OpenSSL for HTTPS connections\n") +
+                      QorvaXnatFailureCause::Of(exception.message()),
                     false);
       LUM_INFO << exception.message();
     }

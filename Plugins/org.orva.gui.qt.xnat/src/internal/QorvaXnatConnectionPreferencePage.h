@@ -3,9 +3,14 @@
 
 #include "ui_QorvaXnatConnectionPreferencePageControls.h"
 
+#include "sylvICredentialStore.h"
 #include "sylvIPreferencePage.h"
 #include "sylvIPreferences.h"
 #include "sylvWeakPointer.h"
+
+#include <memory>
+
+class QorvaXnatConnectionUndo;
 
 /** The preference page "Xnat Connection": the XNAT server, the user and password, the download
  *  folder, the HTTP proxy and silent mode, kept in the node "org.orva.views.xnat.treebrowser"
@@ -15,7 +20,10 @@
  *  OK is refused, with a message beside the field, for a server or proxy address that holds a
  *  user name or password, and for a plain "http://" address of another machine unless "Allow
  *  unencrypted connection" is on (the page warns while it is). When no credential store is
- *  reachable, a line says that the passwords are kept for this session only. */
+ *  reachable, a line says that the passwords are kept for this session only.
+ *
+ *  A connection test stores the form (the session is built from what is stored); Cancel then puts
+ *  back what was stored when the page opened, passwords included, and OK keeps what was tested. */
 class QorvaXnatConnectionPreferencePage : public QObject, public sylv::IQtPreferencePage
 {
   Q_OBJECT
@@ -29,6 +37,7 @@ public:
   QWidget * GetQtControl() const override;
   /** Stores every field (false, storing nothing, when the node has gone or an address is refused). */
   bool PerformOk() override;
+  /** Takes back what connection tests stored. */
   void PerformCancel() override;
   /** Fills the fields from the node; a field whose key is absent keeps its text, a check box is
    *  unchecked. */
@@ -54,6 +63,9 @@ protected:
   virtual bool HasEmptyLoginFields();
 
 private:
+  /** Stores every field, the passwords into `store`; false, storing nothing, when the node has
+   *  gone or an address is refused. */
+  bool Store(sylv::ICredentialStore & store);
   /** Shows what is wrong with the server and proxy addresses beside them; true when neither is
    *  refused. */
   bool CheckAddresses();
@@ -64,6 +76,7 @@ private:
   Ui::QorvaXnatConnectionPreferencePageControls m_Controls;
   QWidget * m_Control = nullptr;
   sylv::WeakPointer<sylv::IPreferences> m_PreferencesNode;
+  std::unique_ptr<QorvaXnatConnectionUndo> m_Undo; // what the tests stored, to take back on Cancel
 };
 
 #endif

@@ -21,6 +21,42 @@ const QString QorvaXnatConnectionPreferences::ProxyUsername = QStringLiteral("Pr
 const QString QorvaXnatConnectionPreferences::ProxyPassword = QStringLiteral("Proxy Password");
 const QString QorvaXnatConnectionPreferences::SilentMode = QStringLiteral("Silent Mode");
 
+QString QorvaXnatConnectionPreferences::SecretEntry(const sylv::IPreferences & node, const QString & key)
+{
+  QString user;
+  QString server;
+  if (key == ProxyPassword)
+  {
+    user = node.Get(ProxyUsername, QString());
+    server = node.Get(ProxyServerAddress, QString());
+    const QString port = node.Get(ProxyPort, QString());
+    if (!port.isEmpty())
+    {
+      server += QLatin1Char(':') + port;
+    }
+  }
+  else
+  {
+    user = node.Get(Username, QString());
+    server = ServerUrl(node.Get(ServerAddress, QString()), node.Get(Port, QString()))
+               .toString(QUrl::RemoveUserInfo | QUrl::StripTrailingSlash);
+  }
+  return sylv::PreferenceSecrets::EntryName(node, key) + QStringLiteral(" for ") + user + QLatin1Char('@') + server;
+}
+
+QString QorvaXnatConnectionPreferences::ReadSecret(sylv::IPreferences & node, sylv::ICredentialStore & store,
+                                                   const QString & key)
+{
+  return sylv::PreferenceSecrets::Read(store, node, key, SecretEntry(node, key));
+}
+
+sylv::ICredentialStore::Keeping QorvaXnatConnectionPreferences::WriteSecret(sylv::IPreferences & node,
+                                                                            sylv::ICredentialStore & store,
+                                                                            const QString & key, const QString & secret)
+{
+  return sylv::PreferenceSecrets::Write(store, node, key, secret, SecretEntry(node, key));
+}
+
 sylv::IPreferences::Pointer QorvaXnatConnectionPreferences::Node()
 {
   sylv::IPreferencesService * service = sylv::Platform::GetPreferencesService();
@@ -45,7 +81,7 @@ zorbXnatLoginProfile QorvaXnatConnectionPreferences::LoginProfile(sylv::IPrefere
   profile.setName(QStringLiteral("Default"));
   profile.setServerUrl(ServerUrl(node.Get(ServerAddress, QString()), node.Get(Port, QString())));
   profile.setUserName(node.Get(Username, QString()));
-  profile.setPassword(sylv::PreferenceSecrets::Read(store, node, Password));
+  profile.setPassword(ReadSecret(node, store, Password));
   profile.setDefault(true);
   profile.setAllowUnencryptedConnection(node.GetBool(AllowUnencryptedConnection, false));
   profile.setCaBundle(node.Get(CaCertificates, QString()));
@@ -63,7 +99,7 @@ std::optional<QNetworkProxy> QorvaXnatConnectionPreferences::Proxy(sylv::IPrefer
   const quint16 port = node.Get(ProxyPort, QString()).toUShort(); // 0 when empty or no number
   QNetworkProxy proxy(QNetworkProxy::HttpProxy, ProxyHost(address), port);
   const QString user = node.Get(ProxyUsername, QString());
-  const QString password = sylv::PreferenceSecrets::Read(store, node, ProxyPassword);
+  const QString password = ReadSecret(node, store, ProxyPassword);
   if (!user.isEmpty() && !password.isEmpty())
   {
     proxy.setUser(user);

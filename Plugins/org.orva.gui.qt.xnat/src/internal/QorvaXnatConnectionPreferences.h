@@ -12,8 +12,9 @@
 
 /** The XNAT connection preferences: the node "org.orva.views.xnat.treebrowser" of the system
  *  preferences (the tree browser's view id), whose keys are the label texts of the connection
- *  page, and what a session is built from. The two passwords live in the credential store under
- *  their keys (sylv::PreferenceSecrets), never in the node. */
+ *  page, and what a session is built from. The two passwords live in the credential store
+ *  (sylv::PreferenceSecrets), never in the node, each under an entry that names the user and the
+ *  server it is for, so that each server keeps its own password. */
 class QorvaXnatConnectionPreferences
 {
 public:
@@ -35,6 +36,16 @@ public:
   static const QString ProxyUsername;
   static const QString ProxyPassword; // a secret
   static const QString SilentMode;
+
+  /** The credential store's entry of a password of the node: its key, then " for " and the user
+   *  and server it belongs to ("/org.orva.views.xnat.treebrowser/Password for
+   *  tarvic@https://xnat.example.org:8443"; the proxy's for the proxy user and address). */
+  static QString SecretEntry(const sylv::IPreferences & node, const QString & key);
+  /** The password of `key` (Password or ProxyPassword) for the user and server the node holds now. */
+  static QString ReadSecret(sylv::IPreferences & node, sylv::ICredentialStore & store, const QString & key);
+  /** Keeps the password of `key` for the user and server the node holds now (empty: deletes it). */
+  static sylv::ICredentialStore::Keeping WriteSecret(sylv::IPreferences & node, sylv::ICredentialStore & store,
+                                                     const QString & key, const QString & secret);
 
   /** The node in the running platform's system preferences; null while no platform runs. */
   static sylv::IPreferences::Pointer Node();

@@ -9,6 +9,7 @@
 #include "QorvaXnatTreeGuard.h"
 
 #include "lumlog.h"
+#include "orvaCoreObjectFactory.h"
 #include "orvaDataStorage.h"
 #include "orvaException.h"
 #include "orvaRenderingManager.h"
@@ -46,6 +47,12 @@ QorvaXnatLocalPath ServerPath(const zorbXnatObject * object)
   {
     return { QString(), QStringLiteral("Refusing to download from the server: %1").arg(refusal.message()) };
   }
+}
+
+/** Whether the platform has a reader for the file. */
+bool CanOpen(const QString & path)
+{
+  return orva::CoreObjectFactory::GetInstance()->FindReader(path.toStdString()) != nullptr;
 }
 
 QorvaXnatLocalPath LocalResourceFolder(const QString & downloadFolder, const zorbXnatObject * resource)
@@ -139,6 +146,7 @@ struct QorvaXnatDownloader::Outcome
   QString folder;    // the folder of a DICOM series
   QString localFile; // the one file of the file road
   bool dicom = false;
+  bool fetched = false; // the file came from the server now (not from the local folder)
   std::string origin;
 };
 
@@ -202,7 +210,21 @@ bool QorvaXnatDownloader::Download(zorbXnatObject * object, bool load)
   {
     if (auto * file = dynamic_cast<zorbXnatFile *>(object))
     {
-      downloaded = DownloadFile(file, outcome);
+      downloaded = DownloadFile(file, outcome, !load);
+      if (downloaded && load && !outcome.dicom)
+      {
+        // Said once: completed, or, for a file the workbench cannot open, also where it is.
+        if (!CanOpen(outcome.localFile))
+        {
+          KeptUnopened(file->name(), outcome.localFile);
+          return true;
+        }
+        if (outcome.fetched && !m_Silent)
+        {
+          QorvaMessageBox::information(nullptr, QString(),
+                                       QStringLiteral("Download of ") + file->name() + QStringLiteral(" completed!"));
+        }
+      }
     }
     else if (auto * scan = dynamic_cast<zorbXnatScan *>(object))
     {
@@ -240,7 +262,7 @@ bool QorvaXnatDownloader::Download(zorbXnatObject * object, bool load)
   return OpenFiles(files, outcome.origin);
 }
 
-bool QorvaXnatDownloader::DownloadFile(zorbXnatFile * file, Outcome & outcome)
+bool QorvaXnatDownloader::DownloadFile(zorbXnatFile * file, Outcome & outcome, bool announce)
 {
   zorbXnatObject * resource = file->parent();
   if (!resource)
@@ -262,7 +284,9 @@ bool QorvaXnatDownloader::DownloadFile(zorbXnatFile * file, Outcome & outcome)
   const bool folderReady = MakeFolder(made, folder.path);
   if (QFileInfo::exists(local.path))
   {
-    LUM_INFO << "File '" << name << "' already exists!";
+    const QString exists = QStringLiteral("File '") + name + QStringLiteral("' already exists!");
+    LUM_INFO << exists;
+    ShowStatus(exists + QStringLiteral(" It was not downloaded again: ") + QDir::toNativeSeparators(local.path));
     outcome.localFile = local.path;
     return true;
   }
@@ -308,13 +332,37 @@ bool QorvaXnatDownloader::DownloadFile(zorbXnatFile * file, Outcome & outcome)
   }
   made.Keep();
   LUM_INFO << message << " completed!";
-  if (!m_Silent)
+  ShowStatus(message + QStringLiteral(" completed!"));
+  if (!m_Silent && announce)
   {
     QorvaMessageBox::information(nullptr, QString(), message + QStringLiteral(" completed!"));
   }
   HideProgress();
   outcome.localFile = local.path;
+  outcome.fetched = true;
   return true;
+}
+
+void QorvaXnatDownloader::KeptUnopened(const QString & name, const QString & path)
+{
+  const QString where = QDir::toNativeSeparators(path);
+  LUM_INFO << "Not opened (no reader for files of this kind): " << where;
+  ShowStatus(name + QStringLiteral(" is at ") + where + QStringLiteral(" (the workbench cannot open files of this kind)."));
+  if (!m_Silent)
+  {
+    QorvaMessageBox box(QMessageBox::Information, QString(),
+                        QStringLiteral("Download of ") + name + QStringLiteral(" completed!"), QMessageBox::Ok);
+    box.setInformativeText(QStringLiteral("The workbench cannot open files of this kind. The file is at:\n") + where);
+    box.exec();
+  }
+}
+
+void QorvaXnatDownloader::ShowStatus(const QString & text) const
+{
+  if (m_StatusHandler)
+  {
+    m_StatusHandler(text);
+  }
 }
 
 bool QorvaXnatDownloader::DownloadScan(zorbXnatScan * scan, Outcome & outcome)

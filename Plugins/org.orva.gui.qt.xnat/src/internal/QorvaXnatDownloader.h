@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <string>
 
 class QGroupBox;
@@ -27,7 +28,9 @@ class DataStorage;
  *  the first downloaded file into the data storage, its node marked with the string property
  *  "xnat.url" (the server path of the resource it came from).
  *
- *  - A file already in its local folder is not fetched again: the folder acts as a cache.
+ *  - A file already in its local folder is not fetched again: the folder acts as a cache, and the
+ *    status line says so.
+ *  - A file the workbench has no reader for is not loaded: one message says where it was put.
  *  - A plain file arrives under a temporary name and takes its own only once it is whole.
  *  - A DICOM series (a file of the collection "DICOM", or a scan's resource "DICOM") comes as one
  *    zip into a private temporary folder, is extracted flat into the resource folder, all or
@@ -64,6 +67,9 @@ public:
   /** Told when a transfer starts and ends waiting for the server; may stay unset. Message boxes
    *  are never shown while it waits. */
   void SetWaitingHandler(QorvaXnatWaiting::Handler handler) { m_WaitingHandler = std::move(handler); }
+  /** Told one line for the view's status line; may stay unset. */
+  using StatusHandler = std::function<void(const QString &)>;
+  void SetStatusHandler(StatusHandler handler) { m_StatusHandler = std::move(handler); }
 
   /** A double click: for a file or a scan, asks "Do you want to download <name>?" (unless in
    *  silent mode; `displayText` stands in for an empty name), then downloads and loads. Other
@@ -78,7 +84,12 @@ public:
 private:
   struct Outcome;
 
-  bool DownloadFile(zorbXnatFile * file, Outcome & outcome);
+  /** `announce`: whether a finished download is said in a box here (unless in silent mode); a
+   *  download to be loaded is said once it is known whether it can be. */
+  bool DownloadFile(zorbXnatFile * file, Outcome & outcome, bool announce);
+  /** Says where a downloaded file that the workbench cannot read was put. */
+  void KeptUnopened(const QString & name, const QString & path);
+  void ShowStatus(const QString & text) const;
   bool DownloadScan(zorbXnatScan * scan, Outcome & outcome);
   /** The zip of all files of the resource, extracted flat into `folder`. */
   bool DownloadDicomSeries(zorbXnatObject * resource, const QString & folder);
@@ -105,6 +116,7 @@ private:
   QPointer<QGroupBox> m_ProgressBox;
   QPointer<QProgressBar> m_ProgressBar;
   QorvaXnatWaiting::Handler m_WaitingHandler;
+  StatusHandler m_StatusHandler;
 };
 
 #endif

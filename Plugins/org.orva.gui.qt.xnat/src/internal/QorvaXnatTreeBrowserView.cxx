@@ -3,8 +3,10 @@
 
 #include "QorvaXnatConnectionPreferences.h"
 #include "QorvaXnatDownloader.h"
+#include "QorvaXnatFailureCause.h"
 #include "QorvaXnatLocalPaths.h"
 #include "QorvaXnatSessionRegistrar.h"
+#include "QorvaXnatUploader.h"
 #include "org_orva_gui_qt_xnatinterface_Activator.h"
 
 #include "QorvaHttpStatusCodeHandler.h"
@@ -13,6 +15,10 @@
 #include "QorvaXnatTreeModel.h"
 #include "lumlog.h"
 #include "orvaXnatSessionTracker.h"
+#include "sylvIWorkbench.h"
+#include "sylvIWorkbenchPage.h"
+#include "sylvIWorkbenchWindow.h"
+#include "sylvPlatformUI.h"
 #include "zorbException.h"
 #include "zorbRuntimeException.h"
 #include "zorbXnatAuthenticationException.h"
@@ -81,6 +87,7 @@ void QorvaXnatTreeBrowserView::CreateViewControls(QWidget * parent)
   m_Controls->treeView->setContextMenuPolicy(Qt::CustomContextMenu);
 
   m_Controls->groupBox->hide();
+  m_Controls->statusLabel->hide();
   m_Controls->wgtExperimentInfo->hide();
   m_Controls->wgtSubjectInfo->hide();
   m_Controls->wgtProjectInfo->hide();
@@ -104,6 +111,9 @@ void QorvaXnatTreeBrowserView::CreateViewControls(QWidget * parent)
   connect(m_Controls->btnXnatDownload, &QPushButton::clicked, this, &QorvaXnatTreeBrowserView::OnDownloadSelectedXnatFile);
   connect(m_Controls->btnCreateXnatFolder, &QPushButton::clicked, this, &QorvaXnatTreeBrowserView::OnCreateResourceFolder);
   connect(m_Controls->searchField, &QLineEdit::textChanged, this, &QorvaXnatTreeBrowserView::search);
+
+  // A row whose fetch failed is tried again when the user opens it anew.
+  connect(m_Controls->treeView, &QTreeView::collapsed, m_TreeModel, &QorvaXnatTreeModel::ForgetFailedFetch);
 
   // A fetch of the tree waits like the view's own calls.
   connect(m_TreeModel, &QorvaXnatTreeModel::WaitingChanged, this,
@@ -141,10 +151,10 @@ void QorvaXnatTreeBrowserView::BeginWaiting()
   }
   m_FocusBeforeWaiting = QApplication::focusWidget();
   m_DisabledWhileWaiting.clear();
+  // The search field stays: keys typed while a call waits are kept, and searched for after it.
   const QList<QWidget *> controls = { m_Controls->btnXnatConnect,  m_Controls->btnXnatUpload,
                                       m_Controls->btnXnatDownload, m_Controls->btnCreateXnatFolder,
-                                      m_Controls->searchField,     m_Controls->searchModeBox,
-                                      m_Controls->treeView };
+                                      m_Controls->searchModeBox,   m_Controls->treeView };
   for (QWidget * control : controls)
   {
     if (control->isEnabled())
@@ -183,6 +193,7 @@ void QorvaXnatTreeBrowserView::EndWaiting()
     m_TimedOutWhileWaiting = nullptr;
     HandleTimeOut(session);
   }
+  RunPendingSearch();
 }
 
 // Connecting -----------------------------------------------------------------------------------
@@ -195,17 +206,7 @@ void QorvaXnatTreeBrowserView::ToggleConnection()
   }
   QorvaXnatSessionRegistrar & registrar = QorvaXnatSessionRegistrar::Instance();
   zorbXnatSession * session = QorvaXnatSessionRegistrar::FindRegisteredSession();
-  if (!session)
-  {
-    registrar.RegisterNewSession();
-    session = QorvaXnatSessionRegistrar::FindRegisteredSession();
-  }
-  if (!session)
-  {
-    return;
-  }
-
-  if (session->isOpen())
+  if (session && session->isOpen())
   {
     {
       WaitingCall waiting(this);
@@ -213,31 +214,72 @@ void QorvaXnatTreeBrowserView::ToggleConnection()
     }
     ShowConnected(false);
     ResetControls();
+    ShowStatus(QString());
     return;
   }
 
+  // A failed connect says why and opens the connection page; confirmed with OK, the corrected
+  // settings are tried at once.
+  while (!Connect())
+  {
+    if (!ShowConnectionPreferences())
+    {
+      return;
+    }
+    if (const zorbXnatSession * stale = QorvaXnatSessionRegistrar::FindRegisteredSession(); stale && !stale->isOpen())
+    {
+      registrar.DisposeSession(); // built from the settings before the change
+    }
+  }
+  ShowStatus(QString());
+  ShowConnected(true);
+  m_Controls->searchField->setEnabled(true);
+  m_Controls->searchModeBox->setEnabled(true);
+}
+
+bool QorvaXnatTreeBrowserView::Connect()
+{
+  QorvaXnatSessionRegistrar & registrar = QorvaXnatSessionRegistrar::Instance();
+  if (!QorvaXnatSessionRegistrar::FindRegisteredSession())
+  {
+    registrar.RegisterNewSession();
+  }
+  if (!QorvaXnatSessionRegistrar::FindRegisteredSession())
+  {
+    ShowStatus(tr("Connecting failed: no XNAT session could be made from the connection settings."));
+    return false;
+  }
   try
   {
     WaitingCall waiting(this);
     registrar.OpenRegisteredSession();
+    return true;
+  }
+  catch (const zorbXnatAuthenticationException & exception)
+  {
+    LUM_INFO << exception.message();
+    ShowStatus(tr("Connecting failed: the server refused the user name or password."));
   }
   catch (const zorbException & exception)
   {
-    // A rejected login and any other failure of the XNAT library: the session goes, and the next
-    // press builds one from the (corrected) preferences.
+    // Any failure of the XNAT library: the session goes, and the next press builds one from the
+    // (corrected) preferences.
     LUM_INFO << exception.message();
-    registrar.DisposeSession();
-    ShowConnectionPreferences();
-    return;
+    ShowStatus(tr("Connecting failed: %1").arg(QorvaXnatFailureCause::Of(exception.message())));
   }
-  catch (const std::exception &)
+  catch (const std::exception & exception)
   {
-    ShowConnectionPreferences();
-    return;
+    ShowStatus(tr("Connecting failed: %1").arg(QString::fromLocal8Bit(exception.what())));
+    return false; // the session stays registered and closed
   }
-  ShowConnected(true);
-  m_Controls->searchField->setEnabled(true);
-  m_Controls->searchModeBox->setEnabled(true);
+  registrar.DisposeSession();
+  return false;
+}
+
+void QorvaXnatTreeBrowserView::ShowStatus(const QString & text)
+{
+  m_Controls->statusLabel->setText(text);
+  m_Controls->statusLabel->setVisible(!text.isEmpty());
 }
 
 void QorvaXnatTreeBrowserView::ShowConnected(bool connected)
@@ -246,11 +288,35 @@ void QorvaXnatTreeBrowserView::ShowConnected(bool connected)
   m_Controls->btnXnatConnect->setIcon(QIcon(connected ? DisconnectIcon : ConnectIcon));
 }
 
-void QorvaXnatTreeBrowserView::ShowConnectionPreferences()
+bool QorvaXnatTreeBrowserView::ShowConnectionPreferences()
 {
   QorvaPreferencesDialog dialog(QApplication::activeWindow());
   dialog.SetSelectedPage(PreferencePageId);
-  dialog.exec();
+  return dialog.exec() == QDialog::Accepted;
+}
+
+QorvaXnatTreeBrowserView * QorvaXnatTreeBrowserView::FindOpen()
+{
+  sylv::IWorkbench * workbench = sylv::PlatformUI::IsWorkbenchRunning() ? sylv::PlatformUI::GetWorkbench() : nullptr;
+  if (!workbench)
+  {
+    return nullptr;
+  }
+  for (const sylv::IWorkbenchWindow::Pointer & window : workbench->GetWorkbenchWindows())
+  {
+    const sylv::IWorkbenchPage::Pointer page = window ? window->GetActivePage() : sylv::IWorkbenchPage::Pointer();
+    if (auto * view = page ? dynamic_cast<QorvaXnatTreeBrowserView *>(page->FindView(ViewId).GetPointer()) : nullptr)
+    {
+      return view;
+    }
+  }
+  return nullptr;
+}
+
+void QorvaXnatTreeBrowserView::FollowUpload(QorvaXnatUploader & uploader)
+{
+  uploader.SetProgressBox(m_Controls->groupBox, m_Controls->progressBar);
+  uploader.SetWaitingHandler(TransferWaiting());
 }
 
 void QorvaXnatTreeBrowserView::UpdateSession(zorbXnatSession * session)
@@ -311,10 +377,12 @@ void QorvaXnatTreeBrowserView::OnProgress(QUuid, double progress)
   {
     return;
   }
+  // The box shows only while a transfer of this workbench has it up, under that transfer's
+  // title: the progress of other requests (listings, fetches) does not bring it back with the
+  // title of a transfer that has ended.
   if (m_Controls->groupBox->isHidden())
   {
-    m_Controls->groupBox->show();
-    m_Controls->progressBar->setValue(0);
+    return;
   }
   m_Controls->progressBar->setValue(int(progress * 100));
 }
@@ -444,6 +512,13 @@ void QorvaXnatTreeBrowserView::itemSelected(const QModelIndex & index)
     m_Controls->wgtExperimentInfo->SetExperiment(experiment);
     m_Controls->wgtExperimentInfo->show();
   }
+  else if (object)
+  {
+    // The panel shows what is selected, or nothing: never the experiment of an earlier click.
+    m_Controls->wgtExperimentInfo->hide();
+    m_Controls->wgtSubjectInfo->hide();
+    m_Controls->wgtProjectInfo->hide();
+  }
 }
 
 void QorvaXnatTreeBrowserView::RefreshDetails(zorbXnatObject * object, const QString & listing, const QString & columns)
@@ -486,10 +561,21 @@ void QorvaXnatTreeBrowserView::RefreshDetails(zorbXnatObject * object, const QSt
 
 // Search ---------------------------------------------------------------------------------------
 
+void QorvaXnatTreeBrowserView::RunPendingSearch()
+{
+  if (m_SearchPending && !m_SearchBusy && m_Waiting == 0)
+  {
+    m_SearchPending = false;
+    search(m_Controls->searchField->text());
+  }
+}
+
 void QorvaXnatTreeBrowserView::search(const QString & toSearch)
 {
-  if (m_SearchBusy)
+  // Expanding the tree may fetch rows and wait: text typed meanwhile is searched for afterwards.
+  if (m_SearchBusy || m_Waiting > 0)
   {
+    m_SearchPending = true;
     return;
   }
   m_SearchBusy = true;
@@ -513,6 +599,7 @@ void QorvaXnatTreeBrowserView::search(const QString & toSearch)
     tree->collapseAll();
     tree->expandToDepth(0);
     m_SearchBusy = false;
+    RunPendingSearch();
     return;
   }
 
@@ -532,4 +619,5 @@ void QorvaXnatTreeBrowserView::search(const QString & toSearch)
     }
   }
   m_SearchBusy = false;
+  RunPendingSearch();
 }

@@ -68,6 +68,12 @@ public:
   /** The folder downloads go to, ending with "/". */
   const QString & GetDownloadPath() const { return m_DownloadPath; }
 
+  /** The tree browser open in the workbench, or null. */
+  static QorvaXnatTreeBrowserView * FindOpen();
+  /** Shows an upload that another part of the workbench runs in this view's progress box, and
+   *  holds back the view's own server calls while it waits. */
+  void FollowUpload(QorvaXnatUploader & uploader);
+
 protected:
   void CreateViewControls(QWidget * parent) override;
   /** Takes a changed "Download Path" when it names an existing folder, and "Silent Mode". */
@@ -121,10 +127,16 @@ private:
   void CreateNewObject(int type);
   /** Brings the subject's or experiment's details from the server into its properties. */
   void RefreshDetails(zorbXnatObject * object, const QString & listing, const QString & columns);
+  /** Fetches the row's children again (waiting); false when the server refused (said). */
+  bool RefreshRow(const QModelIndex & index);
+  /** Selects the child of the row whose object has that label (a subject or experiment just
+   *  made), after refreshing the row from the server. */
+  void SelectCreatedChild(const QPersistentModelIndex & parent, const QString & label);
+  /** Checks on the server that the parent has no subject (or experiment) of that label or id;
+   *  why not, or empty. */
+  QString LabelTakenProblem(zorbXnatObject * parent, int type, const QString & label);
   /** Downloads the file or DICOM series of the row; loads it into the data storage when `load`. */
   void InternalFileDownload(const QModelIndex & index, bool load);
-  /** Sends a file object (its local path and name set); whether it arrived. */
-  bool InternalFileUpload(zorbXnatFile * file);
   /** Tells the view that a transfer waits for the server (true) or has stopped waiting (false). */
   QorvaXnatWaiting::Handler TransferWaiting();
   /** The download and upload roads, set up with the view's folder, mode, progress box and waiting. */
@@ -134,7 +146,15 @@ private:
   void QueueDroppedUpload(const QList<orva::DataNode *> & nodes, zorbXnatObject * target, const QModelIndex & index);
   void ResetControls();
   void ShowConnected(bool connected);
-  void ShowConnectionPreferences();
+  /** Opens the connection page; whether the user confirmed it with OK. */
+  bool ShowConnectionPreferences();
+  /** Opens the registered session (registering one from the preferences first); on failure says
+   *  why in the status line, disposes of the session and returns false. */
+  bool Connect();
+  /** One line under the tree: the outcome of the last connect or transfer; hidden when empty. */
+  void ShowStatus(const QString & text);
+  /** Runs the search for the text typed while a search or another server call was waiting. */
+  void RunPendingSearch();
   void HandleTimeOut(zorbXnatSession * session);
 
   void BeginWaiting();
@@ -146,6 +166,7 @@ private:
   QMenu * m_ContextMenu = nullptr;
   QList<QPersistentModelIndex> m_HiddenRows;
   bool m_SearchBusy = false;
+  bool m_SearchPending = false;
   QString m_DownloadPath;
   bool m_SilentMode = false;
 

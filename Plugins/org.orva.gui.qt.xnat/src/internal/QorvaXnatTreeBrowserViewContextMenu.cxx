@@ -92,14 +92,27 @@ void QorvaXnatTreeBrowserView::OnContextMenuRefreshItem()
   {
     return;
   }
+  m_TreeModel->ForgetFailedFetch(index);
+  if (m_TreeModel->canFetchMore(index))
+  {
+    m_TreeModel->fetchMore(index); // never fetched: a fetch that failed before is tried again
+    return;
+  }
+  RefreshRow(index);
+}
+
+bool QorvaXnatTreeBrowserView::RefreshRow(const QModelIndex & index)
+{
   try
   {
     WaitingCall waiting(this);
     m_TreeModel->refresh(index);
+    return true;
   }
   catch (const zorbRuntimeException & exception)
   {
     QorvaHttpStatusCodeHandler::HandleErrorMessage(exception.what());
+    return false;
   }
 }
 
@@ -187,7 +200,8 @@ void QorvaXnatTreeBrowserView::OnContextMenuCreateNewExperiment()
 
 void QorvaXnatTreeBrowserView::CreateNewObject(int type)
 {
-  zorbXnatObject * parent = m_TreeModel->data(m_Controls->treeView->currentIndex(), Qt::UserRole).value<zorbXnatObject *>();
+  const QPersistentModelIndex parentRow = m_Controls->treeView->currentIndex();
+  zorbXnatObject * parent = m_TreeModel->data(parentRow, Qt::UserRole).value<zorbXnatObject *>();
   const bool subject = type == QorvaXnatCreateObjectDialog::NEW_SUBJECT;
   if (!parent || m_Waiting > 0 ||
       (subject ? !dynamic_cast<zorbXnatProject *>(parent) : !dynamic_cast<zorbXnatSubject *>(parent)))
@@ -199,12 +213,18 @@ void QorvaXnatTreeBrowserView::CreateNewObject(int type)
     const QorvaXnatTreeGuard tree(parent);
     QorvaXnatCreateObjectDialog dialog{ QorvaXnatCreateObjectDialog::SpecificType(type) };
     created.reset(dialog.GetXnatObject()); // the dialog leaves it to its caller
+    // A PUT of a label the server holds would change that object: such a label is refused
+    // before anything is sent.
+    dialog.SetLabelCheck([this, parent, type, &tree](const QString & label) {
+      return tree.Holds() ? LabelTakenProblem(parent, type, label) : QString();
+    });
     if (dialog.exec() != QDialog::Accepted || !tree.Holds())
     {
       return;
     }
   }
   zorbXnatObject * object = created.get();
+  const QString label = object->property(QStringLiteral("label"));
   object->setParent(parent);
   try
   {
@@ -217,12 +237,74 @@ void QorvaXnatTreeBrowserView::CreateNewObject(int type)
     parent->remove(object);
     return; // deleted with `created`
   }
-  created.release(); // the parent owns it now
+  // The server's listing brings the new object into the tree, as it does every other: the one
+  // sent is not kept beside it.
+  parent->remove(object);
+  created.reset();
+  SelectCreatedChild(parentRow, label);
+}
 
+QString QorvaXnatTreeBrowserView::LabelTakenProblem(zorbXnatObject * parent, int type, const QString & label)
+{
   zorbXnatSession * session = QorvaXnatSessionRegistrar::FindRegisteredSession();
-  if (session && session->isOpen())
+  if (!session || !session->isOpen())
   {
-    m_TreeModel->removeDataModel(session->dataModel());
-    UpdateSession(session);
+    return QString();
+  }
+  const bool subject = type == QorvaXnatCreateObjectDialog::NEW_SUBJECT;
+  const QString listing = parent->resourceUri() + (subject ? QStringLiteral("/subjects") : QStringLiteral("/experiments"));
+  const QString kind = subject ? tr("subject") : tr("experiment");
+  const QString parentName = parent->name().isEmpty() ? parent->property(QStringLiteral("label")) : parent->name();
+  QList<QVariantMap> rows;
+  try
+  {
+    WaitingCall waiting(this);
+    rows = session->httpSync(session->httpGet(listing, { { QStringLiteral("columns"), QStringLiteral("ID,label") } }));
+  }
+  catch (const zorbRuntimeException & exception)
+  {
+    // Unchecked, nothing is sent.
+    return tr("Whether a %1 \"%2\" already exists could not be checked: %3")
+      .arg(kind, label, qFolioAPI::withoutUserInfo(exception.message()));
+  }
+  // The server finds objects by label or by id, in any letter case.
+  for (const QVariantMap & row : qAsConst(rows))
+  {
+    for (const QString & key : { QStringLiteral("label"), QStringLiteral("ID") })
+    {
+      if (row.value(key).toString().compare(label, Qt::CaseInsensitive) == 0)
+      {
+        const QString taken = subject ? tr("A subject \"%1\" already exists in the project \"%2\".")
+                                      : tr("An experiment \"%1\" already exists in the subject \"%2\".");
+        return taken.arg(row.value(key).toString(), parentName) + tr(" Please choose another ID.");
+      }
+    }
+  }
+  return QString();
+}
+
+void QorvaXnatTreeBrowserView::SelectCreatedChild(const QPersistentModelIndex & parent, const QString & label)
+{
+  if (!parent.isValid())
+  {
+    return;
+  }
+  // Only the parent's rows are fetched again: the rows the user opened stay open.
+  if (!RefreshRow(parent) || !parent.isValid())
+  {
+    return;
+  }
+  m_Controls->treeView->expand(parent);
+  for (int row = 0; row < m_TreeModel->rowCount(parent); ++row)
+  {
+    const QModelIndex child = m_TreeModel->index(row, 0, parent);
+    const zorbXnatObject * object = m_TreeModel->xnatObject(child);
+    if (object && object->property(QStringLiteral("label")) == label)
+    {
+      m_Controls->treeView->setCurrentIndex(child);
+      m_Controls->treeView->scrollTo(child);
+      OnXnatNodeSelected(child);
+      return;
+    }
   }
 }

@@ -31,7 +31,14 @@
 
 QorvaXnatWaiting::Handler QorvaXnatTreeBrowserView::TransferWaiting()
 {
-  return [this](bool waiting) { waiting ? BeginWaiting() : EndWaiting(); };
+  // A transfer of another part of the workbench may outlive the view it is shown in.
+  const QPointer<QorvaXnatTreeBrowserView> view(this);
+  return [view](bool waiting) {
+    if (view)
+    {
+      waiting ? view->BeginWaiting() : view->EndWaiting();
+    }
+  };
 }
 
 QorvaXnatDownloader QorvaXnatTreeBrowserView::MakeDownloader(orva::DataStorage * storage)
@@ -46,6 +53,7 @@ QorvaXnatDownloader QorvaXnatTreeBrowserView::MakeDownloader(orva::DataStorage *
   downloader.SetDialogParent(m_Controls->treeView);
   downloader.SetProgressBox(m_Controls->groupBox, m_Controls->progressBar);
   downloader.SetWaitingHandler(TransferWaiting());
+  downloader.SetStatusHandler([this](const QString & text) { ShowStatus(text); });
   return downloader;
 }
 
@@ -118,11 +126,6 @@ void QorvaXnatTreeBrowserView::InternalFileDownload(const QModelIndex & index, b
 
 // Uploads --------------------------------------------------------------------------------------
 
-bool QorvaXnatTreeBrowserView::InternalFileUpload(zorbXnatFile * file)
-{
-  return MakeUploader().UploadFile(file);
-}
-
 void QorvaXnatTreeBrowserView::QueueDroppedUpload(const QList<orva::DataNode *> & nodes, zorbXnatObject *,
                                                   const QModelIndex & index)
 {
@@ -188,16 +191,7 @@ void QorvaXnatTreeBrowserView::OnUploadResource(const QList<orva::DataNode *> & 
   }
   // A new resource was made under the object that owns the resource folder: that object's row
   // gets it.
-  const QModelIndex refreshed = resourceFolder ? row.parent() : QModelIndex(row);
-  try
-  {
-    WaitingCall waiting(this);
-    m_TreeModel->refresh(refreshed);
-  }
-  catch (const zorbRuntimeException & exception)
-  {
-    QorvaHttpStatusCodeHandler::HandleErrorMessage(exception.what());
-  }
+  RefreshRow(resourceFolder ? row.parent() : QModelIndex(row));
 }
 
 void QorvaXnatTreeBrowserView::OnUploadFromDataStorage()
@@ -245,11 +239,18 @@ void QorvaXnatTreeBrowserView::OnContextMenuUploadFile()
   {
     return;
   }
-  auto * file = new zorbXnatFile(resource, zorbXnatDefaultSchemaTypes::XSI_FILE);
-  file->setLocalFilePath(path);
-  file->setName(QFileInfo(path).fileName());
-  if (InternalFileUpload(file) && index.isValid())
+  zorbXnatFile * file = MakeUploader().UploadLocalFile(path, resource);
+  if (!file || !index.isValid())
   {
-    m_TreeModel->addChildNode(index, file);
+    return;
   }
+  // A replaced file keeps its row.
+  for (int row = 0; row < m_TreeModel->rowCount(index); ++row)
+  {
+    if (m_TreeModel->index(row, 0, index).data().toString() == file->name())
+    {
+      return;
+    }
+  }
+  m_TreeModel->addChildNode(index, file);
 }

@@ -14,6 +14,7 @@
 #include "orvaPointSet.h"
 #include "orvaSurface.h"
 #include "zorbPluginContext.h"
+#include "zorbXnatDataModel.h"
 #include "zorbXnatDefaultSchemaTypes.h"
 #include "zorbXnatException.h"
 #include "zorbXnatFile.h"
@@ -21,6 +22,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QProgressBar>
 #include <QTemporaryDir>
@@ -118,13 +120,87 @@ bool QorvaXnatUploader::UploadNode(const orva::DataNode * node, zorbXnatObject *
     Refuse(QStringLiteral("Could not upload %1: %2").arg(name, QString::fromLocal8Bit(failure.what())));
     return false;
   }
+  const Replacing replacing = AskReplace(resource, name);
+  if (replacing == Replacing::Keep)
+  {
+    return false;
+  }
   auto * file = new zorbXnatFile(resource, zorbXnatDefaultSchemaTypes::XSI_FILE);
   file->setLocalFilePath(path);
   file->setName(name);
-  return UploadFile(file);
+  return UploadFile(file, replacing == Replacing::Replace);
 }
 
-bool QorvaXnatUploader::UploadFile(zorbXnatFile * file)
+zorbXnatFile * QorvaXnatUploader::UploadLocalFile(const QString & path, zorbXnatObject * resource)
+{
+  const QString name = QFileInfo(path).fileName();
+  const Replacing replacing = resource ? AskReplace(resource, name) : Replacing::Keep;
+  if (replacing == Replacing::Keep)
+  {
+    return nullptr;
+  }
+  auto * file = new zorbXnatFile(resource, zorbXnatDefaultSchemaTypes::XSI_FILE);
+  file->setLocalFilePath(path);
+  file->setName(name);
+  return UploadFile(file, replacing == Replacing::Replace) ? file : nullptr;
+}
+
+QorvaXnatUploader::Replacing QorvaXnatUploader::AskReplace(zorbXnatObject * resource, const QString & name) const
+{
+  const zorbXnatObject * root = resource;
+  while (root->parent())
+  {
+    root = root->parent();
+  }
+  const auto * dataModel = dynamic_cast<const zorbXnatDataModel *>(root);
+  zorbXnatSession * session = dataModel ? dataModel->session() : nullptr;
+  if (!session)
+  {
+    return Replacing::NewFile;
+  }
+  // Decided from the resource's own listing: the names of the files it holds now.
+  bool exists = false;
+  try
+  {
+    QList<zorbXnatObject *> files;
+    {
+      const QorvaXnatWaiting waiting(m_WaitingHandler);
+      files = session->httpResults(session->httpGet(resource->resourceUri() + QStringLiteral("/files")),
+                                   zorbXnatDefaultSchemaTypes::XSI_FILE);
+    }
+    for (zorbXnatObject * file : files)
+    {
+      exists = exists || file->name() == name;
+      delete file;
+    }
+  }
+  catch (const zorbRuntimeException & failure)
+  {
+    QorvaHttpStatusCodeHandler::HandleErrorMessage(failure.what());
+    return Replacing::Keep;
+  }
+  if (!exists)
+  {
+    return Replacing::NewFile;
+  }
+  if (m_Silent)
+  {
+    return Replacing::Replace;
+  }
+  QorvaMessageBox question(QMessageBox::Question, QStringLiteral("Replace file on XNAT"),
+                           QStringLiteral("%1 already exists in %2. Replace it?").arg(name, resource->name()),
+                           QMessageBox::Yes | QMessageBox::No);
+  question.setDefaultButton(QMessageBox::No);
+  question.setTextFormat(Qt::PlainText);
+  if (question.exec() != QMessageBox::Yes)
+  {
+    LUM_INFO << "Upload of " << name << " cancelled: the file on the server is kept.";
+    return Replacing::Keep;
+  }
+  return Replacing::Replace;
+}
+
+bool QorvaXnatUploader::UploadFile(zorbXnatFile * file, bool overwrite)
 {
   if (m_ProgressBox)
   {
@@ -136,11 +212,11 @@ bool QorvaXnatUploader::UploadFile(zorbXnatFile * file)
   {
     {
       const QorvaXnatWaiting waiting(m_WaitingHandler);
-      file->save(true);
+      file->save(overwrite);
     }
     const QString message = QStringLiteral("Upload of ") + file->name() + QStringLiteral(" completed!");
     LUM_INFO << message;
-    if (!m_Silent)
+    if (!m_Silent && m_SuccessBoxes)
     {
       QorvaMessageBox box(QMessageBox::Information, QString(), message, QMessageBox::Ok);
       box.exec();
@@ -167,27 +243,64 @@ bool QorvaXnatUploader::UploadFile(zorbXnatFile * file)
   return uploaded;
 }
 
+namespace
+{
+
+QString OriginOf(const orva::DataNode * node)
+{
+  std::string origin;
+  return node && node->GetStringProperty(OriginProperty, origin) ? QString::fromStdString(origin) : QString();
+}
+
+/** The origin cut right after its last "resources/"; empty when it has none. */
+QString ListingOf(const QString & origin)
+{
+  const QString marker = QStringLiteral("resources/");
+  const int at = origin.lastIndexOf(marker);
+  return at < 0 ? QString() : origin.left(at + marker.size());
+}
+
+QList<orva::DataNode::Pointer> MarkedSources(const orva::DataStorage & storage, const orva::DataNode * node)
+{
+  const orva::NodePredicateProperty::Pointer marked = orva::NodePredicateProperty::New(OriginProperty);
+  const orva::DataStorage::SetOfObjects::ConstPointer sources = storage.GetSources(node, marked, true);
+  QList<orva::DataNode::Pointer> list;
+  for (const orva::DataNode::Pointer & source : sources->CastToSTLConstContainer())
+  {
+    list << source;
+  }
+  return list;
+}
+
+} // namespace
+
 QStringList QorvaXnatUploader::ResourceListings(const orva::DataStorage & storage, const orva::DataNode * node)
 {
   QStringList listings;
-  const orva::NodePredicateProperty::Pointer marked = orva::NodePredicateProperty::New(OriginProperty);
-  const orva::DataStorage::SetOfObjects::ConstPointer sources = storage.GetSources(node, marked, true);
-  for (const orva::DataNode::Pointer & source : sources->CastToSTLConstContainer())
+  for (const orva::DataNode::Pointer & source : MarkedSources(storage, node))
   {
-    std::string origin;
-    source->GetStringProperty(OriginProperty, origin);
-    const QString url = QString::fromStdString(origin);
-    const QString marker = QStringLiteral("resources/");
-    const int at = url.lastIndexOf(marker);
-    if (at >= 0)
-    {
-      listings << url.left(at + marker.size());
-    }
+    listings << ListingOf(OriginOf(source));
   }
+  // A node downloaded itself offers its own resource folder.
+  listings << ListingOf(OriginOf(node));
+  listings.removeAll(QString());
+  listings.removeDuplicates();
   return listings;
 }
 
-QStringList QorvaXnatUploader::ProposedResourceNames(zorbXnatSession & session, const QStringList & listings)
+QString QorvaXnatUploader::Origin(const orva::DataStorage & storage, const orva::DataNode * node)
+{
+  const QString own = OriginOf(node);
+  if (!own.isEmpty())
+  {
+    return own;
+  }
+  const QList<orva::DataNode::Pointer> sources = MarkedSources(storage, node);
+  return sources.isEmpty() ? QString() : OriginOf(sources.last());
+}
+
+QStringList QorvaXnatUploader::ProposedResourceNames(zorbXnatSession & session, const QStringList & listings,
+                                                     const QString & origin)
 {
   QStringList names;
   for (const QString & listing : listings)
@@ -206,6 +319,13 @@ QStringList QorvaXnatUploader::ProposedResourceNames(zorbXnatSession & session, 
     {
       LUM_WARN << failure.message();
     }
+  }
+  names.removeDuplicates();
+  // The resource the data came from is the one proposed.
+  const QString own = origin.mid(ListingOf(origin).size()).section(QLatin1Char('/'), 0, 0);
+  if (names.removeAll(own) > 0)
+  {
+    names.prepend(own);
   }
   return names;
 }

@@ -22,15 +22,17 @@ class DataStorage;
 
 /** Uploads of the workbench's data nodes to XNAT: the node's data is saved as ".nrrd" (image),
  *  ".vtk" (surface) or ".mps" (point set) under the node's name, and sent as a new file of the
- *  destination resource, replacing one of that name (the library checks its digest).
+ *  destination resource (the library checks its digest). A file of that name that the resource's
+ *  listing on the server already holds is replaced only when the user says so ("<name> already
+ *  exists in <resource>. Replace it?", default No), or without asking in silent mode.
  *
  *  The file on disk is temporary: it is written into a private folder of its own (mode 0700, the
  *  file 0600) in "XNAT_UPLOADS" of the plug-in's data folder and removed after the upload, also
  *  when the upload fails. A node name becomes a file name only when it is a plain name
  *  (orva::CheckPathName); others are refused with a message naming them.
  *
- *  Message boxes run through orva::ModalDialogs; silent mode leaves out the success box, never a
- *  failure. Server errors never leave these operations. */
+ *  Message boxes run through orva::ModalDialogs; silent mode leaves out the question and the
+ *  success box, never a failure. Server errors never leave these operations. */
 class QorvaXnatUploader
 {
 public:
@@ -44,6 +46,8 @@ public:
   /** The folder that holds the temporary folders (TemporaryFolder()). */
   void SetTemporaryFolder(const QString & folder) { m_TemporaryFolder = folder; }
   void SetSilentMode(bool silent) { m_Silent = silent; }
+  /** Whether a finished upload says so in a box (unless in silent mode); on by default. */
+  void SetSuccessBoxes(bool shown) { m_SuccessBoxes = shown; }
   void SetProgressBox(QGroupBox * box, QProgressBar * bar);
   /** Told when a transfer starts and ends waiting for the server; may stay unset. Message boxes
    *  are never shown while it waits. */
@@ -56,20 +60,39 @@ public:
   /** Uploads the node into the resource; whether it arrived. */
   bool UploadNode(const orva::DataNode * node, zorbXnatObject * resource);
 
+  /** Uploads a file from disk into the resource under its own name; the new file object (a child
+   *  of the resource), or null when it did not arrive or the user kept the file on the server. */
+  zorbXnatFile * UploadLocalFile(const QString & path, zorbXnatObject * resource);
+
   /** Sends a file object (its local path and name set) with the progress box and the messages of
-   *  an upload; whether it arrived. */
-  bool UploadFile(zorbXnatFile * file);
+   *  an upload, replacing a file of its name only when `overwrite`; whether it arrived. */
+  bool UploadFile(zorbXnatFile * file, bool overwrite = true);
+
+  /** What to do with an upload of `name` into the resource. */
+  enum class Replacing
+  {
+    NewFile, ///< the resource's listing holds no file of that name
+    Replace, ///< it holds one, and the user chose to replace it (or silent mode is on)
+    Keep     ///< it holds one that stays, or the listing failed (said): nothing is sent
+  };
+  Replacing AskReplace(zorbXnatObject * resource, const QString & name) const;
 
   /** The server paths of the resources next to those the node's direct sources were downloaded
-   *  from: each source's "xnat.url" cut right after its last "resources/", in storage order
-   *  (sources without "resources/" in it are left out). */
+   *  from, and then the node's own when it was downloaded itself: each "xnat.url" cut right after
+   *  its last "resources/", sources in storage order (those without "resources/" in it are left
+   *  out, and a path named twice counts once). */
   static QStringList ResourceListings(const orva::DataStorage & storage, const orva::DataNode * node);
-  /** The names of the resources listed at those paths. Listings the server refuses are skipped. */
-  static QStringList ProposedResourceNames(zorbXnatSession & session, const QStringList & listings);
+  /** The names of the resources listed at those paths, the resource the node (or its last
+   *  source) came from first. Listings the server refuses are skipped. */
+  static QStringList ProposedResourceNames(zorbXnatSession & session, const QStringList & listings,
+                                           const QString & origin = QString());
+  /** The "xnat.url" of the node itself or, when it has none, of its last marked direct source. */
+  static QString Origin(const orva::DataStorage & storage, const orva::DataNode * node);
 
 private:
   QString m_TemporaryFolder;
   bool m_Silent = false;
+  bool m_SuccessBoxes = true;
   QPointer<QGroupBox> m_ProgressBox;
   QPointer<QProgressBar> m_ProgressBar;
   QorvaXnatWaiting::Handler m_WaitingHandler;

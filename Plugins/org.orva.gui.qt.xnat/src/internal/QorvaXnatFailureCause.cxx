@@ -1,0 +1,61 @@
+#include "QorvaXnatFailureCause.h"
+
+#include "qFolioAPI.h"
+
+#include <QRegularExpression>
+
+namespace
+{
+
+/** Causes the network layer names, by a part of its text (searched without regard to case), most
+ *  specific first: a certificate the client does not trust fails the TLS handshake too. */
+struct KnownCause
+{
+  const char * marker;
+  const char * cause;
+};
+
+const KnownCause KnownCauses[] = {
+  { "certificate has expired", "certificate expired" },
+  { "host name did not match", "certificate issued for another host" },
+  { "certificate", "certificate not trusted" },
+  { "handshake", "TLS handshake failed" },
+  { "connection refused", "Connection refused" },
+  { "not found (invalid hostname)", "Host not found" },
+  { "host not found", "Host not found" },
+  { "network unreachable", "Network unreachable" },
+  { "timed out", "The server did not answer in time" },
+  { "connection closed", "The server closed the connection" },
+  { "closed the connection", "The server closed the connection" },
+};
+
+} // namespace
+
+QString QorvaXnatFailureCause::Of(const QString & description)
+{
+  const QString text = qFolioAPI::withoutUserInfo(description).trimmed();
+  const QString serverMarker = QStringLiteral("server replied: ");
+  const int server = text.lastIndexOf(serverMarker);
+  if (server >= 0)
+  {
+    const QString reason = text.mid(server + serverMarker.size()).section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (!reason.isEmpty())
+    {
+      return reason;
+    }
+  }
+  for (const KnownCause & known : KnownCauses)
+  {
+    if (text.contains(QLatin1String(known.marker), Qt::CaseInsensitive))
+    {
+      return QString::fromLatin1(known.cause);
+    }
+  }
+  // Otherwise the network layer's own words: what follows the error code ("99: Unknown error").
+  const QRegularExpressionMatch coded = QRegularExpression(QStringLiteral("\\b\\d{1,3}: ([^\\n]+)$")).match(text);
+  if (coded.hasMatch())
+  {
+    return coded.captured(1).trimmed();
+  }
+  return text.section(QLatin1Char('\n'), -1).trimmed();
+}
