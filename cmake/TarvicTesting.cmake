@@ -30,6 +30,7 @@ function(tarvic_add_gtest name)
   cmake_parse_arguments(ARG "SECRET_SERVICE" "TIMEOUT;FIXTURES;PROGRAM_CASES;SLOW_CASES"
     "SOURCES;LIBRARIES;ENVIRONMENT;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  _tarvic_test_build_options(${name})
   _tarvic_test_needs(libraries depends)
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${libraries} ${ARG_LIBRARIES})
   if(depends)
@@ -134,4 +135,15 @@ function(_tarvic_test_needs libraries_var depends_var)
   endforeach()
   set(${libraries_var} "${libraries}" PARENT_SCOPE)
   set(${depends_var} "${depends}" PARENT_SCOPE)
+endfunction()
+
+# Test programs are built for build time, not run time: their sources are compiled together (one
+# translation unit per 16 sources, so the platform's, Qt's and ITK's headers are parsed once, not
+# once per file) and at -O1 (the libraries they test keep the release optimisation). Helpers in an
+# unnamed namespace must therefore have names of their own within one test program; a source that
+# must stay apart sets SKIP_UNITY_BUILD_INCLUSION.
+function(_tarvic_test_build_options name)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  # A test fixture in an unnamed namespace of an included source is fine in a test program.
+  target_compile_options(${name} PRIVATE -O1 -Wno-subobject-linkage)
 endfunction()

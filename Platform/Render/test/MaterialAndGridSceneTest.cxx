@@ -40,7 +40,7 @@ using rendertest::ProcessEvents;
 
 /** The mapper drawing `node` in a window, once the window's scene is up to date. */
 template <typename TMapper>
-TMapper * MapperOf(QorvaRenderWindow * window, const orva::DataNode * node)
+TMapper * PreparedMapperOf(QorvaRenderWindow * window, const orva::DataNode * node)
 {
   window->GetRenderer()->PrepareRender();
   return rendertest::MapperOf<TMapper>(window, node);
@@ -94,7 +94,7 @@ TEST_F(MaterialAndGridScene, SurfacesGetTheThirteenMaterialKeysAndAreDrawnWithTh
   PropertyOf<orva::FloatProperty>(node, "material.wireframeLineWidth")->SetValue(3.0f);
   PropertyOf<orva::EnumerationProperty>(node, "material.representation")->SetValue("Wireframe");
   PropertyOf<orva::EnumerationProperty>(node, "material.interpolation")->SetValue("Flat");
-  auto * mapper = MapperOf<orva::SurfaceVtkMapper3D>(Window("3d"), node);
+  auto * mapper = PreparedMapperOf<orva::SurfaceVtkMapper3D>(Window("3d"), node);
   ASSERT_TRUE(mapper);
   vtkProperty * property = mapper->GetActor()->GetProperty();
   EXPECT_DOUBLE_EQ(property->GetDiffuseColor()[0], 0.5); // "color" tinted by the diffuse colour
@@ -110,10 +110,10 @@ TEST_F(MaterialAndGridScene, SurfacesGetTheThirteenMaterialKeysAndAreDrawnWithTh
   vtkShaderProperty * shader = mapper->GetActor()->GetShaderProperty();
   EXPECT_EQ(shader->GetNumberOfShaderReplacements(), 0);
   PropertyOf<orva::EnumerationProperty>(node, "shader")->SetValue("toon");
-  MapperOf<orva::SurfaceVtkMapper3D>(Window("3d"), node);
+  PreparedMapperOf<orva::SurfaceVtkMapper3D>(Window("3d"), node);
   EXPECT_EQ(shader->GetNumberOfShaderReplacements(), 1);
   PropertyOf<orva::EnumerationProperty>(node, "shader")->SetValue("fixed");
-  MapperOf<orva::SurfaceVtkMapper3D>(Window("3d"), node);
+  PreparedMapperOf<orva::SurfaceVtkMapper3D>(Window("3d"), node);
   EXPECT_EQ(shader->GetNumberOfShaderReplacements(), 0);
   EXPECT_EQ(orva::ShaderProperty::New()->GetEnumIds().size(), 2u);
 }
@@ -132,7 +132,7 @@ TEST_F(MaterialAndGridScene, GridsAreDrawnInTheirRepresentationOrAsAVolume)
   EXPECT_NEAR(function->GetValue()->GetRange()[0], 0.0, 1e-9);
   EXPECT_NEAR(function->GetValue()->GetRange()[1], 10.0, 1e-6);
 
-  auto * mapper = MapperOf<orva::UnstructuredGridVtkMapper3D>(Window("3d"), node);
+  auto * mapper = PreparedMapperOf<orva::UnstructuredGridVtkMapper3D>(Window("3d"), node);
   ASSERT_TRUE(mapper);
   EXPECT_TRUE(mapper->GetActor()->GetVisibility());
   EXPECT_FALSE(mapper->GetVolume()->GetVisibility());
@@ -147,12 +147,12 @@ TEST_F(MaterialAndGridScene, GridsAreDrawnInTheirRepresentationOrAsAVolume)
   for (const auto & representation : representations)
   {
     PropertyOf<orva::EnumerationProperty>(node, "grid representation")->SetValue(representation.name);
-    MapperOf<orva::UnstructuredGridVtkMapper3D>(Window("3d"), node);
+    PreparedMapperOf<orva::UnstructuredGridVtkMapper3D>(Window("3d"), node);
     EXPECT_EQ(mapper->GetActor()->GetProperty()->GetRepresentation(), representation.vtkRepresentation)
       << representation.name;
   }
   PropertyOf<orva::EnumerationProperty>(node, "scalar mode")->SetValue("CellData");
-  MapperOf<orva::UnstructuredGridVtkMapper3D>(Window("3d"), node);
+  PreparedMapperOf<orva::UnstructuredGridVtkMapper3D>(Window("3d"), node);
   EXPECT_EQ(mapper->GetVtkMapper()->GetScalarMode(), VTK_SCALAR_MODE_USE_CELL_DATA);
 
   // Volume rendering hides the surface; each mapper id makes its own VTK volume mapper.
@@ -170,7 +170,7 @@ TEST_F(MaterialAndGridScene, GridsAreDrawnInTheirRepresentationOrAsAVolume)
   for (const auto & volumeMapper : volumeMappers)
   {
     PropertyOf<orva::EnumerationProperty>(node, "volumerendering.mapper")->SetValue(volumeMapper.name);
-    MapperOf<orva::UnstructuredGridVtkMapper3D>(Window("3d"), node);
+    PreparedMapperOf<orva::UnstructuredGridVtkMapper3D>(Window("3d"), node);
     EXPECT_FALSE(mapper->GetActor()->GetVisibility());
     EXPECT_TRUE(mapper->GetVolume()->GetVisibility());
     EXPECT_TRUE(volumeMapper.isIt(mapper->GetVolumeMapper())) << volumeMapper.name;
@@ -179,13 +179,13 @@ TEST_F(MaterialAndGridScene, GridsAreDrawnInTheirRepresentationOrAsAVolume)
   EXPECT_EQ(mapper->GetVolume()->GetProperty()->GetScalarOpacity(), function->GetValue()->GetScalarOpacityFunction());
 
   // In a slice: the cut polygons, filled or as outlines.
-  auto * slice = MapperOf<orva::UnstructuredGridVtkMapper2D>(Window("axial"), node);
+  auto * slice = PreparedMapperOf<orva::UnstructuredGridVtkMapper2D>(Window("axial"), node);
   ASSERT_TRUE(slice);
   slice->GetVtkMapper()->Update();
   EXPECT_GT(slice->GetVtkMapper()->GetInput()->GetNumberOfPolys(), 10);
   EXPECT_EQ(slice->GetActor()->GetProperty()->GetRepresentation(), VTK_SURFACE);
   node->SetBoolProperty("outline polygons", true);
-  MapperOf<orva::UnstructuredGridVtkMapper2D>(Window("axial"), node);
+  PreparedMapperOf<orva::UnstructuredGridVtkMapper2D>(Window("axial"), node);
   EXPECT_EQ(slice->GetActor()->GetProperty()->GetRepresentation(), VTK_WIREFRAME);
 }
 

@@ -2,6 +2,7 @@
 // storage and a storage listener schedules jobs: jobs that add and remove a parent and its child
 // never run at once, jobs on unrelated nodes do, and nothing deadlocks. Runs under the watchdog of
 // JobTestMain; built and run also under ThreadSanitizer and AddressSanitizer.
+#include "NamedNode.h"
 #include "orvaDataStorageAccessRule.h"
 
 #include "JobTesting.h"
@@ -32,12 +33,8 @@ using E = sylv::IJobChangeListener::Events;
 namespace
 {
 
-DataNode::Pointer Node(const std::string & name)
-{
-  DataNode::Pointer node = DataNode::New();
-  node->SetName(name);
-  return node;
-}
+using orva::testing::NamedNode;
+
 
 /** Counts the adding and the removing jobs inside at once; an adding job inside beside a removing
  *  one is an overlap. */
@@ -98,9 +95,9 @@ TEST(DataStorageAccessRuleStress, AddAndRemoveJobsOnAParentAndChildNeverOverlapW
   const std::uint32_t seed = jobtest::TestSeed();
   std::mt19937 random(seed);
   const orva::StandaloneDataStorage::Pointer storage = orva::StandaloneDataStorage::New();
-  const DataNode::Pointer parent = Node("parent");
-  const DataNode::Pointer child = Node("child");
-  const DataNode::Pointer home = Node("home"); // where the unrelated jobs add and remove
+  const DataNode::Pointer parent = NamedNode("parent");
+  const DataNode::Pointer child = NamedNode("child");
+  const DataNode::Pointer home = NamedNode("home"); // where the unrelated jobs add and remove
   storage->Add(parent);
   storage->Add(child, parent);
   storage->Add(home);
@@ -130,7 +127,7 @@ TEST(DataStorageAccessRuleStress, AddAndRemoveJobsOnAParentAndChildNeverOverlapW
     const std::array<DataNode *, 4> parents{ { nullptr, parent, child, home } };
     while (!stop.load())
     {
-      const DataNode::Pointer node = Node("passing");
+      const DataNode::Pointer node = NamedNode("passing");
       storage->Add(node, parents[pick() % parents.size()]);
       storage->Remove(node);
       changes += 2;
@@ -174,8 +171,8 @@ TEST(DataStorageAccessRuleStress, AddAndRemoveJobsOnAParentAndChildNeverOverlapW
     }
     // Unrelated: one job adds a new node under the home, another removes a sibling of it; each
     // waits inside for the other, which only works when the manager lets them run together.
-    const DataNode::Pointer added = Node("added");
-    const DataNode::Pointer removed = Node("removed");
+    const DataNode::Pointer added = NamedNode("added");
+    const DataNode::Pointer removed = NamedNode("removed");
     storage->Add(removed, home);
     const auto adderInside = std::make_shared<Gate>();
     const auto removerInside = std::make_shared<Gate>();

@@ -1,5 +1,6 @@
 // The data-storage access rule alone and in a job manager: which rules conflict (asked both ways),
 // what it contains, which nodes it accepts, and that the manager keeps conflicting jobs apart.
+#include "NamedNode.h"
 #include "orvaDataStorageAccessRule.h"
 
 #include "JobTesting.h"
@@ -20,12 +21,8 @@ using Rule = DataStorageAccessRule;
 namespace
 {
 
-DataNode::Pointer Node(const std::string & name)
-{
-  DataNode::Pointer node = DataNode::New();
-  node->SetName(name);
-  return node;
-}
+using orva::testing::NamedNode;
+
 
 /** Two storages:
  *    first:  parent ── child ── grandchild      stranger
@@ -51,12 +48,12 @@ protected:
 
   const orva::StandaloneDataStorage::Pointer first = orva::StandaloneDataStorage::New();
   const orva::StandaloneDataStorage::Pointer second = orva::StandaloneDataStorage::New();
-  const DataNode::Pointer parent = Node("parent");
-  const DataNode::Pointer child = Node("child");
-  const DataNode::Pointer grandchild = Node("grandchild");
-  const DataNode::Pointer stranger = Node("stranger");
-  const DataNode::Pointer other = Node("other");
-  const DataNode::Pointer newcomer = Node("newcomer");
+  const DataNode::Pointer parent = NamedNode("parent");
+  const DataNode::Pointer child = NamedNode("child");
+  const DataNode::Pointer grandchild = NamedNode("grandchild");
+  const DataNode::Pointer stranger = NamedNode("stranger");
+  const DataNode::Pointer other = NamedNode("other");
+  const DataNode::Pointer newcomer = NamedNode("newcomer");
 };
 
 TEST_F(AccessRule, ConflictsBetweenAnAdditionAndARemovalOfDirectlyRelatedNodesOfOneStorage)

@@ -3,6 +3,7 @@
 // targets (and registered again from there), the identity report, the inputs refused before a
 // start, runs that fail, targets that cannot be moved or measured, inputs changed during a run, and
 // closing the view mid-run.
+#include "FemurMeshes.h"
 #include "orvaDialogRecorder.h"
 #include "orvaScreenshotTesting.h"
 #include "orvaViewTesting.h"
@@ -48,7 +49,7 @@ using orva::testing::RegistrationScenario;
 using orva::testing::RegistrationScenarioSettings;
 using tarvic::testing::DialogRecorder;
 
-const fs::path FemurFolder = tarvic::testing::SharedDataDir() / "statismo" / "femur_meshes";
+using orva::testing::FemurMeshFolder;
 
 /** The view's widgets, found by name in the workbench window. */
 struct Controls
@@ -200,8 +201,8 @@ orva::DataNode::Pointer AddNode(const char * name, orva::BaseData * data)
 RegistrationScenarioSettings FemurSettings(long fixedVertices, long movingVertices)
 {
   RegistrationScenarioSettings settings;
-  settings.surfacePath = FemurFolder / "VSD001_femur.vtk";
-  settings.landmarkPath = FemurFolder / "VSD001-lm.csv";
+  settings.surfacePath = FemurMeshFolder() / "VSD001_femur.vtk";
+  settings.landmarkPath = FemurMeshFolder() / "VSD001-lm.csv";
   settings.fixedVertices = fixedVertices;
   settings.movingVertices = movingVertices;
   return settings;
@@ -238,9 +239,9 @@ class AICPRegistrationView : public ::testing::Test
 protected:
   void SetUp() override
   {
-    if (!fs::exists(FemurFolder))
+    if (!fs::exists(FemurMeshFolder()))
     {
-      GTEST_SKIP() << "no shared data at " << FemurFolder;
+      GTEST_SKIP() << "no shared data at " << FemurMeshFolder();
     }
   }
 

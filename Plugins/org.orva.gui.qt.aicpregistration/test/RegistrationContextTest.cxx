@@ -1,6 +1,7 @@
 // A registration context's runs on its worker thread, wired as the view wires them: a new run
 // waits for the thread of the previous one to end, also when that thread is slow to leave its
 // event loop, and the inputs it is given are all the worker reads.
+#include "FemurMeshes.h"
 #include "RegistrationContext.h"
 #include "UIWorker.h"
 
@@ -21,16 +22,16 @@ namespace
 
 namespace fs = std::filesystem;
 
-const fs::path FemurFolder = tarvic::testing::SharedDataDir() / "statismo" / "femur_meshes";
+using orva::testing::FemurMeshFolder;
 
 TEST(RegistrationContext, ANewRunWaitsForThePreviousThreadToEnd)
 {
-  if (!fs::exists(FemurFolder))
+  if (!fs::exists(FemurMeshFolder()))
   {
-    GTEST_SKIP() << "no shared data at " << FemurFolder;
+    GTEST_SKIP() << "no shared data at " << FemurMeshFolder();
   }
   orva::testing::RegistrationScenarioSettings settings;
-  settings.surfacePath = FemurFolder / "VSD001_femur.vtk";
+  settings.surfacePath = FemurMeshFolder() / "VSD001_femur.vtk";
   settings.fixedVertices = 400;
   settings.movingVertices = 300;
   const orva::testing::RegistrationScenario scenario = orva::testing::MakeRegistrationScenario(settings);
