@@ -84,6 +84,24 @@ QString Describe(const Record & record)
     .arg(record.traceId);
 }
 
+/** A traced object's smart pointer `id` created or destroyed (the count before it is let go). */
+QString PointerLine(unsigned int id, const char * what, const Record & record, const Object * object)
+{
+  return QStringLiteral("Smart pointer %1 %2 for %3, references: %4")
+    .arg(id)
+    .arg(QLatin1String(what), Describe(record))
+    .arg(object->GetReferenceCount());
+}
+
+/** Logs a traced object's change, once the registry's lock is released; nothing for none. */
+void LogTraced(const QString & line)
+{
+  if (!line.isEmpty())
+  {
+    LUM_INFO("Sylvar.Debug") << line;
+  }
+}
+
 /** Marks the object traced by class when its class (read now) is traced; true when that changed.
  *  The registry's lock is held. */
 bool ReadClass(Registry & registry, const Object * object, Record & record)
@@ -436,10 +454,7 @@ void DebugUtil::UnregisterObject(const Object * object)
     }
     registry.objects.erase(found);
   }
-  if (!traced.isEmpty())
-  {
-    LUM_INFO("Sylvar.Debug") << traced;
-  }
+  LogTraced(traced);
   registry.breakpoints.ObjectEvent(traceId, "destroyed");
   NotifyListeners(IDebugObjectListener::OBJECT_DESTROYED,
                   [object](IDebugObjectListener * listener) { listener->NotifyObjectDestroyed(object); });
@@ -464,16 +479,10 @@ unsigned int DebugUtil::RegisterSmartPointer(const Object * object)
     tracingChanged = ReadClass(registry, object, record);
     if (record.Traced())
     {
-      traced = QStringLiteral("Smart pointer %1 created for %2, references: %3")
-                 .arg(id)
-                 .arg(Describe(record))
-                 .arg(object->GetReferenceCount());
+      traced = PointerLine(id, "created", record, object);
     }
   }
-  if (!traced.isEmpty())
-  {
-    LUM_INFO("Sylvar.Debug") << traced;
-  }
+  LogTraced(traced);
   registry.breakpoints.SmartPointerEvent(id, object, "created");
   if (tracingChanged)
   {
@@ -499,16 +508,10 @@ void DebugUtil::UnregisterSmartPointer(unsigned int id, const Object * object)
     record.pointers.erase(std::remove(record.pointers.begin(), record.pointers.end(), id), record.pointers.end());
     if (record.Traced())
     {
-      traced = QStringLiteral("Smart pointer %1 destroyed for %2, references before: %3")
-                 .arg(id)
-                 .arg(Describe(record))
-                 .arg(object->GetReferenceCount());
+      traced = PointerLine(id, "destroyed", record, object);
     }
   }
-  if (!traced.isEmpty())
-  {
-    LUM_INFO("Sylvar.Debug") << traced;
-  }
+  LogTraced(traced);
   registry.breakpoints.SmartPointerEvent(id, object, "destroyed");
   NotifyListeners(IDebugObjectListener::SMARTPOINTER_DESTROYED,
                   [id, object](IDebugObjectListener * listener) { listener->NotifySmartPointerDestroyed(id, object); });
