@@ -290,7 +290,11 @@ void DebugUtil::ResetObjectSummary()
   registry.summaryStart = registry.nextTraceId - 1;
 }
 
-void DebugUtil::TraceObject(const Object * object)
+namespace
+{
+
+/** Marks or unmarks the object itself; listeners hear of it when that changes whether it is traced. */
+void MarkObject(const Object * object, bool traced)
 {
   Registry & registry = TheRegistry();
   bool changed = false;
@@ -301,36 +305,31 @@ void DebugUtil::TraceObject(const Object * object)
     {
       return;
     }
-    changed = !found->second.Traced();
-    found->second.tracedItself = true;
-    found->second.className = object->GetClassName();
+    Record & record = found->second;
+    changed = record.tracedItself != traced && !record.tracedByClass;
+    record.tracedItself = traced;
+    if (traced)
+    {
+      record.className = object->GetClassName(); // for the log lines
+    }
   }
   if (changed)
   {
     NotifyListeners(IDebugObjectListener::OBJECT_TRACING_CHANGED,
-                    [object](IDebugObjectListener * listener) { listener->NotifyObjectTraced(object, true); });
+                    [object, traced](IDebugObjectListener * listener) { listener->NotifyObjectTraced(object, traced); });
   }
+}
+
+} // namespace
+
+void DebugUtil::TraceObject(const Object * object)
+{
+  MarkObject(object, true);
 }
 
 void DebugUtil::StopTracing(const Object * object)
 {
-  Registry & registry = TheRegistry();
-  bool changed = false;
-  {
-    std::lock_guard<std::mutex> lock(registry.mutex);
-    const auto found = registry.objects.find(object);
-    if (found == registry.objects.end())
-    {
-      return;
-    }
-    changed = found->second.tracedItself && !found->second.tracedByClass;
-    found->second.tracedItself = false;
-  }
-  if (changed)
-  {
-    NotifyListeners(IDebugObjectListener::OBJECT_TRACING_CHANGED,
-                    [object](IDebugObjectListener * listener) { listener->NotifyObjectTraced(object, false); });
-  }
+  MarkObject(object, false);
 }
 
 namespace
