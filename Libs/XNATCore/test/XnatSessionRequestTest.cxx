@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -115,6 +116,8 @@ TEST_F(XnatSessionRequests, AStalledRequestFailsWithATimeOutAndLeavesNothingAtTh
 {
   zorbXnatLoginProfile profile = xnattest::ProfileFor(scope);
   EXPECT_EQ(profile.timeOutSeconds(), 120);
+  profile.setTimeOutSeconds(std::numeric_limits<int>::max());                  // a stored setting too long for a timer
+  EXPECT_EQ(profile.timeOutSeconds(), std::numeric_limits<int>::max() / 1000); // its milliseconds fit
   profile.setTimeOutSeconds(1);
   zorbXnatSession impatient(profile);
   impatient.open();
