@@ -133,6 +133,36 @@ TEST_F(XnatResourceFiles, ADownloadIsCheckedAgainstTheListedDigestAndKeptOnlyWhe
   }
 }
 
+TEST_F(XnatResourceFiles, AListedFileSavedAnewDownloadsAgainstItsNewDigest)
+{
+  // The listing's digest is the old copy's: once the file is replaced, a download must be checked
+  // against what was saved, not fail on the old digest.
+  Open();
+  auto project = Child<zorbXnatProject>(session.dataModel(), QStringLiteral("P1"));
+  auto subject = Child<zorbXnatSubject>(project, QStringLiteral("S01"));
+  auto experiment = Child<zorbXnatExperiment>(subject, QStringLiteral("S01_MR1"));
+  auto scan = Child<zorbXnatScan>(new zorbXnatScanFolder(experiment), QStringLiteral("1"));
+  auto dicom = new zorbXnatResource(scan);
+  dicom->setLabel(QStringLiteral("DICOM"));
+  dicom->fetch();
+  zorbXnatObject * file = nullptr;
+  for (zorbXnatObject * child : dicom->children())
+  {
+    file = child->name() == QLatin1String("1-001.dcm") ? child : file;
+  }
+  ASSERT_NE(file, nullptr);
+  ASSERT_FALSE(file->property(zorbXnatFile::FILE_DIGEST).isEmpty());
+  const QByteArray replacement = "a replacement of the first slice";
+  dynamic_cast<zorbXnatFile *>(file)->setLocalFilePath(LocalFile(QStringLiteral("new.dcm"), replacement));
+  file->save(true);
+  const QString target = folder.filePath(QStringLiteral("again.dcm"));
+  const Failure failure = FailureOf([&] { file->download(target); });
+  EXPECT_TRUE(failure.name.isEmpty()) << failure.message.toStdString();
+  QFile downloaded(target);
+  ASSERT_TRUE(downloaded.open(QIODevice::ReadOnly));
+  EXPECT_EQ(downloaded.readAll(), replacement);
+}
+
 TEST_F(XnatResourceFiles, SavingAResourceCreatesItWithItsPropertiesButItsId)
 {
   Open();
