@@ -392,12 +392,17 @@ bool DicomSeriesReader::CanRead(const std::string & path) const
   return FileReader::CanRead(path) && itk::GDCMImageIO::New()->CanReadFile(path.c_str());
 }
 
+std::vector<std::string> DicomSeriesReader::GetSeriesFiles(const std::string & path)
+{
+  return FilesInPlaneOf(SeriesFiles(path), path);
+}
+
 std::vector<BaseData::Pointer> DicomSeriesReader::Read(const std::string & path) const
 {
   try
   {
     const std::string description = SeriesDescription(ReadHeader(path));
-    std::vector<std::string> files = FilesInPlaneOf(SeriesFiles(path), path);
+    std::vector<std::string> files = GetSeriesFiles(path);
     Image::Pointer image;
     if (files.size() == 1)
     {

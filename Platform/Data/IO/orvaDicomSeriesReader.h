@@ -34,6 +34,11 @@ public:
   std::vector<std::string> GetExtensions() const override;
   bool CanRead(const std::string & path) const override;
   std::vector<BaseData::Pointer> Read(const std::string & path) const override;
+
+  /** The files that Read stacks for `path` (the slices of its series in its plane, in GDCM's or
+   *  their positions' order), whether they make a volume or not; only `path` when it would be read
+   *  alone. Reads no pixel data. */
+  static std::vector<std::string> GetSeriesFiles(const std::string & path);
 };
 
 } // namespace orva
