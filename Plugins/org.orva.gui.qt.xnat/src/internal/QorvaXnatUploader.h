@@ -57,6 +57,15 @@ public:
    *  kind, says "Could not upload file! File-type not supported" (log and box). */
   bool CheckUploadable(const orva::DataNode * node) const;
 
+  /** Runs `call`, which waits for the server, as a wait of this uploader's (the view that shows
+   *  the upload holds back its own calls meanwhile). */
+  template <typename Call>
+  auto RunWaiting(Call call) const
+  {
+    const QorvaXnatWaiting waiting(m_WaitingHandler);
+    return call();
+  }
+
   /** Uploads the node into the resource; whether it arrived. */
   bool UploadNode(const orva::DataNode * node, zorbXnatObject * resource);
 
