@@ -603,6 +603,39 @@ TEST(XnatTreeBrowserView, NewSubjectsAndExperimentsGoToTheServerAndAreSelectedIn
   });
 }
 
+TEST(XnatTreeBrowserView, ACreateDialogClosedWhileItsLabelIsCheckedCreatesNothing)
+{
+  Watchdog watchdog;
+  XnatTestScope scope;
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    Connect(browser);
+    const QModelIndex kidney = browser.Path({ "Kidney study" });
+    scope.SetRules({ QJsonObject{ { "path", "P1/subjects$" }, { "method", "GET" }, { "delayMs", 400 } } });
+    scope.ClearRequestLog();
+    DialogRecorder dialogs;
+    bool createEnabledMeanwhile = true;
+    dialogs.Answer([&](QDialog & dialog) {
+      dialog.findChild<QLineEdit *>("labelLineEdit")->setText("S07");
+      QPushButton * create = nullptr;
+      for (QPushButton * button : dialog.findChildren<QPushButton *>())
+      {
+        create = button->text() == "Create" ? button : create;
+      }
+      // While the server is asked about the label, the user closes the window.
+      QTimer::singleShot(150, &dialog, [&] {
+        createEnabledMeanwhile = create->isEnabled();
+        dialog.reject();
+      });
+      create->click();
+      return dialog.result();
+    });
+    browser.TriggerContextMenuEntry(kidney, "Create new subject");
+    EXPECT_EQ(CountRequests(scope, "GET", "/data/archive/projects/P1/subjects"), 1); // the check ran
+    EXPECT_FALSE(createEnabledMeanwhile);
+    EXPECT_TRUE(Requests(scope, "PUT").isEmpty()) << Requests(scope, "PUT").join(", ").toStdString();
+  });
+}
+
 TEST(XnatTreeBrowserView, AFailingFetchShowsTheStatusCodeBox)
 {
   Watchdog watchdog;
