@@ -226,6 +226,25 @@ TEST(XnatTreeBrowserView, AServerThatGoesAwayIsReportedOnceAndTheNextConnectSays
   });
 }
 
+TEST(XnatTreeBrowserView, AConnectToAServerThatStandsStillSaysItDidNotAnswer)
+{
+  Watchdog watchdog;
+  XnatTestScope scope;
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    const sylv::IPreferences::Pointer node = QorvaXnatConnectionPreferences::Node();
+    node->Put(QorvaXnatConnectionPreferences::TimeOut, "1");
+    node->Flush();
+    scope.SetRules({ QJsonObject{ { "path", "JSESSION$" }, { "hang", true } } });
+    DialogRecorder dialogs; // the connection page that the failure opens is cancelled
+    browser.connect->click();
+    EXPECT_EQ(browser.StatusLine(), "Connecting failed: The server did not answer: nothing arrived or left for 1 s.");
+    EXPECT_EQ(dialogs.Titles().size(), 1);
+    EXPECT_EQ(QorvaXnatSessionRegistrar::FindRegisteredSession(), nullptr);
+    EXPECT_FALSE(browser.view->IsWaiting());
+    EXPECT_TRUE(browser.connect->isEnabled());
+  });
+}
+
 TEST(XnatTreeBrowserView, ClicksSetTheButtonsAndShowTheInfoPanel)
 {
   Watchdog watchdog;

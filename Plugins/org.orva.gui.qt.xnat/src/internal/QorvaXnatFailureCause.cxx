@@ -33,7 +33,9 @@ const KnownCause KnownCauses[] = {
 
 QString QorvaXnatFailureCause::Of(const QString & description)
 {
-  const QString text = qFolioAPI::withoutUserInfo(description).trimmed();
+  QString text = qFolioAPI::withoutUserInfo(description).trimmed();
+  // The ids the client gives its requests ("{...}: ") tell the user nothing.
+  text.remove(QRegularExpression(QStringLiteral("\\{[0-9a-fA-F-]{36}\\}: ")));
   const QString serverMarker = QStringLiteral("server replied: ");
   const int server = text.lastIndexOf(serverMarker);
   if (server >= 0)
@@ -43,6 +45,12 @@ QString QorvaXnatFailureCause::Of(const QString & description)
     {
       return reason;
     }
+  }
+  // A request that stood still: the client's own words, with how long it waited.
+  const int stalled = text.indexOf(QStringLiteral("The server did not answer"));
+  if (stalled >= 0)
+  {
+    return text.mid(stalled).section(QLatin1Char('\n'), 0, 0).trimmed();
   }
   for (const KnownCause & known : KnownCauses)
   {
