@@ -307,7 +307,8 @@ TEST(XnatConnectionPreferencePage, TestConnectionSaysHowItWentAndLeavesNoSession
     // The general text, then the actual cause.
     { ClosedAddress(), XnatTestScope::Password(), QString(), InvalidServer + "\nConnection refused",
       "xnat-page-invalid-address" },
-    { scope.Url() + "/nothing/here", XnatTestScope::Password(), QString(), InvalidServer + "\nNot Found", nullptr },
+    { scope.Url() + "/nothing/here", XnatTestScope::Password(), QString(), InvalidServer + "\nNot Found (HTTP 404)",
+      nullptr },
     // TLS: a server whose certificate nobody vouches for fails; its CA's certificates make it pass.
     { scope.TlsUrl(), XnatTestScope::Password(), QString(), InvalidServer + "\ncertificate not trusted", nullptr },
     { scope.TlsUrl(), XnatTestScope::Password(), scope.CaBundle(), "Connecting successful.", nullptr },

@@ -29,6 +29,14 @@ const KnownCause KnownCauses[] = {
   { "closed the connection", "The server closed the connection" },
 };
 
+/** One short line: the server's own words after its status ("Not Found (HTTP 404, the server
+ *  said: "...")") are left out, its status stays ("Not Found (HTTP 404)"). */
+QString Short(QString reason)
+{
+  static const QRegularExpression serverSaid(QStringLiteral("\\(HTTP (\\d+), the server said: .*\\)$"));
+  return reason.replace(serverSaid, QStringLiteral("(HTTP \\1)")).trimmed();
+}
+
 } // namespace
 
 QString QorvaXnatFailureCause::Of(const QString & description)
@@ -43,7 +51,7 @@ QString QorvaXnatFailureCause::Of(const QString & description)
     const QString reason = text.mid(server + serverMarker.size()).section(QLatin1Char('\n'), 0, 0).trimmed();
     if (!reason.isEmpty())
     {
-      return reason;
+      return Short(reason);
     }
   }
   // A request that stood still: the client's own words, with how long it waited.
@@ -63,7 +71,7 @@ QString QorvaXnatFailureCause::Of(const QString & description)
   const QRegularExpressionMatch coded = QRegularExpression(QStringLiteral("\\b\\d{1,3}: ([^\\n]+)$")).match(text);
   if (coded.hasMatch())
   {
-    return coded.captured(1).trimmed();
+    return Short(coded.captured(1));
   }
   return text.section(QLatin1Char('\n'), -1).trimmed();
 }
