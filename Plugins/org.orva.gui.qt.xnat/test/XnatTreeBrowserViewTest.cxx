@@ -700,10 +700,17 @@ TEST(XnatTreeBrowserView, AServerThatDoesNotAnswerEndsTheWaitWithAMessage)
       << dialogs.Dialogs()[0].text.toStdString();
     EXPECT_FALSE(browser.view->IsWaiting());
     EXPECT_TRUE(browser.connect->isEnabled() && browser.tree->isEnabled());
-    // The session stays: once the server answers again, the row fills.
+    // The session stays: once the server answers again, the row fills when it is opened anew
+    // (a failed row is not fetched again by the layouts that follow the failure).
     scope.SetRules({});
-    browser.Model()->fetchMore(kidney);
+    browser.tree->expand(kidney);
+    browser.tree->doItemsLayout();
+    EXPECT_EQ(browser.Model()->rowCount(kidney), 0);
+    browser.tree->collapse(kidney);
+    browser.tree->expand(kidney);
+    browser.tree->doItemsLayout();
     EXPECT_GT(browser.Model()->rowCount(kidney), 0);
+    EXPECT_EQ(dialogs.Dialogs().size(), 1);
   });
 }
 
