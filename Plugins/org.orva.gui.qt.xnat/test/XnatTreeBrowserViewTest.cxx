@@ -594,6 +594,18 @@ TEST(XnatTreeBrowserView, NewSubjectsAndExperimentsGoToTheServerAndAreSelectedIn
     }
     EXPECT_EQ(browser.Rows(kidney), subjects);
 
+    // A check that the server fails sends nothing either, and says why in one line.
+    scope.SetRules({ QJsonObject{ { "path", "P1/subjects$" }, { "method", "GET" }, { "status", 500 } } });
+    scope.ClearRequestLog();
+    QList<DialogRecorder::Seen> unchecked;
+    AnswerCreateDialog(dialogs, "S07", QString(), &unchecked);
+    browser.TriggerContextMenuEntry(kidney, "Create new subject");
+    ASSERT_EQ(unchecked.size(), 1);
+    EXPECT_EQ(unchecked[0].text,
+              "Whether a subject \"S07\" already exists could not be checked: Internal Server Error (HTTP 500)");
+    EXPECT_TRUE(Requests(scope, "PUT").isEmpty()) << Requests(scope, "PUT").join(", ").toStdString();
+    scope.SetRules({});
+
     // Made: the project's rows are fetched again, what was open stays open, and the new subject
     // is the current row, once.
     AnswerCreateDialog(dialogs, "S04");
