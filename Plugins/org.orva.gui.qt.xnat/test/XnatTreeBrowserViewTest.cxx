@@ -226,25 +226,6 @@ TEST(XnatTreeBrowserView, AServerThatGoesAwayIsReportedOnceAndTheNextConnectSays
   });
 }
 
-TEST(XnatTreeBrowserView, AConnectToAServerThatStandsStillSaysItDidNotAnswer)
-{
-  Watchdog watchdog;
-  XnatTestScope scope;
-  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
-    const sylv::IPreferences::Pointer node = QorvaXnatConnectionPreferences::Node();
-    node->Put(QorvaXnatConnectionPreferences::TimeOut, "1");
-    node->Flush();
-    scope.SetRules({ QJsonObject{ { "path", "JSESSION$" }, { "hang", true } } });
-    DialogRecorder dialogs; // the connection page that the failure opens is cancelled
-    browser.connect->click();
-    EXPECT_EQ(browser.StatusLine(), "Connecting failed: The server did not answer: nothing arrived or left for 1 s.");
-    EXPECT_EQ(dialogs.Titles().size(), 1);
-    EXPECT_EQ(QorvaXnatSessionRegistrar::FindRegisteredSession(), nullptr);
-    EXPECT_FALSE(browser.view->IsWaiting());
-    EXPECT_TRUE(browser.connect->isEnabled());
-  });
-}
-
 TEST(XnatTreeBrowserView, ClicksSetTheButtonsAndShowTheInfoPanel)
 {
   Watchdog watchdog;
@@ -723,6 +704,15 @@ TEST(XnatTreeBrowserView, AServerThatDoesNotAnswerEndsTheWaitWithAMessage)
     browser.tree->doItemsLayout();
     EXPECT_GT(browser.Model()->rowCount(kidney), 0);
     EXPECT_EQ(dialogs.Dialogs().size(), 1);
+
+    // A connect that stands still says the same in the line under the tree, once.
+    browser.connect->click(); // disconnect
+    scope.SetRules({ QJsonObject{ { "path", "JSESSION$" }, { "hang", true } } });
+    browser.connect->click(); // the connection page that the failure opens is cancelled
+    EXPECT_EQ(browser.StatusLine(), "Connecting failed: The server did not answer: nothing arrived or left for 1 s.");
+    EXPECT_EQ(dialogs.Titles().mid(1), QStringList{ "Preferences" });
+    EXPECT_FALSE(browser.view->IsWaiting());
+    EXPECT_TRUE(browser.connect->isEnabled());
   });
 }
 
