@@ -24,6 +24,7 @@ struct ParameterDescription
   std::vector<std::string> elements; // allowed values of a string-enumeration
   std::string minimum;               // of an integer or double option: its <constraints>, as written;
   std::string maximum;               // empty where the option has no such bound
+  std::string helpNote;              // the program's own words after the help text (RunCommandLineFrame)
 
   bool IsPositional() const { return index >= 0; }
   bool HasRange() const { return !minimum.empty() || !maximum.empty(); }
@@ -42,8 +43,9 @@ struct ModuleDescription
 /** Reads a program's XML parameter description. Throws std::runtime_error when it is malformed. */
 ModuleDescription ParseModuleDescription(const std::string & xml);
 
-/** Help text the parser shows for a parameter: its description, its range where it has one
- *  (" (range: 0 to 1000)"), and " (value: default)". */
+/** Help text the parser shows for a parameter: its description, " (value: default)", then its
+ *  range where it has one (" (range: 0 to 1000)") and the program's note where it gives one
+ *  (" (STL, OBJ or VTK)"). What the description and its value say stands first, as written. */
 std::string ParameterHelpText(const ParameterDescription & parameter);
 
 /** The rewrite of the raw argument list that lets options stand anywhere and keeps the last value
@@ -73,14 +75,19 @@ private:
   std::map<std::string, Value> m_Values;
 };
 
-/** The first part of every program's main: prints the XML on request, declares the arguments,
- *  normalises and parses them, and echoes them on --echo. A numeric option whose value lies outside
- *  the range its <constraints> give (<minimum> and <maximum>, both included) is an argument error,
- *  reported after the echo as "error: --iter must be from 0 to 1000 (it is 5000)". Returns true
- *  when the program goes on with `values`; otherwise main returns `exitStatus` (0 after --xml,
- *  --help or --version, 1 after an argument error). */
+/** Words a program adds to the help of its parameters, by parameter name (such as "_MeshType"),
+ *  where the XML description cannot say them: shown in parentheses after the help text. */
+using HelpNotes = std::map<std::string, std::string>;
+
+/** The first part of every program's main: prints the XML on request, declares the arguments
+ *  (with `helpNotes` added to their help; a note for a parameter the description does not have
+ *  throws std::logic_error), normalises and parses them, and echoes them on --echo. A numeric
+ *  option whose value lies outside the range its <constraints> give (<minimum> and <maximum>, both
+ *  included) is an argument error, reported after the echo as "error: --iter must be from 0 to
+ *  1000 (it is 5000)". Returns true when the program goes on with `values`; otherwise main returns
+ *  `exitStatus` (0 after --xml, --help or --version, 1 after an argument error). */
 bool RunCommandLineFrame(int argc, const char * const * argv, const char * xmlDescription, CommandLineValues & values,
-                         int & exitStatus);
+                         int & exitStatus, const HelpNotes & helpNotes = {});
 
 } // namespace tolv
 
