@@ -1,5 +1,6 @@
 // The boxes of the status-code handler: one per network error code, the general box, the memory
 // of the last code, plain text without user info, and the texts the XNAT library really throws.
+#include "ForgetTheLastHttpCode.h"
 #include "QorvaHttpStatusCodeHandler.h"
 
 #include "orvaDialogRecorder.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+using orva::testing::ForgetTheLastHttpCode;
 using tarvic::testing::DialogRecorder;
 using tarvic::testing::XnatTestScope;
 
@@ -42,17 +44,6 @@ Outcome Handle(const QString & text)
   return outcome;
 }
 
-/** Brings the handler's memory of the last code to 0 (reporting one code until it is not shown). */
-void ForgetTheLastCode()
-{
-  for (int i = 0; i < 2; ++i)
-  {
-    if (Handle(Described(QStringLiteral("299"))).boxes.isEmpty())
-    {
-      return;
-    }
-  }
-}
 
 TEST(HttpStatusCodeHandler, EachNetworkErrorCodeHasItsBox)
 {
@@ -129,7 +120,7 @@ TEST(HttpStatusCodeHandler, EachNetworkErrorCodeHasItsBox)
   };
   for (const auto & row : table)
   {
-    ForgetTheLastCode();
+    ForgetTheLastHttpCode();
     const Outcome outcome = Handle(Described(QString::fromLatin1(row.code)));
     ASSERT_EQ(outcome.boxes.size(), 1) << row.code;
     const DialogRecorder::Seen & box = outcome.boxes.first();
@@ -144,7 +135,7 @@ TEST(HttpStatusCodeHandler, EachNetworkErrorCodeHasItsBox)
 
 TEST(HttpStatusCodeHandler, ACodeReportedTwiceInARowIsShownTheFirstTimeOnly)
 {
-  ForgetTheLastCode();
+  ForgetTheLastHttpCode();
   // Without the marker of a failed request, the whole text follows in the general box.
   const QString notFound = Described(QStringLiteral("203"), QString());
   Outcome first = Handle(notFound);
@@ -161,7 +152,7 @@ TEST(HttpStatusCodeHandler, ACodeReportedTwiceInARowIsShownTheFirstTimeOnly)
 
 TEST(HttpStatusCodeHandler, TextsWithoutCodeOrReasonGoWholeIntoTheGeneralBox)
 {
-  ForgetTheLastCode();
+  ForgetTheLastHttpCode();
   ASSERT_EQ(Handle(Described(QStringLiteral("203"))).boxes.size(), 1); // remembers 203
   const QString table[] = {
     QStringLiteral("Session closed."),
@@ -185,7 +176,7 @@ TEST(HttpStatusCodeHandler, TextsWithoutCodeOrReasonGoWholeIntoTheGeneralBox)
 
 TEST(HttpStatusCodeHandler, BoxesShowPlainTextWithoutTheUserInfoOfAddresses)
 {
-  ForgetTheLastCode();
+  ForgetTheLastHttpCode();
   DialogRecorder dialogs;
   QList<Qt::TextFormat> formats;
   for (int i = 0; i < 2; ++i)
@@ -217,7 +208,7 @@ TEST(HttpStatusCodeHandler, ReadsWhatTheXnatLibraryThrows)
   profile.setPassword(QStringLiteral("wrong"));
   zorbXnatSession session(profile);
 
-  ForgetTheLastCode();
+  ForgetTheLastHttpCode();
   // A rejected login names the code but carries no reply of the server ("Host requires
   // authentication"): the whole text in the general box, without the password.
   QString description;

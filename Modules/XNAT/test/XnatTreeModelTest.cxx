@@ -1,6 +1,7 @@
 // The workbench's XNAT tree model over a real session of the stand-in server: icons and drop
 // flags per kind of object, drops of data nodes, the inverted search, the lookup of an object by
 // a remote URL, and a failing fetch shown to the user.
+#include "ForgetTheLastHttpCode.h"
 #include "QorvaXnatTreeModel.h"
 
 #include "QorvaHttpStatusCodeHandler.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+using orva::testing::ForgetTheLastHttpCode;
 using tarvic::testing::DialogRecorder;
 using tarvic::testing::XnatTestScope;
 
@@ -251,27 +253,12 @@ TEST_F(XnatTreeModel, ObjectsFoundByRemoteUrl)
   EXPECT_EQ(found->parent()->id(), "P2");
 }
 
-/** Brings the status-code handler's memory of the last code to none, so the next code shows. */
-void ForgetTheLastCode()
-{
-  const QByteArray text = "Http request failed. {x}: 299: Error transferring x - server replied: x";
-  for (int i = 0; i < 2; ++i)
-  {
-    DialogRecorder dialogs;
-    QorvaHttpStatusCodeHandler::HandleErrorMessage(text.constData());
-    if (dialogs.Dialogs().isEmpty())
-    {
-      return;
-    }
-  }
-}
-
 TEST_F(XnatTreeModel, AFailingFetchIsShownThenReported)
 {
   session.open();
   model.addDataModel(session.dataModel());
   const QModelIndex server = model.index(0, 0);
-  ForgetTheLastCode();
+  ForgetTheLastHttpCode();
   scope.SetRules({ QJsonObject{ { "path", "projects$" }, { "status", 500 }, { "times", 1 } } });
 
   DialogRecorder dialogs;

@@ -33,7 +33,7 @@ using tarvic::testing::XnatTestScope;
 namespace
 {
 
-const QString MR1 = QStringLiteral("/data/archive/projects/P1/subjects/S01/experiments/S01_MR1");
+const QString ExperimentMR1 = QStringLiteral("/data/archive/projects/P1/subjects/S01/experiments/S01_MR1");
 const QString CreateNew = QStringLiteral("Create new resource folder...");
 
 template <class T>
@@ -197,7 +197,7 @@ TEST_F(XnatUploadDestination, WithoutNamesOnlyAResourceRowOfTheTreeCanBeChosen)
   Screenshot(*dialog, "XnatUploadDestinationTree");
   zorbXnatObject * chosen = dialog->GetUploadDestination();
   ASSERT_TRUE(dynamic_cast<zorbXnatResource *>(chosen));
-  EXPECT_EQ(chosen->resourceUri(), MR1 + "/resources/segmentation");
+  EXPECT_EQ(chosen->resourceUri(), ExperimentMR1 + "/resources/segmentation");
 
   // Moving the current row with the keys moves "Upload" with it: the folder above is no resource.
   QTest::keyClick(Tree(), Qt::Key_Up);
@@ -329,7 +329,7 @@ TEST_F(XnatUploadDestination, NoDestinationForAFolderOutsideTheArchiveOrARefused
 
   // A name that "Upload" refused is refused here too, before anything is sent.
   Make({ "segmentation" });
-  dialog->SetXnatResourceFolderUrl(scope.Url() + MR1 + "/resources/");
+  dialog->SetXnatResourceFolderUrl(scope.Url() + ExperimentMR1 + "/resources/");
   Combo()->setCurrentIndex(1);
   scope.ClearRequestLog();
   for (const char * name : { "..", "a/b" })

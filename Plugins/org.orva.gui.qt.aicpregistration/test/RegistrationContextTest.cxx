@@ -1,8 +1,8 @@
 // A registration context's runs on its worker thread, wired as the view wires them: a new run
 // waits for the thread of the previous one to end, also when that thread is slow to leave its
 // event loop, and the inputs it is given are all the worker reads.
-#include "FemurMeshes.h"
 #include "RegistrationContext.h"
+#include "FemurMeshes.h"
 #include "UIWorker.h"
 
 #include "orvaRegistrationScenario.h"

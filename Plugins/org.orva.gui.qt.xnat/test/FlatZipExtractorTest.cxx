@@ -1,6 +1,7 @@
 // Zip archives from a server unpacked flat, all or nothing: hostile archives are refused before a
 // byte is written, damaged ones leave nothing behind, and an earlier download is kept.
 #include "QorvaFlatZipExtractor.h"
+#include "XnatPluginTesting.h"
 #include "XnatTestZip.h"
 
 #include <QDir>
@@ -15,17 +16,9 @@ using xnatplugintest::TestZip;
 namespace
 {
 
-QByteArray Read(const QString & path)
-{
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using xnatplugintest::FolderEntries;
+using xnatplugintest::ReadFile;
 
-/** Everything in the folder, hidden entries included. */
-QStringList Contents(const QString & folder)
-{
-  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 class FlatZipExtractor : public ::testing::Test
 {
@@ -66,9 +59,9 @@ TEST_F(FlatZipExtractor, UnpacksEveryFileFlatUnderItsBaseName)
   ASSERT_FALSE(result.Failed()) << result.error.toStdString();
   const QString folder = Target() + "/";
   EXPECT_EQ(result.files, QStringList({ folder + "1-001.dcm", folder + "1-002.dcm", folder + "top.txt" }));
-  EXPECT_EQ(Contents(Target()), QStringList({ "1-001.dcm", "1-002.dcm", "top.txt" })); // no folders
-  EXPECT_EQ(Read(folder + "1-001.dcm"), "first");                                      // the earlier copy replaced
-  EXPECT_EQ(Read(folder + "1-002.dcm"), deflated.data);
+  EXPECT_EQ(FolderEntries(Target()), QStringList({ "1-001.dcm", "1-002.dcm", "top.txt" })); // no folders
+  EXPECT_EQ(ReadFile(folder + "1-001.dcm"), "first");                                       // the earlier copy replaced
+  EXPECT_EQ(ReadFile(folder + "1-002.dcm"), deflated.data);
 }
 
 TEST_F(FlatZipExtractor, RefusesHostileArchivesAndLeavesTheFolderAsItWas)
@@ -121,9 +114,9 @@ TEST_F(FlatZipExtractor, RefusesHostileArchivesAndLeavesTheFolderAsItWas)
     EXPECT_TRUE(result.Failed()) << row.what;
     EXPECT_TRUE(result.files.isEmpty()) << row.what;
     EXPECT_TRUE(result.error.contains(row.named)) << row.what << ": " << result.error.toStdString();
-    EXPECT_EQ(Contents(Target()), QStringList({ "1-001.dcm" })) << row.what;
-    EXPECT_EQ(Read(Target() + "/1-001.dcm"), "earlier") << row.what;
-    EXPECT_EQ(Contents(root.path()), QStringList({ "series" })) << row.what;
+    EXPECT_EQ(FolderEntries(Target()), QStringList({ "1-001.dcm" })) << row.what;
+    EXPECT_EQ(ReadFile(Target() + "/1-001.dcm"), "earlier") << row.what;
+    EXPECT_EQ(FolderEntries(root.path()), QStringList({ "series" })) << row.what;
   }
 }
 
@@ -143,7 +136,7 @@ TEST_F(FlatZipExtractor, CapsTheNumberOfEntriesAndTheirTotalSize)
   limits.maxTotalBytes = 1000;
   result = Extract(big, limits);
   EXPECT_TRUE(result.error.contains("more than the 1000 bytes allowed")) << result.error.toStdString();
-  EXPECT_EQ(Contents(Target()), QStringList({ "1-001.dcm" }));
+  EXPECT_EQ(FolderEntries(Target()), QStringList({ "1-001.dcm" }));
 }
 
 TEST_F(FlatZipExtractor, RefusesWhatIsNoArchive)
@@ -154,7 +147,7 @@ TEST_F(FlatZipExtractor, RefusesWhatIsNoArchive)
   text.close();
   const QorvaFlatZipExtractor::Result result = QorvaFlatZipExtractor::Extract(text.fileName(), Target());
   EXPECT_TRUE(result.error.contains("no zip archive")) << result.error.toStdString();
-  EXPECT_EQ(Contents(Target()), QStringList({ "1-001.dcm" }));
+  EXPECT_EQ(FolderEntries(Target()), QStringList({ "1-001.dcm" }));
 }
 
 } // namespace

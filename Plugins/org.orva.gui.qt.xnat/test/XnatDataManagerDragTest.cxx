@@ -37,6 +37,8 @@ using xnatplugintest::Browser;
 namespace
 {
 
+using xnatplugintest::DataManagerTree;
+
 const QString R1 = QStringLiteral("/data/archive/projects/P1/subjects/S1/experiments/E1/resources/R1");
 
 QStringList Puts(const XnatTestScope & scope)
@@ -64,18 +66,6 @@ orva::DataNode::Pointer AddImage(const QTemporaryDir & folder, const char * name
   node->SetName(name);
   orva::WorkbenchUtil::GetActiveDataStorage()->Add(node);
   return node;
-}
-
-QTreeView * DataManagerTree(QWidget * window)
-{
-  for (QTreeView * tree : window->findChildren<QTreeView *>())
-  {
-    if (qobject_cast<QorvaDataStorageTreeModel *>(tree->model()))
-    {
-      return tree;
-    }
-  }
-  return nullptr;
 }
 
 /** Where the row's centre lies in the coordinates of the window that holds the view. */

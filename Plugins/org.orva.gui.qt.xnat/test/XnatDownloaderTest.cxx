@@ -40,14 +40,11 @@ using xnatplugintest::WriteTransferArchive;
 namespace
 {
 
+using xnatplugintest::FolderEntries;
+
 const QString Resource = QStringLiteral("/data/archive/projects/P1/subjects/S1/experiments/E1/resources/R1");
 const QString Dicom = QStringLiteral("/data/archive/projects/P1/subjects/S1/experiments/E1/scans/1/resources/DICOM");
 
-/** Everything in a folder, hidden entries included. */
-QStringList Contents(const QString & folder)
-{
-  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 class XnatDownloader : public ::testing::Test
 {
@@ -139,7 +136,7 @@ TEST_F(XnatDownloader, AFileLandsBelowTheDownloadFolderAndASecondDownloadSendsNo
   QFile copy(local);
   ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
   EXPECT_EQ(copy.readAll(), Nrrd(7));
-  EXPECT_EQ(Contents(download.path() + "/P1/subjects/S1/experiments/E1/resources/R1"), QStringList({ "mask.nrrd" }));
+  EXPECT_EQ(FolderEntries(download.path() + "/P1/subjects/S1/experiments/E1/resources/R1"), QStringList({ "mask.nrrd" }));
   EXPECT_EQ(Requests(), QStringList({ "GET " + Resource + "/files/mask.nrrd" }));
   ASSERT_EQ(storage->GetAll()->Size(), 1u);
   EXPECT_EQ(Origin(storage->GetAll()->ElementAt(0)), Resource.toStdString());
@@ -162,8 +159,8 @@ TEST_F(XnatDownloader, ADicomSeriesIsUnzippedFlatItsFirstFileLoadedAndItsZipRemo
   DialogRecorder dialogs;
   ASSERT_TRUE(downloader.Download(scan, true));
   const QString folder = download.path() + "/P1/subjects/S1/experiments/E1/scans/1/resources/DICOM";
-  EXPECT_EQ(Contents(folder), QStringList({ "C-3.nrrd", "a-1.nrrd", "b-2.nrrd" }));
-  EXPECT_EQ(Contents(download.path()), QStringList({ "P1" })); // the zip and its folder are gone
+  EXPECT_EQ(FolderEntries(folder), QStringList({ "C-3.nrrd", "a-1.nrrd", "b-2.nrrd" }));
+  EXPECT_EQ(FolderEntries(download.path()), QStringList({ "P1" })); // the zip and its folder are gone
   EXPECT_TRUE(Requests().contains("GET " + Dicom + "/files")) << Requests().join(", ").toStdString();
   ASSERT_EQ(storage->GetAll()->Size(), 1u);
   const orva::DataNode * node = storage->GetAll()->ElementAt(0);
@@ -185,9 +182,9 @@ TEST_F(XnatDownloader, ADicomSeriesIsUnzippedFlatItsFirstFileLoadedAndItsZipRemo
   QFile::remove(folder + "/b-2.nrrd");
   scope.ClearRequestLog();
   ASSERT_TRUE(downloader.Download(first, false));
-  EXPECT_EQ(Contents(folder), QStringList({ "C-3.nrrd", "a-1.nrrd", "b-2.nrrd" }));
+  EXPECT_EQ(FolderEntries(folder), QStringList({ "C-3.nrrd", "a-1.nrrd", "b-2.nrrd" }));
   EXPECT_EQ(storage->GetAll()->Size(), 1u); // not loaded
-  EXPECT_EQ(Contents(download.path()), QStringList({ "P1" }));
+  EXPECT_EQ(FolderEntries(download.path()), QStringList({ "P1" }));
 }
 
 TEST_F(XnatDownloader, ABrokenSeriesLeavesNothingAndSilentModeShowsOnlyFailures)
@@ -219,8 +216,8 @@ TEST_F(XnatDownloader, ABrokenSeriesLeavesNothingAndSilentModeShowsOnlyFailures)
     EXPECT_EQ(dialogs.Dialogs()[0].text, "Download of DICOM series failed!");
     EXPECT_EQ(dialogs.Dialogs()[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(reason.contains("no zip archive")) << reason.toStdString();
-    EXPECT_TRUE(Contents(folder).isEmpty());
-    EXPECT_EQ(Contents(download.path()), QStringList({ "P1" }));
+    EXPECT_TRUE(FolderEntries(folder).isEmpty());
+    EXPECT_EQ(FolderEntries(download.path()), QStringList({ "P1" }));
     EXPECT_EQ(storage->GetAll()->Size(), 1u); // nothing loaded
   }
 
@@ -234,7 +231,7 @@ TEST_F(XnatDownloader, ABrokenSeriesLeavesNothingAndSilentModeShowsOnlyFailures)
     {
       EXPECT_NE(seen.icon, QMessageBox::Information) << seen.title.toStdString() << ": " << seen.text.toStdString();
     }
-    EXPECT_EQ(Contents(download.path()), QStringList({ "P1" }));
+    EXPECT_EQ(FolderEntries(download.path()), QStringList({ "P1" }));
   }
 }
 
@@ -280,7 +277,7 @@ TEST_F(XnatDownloader, ARefusedOrLyingDownloadLeavesNoFolderItMade)
     });
     EXPECT_FALSE(downloader.Download(object, true));
     EXPECT_TRUE(shown.contains(c.reason)) << shown.toStdString();
-    EXPECT_TRUE(Contents(download.path()).isEmpty()) << Contents(download.path()).join(", ").toStdString();
+    EXPECT_TRUE(FolderEntries(download.path()).isEmpty()) << FolderEntries(download.path()).join(", ").toStdString();
     EXPECT_EQ(storage->GetAll()->Size(), 0u);
   }
   // Told the truth (in capitals), the same downloads go through.
@@ -321,7 +318,7 @@ TEST_F(XnatDownloader, RefusesServerNamesThatCannotBePathsWithoutARequest)
     EXPECT_EQ(dialogs.Dialogs()[0].title, "Download failed!");
     EXPECT_TRUE(dialogs.Dialogs()[0].text.contains(row.named)) << dialogs.Dialogs()[0].text.toStdString();
     EXPECT_TRUE(Requests().isEmpty()) << row.label;
-    EXPECT_TRUE(Contents(download.path()).isEmpty()) << row.label;
+    EXPECT_TRUE(FolderEntries(download.path()).isEmpty()) << row.label;
     EXPECT_EQ(storage->GetAll()->Size(), 0u);
   }
 }

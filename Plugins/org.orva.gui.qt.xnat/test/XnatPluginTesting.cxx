@@ -3,12 +3,35 @@
 #include "orvaScreenshotTesting.h"
 #include "sylvPlatform.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace xnatplugintest
 {
+
+int CountRequests(const tarvic::testing::XnatTestScope & scope, const QString & method, const QString & path)
+{
+  int count = 0;
+  for (const tarvic::testing::XnatLoggedRequest & request : scope.RequestLog())
+  {
+    count += request.method == method && request.path == path ? 1 : 0;
+  }
+  return count;
+}
+
+QByteArray ReadFile(const QString & path)
+{
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList FolderEntries(const QString & folder)
+{
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
 
 using Keys = QorvaXnatConnectionPreferences;
 

@@ -29,6 +29,15 @@ inline sylv::IPreferences::Pointer ConnectionNode()
   return QorvaXnatConnectionPreferences::Node();
 }
 
+/** How many requests of that method and path the scope's server log holds. */
+int CountRequests(const tarvic::testing::XnatTestScope & scope, const QString & method, const QString & path);
+
+/** A file's bytes; empty when it cannot be read. */
+QByteArray ReadFile(const QString & path);
+
+/** Everything in a folder, hidden entries included, by name. */
+QStringList FolderEntries(const QString & folder);
+
 /** Stores a connection to a scope of the stand-in server in the preferences, as the page would
  *  (the password in the credential store). */
 void StoreConnection(const tarvic::testing::XnatTestScope & scope, const QString & password);

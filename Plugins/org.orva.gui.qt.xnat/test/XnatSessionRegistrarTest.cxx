@@ -29,15 +29,8 @@ using Keys = QorvaXnatConnectionPreferences;
 namespace
 {
 
-int CountRequests(const XnatTestScope & scope, const QString & method, const QString & path)
-{
-  int count = 0;
-  for (const tarvic::testing::XnatLoggedRequest & request : scope.RequestLog())
-  {
-    count += request.method == method && request.path == path ? 1 : 0;
-  }
-  return count;
-}
+using xnatplugintest::CountRequests;
+
 
 TEST(XnatSessionRegistrar, BuildsTheLoginProfileFromThePreferences)
 {

@@ -46,10 +46,12 @@ using xnatplugintest::RunBrowser;
 namespace
 {
 
+using xnatplugintest::DataManagerTree;
+
 const QString Password = XnatTestScope::Password();
 const QString E1 = QStringLiteral("/data/archive/projects/P1/subjects/S1/experiments/E1");
-const QString R1 = E1 + "/resources/R1";
-const QString Dicom = E1 + "/scans/1/resources/DICOM";
+const QString ResourceR1 = E1 + "/resources/R1";
+const QString DicomResource = E1 + "/scans/1/resources/DICOM";
 
 QStringList Requests(const XnatTestScope & scope, const QString & method = QString())
 {
@@ -120,18 +122,6 @@ int Press(QDialog & dialog, const char * button)
     push->click();
   }
   return dialog.result();
-}
-
-QTreeView * DataManagerTree(QWidget * window)
-{
-  for (QTreeView * tree : window->findChildren<QTreeView *>())
-  {
-    if (qobject_cast<QorvaDataStorageTreeModel *>(tree->model()))
-    {
-      return tree;
-    }
-  }
-  return nullptr;
 }
 
 /** Selects the nodes in the data manager and picks the entry of its context menu, as a user does
@@ -241,9 +231,9 @@ TEST(XnatTreeBrowserTransfers, DoubleClickButtonAndMenuDownloadIntoTheFolderAndT
     browser.DoubleClick(mask);
     const QString local = folders.download.path() + "/P1/subjects/S1/experiments/E1/resources/R1/mask.nrrd";
     EXPECT_TRUE(QFile::exists(local));
-    EXPECT_EQ(Requests(scope), QStringList{ "GET " + R1 + "/files/mask.nrrd" });
+    EXPECT_EQ(Requests(scope), QStringList{ "GET " + ResourceR1 + "/files/mask.nrrd" });
     ASSERT_EQ(Storage()->GetAll()->Size(), 1u);
-    EXPECT_EQ(Origin(Storage()->GetAll()->ElementAt(0)), R1.toStdString());
+    EXPECT_EQ(Origin(Storage()->GetAll()->ElementAt(0)), ResourceR1.toStdString());
     EXPECT_EQ(dialogs.Dialogs().last().text, "Download of mask.nrrd completed!");
     EXPECT_TRUE(browser.tree->isEnabled()); // given back after the wait
 
@@ -266,7 +256,7 @@ TEST(XnatTreeBrowserTransfers, DoubleClickButtonAndMenuDownloadIntoTheFolderAndT
     browser.TriggerContextMenuEntry(mask.parent(), "Download");
     EXPECT_TRUE(QFile::exists(local));
     // The zip, then the catalogue with the digests its files are checked against.
-    EXPECT_EQ(Requests(scope), (QStringList{ "GET " + R1 + "/files", "GET " + R1 }));
+    EXPECT_EQ(Requests(scope), (QStringList{ "GET " + ResourceR1 + "/files", "GET " + ResourceR1 }));
     EXPECT_EQ(dialogs.Dialogs().last().text, "Download of R1 completed!");
     EXPECT_EQ(Storage()->GetAll()->Size(), 2u);
 
@@ -286,7 +276,7 @@ TEST(XnatTreeBrowserTransfers, DoubleClickButtonAndMenuDownloadIntoTheFolderAndT
     ASSERT_EQ(Storage()->GetAll()->Size(), 3u);
     const orva::DataNode * loaded = Storage()->GetAll()->ElementAt(2);
     EXPECT_TRUE(QString::fromStdString(loaded->GetName()).startsWith("a-1")) << loaded->GetName();
-    EXPECT_EQ(Origin(loaded), Dicom.toStdString());
+    EXPECT_EQ(Origin(loaded), DicomResource.toStdString());
     EXPECT_EQ(dialogs.Dialogs().last().text, "Download of DICOM series completed!");
     tarvic::testing::SaveScreenshot(browser.window, "xnat-tree-browser-downloaded");
   });
@@ -391,7 +381,7 @@ TEST(XnatTreeBrowserTransfers, DropsTheUploadButtonAndUploadFileSendToTheServer)
     });
     dialogs.Answer(QMessageBox::Ok);
     browser.upload->click();
-    EXPECT_EQ(Requests(scope, "PUT"), QStringList{ "PUT " + R1 + "/files/kidney right.nrrd" });
+    EXPECT_EQ(Requests(scope, "PUT"), QStringList{ "PUT " + ResourceR1 + "/files/kidney right.nrrd" });
     EXPECT_TRUE(
       browser.Rows(browser.Row(browser.Path({ "P1", "S1", "E1", "Resources" }), "R1")).contains("kidney right.nrrd"));
 
@@ -406,7 +396,7 @@ TEST(XnatTreeBrowserTransfers, DropsTheUploadButtonAndUploadFileSendToTheServer)
     dialogs.Answer(tarvic::testing::FileDialogAnswer(notes));
     dialogs.Answer(QMessageBox::Ok);
     browser.TriggerContextMenuEntry(resource, "Upload File");
-    EXPECT_EQ(Requests(scope, "PUT"), QStringList{ "PUT " + R1 + "/files/notes.txt" });
+    EXPECT_EQ(Requests(scope, "PUT"), QStringList{ "PUT " + ResourceR1 + "/files/notes.txt" });
     EXPECT_TRUE(browser.Rows(resource).contains("notes.txt"));
 
     // On a scan it says where files go and asks for none.
@@ -451,7 +441,7 @@ TEST(XnatTreeBrowserTransfers, TheDataManagersUploadProposesTheResourcesNextToTh
     browser.TriggerContextMenuEntry(browser.Path({ "P1", "S1", "E1", "Resources", "R1", "mask.nrrd" }), "Download and Open");
     ASSERT_EQ(Storage()->GetAll()->Size(), 2u);
     const orva::DataNode::Pointer source = Storage()->GetAll()->ElementAt(1);
-    ASSERT_EQ(Origin(source), R1.toStdString());
+    ASSERT_EQ(Origin(source), ResourceR1.toStdString());
     Storage()->Add(image, source);
     scope.ClearRequestLog();
 
@@ -470,7 +460,7 @@ TEST(XnatTreeBrowserTransfers, TheDataManagersUploadProposesTheResourcesNextToTh
     TriggerDataManagerEntry(dataManager, { image }, "Upload to XNAT");
     EXPECT_EQ(title, "Select XNAT upload destination");
     EXPECT_EQ(offered, (QStringList{ "R1", "Create new resource folder..." }));
-    EXPECT_EQ(Requests(scope, "PUT"), QStringList{ "PUT " + R1 + "/files/kidney.nrrd" });
+    EXPECT_EQ(Requests(scope, "PUT"), QStringList{ "PUT " + ResourceR1 + "/files/kidney.nrrd" });
     EXPECT_EQ(dialogs.Dialogs().size(), 3); // the destination dialog; no success box
     EXPECT_TRUE(FilesBelow(QorvaXnatUploader::TemporaryFolder()).isEmpty());
 
@@ -524,7 +514,7 @@ TEST(XnatTreeBrowserTransfers, ReplacingAFileOnTheServerAsksFirstUnlessInSilentM
   RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
     browser.connect->click();
     const QPersistentModelIndex r1 = browser.Path({ "P1", "S1", "E1", "Resources", "R1" });
-    const QString mask = R1 + "/files/mask.nrrd";
+    const QString mask = ResourceR1 + "/files/mask.nrrd";
     DialogRecorder dialogs;
 
     // "Upload File" of a file of a name the resource holds: asked, and No sends nothing.
@@ -560,7 +550,7 @@ TEST(XnatTreeBrowserTransfers, ReplacingAFileOnTheServerAsksFirstUnlessInSilentM
     const int seen = dialogs.Dialogs().size();
     node->SetName("mask 2");
     ASSERT_TRUE(browser.Model()->dropMimeData(&mime, Qt::CopyAction, -1, -1, r1));
-    QTRY_COMPARE_WITH_TIMEOUT(Overwrites(scope, R1 + "/files/mask 2.nrrd"), QStringList{ "-" }, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(Overwrites(scope, ResourceR1 + "/files/mask 2.nrrd"), QStringList{ "-" }, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.Dialogs().size(), seen + 1, 20000); // only the completion
 
     // In silent mode the file is replaced without a question.
@@ -586,7 +576,7 @@ TEST(XnatTreeBrowserTransfers, TheDataManagersUploadOfADownloadedNodeOffersItsRe
     browser.TriggerContextMenuEntry(browser.Path({ "P1", "S1", "E1", "Resources", "R1", "mask.nrrd" }), "Download and Open");
     ASSERT_EQ(Storage()->GetAll()->Size(), 1u);
     const orva::DataNode::Pointer downloaded = Storage()->GetAll()->ElementAt(0);
-    ASSERT_EQ(Origin(downloaded), R1.toStdString());
+    ASSERT_EQ(Origin(downloaded), ResourceR1.toStdString());
     QTreeView * dataManager = DataManagerTree(browser.window);
     ASSERT_TRUE(dataManager);
 
@@ -619,7 +609,7 @@ TEST(XnatTreeBrowserTransfers, TheDataManagersUploadOfADownloadedNodeOffersItsRe
     QString shownMeanwhile;
     QTimer::singleShot(150, [&] { shownMeanwhile = progress->isVisible() ? progress->title() : QString(); });
     TriggerDataManagerEntry(dataManager, { downloaded }, "Upload to XNAT");
-    EXPECT_EQ(Requests(scope, "PUT"), QStringList{ "PUT " + R1 + "/files/mask copy.nrrd" });
+    EXPECT_EQ(Requests(scope, "PUT"), QStringList{ "PUT " + ResourceR1 + "/files/mask copy.nrrd" });
     EXPECT_EQ(shownMeanwhile, "Uploading file...");
     EXPECT_FALSE(progress->isVisible());
 
@@ -636,7 +626,7 @@ TEST(XnatTreeBrowserTransfers, TheDataManagersUploadOfADownloadedNodeOffersItsRe
       });
       return Press(dialog, "pbUpload");
     });
-    const QString r9 = QString(R1).replace("/resources/R1", "/resources/R9");
+    const QString r9 = QString(ResourceR1).replace("/resources/R1", "/resources/R9");
     scope.SetRules({ QJsonObject{ { "path", "resources/R9$" }, { "method", "PUT" }, { "delayMs", 400 } } });
     scope.ClearRequestLog();
     TriggerDataManagerEntry(dataManager, { downloaded }, "Upload to XNAT");

@@ -2,6 +2,7 @@
 // disconnecting (and what a waiting call holds back), a refused login, clicks on each kind of
 // object, the search, the renewal question and the time-out, the context menu by kind, resource
 // folders, new subjects and experiments on the server, the copied address and a failing fetch.
+#include "XnatPluginTesting.h"
 #include "XnatTreeBrowserViewTesting.h"
 
 #include "QorvaPreferencesDialog.h"
@@ -35,17 +36,10 @@ using xnatplugintest::RunBrowser;
 namespace
 {
 
+using xnatplugintest::CountRequests;
+
 const QString Password = XnatTestScope::Password();
 
-int CountRequests(const XnatTestScope & scope, const QString & method, const QString & path)
-{
-  int count = 0;
-  for (const tarvic::testing::XnatLoggedRequest & request : scope.RequestLog())
-  {
-    count += request.method == method && request.path == path ? 1 : 0;
-  }
-  return count;
-}
 
 /** The query of the last request of that method and path. */
 QList<QPair<QString, QString>> QueryOf(const XnatTestScope & scope, const QString & method, const QString & path)

@@ -1,5 +1,6 @@
 #include "XnatTreeBrowserViewTesting.h"
 
+#include "QorvaDataStorageTreeModel.h"
 #include "sylvIWorkbenchPage.h"
 #include "sylvIWorkbenchWindow.h"
 #include "sylvShell.h"
@@ -144,6 +145,18 @@ void RunBrowser(const tarvic::testing::XnatTestScope & scope, const QString & pa
     body(browser, run);
     // The workbench's end disposes of the session while the server is still there.
   });
+}
+
+QTreeView * DataManagerTree(QWidget * window)
+{
+  for (QTreeView * tree : window->findChildren<QTreeView *>())
+  {
+    if (qobject_cast<QorvaDataStorageTreeModel *>(tree->model()))
+    {
+      return tree;
+    }
+  }
+  return nullptr;
 }
 
 } // namespace xnatplugintest

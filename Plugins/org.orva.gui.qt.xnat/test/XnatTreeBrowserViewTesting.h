@@ -64,6 +64,9 @@ struct Browser
 void RunBrowser(const tarvic::testing::XnatTestScope & scope, const QString & password,
                 const std::function<void(Browser &, tarvic::testing::FrameworkRun &)> & body);
 
+/** The data manager's tree in a workbench window; null when the window shows none. */
+QTreeView * DataManagerTree(QWidget * window);
+
 } // namespace xnatplugintest
 
 #endif

@@ -36,16 +36,14 @@ using tarvic::testing::XnatTestScope;
 namespace
 {
 
-const QString R1 = QStringLiteral("/data/archive/projects/P1/subjects/S01/experiments/S01_MR1/resources/segmentation");
+using xnatplugintest::ReadFile;
 
-QByteArray Read(const QString & path)
-{
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+const QString SegmentationResource = QStringLiteral(
+  "/data/archive/projects/P1/subjects/S01/experiments/S01_MR1/resources/segmentation");
+
 
 /** Every file below a folder. */
-QStringList FilesBelow(const QString & folder)
+QStringList FilePathsBelow(const QString & folder)
 {
   QStringList files;
   QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -135,7 +133,7 @@ TEST_F(XnatUploader, AnImageArrivesWithItsBytesAndDigestAndTheTemporaryFileIsGon
   // While the upload runs, the file is private.
   QStringList seen;
   QObject::connect(&session, &zorbXnatSession::progress, [&] {
-    for (const QString & file : FilesBelow(temporary.filePath("XNAT_UPLOADS")))
+    for (const QString & file : FilePathsBelow(temporary.filePath("XNAT_UPLOADS")))
     {
       seen << file + (QFile::permissions(file) == (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser)
                         ? " private"
@@ -146,7 +144,7 @@ TEST_F(XnatUploader, AnImageArrivesWithItsBytesAndDigestAndTheTemporaryFileIsGon
   ASSERT_TRUE(uploader.UploadNode(image, resource));
   EXPECT_TRUE(dialogs.Dialogs().isEmpty()); // silent
   EXPECT_EQ(run.Log().Count("Upload of kidney left.nrrd completed!"), 1);
-  EXPECT_TRUE(FilesBelow(temporary.filePath("XNAT_UPLOADS")).isEmpty());
+  EXPECT_TRUE(FilePathsBelow(temporary.filePath("XNAT_UPLOADS")).isEmpty());
   ASSERT_FALSE(seen.isEmpty()); // the progress of the upload was reported
   for (const QString & file : seen)
   {
@@ -157,11 +155,11 @@ TEST_F(XnatUploader, AnImageArrivesWithItsBytesAndDigestAndTheTemporaryFileIsGon
   const QString reference = temporary.filePath("reference.nrrd");
   orva::IOUtil::Save(image->GetData(), reference.toStdString());
   const QString back = temporary.filePath("back.nrrd");
-  session.download(back, R1 + "/files/kidney%20left.nrrd");
-  EXPECT_EQ(Read(back), Read(reference));
-  const QByteArray md5 = QCryptographicHash::hash(Read(back), QCryptographicHash::Md5).toHex();
+  session.download(back, SegmentationResource + "/files/kidney%20left.nrrd");
+  EXPECT_EQ(ReadFile(back), ReadFile(reference));
+  const QByteArray md5 = QCryptographicHash::hash(ReadFile(back), QCryptographicHash::Md5).toHex();
   bool listed = false;
-  for (const QVariantMap & row : session.httpSync(session.httpGet(R1 + "/files")))
+  for (const QVariantMap & row : session.httpSync(session.httpGet(SegmentationResource + "/files")))
   {
     if (row.value("Name").toString() == "kidney left.nrrd")
     {
@@ -189,12 +187,12 @@ TEST_F(XnatUploader, AFailedUploadIsShownAndLeavesNoTemporaryFile)
   EXPECT_FALSE(uploader.UploadNode(image, resource));
   ASSERT_EQ(dialogs.Dialogs().size(), 1); // silent mode shows failures
   EXPECT_EQ(dialogs.Dialogs()[0].icon, QMessageBox::Critical);
-  EXPECT_TRUE(FilesBelow(temporary.filePath("XNAT_UPLOADS")).isEmpty());
+  EXPECT_TRUE(FilePathsBelow(temporary.filePath("XNAT_UPLOADS")).isEmpty());
 
   scope.SetRules({ QJsonObject{ { "method", "PUT" }, { "status", 500 } } });
   EXPECT_FALSE(uploader.UploadNode(image, resource));
   EXPECT_GE(dialogs.Dialogs().size(), 2);
-  EXPECT_TRUE(FilesBelow(temporary.filePath("XNAT_UPLOADS")).isEmpty());
+  EXPECT_TRUE(FilePathsBelow(temporary.filePath("XNAT_UPLOADS")).isEmpty());
 }
 
 TEST_F(XnatUploader, ASessionThatEndsWhileTheUploadWaitsOrAsksTakesItsObjectsAlongAndNothingMoreIsSent)
@@ -242,7 +240,7 @@ TEST_F(XnatUploader, ASessionThatEndsWhileTheUploadWaitsOrAsksTakesItsObjectsAlo
     EXPECT_FALSE(session.isOpen()) << row.when;
   }
   EXPECT_EQ(run.Log().Count("Upload of kidney left.nrrd cancelled: the XNAT session has ended."), 2);
-  EXPECT_TRUE(FilesBelow(temporary.filePath("XNAT_UPLOADS")).isEmpty());
+  EXPECT_TRUE(FilePathsBelow(temporary.filePath("XNAT_UPLOADS")).isEmpty());
 }
 
 TEST_F(XnatUploader, RefusesNodeNamesThatCannotBeFileNamesAndOtherKindsOfData)
@@ -263,7 +261,7 @@ TEST_F(XnatUploader, RefusesNodeNamesThatCannotBeFileNamesAndOtherKindsOfData)
   EXPECT_FALSE(uploader.UploadNode(grid, resource));
   EXPECT_EQ(dialogs.Dialogs().last().text, "Could not upload file! File-type not supported");
   EXPECT_EQ(Puts(), 0);
-  EXPECT_TRUE(FilesBelow(temporary.path()).filter("XNAT_UPLOADS").isEmpty());
+  EXPECT_TRUE(FilePathsBelow(temporary.path()).filter("XNAT_UPLOADS").isEmpty());
 }
 
 TEST_F(XnatUploader, ProposesTheResourcesNextToWhereTheDirectSourcesCameFrom)
@@ -271,7 +269,7 @@ TEST_F(XnatUploader, ProposesTheResourcesNextToWhereTheDirectSourcesCameFrom)
   auto storage = orva::StandaloneDataStorage::New();
   auto source = orva::DataNode::New();
   source->SetName("downloaded");
-  source->SetProperty("xnat.url", orva::StringProperty::New(R1.toStdString()));
+  source->SetProperty("xnat.url", orva::StringProperty::New(SegmentationResource.toStdString()));
   auto unmarked = orva::DataNode::New();
   unmarked->SetName("unmarked");
   storage->Add(source);
@@ -290,7 +288,7 @@ TEST_F(XnatUploader, ProposesTheResourcesNextToWhereTheDirectSourcesCameFrom)
   EXPECT_TRUE(QorvaXnatUploader::ResourceListings(*storage, grandchild).isEmpty()); // direct sources only
   // A node downloaded itself offers its own resource folder, and its resource first.
   EXPECT_EQ(QorvaXnatUploader::ResourceListings(*storage, source), QStringList({ listing }));
-  EXPECT_EQ(QorvaXnatUploader::Origin(*storage, image), R1);
+  EXPECT_EQ(QorvaXnatUploader::Origin(*storage, image), SegmentationResource);
   EXPECT_EQ(QorvaXnatUploader::Origin(*storage, grandchild), "");
   EXPECT_EQ(QorvaXnatUploader::ProposedResourceNames(session, { listing }), QStringList({ "segmentation" }));
 }
