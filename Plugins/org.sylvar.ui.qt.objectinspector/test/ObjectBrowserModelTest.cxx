@@ -25,6 +25,7 @@ OBJECT_BROWSER_PROBE(ModelProbeShown)
 OBJECT_BROWSER_PROBE(ModelProbeLive)
 OBJECT_BROWSER_PROBE(ModelProbeBrief)
 OBJECT_BROWSER_PROBE(ModelProbeWorker)
+OBJECT_BROWSER_PROBE(ModelProbeUnheld)
 OBJECT_BROWSER_PROBE(ModelProbeTraced)
 OBJECT_BROWSER_PROBE(ModelProbeBreak)
 OBJECT_BROWSER_PROBE(ModelProbeAfterReset)
@@ -157,6 +158,22 @@ TEST(ObjectBrowserModel, ObjectsOfOtherThreadsReachItOnItsThread)
   EXPECT_TRUE(ClassRow(model, "ModelProbeWorker").isValid()); // queued, not yet delivered
   EXPECT_EQ(instance.data().toString(), References(-1));      // gone: never read
   EXPECT_TRUE(WaitForClassRow(model, "ModelProbeWorker", false));
+}
+
+TEST(ObjectBrowserModel, AnObjectOfAnotherThreadWaitsUntilAPointerHoldsIt)
+{
+  sylv::QtObjectTableModel model;
+  ModelProbeUnheld * made = nullptr;
+  std::thread([&made] { made = new ModelProbeUnheld; }).join();
+
+  // Its class is not known yet (it may still be under construction there): it waits.
+  ShowNews(model);
+  EXPECT_FALSE(ClassRow(model, "ModelProbeUnheld").isValid());
+  ModelProbeUnheld::Pointer held(made);
+  ShowNews(model);
+  const QModelIndex probes = ClassRow(model, "ModelProbeUnheld");
+  ASSERT_TRUE(probes.isValid());
+  EXPECT_EQ(ChildTexts(model, model.index(0, 0, probes)), QStringList({ Pointer(held.GetId()) }));
 }
 
 TEST(ObjectBrowserModel, TraceColumnMarksClassesAndInstances)
