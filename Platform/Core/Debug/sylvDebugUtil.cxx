@@ -111,11 +111,12 @@ void LogTraced(const QString & line)
  *  held, so the object is not freed meanwhile. */
 QString ClassNameOf(const Record & record, const Object * object)
 {
-  if (record.className.isEmpty() && record.maker == std::this_thread::get_id())
+  if (!record.className.isEmpty())
   {
-    return object->GetClassName();
+    return record.className;
   }
-  return record.className;
+  // Empty but not null: a null name tells that the object is not registered.
+  return record.maker == std::this_thread::get_id() ? object->GetClassName() : QString(QLatin1String(""));
 }
 
 /** A smart pointer takes the object: reads its class the first time, and marks the object traced by

@@ -307,8 +307,21 @@ public:
 
 } // namespace
 
-TEST(DebugUtil, AnObjectThatAnotherThreadDestroysIsNotPrinted)
+TEST(DebugUtil, ObjectsOfAnotherThreadAreReadOnlyWhenWhole)
 {
+  // Made there and held by no smart pointer yet: it may still be under construction.
+  TracedThing * unheld = nullptr;
+  std::thread([&unheld] { unheld = new TracedThing; }).join();
+  const QString unknown = sylv::DebugUtil::GetClassNameOf(unheld);
+  EXPECT_TRUE(unknown.isEmpty());
+  EXPECT_FALSE(unknown.isNull()); // registered
+  QString unheldText;
+  EXPECT_FALSE(sylv::DebugUtil::PrintObject(unheld, QDebug(&unheldText)));
+  TracedThing::Pointer held(unheld);
+  EXPECT_EQ(sylv::DebugUtil::GetClassNameOf(unheld), "TracedThing");
+  EXPECT_TRUE(sylv::DebugUtil::PrintObject(unheld, QDebug(&unheldText)));
+
+  // Being destroyed there: printing it would read it while that thread frees it.
   std::promise<void> release;
   SlowToDie::Pointer object = SlowToDie::New();
   object->release = release.get_future().share();
@@ -316,8 +329,6 @@ TEST(DebugUtil, AnObjectThatAnotherThreadDestroysIsNotPrinted)
   const sylv::Object * dying = object.GetPointer();
   std::thread dropper([&object] { object = nullptr; });
   ASSERT_EQ(entered.wait_for(std::chrono::seconds(20)), std::future_status::ready);
-
-  // Printing it would read it while the other thread frees it.
   QString text;
   EXPECT_FALSE(sylv::DebugUtil::PrintObject(dying, QDebug(&text)));
   EXPECT_TRUE(text.isEmpty());
