@@ -296,7 +296,7 @@ class SlowToDie : public sylv::Object
 public:
   sylvObjectMacro(SlowToDie) sylvNewMacro(SlowToDie)
 
-  ~SlowToDie() override
+    ~SlowToDie() override
   {
     entered.set_value();
     release.wait();
