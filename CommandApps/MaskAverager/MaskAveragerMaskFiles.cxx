@@ -2,6 +2,7 @@
 
 #include "tolvImageFiles.h"
 #include "tolvOneLine.h"
+#include "tolvPhysicalRange.h"
 #include "tolvWriteThroughTemporary.h"
 
 #include <itkImageFileWriter.h>
@@ -19,6 +20,13 @@ bool ReadObjectMask(const std::string & fileName, unsigned objectValue, typename
                                    reason))
   {
     message = "cannot read the mask " + Quoted(fileName) + ": " + reason;
+    return false;
+  }
+  const std::string problem = tolv::SpacingProblem(mask->GetSpacing());
+  if (!problem.empty())
+  {
+    message = "cannot use the mask " + Quoted(fileName) + ": " + problem;
+    mask = nullptr;
     return false;
   }
   return true;

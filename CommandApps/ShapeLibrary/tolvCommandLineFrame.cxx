@@ -6,6 +6,7 @@
 #include <tclap/CmdLine.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -57,6 +58,41 @@ std::string DefaultShownInHelp(const ParameterDescription & parameter)
     return StreamText(ConvertDefault<double>(parameter));
   }
   return parameter.defaultText;
+}
+
+bool IsNumber(const ParameterDescription & parameter)
+{
+  return !parameter.IsPositional() && (parameter.type == "integer" || parameter.type == "double");
+}
+
+double ConstraintValue(const ParameterDescription & parameter, const std::string & text)
+{
+  std::istringstream in(text);
+  double value = 0;
+  in >> value;
+  if (in.fail() || !in.eof() || !std::isfinite(value))
+  {
+    throw std::runtime_error("constraint of " + parameter.name + " is not a number: " + text);
+  }
+  return value;
+}
+
+/** Constraints come in pairs, on number options, as numbers in order. */
+void CheckConstraints(const ParameterDescription & parameter)
+{
+  if (parameter.minimum.empty() && parameter.maximum.empty())
+  {
+    return;
+  }
+  if (!IsNumber(parameter) || parameter.minimum.empty() || parameter.maximum.empty())
+  {
+    throw std::runtime_error("parameter description gives " + parameter.name +
+                             " constraints that are not a minimum and a maximum of a number option");
+  }
+  if (ConstraintValue(parameter, parameter.minimum) > ConstraintValue(parameter, parameter.maximum))
+  {
+    throw std::runtime_error("constraints of " + parameter.name + " have a minimum above their maximum");
+  }
 }
 
 std::string ParserMessage(const ModuleDescription & module)
@@ -237,6 +273,9 @@ ModuleDescription ParseModuleDescription(const std::string & xml)
           parameter.elements.push_back(childTree.data());
         }
       }
+      parameter.minimum = node.get("constraints.minimum", "");
+      parameter.maximum = node.get("constraints.maximum", "");
+      CheckConstraints(parameter);
       if (parameter.name.empty() || (!parameter.IsPositional() && parameter.longflag.rfind("--", 0) != 0))
       {
         throw std::runtime_error("parameter description has a " + type + " without a name or long flag");
@@ -254,7 +293,25 @@ std::string ParameterHelpText(const ParameterDescription & parameter)
   {
     help += " (value: " + DefaultShownInHelp(parameter) + ")";
   }
+  if (!parameter.minimum.empty())
+  {
+    help += " (range: " + parameter.minimum + " to " + parameter.maximum + ")";
+  }
   return help;
+}
+
+std::string OutOfRange(const ParameterDescription & parameter, double value)
+{
+  if (parameter.minimum.empty() || parameter.maximum.empty())
+  {
+    return {};
+  }
+  if (value >= ConstraintValue(parameter, parameter.minimum) && value <= ConstraintValue(parameter, parameter.maximum))
+  {
+    return {};
+  }
+  const std::string given = parameter.type == "integer" ? std::to_string(static_cast<long long>(value)) : StreamText(value);
+  return parameter.longflag + " must be from " + parameter.minimum + " to " + parameter.maximum + " (it is " + given + ")";
 }
 
 std::vector<std::string> NormalizeArguments(const std::vector<std::string> & arguments,
@@ -431,6 +488,21 @@ bool RunCommandLineFrame(int argc, const char * const * argv, const char * xmlDe
   if (values.echoSwitch)
   {
     Echo(module, values);
+  }
+  for (const auto & parameter : module.parameters)
+  {
+    if (!IsNumber(parameter))
+    {
+      continue;
+    }
+    const double value = parameter.type == "integer" ? static_cast<double>(values.GetInt(parameter.name))
+                                                     : values.GetDouble(parameter.name);
+    const std::string problem = OutOfRange(parameter, value);
+    if (!problem.empty())
+    {
+      std::cerr << "error: " << problem << std::endl;
+      return false;
+    }
   }
   exitStatus = 0;
   return true;

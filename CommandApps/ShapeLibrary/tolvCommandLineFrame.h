@@ -22,6 +22,8 @@ struct ParameterDescription
   bool hasDefault = false;
   std::string defaultText;
   std::vector<std::string> elements; // allowed values of a string-enumeration
+  std::string minimum;               // of an integer or double option: the smallest value allowed, as written
+  std::string maximum;               // and the largest (both from its constraints element; empty: none)
 
   bool IsPositional() const { return index >= 0; }
 };
@@ -39,7 +41,8 @@ struct ModuleDescription
 /** Reads a program's XML parameter description. Throws std::runtime_error when it is malformed. */
 ModuleDescription ParseModuleDescription(const std::string & xml);
 
-/** Help text the parser shows for a parameter: its description, and " (value: default)". */
+/** Help text the parser shows for a parameter: its description, " (value: default)", and
+ *  " (range: minimum to maximum)" for a number option with constraints. */
 std::string ParameterHelpText(const ParameterDescription & parameter);
 
 /** The rewrite of the raw argument list that lets options stand anywhere and keeps the last value
@@ -47,6 +50,11 @@ std::string ParameterHelpText(const ParameterDescription & parameter);
  *  the list handed to the parser: program name, flags in order, then positionals in order. */
 std::vector<std::string> NormalizeArguments(const std::vector<std::string> & arguments,
                                             const std::vector<std::string> & valueFlags);
+
+/** Why a parsed number is outside the constraints of its option ("--iter must be from 1 to 10000
+ *  (it is 0)"); empty when it is inside, or the option has no constraints. A value that is not a
+ *  number is outside every range. */
+std::string OutOfRange(const ParameterDescription & parameter, double value);
 
 /** The parsed values of one run, one per parameter by its XML name, plus the standard ones. */
 class CommandLineValues
@@ -70,7 +78,8 @@ private:
 };
 
 /** The first part of every program's main: prints the XML on request, declares the arguments,
- *  normalises and parses them, and echoes them on --echo. Returns true when the program goes on
+ *  normalises and parses them, echoes them on --echo, and refuses a number outside the
+ *  constraints of its option (one "error: " line on standard error). Returns true when the program goes on
  *  with `values`; otherwise main returns `exitStatus` (0 after --xml, --help or --version,
  *  1 after an argument error). */
 bool RunCommandLineFrame(int argc, const char * const * argv, const char * xmlDescription, CommandLineValues & values,

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <regex>
+#include <stdexcept>
 
 using namespace tarvic::testing;
 
@@ -69,6 +71,17 @@ INSTANTIATE_TEST_SUITE_P(
     FrameCase{ "numeric option last has an empty value", { "in", "out", "lg", "--count" }, 1, "", "PARSE ERROR" },
     FrameCase{ "string option last has an empty value", { "in", "out", "lg", "--name" }, 0, "|3|1||transfer", "" },
     FrameCase{ "value that is not a number", { "--count", "many", "in", "out", "lg" }, 1, "", "PARSE ERROR" },
+    FrameCase{ "number below its constraints",
+               { "--count", "0", "in", "out", "lg" },
+               1,
+               "",
+               "error: --count must be from 1 to 10 (it is 0)\n" },
+    FrameCase{ "number above its constraints",
+               { "--count", "2147483647", "in", "out", "lg" },
+               1,
+               "",
+               "error: --count must be from 1 to 10 (it is 2147483647)\n" },
+    FrameCase{ "numbers at the ends of their constraints", { "--count", "10", "a", "b", "c" }, 0, "RUN a|b|c|10|", "" },
     FrameCase{ "enumeration value outside its list", { "--mode", "merge", "in", "out", "lg" }, 1, "", "merge" },
     FrameCase{ "enumeration value inside its list", { "--mode", "compare", "in", "out", "lg" }, 0, "|compare\n", "" },
     FrameCase{ "process information address is kept as text",
@@ -127,10 +140,32 @@ TEST(CommandLineFrameHelp, ShowsDescriptionsWithTheirDefaults)
   TemporaryFolder folder("frame");
   const ProgramRun run = RunProgram(BuiltProgram("FrameTestProgram"), { "--help" }, folder.Path());
   for (const char * text :
-       { "Number of things (value: 3)", "Weight of the thing (value: 1)", "Log File. (value: \"log.txt\")",
+       { "Number of things (value: 3) (range: 1 to 10)", "Weight of the thing (value: 1)", "Log File. (value: \"log.txt\")",
          "Author(s): Shape toolkit developers", "Echo the command line arguments (value: 0)" })
   {
     EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
+  }
+}
+
+TEST(CommandLineFrameConstraints, OnlyAMinimumAndAMaximumOfANumberOption)
+{
+  const auto describe = [](const std::string & type, const std::string & constraints) {
+    return "<executable><parameters><" + type + "><name>_X</name><longflag>--x</longflag><constraints>" + constraints +
+           "</constraints></" + type + "></parameters></executable>";
+  };
+  const tolv::ModuleDescription module = tolv::ParseModuleDescription(
+    describe("double", "<minimum>0.001</minimum><maximum>1e3</maximum>"));
+  const tolv::ParameterDescription & x = module.parameters.at(0);
+  EXPECT_EQ(tolv::OutOfRange(x, 0.001), "");
+  EXPECT_EQ(tolv::OutOfRange(x, 1000), "");
+  EXPECT_EQ(tolv::OutOfRange(x, 0.0009), "--x must be from 0.001 to 1e3 (it is 0.0009)");
+  EXPECT_EQ(tolv::OutOfRange(x, std::numeric_limits<double>::quiet_NaN()), "--x must be from 0.001 to 1e3 (it is nan)");
+  for (const auto & malformed :
+       { describe("string", "<minimum>0</minimum><maximum>1</maximum>"), describe("integer", "<minimum>0</minimum>"),
+         describe("integer", "<minimum>5</minimum><maximum>1</maximum>"),
+         describe("double", "<minimum>small</minimum><maximum>1</maximum>") })
+  {
+    EXPECT_THROW(tolv::ParseModuleDescription(malformed), std::runtime_error) << malformed;
   }
 }
 

@@ -32,6 +32,10 @@ const char XMLModuleDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
       <label>Count</label>
       <description>Number of things</description>
       <longflag>--count</longflag>
+      <constraints>
+        <minimum>1</minimum>
+        <maximum>10</maximum>
+      </constraints>
     </integer>
     <string>
       <name>_Log</name>
