@@ -7,7 +7,6 @@
 #include "tarvicImageOnGrid.h"
 
 #include <itkImageFileWriter.h>
-#include <vtkCellArray.h>
 #include <vtkPolyData.h>
 
 #include <gtest/gtest.h>
@@ -145,14 +144,7 @@ TEST(ShapeFitterTemplates, OneWoundInwardIsTurnedOutwardAndFitsAsTheOther)
   TemporaryFolder folder("shapefitter-inward");
   WriteSmallCase(folder.Path());
   auto inward = tarvic::testing::ReadMesh(folder / "template.stl");
-  auto turned = vtkSmartPointer<vtkCellArray>::New();
-  for (vtkIdType c = 0; c < inward->GetNumberOfCells(); ++c)
-  {
-    const vtkIdType ids[3] = { inward->GetCell(c)->GetPointId(0), inward->GetCell(c)->GetPointId(2),
-                               inward->GetCell(c)->GetPointId(1) };
-    turned->InsertNextCell(3, ids);
-  }
-  inward->SetPolys(turned);
+  tarvic::testing::TurnTriangles(inward);
   tarvic::testing::WriteMesh(inward, folder / "inward.vtk");
   ASSERT_LT(SignedVolume(inward), 0.0);
 
@@ -181,14 +173,7 @@ void WriteMovedCase(const fs::path & folder, double offset, bool inward)
   auto sphere = tarvic::testing::MakeIcosphere(2, 5.0, { c[0] + 1.0, c[1] - 0.5, c[2] + 0.5 });
   if (inward)
   {
-    auto turned = vtkSmartPointer<vtkCellArray>::New();
-    for (vtkIdType k = 0; k < sphere->GetNumberOfCells(); ++k)
-    {
-      const vtkIdType ids[3] = { sphere->GetCell(k)->GetPointId(0), sphere->GetCell(k)->GetPointId(2),
-                                 sphere->GetCell(k)->GetPointId(1) };
-      turned->InsertNextCell(3, ids);
-    }
-    sphere->SetPolys(turned);
+    tarvic::testing::TurnTriangles(sphere);
   }
   tarvic::testing::WriteMesh(sphere, folder / "template.stl");
   fs::create_directories(folder / "out");

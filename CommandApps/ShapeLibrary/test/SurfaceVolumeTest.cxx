@@ -5,7 +5,6 @@
 #include "tolvMeshConversion.h"
 #include "tolvSurfaceVolume.h"
 
-#include <vtkCellArray.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 
@@ -25,14 +24,7 @@ tolv::MeshType::Pointer Sphere(double offset, bool inward, double squash = 1.0)
   vtkSmartPointer<vtkPolyData> sphere = tarvic::testing::MakeIcosphere(3, 5.0);
   if (inward)
   {
-    auto turned = vtkSmartPointer<vtkCellArray>::New();
-    for (vtkIdType c = 0; c < sphere->GetNumberOfCells(); ++c)
-    {
-      const vtkIdType ids[3] = { sphere->GetCell(c)->GetPointId(0), sphere->GetCell(c)->GetPointId(2),
-                                 sphere->GetCell(c)->GetPointId(1) };
-      turned->InsertNextCell(3, ids);
-    }
-    sphere->SetPolys(turned);
+    tarvic::testing::TurnTriangles(sphere);
   }
   tolv::MeshType::Pointer mesh = tolv::PolyDataToMesh(sphere);
   for (auto it = mesh->GetPoints()->Begin(); it != mesh->GetPoints()->End(); ++it)
