@@ -1,13 +1,18 @@
 // ShapeFitter's command line: the XML description, the help texts, the echo and the argument
 // errors that end a run before any file is read.
+#include "ShapeFitterRun.h"
 #include "ShapeFitterTestFiles.h"
+
+#include "tolvCommandLineFrame.h"
 
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 #include <sstream>
+#include <utility>
 
 using namespace shapefittertest;
 
@@ -172,42 +177,92 @@ TEST(ShapeFitterCommandLine, OptionsOutsideTheirRangesAreRefusedWithTheOptionAnd
 {
   TemporaryFolder folder("shapefitter-ranges");
   WriteSmallCase(folder.Path());
+  // The range of each option is its constraint in the description, which the frame holds it to.
+  const tolv::ModuleDescription module = tolv::ParseModuleDescription(RunShapeFitter(folder.Path(), { "--xml" }).out);
+  const auto option = [&module](const std::string & flag) {
+    for (const auto & parameter : module.parameters)
+    {
+      if (parameter.longflag == flag)
+      {
+        return parameter;
+      }
+    }
+    ADD_FAILURE() << "no option " << flag;
+    return tolv::ParameterDescription();
+  };
   const struct
   {
-    std::vector<std::string> options;
+    const char * flag;
+    double value;
     std::string says;
-  } cases[] = {
+  } single[] = {
     // Values that would run for days, or turn the fit off, or overflow the solve.
-    { { "--sample", "1e-9" }, "--sample must be from 0.0001 to 100 (it is 1e-09)" },
-    { { "--sample", "0" }, "--sample must be from 0.0001 to 100 (it is 0)" },
-    { { "--iter", "2147483647" }, "--iter must be from 1 to 10000 (it is 2147483647)" },
-    { { "--iter", "0" }, "--iter must be from 1 to 10000 (it is 0)" },
-    { { "--range", "0" }, "--range must be from 0.001 to 1000 (it is 0)" },
-    { { "--range", "-1" }, "--range must be from 0.001 to 1000 (it is -1)" },
-    { { "--edge", "0" }, "--edge must be from 0.001 to 1 (it is 0)" },
-    { { "--edge", "1e30" }, "--edge must be from 0.001 to 1 (it is 1e+30)" },
-    { { "--maxRing", "100000" }, "--maxRing must be from 1 to 10 (it is 100000)" },
-    { { "--minRing", "0" }, "--minRing must be from 1 to 10 (it is 0)" },
-    { { "--minAlpha", "0" }, "--minAlpha must be from 0.001 to 1000 (it is 0)" },
-    { { "--maxAlpha", "1e9" }, "--maxAlpha must be from 0.001 to 1000 (it is 1e+09)" },
-    { { "--thresholdAlpha", "0" }, "--thresholdAlpha must be from 0.000001 to 1 (it is 0)" },
-    { { "--gamma", "-1" }, "--gamma must be from 0 to 100 (it is -1)" },
-    { { "--weightType", "8" }, "--weightType must be from 0 to 7 (it is 8)" },
-    { { "--density", "65536" }, "--density must be from 0 to 65535 (it is 65536)" },
-    { { "--direction", "-1" }, "--direction must be from 0 to 2 (it is -1)" },
-    { { "--init", "99" }, "--init must be from 0 to 3 (it is 99)" },
-    // Ranges that one option sets another.
-    { { "--minRing", "4" }, "--maxRing must be at least --minRing (4) (it is 3)" },
-    { { "--sample", "20" }, "--sample must be at most --range (10) (it is 20)" },
-    { { "--sample", "0.0005" }, "--sample must be at least --range / 10000 (0.001) (it is 0.0005)" },
-    { { "--range", "1000", "--sample", "0.05" }, "--sample must be at least --range / 10000 (0.1) (it is 0.05)" },
+    { "--sample", 1e-9, "--sample must be from 0.0001 to 100 (it is 1e-09)" },
+    { "--sample", 0, "--sample must be from 0.0001 to 100 (it is 0)" },
+    { "--iter", 2147483647, "--iter must be from 1 to 10000 (it is 2147483647)" },
+    { "--iter", 0, "--iter must be from 1 to 10000 (it is 0)" },
+    { "--range", 0, "--range must be from 0.001 to 1000 (it is 0)" },
+    { "--range", -1, "--range must be from 0.001 to 1000 (it is -1)" },
+    { "--edge", 0, "--edge must be from 0.001 to 1 (it is 0)" },
+    { "--edge", 1e30, "--edge must be from 0.001 to 1 (it is 1e+30)" },
+    { "--maxRing", 100000, "--maxRing must be from 1 to 10 (it is 100000)" },
+    { "--minRing", 0, "--minRing must be from 1 to 10 (it is 0)" },
+    { "--minAlpha", 0, "--minAlpha must be from 0.001 to 1000 (it is 0)" },
+    { "--maxAlpha", 1e9, "--maxAlpha must be from 0.001 to 1000 (it is 1e+09)" },
+    { "--thresholdAlpha", 0, "--thresholdAlpha must be from 0.000001 to 1 (it is 0)" },
+    { "--gamma", -1, "--gamma must be from 0 to 100 (it is -1)" },
+    { "--weightType", 8, "--weightType must be from 0 to 7 (it is 8)" },
+    { "--density", 65536, "--density must be from 0 to 65535 (it is 65536)" },
+    { "--direction", -1, "--direction must be from 0 to 2 (it is -1)" },
+    { "--init", 99, "--init must be from 0 to 3 (it is 99)" },
+    // The defaults and the ends of the ranges pass.
+    { "--sample", 0.1, "" },
+    { "--iter", 10000, "" },
+    { "--edge", 1, "" },
+    { "--density", 0, "" },
   };
-  for (const auto & c : cases)
+  for (const auto & c : single)
   {
-    const ProgramRun run = RunShapeFitter(folder.Path(), SmallCaseArguments(c.options));
-    EXPECT_EQ(run.exitStatus, 1) << c.says;
-    EXPECT_EQ(run.err, "error: " + c.says + "\n");
-    EXPECT_TRUE(run.filesWritten.empty()) << c.says;
+    EXPECT_EQ(tolv::OutOfRange(option(c.flag), c.value), c.says) << c.flag << " " << c.value;
+  }
+
+  // The ranges that one option sets another.
+  const struct
+  {
+    std::function<void(shapefitter::RunArguments &)> set;
+    std::string says;
+  } related[] = {
+    { [](auto & a) { a.minRing = 4; }, "--maxRing must be at least --minRing (4) (it is 3)" },
+    { [](auto & a) { a.sample = 20; }, "--sample must be at most --range (10) (it is 20)" },
+    { [](auto & a) { a.sample = 0.0005; }, "--sample must be at least --range / 10000 (0.001) (it is 0.0005)" },
+    { [](auto & a) {
+       a.range = 1000;
+       a.sample = 0.05;
+     },
+      "--sample must be at least --range / 10000 (0.1) (it is 0.05)" },
+  };
+  for (const auto & c : related)
+  {
+    shapefitter::RunArguments arguments;
+    arguments.inputFile = "mask.nii.gz";
+    arguments.templateFile = "template.stl";
+    arguments.prefix = "out/fit";
+    std::string message;
+    ASSERT_TRUE(shapefitter::CheckArguments(arguments, message)) << message;
+    c.set(arguments);
+    EXPECT_FALSE(shapefitter::CheckArguments(arguments, message)) << c.says;
+    EXPECT_EQ(message, c.says);
+  }
+
+  // One of each kind through the program: an error line, before any file is read or written.
+  for (const auto & [options, says] :
+       { std::pair<std::vector<std::string>, std::string>{ { "--iter", "2147483647" }, single[2].says },
+         { { "--sample", "20" }, related[1].says } })
+  {
+    const ProgramRun run = RunShapeFitter(folder.Path(), SmallCaseArguments(options));
+    EXPECT_EQ(run.exitStatus, 1) << says;
+    EXPECT_EQ(run.err, "error: " + says + "\n");
+    EXPECT_TRUE(run.filesWritten.empty()) << says;
   }
 }
 
