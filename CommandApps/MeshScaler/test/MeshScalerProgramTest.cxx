@@ -463,8 +463,8 @@ TEST(MeshScaler, XmlDescriptionAndEcho)
   const ProgramRun help = RunMeshScaler(folder.Path(), { "--help" });
   // The parser wraps its help lines: compared with every run of white space as one blank.
   const std::string helpText = std::regex_replace(help.out, std::regex(R"(\s+)"), " ");
-  for (const char * text : { "Iteration for generalized Procrustes analysis (range: 0 to 1000) (value: 100)",
-                             "1 also for every model in every iteration (range: 0 to 1) (value: 0)" })
+  for (const char * text : { "Iteration for generalized Procrustes analysis (value: 100) (range: 0 to 1000)",
+                             "1 also for every model in every iteration (value: 0) (range: 0 to 1)" })
   {
     EXPECT_NE(helpText.find(text), std::string::npos) << text << "\n" << help.out;
   }
