@@ -1,9 +1,9 @@
 #include "ShapeFitterOutputNames.h"
 #include "ShapeFitterRun.h"
 
+#include "tolvNumberText.h"
 #include "tolvOutputGuard.h"
 
-#include <sstream>
 #include <vector>
 
 namespace shapefitter
@@ -11,20 +11,10 @@ namespace shapefitter
 namespace
 {
 
-template <typename T>
-std::string Refusal(const std::string & option, const std::string & allowed, T value)
+/** A value refused as the frame refuses one outside its range, named exactly (NumberText). */
+std::string Refusal(const std::string & option, const std::string & allowed, double value)
 {
-  std::ostringstream message;
-  message << option << " must be " << allowed << " (it is " << value << ")";
-  return message.str();
-}
-
-template <typename T>
-std::string Text(T value)
-{
-  std::ostringstream text;
-  text << value;
-  return text.str();
+  return option + " must be " + allowed + " (it is " + tolv::NumberText(value) + ")";
 }
 
 } // namespace
@@ -40,14 +30,14 @@ bool CheckArguments(const RunArguments & arguments, std::string & message)
   }
   if (!(arguments.sample <= arguments.range))
   {
-    message = Refusal("--sample", "at most --range (" + Text(arguments.range) + ")", arguments.sample);
+    message = Refusal("--sample", "at most --range (" + tolv::NumberText(arguments.range) + ")", arguments.sample);
     return false;
   }
   if (!(arguments.sample * LargestSamplesPerSearch >= arguments.range))
   {
     message = Refusal("--sample",
-                      "at least --range / " + Text(LargestSamplesPerSearch) + " (" +
-                        Text(arguments.range / LargestSamplesPerSearch) + ")",
+                      "at least --range / " + tolv::NumberText(LargestSamplesPerSearch) + " (" +
+                        tolv::NumberText(arguments.range / LargestSamplesPerSearch) + ")",
                       arguments.sample);
     return false;
   }

@@ -9,6 +9,7 @@
 #include "tolvCMSGNode.h"
 #include "tolvCreatedOutputs.h"
 #include "tolvInitLogger.h"
+#include "tolvNumberText.h"
 #include "tolvOneLine.h"
 
 #include <vtkPolyData.h>
@@ -78,7 +79,7 @@ std::string GridProblem(const MaskImageType * mask, const RunArguments & argumen
   {
     std::ostringstream text;
     text << "--sample must be at least " << SmallestSampleInVoxels << " of the smallest voxel spacing of the mask "
-         << Quoted(arguments.inputFile) << " (" << smallest << " mm) (it is " << arguments.sample << ")";
+         << Quoted(arguments.inputFile) << " (" << smallest << " mm) (it is " << tolv::NumberText(arguments.sample) << ")";
     return text.str();
   }
   return {};

@@ -234,6 +234,8 @@ TEST(ShapeFitterCommandLine, OptionsOutsideTheirRangesAreRefusedWithTheOptionAnd
   } related[] = {
     { [](auto & a) { a.minRing = 4; }, "--maxRing must be at least --minRing (4) (it is 3)" },
     { [](auto & a) { a.sample = 20; }, "--sample must be at most --range (10) (it is 20)" },
+    // Named in full, so that a value refused just beyond its bound does not read as the bound.
+    { [](auto & a) { a.sample = 10.0000001; }, "--sample must be at most --range (10) (it is 10.0000001)" },
     { [](auto & a) { a.sample = 0.0005; }, "--sample must be at least --range / 10000 (0.001) (it is 0.0005)" },
     { [](auto & a) {
        a.range = 1000;
