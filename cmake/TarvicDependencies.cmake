@@ -1,6 +1,15 @@
 # Third-party packages, all from Debian. Each is wrapped in a small target so that only the code
 # that needs a heavy toolkit sees its include paths.
 
+# Qt 5 for the workbench and its platform layer.
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Test)
+# QtKeychain: the credential store on the desktop's Secret Service (target qt5keychain).
+find_package(Qt5Keychain REQUIRED)
+find_package(Threads REQUIRED)
+if(TARVIC_FRAMEWORK_ONLY)
+  return() # the application framework needs nothing more
+endif()
+
 # ITK: the IO factory registration headers are generated in a directory of their own, so the
 # directory-wide settings of ITK's use file do not reach the rest of the tree.
 add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/ITKTarget ${CMAKE_BINARY_DIR}/cmake/ITKTarget)
@@ -28,15 +37,9 @@ target_link_libraries(Tarvic_CHOLMOD INTERFACE ${CHOLMOD_LIBRARY})
 
 # Poco's Foundation: threads, mutexes, time stamps and exceptions of the job framework.
 find_package(Poco REQUIRED COMPONENTS Foundation)
-find_package(Threads REQUIRED)
 
 # zlib: the inflation of zip archives from XNAT servers (target ZLIB::ZLIB).
 find_package(ZLIB REQUIRED)
-
-# Qt 5 for the workbench and its platform layer.
-find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Test)
-# QtKeychain: the credential store on the desktop's Secret Service (target qt5keychain).
-find_package(Qt5Keychain REQUIRED)
 
 # Qwt (Qt 5 build): plots in the workbench's views (target Tarvic_Qwt).
 find_path(QWT_INCLUDE_DIR qwt_plot.h PATH_SUFFIXES qwt REQUIRED)

@@ -31,9 +31,9 @@ bool ParseScale(const std::string & field, double & scale);
 /** Reads a model list: one model per line, "path,scale", further fields ignored; empty and blank
  *  lines are skipped. Every line read is printed to `out` (a list that ends with a line end prints
  *  one more, empty line). Returns false with a one-line `error` naming the line when the list
- *  cannot be read, a line holds a control character, a line has no scale field, a scale is not a positive number, a scale
- * reads as a number written with a decimal comma ("1,5": the comma ends the field), or two entries have the same ID (they
- * would write the same Aligned files). */
+ *  cannot be read, a line holds a control character, a line has no scale field, a scale is not a
+ *  positive number, a scale reads as a number written with a decimal comma ("1,5": the comma ends
+ *  the field), or two entries have the same ID (they would write the same Aligned files). */
 bool ReadModelList(const std::string & listPath, ModelList & list, std::ostream & out, std::string & error);
 
 } // namespace meshscaler

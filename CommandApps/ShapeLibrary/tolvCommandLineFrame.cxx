@@ -313,6 +313,10 @@ std::string ParameterHelpText(const ParameterDescription & parameter)
                                                                     : parameter.minimum + " to " + parameter.maximum) +
             ")";
   }
+  if (!parameter.helpNote.empty())
+  {
+    help += " (" + parameter.helpNote + ")";
+  }
   return help;
 }
 
@@ -423,7 +427,7 @@ double CommandLineValues::GetDouble(const std::string & name) const
 }
 
 bool RunCommandLineFrame(int argc, const char * const * argv, const char * xmlDescription, CommandLineValues & values,
-                         int & exitStatus)
+                         int & exitStatus, const HelpNotes & helpNotes)
 {
   if (argc > 1 && std::strcmp(argv[1], "--xml") == 0)
   {
@@ -434,7 +438,17 @@ bool RunCommandLineFrame(int argc, const char * const * argv, const char * xmlDe
   }
 
   exitStatus = 1;
-  const ModuleDescription module = ParseModuleDescription(xmlDescription);
+  ModuleDescription module = ParseModuleDescription(xmlDescription);
+  for (const auto & [name, note] : helpNotes)
+  {
+    const auto parameter = std::find_if(module.parameters.begin(), module.parameters.end(),
+                                        [&name = name](const ParameterDescription & p) { return p.name == name; });
+    if (parameter == module.parameters.end())
+    {
+      throw std::logic_error("help note for " + name + ", which the parameter description does not have");
+    }
+    parameter->helpNote = note;
+  }
   try
   {
     TCLAP::CmdLine cmd(ParserMessage(module), ' ', "Unspecified", true);

@@ -24,6 +24,7 @@ struct ParameterDescription
   std::vector<std::string> elements; // allowed values of a string-enumeration
   std::string minimum;               // of an integer or double option: the smallest and the largest
   std::string maximum;               // value allowed, as its <constraints> write them; empty: no such bound
+  std::string helpNote;              // the program's own words after the help text (RunCommandLineFrame)
 
   bool IsPositional() const { return index >= 0; }
   bool HasRange() const { return !minimum.empty() || !maximum.empty(); }
@@ -45,7 +46,9 @@ struct ModuleDescription
 ModuleDescription ParseModuleDescription(const std::string & xml);
 
 /** Help text the parser shows for a parameter: its description, " (value: default)" where it has
- *  a default, and its range where it has one (" (range: 1 to 10000)", " (range: at least 1)"). */
+ *  a default, then its range where it has one (" (range: 1 to 10000)", " (range: at least 1)") and
+ *  the program's note where it gives one (" (STL, OBJ or VTK)"). What the description and its value
+ *  say stands first, as written. */
 std::string ParameterHelpText(const ParameterDescription & parameter);
 
 /** The rewrite of the raw argument list that lets options stand anywhere and keeps the last value
@@ -80,14 +83,19 @@ private:
   std::map<std::string, Value> m_Values;
 };
 
-/** The first part of every program's main: prints the XML on request, declares the arguments,
- *  normalises and parses them, and echoes them on --echo. A numeric option whose value lies outside
- *  the range its <constraints> give (<minimum>, <maximum>, each included) is an argument error,
- *  reported after the echo as "error: " and its OutOfRange text. Returns true when the program goes
- *  on with `values`; otherwise main returns `exitStatus` (0 after --xml, --help or --version, 1
- *  after an argument error). */
+/** Words a program adds to the help of its parameters, by parameter name (such as "_MeshType"),
+ *  where the XML description cannot say them: shown in parentheses after the help text. */
+using HelpNotes = std::map<std::string, std::string>;
+
+/** The first part of every program's main: prints the XML on request, declares the arguments
+ *  (with `helpNotes` added to their help; a note for a parameter the description does not have
+ *  throws std::logic_error), normalises and parses them, and echoes them on --echo. A numeric
+ *  option whose value lies outside the range its <constraints> give (<minimum>, <maximum>, each
+ *  included) is an argument error, reported after the echo as "error: " and its OutOfRange text.
+ *  Returns true when the program goes on with `values`; otherwise main returns `exitStatus` (0
+ *  after --xml, --help or --version, 1 after an argument error). */
 bool RunCommandLineFrame(int argc, const char * const * argv, const char * xmlDescription, CommandLineValues & values,
-                         int & exitStatus);
+                         int & exitStatus, const HelpNotes & helpNotes = {});
 
 } // namespace tolv
 

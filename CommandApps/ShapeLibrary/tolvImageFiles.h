@@ -25,8 +25,8 @@ enum class ImageGridNeed
  *  or of every other format ITK reads, loaded then: tolvImageFormats.h), what its header
  *  promises can lie in the file (tarvic::CheckImageHeader, before anything is allocated), its
  *  information is read, its geometry is finite, it holds one value per voxel, it has voxels of a
- *  size a scan can have (tolvImageGeometry.h) and its grid is what `need` asks. Returns the image IO with its information
- * read, or null with `reason` (without the file name). */
+ *  size a scan can have (tolvImageGeometry.h) and its grid is what `need` asks. Returns the image
+ *  IO with its information read, or null with `reason` (without the file name). */
 itk::ImageIOBase::Pointer OpenImageFile(const std::string & fileName, ImageGridNeed need, std::string & reason);
 
 /** Runs `read`, which reads the voxels of the file that `io` was opened on, while the file's

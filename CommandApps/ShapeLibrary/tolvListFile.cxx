@@ -49,7 +49,9 @@ bool ReadListFileLines(const std::string & path, std::vector<std::string> & line
     {
       line.pop_back();
     }
-    const std::size_t control = FindControlCharacter(line);
+    // A line of blanks alone (spaces, tabs) holds no entry: the readers skip it as blank.
+    const bool blank = line.find_first_not_of(" \t") == std::string::npos;
+    const std::size_t control = blank ? std::string::npos : FindControlCharacter(line);
     if (control != std::string::npos)
     {
       // Quoted writes the character as an escape: "\x00", "\t".

@@ -13,7 +13,8 @@ namespace tolv
  *  byte-order mark at the start of the file (as editors on Windows write one) is passed over.
  *  Returns false when the file cannot be opened (`problem` empty) or a line holds a control
  *  character, which no path or name in a list can carry (`problem` names the line and the
- *  character, as in "line 3 holds the control character \x00, which no list entry may hold"). */
+ *  character, as in "line 3 holds the control character \x00, which no list entry may hold"); a
+ *  line of spaces and tabs alone is a blank line, which the readers skip, and is not refused. */
 bool ReadListFileLines(const std::string & path, std::vector<std::string> & lines, std::string & problem);
 
 /** The comma-separated fields of one list line, empty fields included. */

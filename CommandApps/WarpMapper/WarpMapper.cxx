@@ -56,7 +56,7 @@ const char XMLModuleDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
       <name>_MeshType</name>
       <default>"STL"</default>
       <label>Mesh File Type</label>
-      <description>Type of mesh file (STL or OBJ); VTK too, each in any letter case</description>
+      <description>Type of mesh file (STL or OBJ)</description>
       <longflag>--meshType</longflag>
     </string>
   </parameters>
@@ -67,7 +67,9 @@ int main(int argc, char * argv[])
 {
   tolv::CommandLineValues values;
   int status = 1;
-  if (!tolv::RunCommandLineFrame(argc, argv, XMLModuleDescription, values, status))
+  // The description keeps its words; what --meshType takes besides them is said after them.
+  if (!tolv::RunCommandLineFrame(argc, argv, XMLModuleDescription, values, status,
+                                 { { "_MeshType", warpmapper::MeshTypeValues } }))
   {
     return status;
   }

@@ -9,7 +9,7 @@ namespace warpmapper
 /** No mesh kind could be chosen. */
 constexpr int NoMeshKind = -1;
 
-/** The values --meshType takes, as the refusal of any other value names them. */
+/** The values --meshType takes, as its help and the refusal of any other value name them. */
 constexpr char MeshTypeValues[] = "STL, OBJ or VTK, in any letter case";
 
 /** How models are read whose file names do not say, from --meshType: 0 (STL) for "STL", 1 (OBJ)

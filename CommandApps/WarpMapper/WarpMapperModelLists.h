@@ -33,8 +33,9 @@ struct ModelLists
  *  per line): the n-th model of one is the n-th of the other, empty and blank lines counting in
  *  neither (so that a blank line in one list never pairs a model with its neighbour's file). Lines
  *  end in LF or CR LF. Returns false, with `reason` naming the file and line, when a list cannot be
- *  read or holds a control character in a line, the lists name different numbers of models, a line lacks its fields, an
- * aligned path is not named "Aligned_<name>.stl", ".obj" or ".vtk", or the list names no model at all. */
+ *  read or holds a control character in a line, the lists name different numbers of models, a
+ *  line lacks its fields, an aligned path is not named "Aligned_<name>.stl", ".obj" or ".vtk", or
+ *  the list names no model at all. */
 bool ReadModelLists(const std::string & alignedListPath, const std::string & fileListPath, ModelLists & lists,
                     std::string & reason);
 

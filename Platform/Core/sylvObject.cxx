@@ -45,7 +45,14 @@ void WeakAnchor::Detach()
   Release();
 }
 
+#ifdef SYLVAR_DEBUG_SMARTPOINTER
+Object::Object()
+  : m_TraceId(DebugUtil::RegisterObject(this))
+{
+}
+#else
 Object::Object() = default;
+#endif
 
 Object::Object(const Object &)
   : Object()
@@ -59,6 +66,9 @@ Object & Object::operator=(const Object &)
 
 Object::~Object()
 {
+#ifdef SYLVAR_DEBUG_SMARTPOINTER
+  DebugUtil::UnregisterObject(this);
+#endif
   NotifyDestroyed();
   if (WeakAnchor * anchor = m_Anchor.load())
   {
@@ -161,7 +171,12 @@ WeakAnchor * Object::GetWeakAnchor() const
 void Object::PrintSelf(QDebug dbg, Indent indent) const
 {
   QDebugStateSaver saver(dbg);
+#ifdef SYLVAR_DEBUG_SMARTPOINTER
+  dbg.nospace() << indent << "Reference count: " << GetReferenceCount() - DebugUtil::PrintingReferences(this) << "\n";
+  dbg.nospace() << indent << "Trace id: " << m_TraceId << "\n";
+#else
   dbg.nospace() << indent << "Reference count: " << GetReferenceCount() << "\n";
+#endif
 }
 
 void Object::PrintHeader(QDebug dbg, Indent indent) const

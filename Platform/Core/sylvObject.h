@@ -102,6 +102,16 @@ private:
   mutable std::atomic<WeakAnchor *> m_Anchor{ nullptr };
   mutable Message<> m_DestroyMessage;
   mutable std::atomic<bool> m_DestroyNotified{ false };
+#ifdef SYLVAR_DEBUG_SMARTPOINTER
+  unsigned int m_TraceId = 0;
+
+public:
+  /** The object's id in the tracing registry (sylv::DebugUtil), given in creation order. */
+  unsigned int GetTraceId() const
+  {
+    return m_TraceId;
+  }
+#endif
 };
 
 QDebug operator<<(QDebug dbg, const Object & object);

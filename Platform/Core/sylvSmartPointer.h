@@ -5,12 +5,18 @@
 #include <functional>
 #include <utility>
 
+#ifdef SYLVAR_DEBUG_SMARTPOINTER
+#include "sylvDebugUtil.h"
+#endif
+
 namespace sylv
 {
 
 /** An intrusive counted pointer to a sylv::Object (or a subclass): copying registers with the
  *  object, releasing unregisters, and the object deletes itself when the last pointer lets go.
- *  `T` may be const. */
+ *  `T` may be const. In a build with object tracing (SYLVAR_DEBUG_SMARTPOINTER) every pointer
+ *  that holds an object has an id of the tracing registry (sylv::DebugUtil), kept while it holds
+ *  that object; in any other build the pointer is the bare object pointer. */
 template <class T>
 class SmartPointer
 {
@@ -36,6 +42,7 @@ public:
     : m_Pointer(other.m_Pointer)
   {
     other.m_Pointer = nullptr;
+    MoveId(other);
   }
 
   template <class U, typename = std::enable_if_t<std::is_convertible<U *, T *>::value>>
@@ -65,7 +72,11 @@ public:
     return *this;
   }
 
-  void Swap(SmartPointer & other) noexcept { std::swap(m_Pointer, other.m_Pointer); }
+  void Swap(SmartPointer & other) noexcept
+  {
+    std::swap(m_Pointer, other.m_Pointer);
+    SwapId(other);
+  }
 
   T * GetPointer() const { return m_Pointer; }
   T * operator->() const { return m_Pointer; }
@@ -103,6 +114,7 @@ private:
     if (m_Pointer)
     {
       m_Pointer->Register();
+      RegisterId();
     }
   }
 
@@ -112,11 +124,47 @@ private:
     {
       T * object = m_Pointer;
       m_Pointer = nullptr;
+      UnregisterId(object); // while the object still lives
       object->UnRegister();
     }
   }
 
   T * m_Pointer = nullptr;
+
+  // The tracing registry's id, in a build with object tracing; nothing in any other.
+#ifdef SYLVAR_DEBUG_SMARTPOINTER
+public:
+  /** The id of this pointer in the tracing registry; 0 while it holds nothing. */
+  unsigned int GetId() const
+  {
+    return m_Id;
+  }
+
+private:
+  void MoveId(SmartPointer & other)
+  {
+    m_Id = std::exchange(other.m_Id, 0);
+  }
+  void SwapId(SmartPointer & other)
+  {
+    std::swap(m_Id, other.m_Id);
+  }
+  void RegisterId()
+  {
+    m_Id = DebugUtil::RegisterSmartPointer(m_Pointer);
+  }
+  void UnregisterId(T * object)
+  {
+    DebugUtil::UnregisterSmartPointer(std::exchange(m_Id, 0), object);
+  }
+
+  unsigned int m_Id = 0;
+#else
+  void MoveId(SmartPointer &) {}
+  void SwapId(SmartPointer &) {}
+  void RegisterId() {}
+  void UnregisterId(T *) {}
+#endif
 };
 
 } // namespace sylv

@@ -67,13 +67,13 @@ TEST(ReadModelList, SkipsEmptyLinesAndEchoesEveryLine)
 {
   TemporaryFolder folder("modellist");
   const auto list = folder / "modellist.txt";
-  // CR LF and LF line ends, an empty and a blank line, and a third field.
-  WriteText(list, "a/S01.stl,1.0\r\n\n  \nb/S02.vtk,0.5,ignored\r\nc/S03.obj, 2\n");
+  // CR LF and LF line ends, an empty and a blank line (of a tab too), and a third field.
+  WriteText(list, "a/S01.stl,1.0\r\n\n \t \nb/S02.vtk,0.5,ignored\r\nc/S03.obj, 2\n");
   ModelList models;
   std::ostringstream out;
   std::string error;
   ASSERT_TRUE(ReadModelList(list.string(), models, out, error)) << error;
-  EXPECT_EQ(out.str(), "a/S01.stl,1.0\n\n  \nb/S02.vtk,0.5,ignored\nc/S03.obj, 2\n\n");
+  EXPECT_EQ(out.str(), "a/S01.stl,1.0\n\n \t \nb/S02.vtk,0.5,ignored\nc/S03.obj, 2\n\n");
   EXPECT_EQ(models.paths, (std::vector<std::string>{ "a/S01.stl", "b/S02.vtk", "c/S03.obj" }));
   EXPECT_EQ(models.ids, (std::vector<std::string>{ "S01", "S02", "S03" }));
   EXPECT_EQ(models.scales, (std::vector<double>{ 1.0, 0.5, 2.0 }));

@@ -154,6 +154,7 @@ TEST(CommandLineFrameHelp, ShowsDescriptionsWithTheirRangesAndDefaults)
   const ProgramRun run = RunProgram(BuiltProgram("FrameTestProgram"), { "--help" }, folder.Path());
   // The parser wraps its help lines: compared with every run of white space as one blank.
   const std::string help = std::regex_replace(run.out, std::regex(R"(\s+)"), " ");
+  // The description and its value stand as written; the range follows them.
   for (const char * text : { "Number of things (value: 3) (range: 1 to 10)",
                              "Weight of the thing (value: 1) (range: -2.5 to 1e3)", "Log File. (value: \"log.txt\")",
                              "Author(s): Shape toolkit developers", "Echo the command line arguments (value: 0)" })

@@ -45,6 +45,7 @@ TEST(ListFile, LineEndsEmptyLinesAndByteOrderMark)
       { "a,1", "\xef\xbb\xbf"
                "b,2" } }, // later it is text
     { "caf\xc3\xa9,1", { "caf\xc3\xa9,1" } },
+    { "a,1\n\t \r\nb,2\n\t", { "a,1", "\t ", "b,2", "\t" } }, // blank lines of tabs are no entries
   };
   for (const auto & c : cases)
   {

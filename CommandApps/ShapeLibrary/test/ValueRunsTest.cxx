@@ -1,5 +1,7 @@
 // The runs of one value read from image files of every stored type and the common formats, rows
-// long enough that the file's data comes in pieces that cut rows and runs apart.
+// long enough that the file's data comes in pieces that cut rows and runs apart; and the voxel
+// sizes an image file may have.
+#include "tolvImageFiles.h"
 #include "tolvValueRuns.h"
 
 #include "tarvicProgramRunner.h"
@@ -8,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -125,5 +129,58 @@ INSTANTIATE_TEST_SUITE_P(Files, ValueRunsOfAFile,
                                            RunsFile{ "int64_nrrd_gzip", &WriteLabels<long long>, ".nrrd", true },
                                            RunsFile{ "uint16_metaimage", &WriteLabels<unsigned short>, ".mha", false }),
                          [](const ::testing::TestParamInfo<RunsFile> & info) { return std::string(info.param.name); });
+
+/** The voxel sizes the programs take span the scans there are, from a tenth of a micrometre
+ *  (synchrotron and micro-CT) to ten times the thickest slab; only a header written wrong lies outside them. NIfTI files
+ * give their spacing in their own unit (micrometres, metres), which is read as millimetres before it is judged. */
+TEST(ImageGrids, OfRealScansAreTakenAndOnlyHeadersWrittenWrongAreRefused)
+{
+  TemporaryFolder folder("image-grids");
+  const auto write = [&folder](const std::string & name, double spacing) {
+    using ImageType = itk::Image<unsigned char, 3>;
+    auto image = ImageType::New();
+    image->SetRegions(ImageType::SizeType{ { 2, 2, 2 } });
+    image->SetSpacing(spacing);
+    image->Allocate(true);
+    const std::string path = (folder / name).string();
+    itk::WriteImage(image, path);
+    return path;
+  };
+  /** The NIfTI file with its unit of length set to `unit` (1 metre, 2 millimetre, 3 micrometre). */
+  const auto inUnit = [](const std::string & path, char unit) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes[123] = static_cast<char>((bytes[123] & ~7) | unit); // xyzt_units
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    return path;
+  };
+  const struct
+  {
+    const char * name;
+    std::string path;
+    bool taken;
+  } cases[] = {
+    { "the finest voxels taken, a tenth of a micrometre", write("finest.nrrd", 1e-4), true },
+    { "the finest voxels in single precision (NIfTI)", write("finest.nii", 1e-4), true },
+    { "micro-CT, a micrometre", write("micro-ct.nrrd", 0.001), true },
+    { "thick slices in micrometres", inUnit(write("slices-micrometres.nii", 5000), 3), true },
+    { "nano-CT in metres", inUnit(write("nano-ct-metres.nii", 5e-7), 1), true },
+    { "thick slices", write("slices.nii", 10), true },
+    { "the coarsest voxels taken, ten centimetres", write("coarsest.nrrd", 100), true },
+    { "below a tenth of a micrometre", write("too-fine.nrrd", 9e-5), false },
+    { "above ten centimetres", write("too-coarse.nrrd", 101), false },
+    { "CT in micrometres taken for millimetres", write("ct-as-mm.nii", 5000), false },
+  };
+  for (const auto & c : cases)
+  {
+    std::string reason;
+    const bool taken = tolv::OpenImageFile(c.path, tolv::ImageGridNeed::SolidVolume, reason) != nullptr;
+    EXPECT_EQ(taken, c.taken) << c.name << ": " << reason;
+    if (!c.taken)
+    {
+      EXPECT_NE(reason.find("mm lies outside the voxel sizes of 0.0001 to 100 mm"), std::string::npos) << reason;
+    }
+  }
+}
 
 } // namespace

@@ -242,7 +242,7 @@ TEST(WarpMapperProgram, MeshTypeIsOneOfItsListInAnyLetterCase)
   }
   const ProgramRun help = run.Run({ "--help" });
   EXPECT_TRUE(Holds(std::regex_replace(help.out, std::regex(R"(\s+)"), " "),
-                    "Type of mesh file (STL or OBJ); VTK too, each in any letter case (value: \"STL\")"))
+                    "Type of mesh file (STL or OBJ) (value: \"STL\") (STL, OBJ or VTK, in any letter case)"))
     << help.out;
 }
 
@@ -538,6 +538,7 @@ TEST(WarpMapperProgram, DescribesAndEchoesItsArguments)
   EXPECT_EQ(xml.exitStatus, 0);
   EXPECT_TRUE(Holds(xml.out, "<title>WarpMapper</title>"));
   EXPECT_TRUE(Holds(xml.out, "<default>\"MeshScaler.log\"</default>"));
+  EXPECT_TRUE(Holds(xml.out, "<description>Type of mesh file (STL or OBJ)</description>"));
 
   const ProgramRun echo = tarvic::testing::RunProgram(program, { "--echo", "l.txt", "r.vtk", "d.txt", "f.txt" },
                                                       folder.Path());

@@ -2,6 +2,7 @@
 
 #include "orvaException.h"
 #include "orvaTubeGraph.h"
+#include "orvaTubeGraphCycles.h"
 #include "orvaTubeGraphFileFormat.h"
 #include "orvaTubeGraphProperty.h"
 
@@ -69,43 +70,6 @@ std::string TubeText(const Tube & tube)
   text << "[" << tube.first << "," << tube.second << "]";
   return text.str();
 }
-
-/** Which vertices are joined, to find the edge that closes a cycle. */
-class Components
-{
-public:
-  /** Joins the two vertices; false when they were joined already. */
-  bool Join(VertexId a, VertexId b)
-  {
-    const VertexId ra = Find(a);
-    const VertexId rb = Find(b);
-    if (ra == rb)
-    {
-      return false;
-    }
-    m_Parent[ra] = rb;
-    return true;
-  }
-
-private:
-  VertexId Find(VertexId v)
-  {
-    VertexId root = v;
-    for (auto it = m_Parent.find(root); it != m_Parent.end() && it->second != root; it = m_Parent.find(root))
-    {
-      root = it->second;
-    }
-    while (v != root) // every vertex on the way now points at the root
-    {
-      const VertexId next = m_Parent[v];
-      m_Parent[v] = root;
-      v = next;
-    }
-    return root;
-  }
-
-  std::map<VertexId, VertexId> m_Parent;
-};
 
 /** One reading of a ".tgx" file: the elements are parsed first, then the graph is built and
  *  checked, so the sections may stand in any order. */
@@ -436,7 +400,7 @@ private:
       }
       graph->AddVertexWithId(vertex.id, TubeGraphVertex(vertex.element));
     }
-    Components components;
+    tgx::JoinedVertices components;
     for (const ParsedEdge & edge : m_Edges)
     {
       const Tube & tube = edge.ends.tube;

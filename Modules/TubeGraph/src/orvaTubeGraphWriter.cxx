@@ -3,6 +3,7 @@
 #include "orvaException.h"
 #include "orvaFileNameUtil.h"
 #include "orvaTubeGraph.h"
+#include "orvaTubeGraphCycles.h"
 #include "orvaTubeGraphFileFormat.h"
 #include "orvaTubeGraphProperty.h"
 
@@ -34,30 +35,6 @@ QString Id(VertexId id)
   return QString::number(static_cast<qulonglong>(id));
 }
 
-/** Whether a cycle runs through the graph's tubes (a graph without one is a tree, or several). */
-bool HasCycle(const TubeGraph & graph)
-{
-  std::map<VertexId, VertexId> parent;
-  auto find = [&parent](VertexId v) {
-    while (parent.count(v) != 0 && parent[v] != v)
-    {
-      v = parent[v];
-    }
-    return v;
-  };
-  for (const Tube & tube : graph.GetEdgeIds())
-  {
-    const VertexId a = find(tube.first);
-    const VertexId b = find(tube.second);
-    if (a == b)
-    {
-      return true;
-    }
-    parent[a] = b;
-  }
-  return false;
-}
-
 class Writer
 {
 public:
@@ -76,7 +53,7 @@ public:
     m_Xml.writeComment(QStringLiteral(" A tube graph: vertices and edges with their centre-line points and radii (mm) "));
     m_Xml.writeStartElement(tgx::Root);
     m_Xml.writeAttribute("version", tgx::Version);
-    m_Xml.writeAttribute("kind", HasCycle(m_Graph) ? tgx::KindGraph : tgx::KindTree);
+    m_Xml.writeAttribute("kind", tgx::HasCycle(m_Graph) ? tgx::KindGraph : tgx::KindTree);
     WriteGeometry();
     const Tube root = m_Graph.GetRootTube();
     if (root != TubeGraph::ErrorTube())

@@ -187,6 +187,16 @@ TEST(DataManager, SavesTheSelectedNodeInAFormatThatHoldsItAndAsksBeforeReplacing
     EXPECT_EQ(dialogs.Dialogs().last().icon, QMessageBox::Critical);
     EXPECT_TRUE(dialogs.Dialogs().last().text.contains("no writer for PointSet data in \".stl\" files"));
     EXPECT_FALSE(QFile::exists(folder.filePath("marks.stl")));
+
+    // A name that is no file name proposes none: the proposal stays in the folder.
+    landmarks->SetName("../outside");
+    QStringList proposed;
+    dialogs.Answer([&proposed](QDialog & dialog) {
+      proposed << static_cast<QFileDialog &>(dialog).selectedFiles().value(0);
+      return int(QDialog::Rejected);
+    });
+    save->trigger();
+    EXPECT_EQ(proposed, QStringList{ folder.filePath("loaded/untitled.mps") });
   });
 }
 

@@ -7,6 +7,7 @@
 #include "orvaFileNameUtil.h"
 #include "orvaIContextMenuAction.h"
 #include "orvaIOUtil.h"
+#include "orvaPathNames.h"
 #include "orvaQtSafeApplication.h"
 #include "orvaReferenceGeometry.h"
 #include "orvaRenderingManager.h"
@@ -266,11 +267,13 @@ void QorvaDataManagerView::SaveSelectedNode()
   nodes.front()->GetStringProperty("path", loadedFrom);
   const QDir loadedFolder = QFileInfo(QString::fromStdString(loadedFrom)).absoluteDir();
   const QString folder = !loadedFrom.empty() && loadedFolder.exists() ? loadedFolder.path() : QDir::homePath();
+  // A name that is no file name ("..", "a/b", empty) proposes none: it would lead out of the folder.
+  const QString name = QString::fromStdString(nodes.front()->GetName());
+  const QString proposed = orva::CheckPathName(name).isEmpty() ? name : QStringLiteral("untitled");
   QString filter = filters.section(QStringLiteral(";;"), 0, 0);
   QString path = QorvaFileDialog::getSaveFileName(m_Tree, QStringLiteral("Save"),
-                                                  QDir(folder).filePath(QString::fromStdString(nodes.front()->GetName()) +
-                                                                        FirstExtension(filter)),
-                                                  filters, &filter);
+                                                  QDir(folder).filePath(proposed + FirstExtension(filter)), filters,
+                                                  &filter);
   if (path.isEmpty())
   {
     return;
