@@ -1,11 +1,22 @@
 #include "zorbXnatListing.h"
 
 #include "zorbXnatObject.h"
+#include "zorbXnatSessionPrivate.h"
 
 QList<zorbXnatObject *> zorbXnatListing::members(zorbXnatSession * session, const QString & path, const QString & schemaType,
-                                                 const zorbXnatSession::Parameters & parameters)
+                                                 const zorbXnatSession::Parameters & parameters, const Preparation & prepare)
 {
-  return session->httpResults(session->httpGet(path, parameters), schemaType);
+  const QUuid queryId = session->httpGet(path, parameters);
+  return zorbXnatSessionPrivate::of(session)->results(queryId, schemaType, prepare);
+}
+
+void zorbXnatListing::addressByLabel(zorbXnatObject * object)
+{
+  const QString label = object->name();
+  if (!label.isEmpty())
+  {
+    object->setId(label);
+  }
 }
 
 void zorbXnatListing::addNamed(zorbXnatObject * parent, const QList<zorbXnatObject *> & members)
