@@ -1,6 +1,7 @@
 #include "zorbXnatAPI.h"
 
 #include "qFolioResult.h"
+#include "zorbXnatBackground.h"
 #include "zorbXnatListingTableBuilder.h"
 #include "zorbXnatResourceCatalogXmlParser.h"
 
@@ -243,7 +244,12 @@ void zorbXnatAPI::readInBackground(qFolioResult * result, const QByteArray & bod
     {
       result->setError(read->Error, ErrorResponseParse);
     }
-    result->setDeferredResult([body] { return mapsOf(resultMember(body)); });
+    // The maps, when someone asks for them, are made on a worker thread too.
+    result->setDeferredResult([body] {
+      QList<QVariantMap> maps;
+      zorbXnatBackground::run(QStringLiteral("XNAT reply maps"), [&maps, &body] { maps = mapsOf(resultMember(body)); });
+      return maps;
+    });
   });
   reader->start();
 }

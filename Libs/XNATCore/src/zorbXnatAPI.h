@@ -17,7 +17,8 @@ class zorbXnatListingTable;
  *  A JSON body of `backgroundParseSize` bytes or more (a listing of thousands of rows) is read on
  *  a worker thread into a compact table of its rows, so that the thread of the client goes on
  *  running its event loop meanwhile; its query is done when the reading is. Its result maps are
- *  made only when asked for (`listingTable` reads the rows without them). */
+ *  made only when asked for, on a worker thread as well (`listingTable` reads the rows without
+ *  them). */
 class zorbXnatAPI : public qFolioAPI
 {
   Q_OBJECT
