@@ -3,11 +3,12 @@
 // The credentials come from the environment variables XNAT_USER and XNAT_PASSWORD.
 // The program shows the server in the workbench's tree model (QorvaXnatTreeModel) and a tree view
 // set up as the tree browser's, expands the project row the way a user does (the view asks the
-// model to fetch) and waits until its rows are shown. Meanwhile a timer on the GUI thread ticks every 5 ms; the
-// longest time between two ticks is the longest time the event loop did not run. It prints the
-// rows, the seconds the load took, the resident memory before, after and at its peak, the heap
-// in use before and after, and the longest event-loop gap. With --keep it ends without freeing
-// anything, so that a heap profiler's leak report (heaptrack) lists what the rows hold, by place.
+// model to fetch) and waits until its rows are shown. Meanwhile a timer on the GUI thread ticks
+// every 5 ms; the longest time between two ticks is the longest time the event loop did not run.
+// It prints the rows, the seconds the load took, the resident memory before, after and at its
+// peak, the heap in use before and after, and the longest event-loop gap. With --keep it ends
+// without freeing anything, so that a heap profiler's leak report (heaptrack) lists what the rows
+// hold, by place.
 #include "QorvaXnatTreeModel.h"
 #include "XnatBenchProfile.h"
 #include "zorbException.h"
