@@ -13,6 +13,24 @@ const int errorBodyBytes = 4096;
 const int errorTextLength = 300;
 /** The name of a reply's stall timer (the network layer gives replies timers of its own). */
 const char * const stallTimerName = "qFolioStallTimer";
+/** The property holding the start of a body read as it arrived (a probe that is not let off). */
+const char * const bodyStartName = "qFolioBodyStart";
+
+/** Reads what has arrived of the reply's body, keeping only its start. */
+void keepBodyStart(QNetworkReply * reply)
+{
+  QByteArray kept = reply->property(bodyStartName).toByteArray();
+  const QByteArray arrived = reply->readAll();
+  kept.append(arrived.left(qMax(0, errorBodyBytes - kept.size())));
+  reply->setProperty(bodyStartName, kept);
+}
+
+/** The start of the reply's body: what was kept as it arrived, then what waits to be read. */
+QByteArray bodyStart(QNetworkReply * reply)
+{
+  const QByteArray kept = reply->property(bodyStartName).toByteArray();
+  return kept + reply->read(qMax(0, errorBodyBytes - kept.size()));
+}
 } // namespace
 
 qFolioAPIPrivate::qFolioAPIPrivate(qFolioAPI * q)
@@ -186,12 +204,13 @@ void qFolioAPIPrivate::processReply(QNetworkReply * reply)
         kind = qFolioAPI::ErrorAuthentication;
       }
       // The body of a failed reply is never parsed; only its start is read for the message.
-      const QByteArray body = writer ? writer->m_ErrorBody : reply->read(errorBodyBytes);
+      const QByteArray body = writer ? writer->m_ErrorBody : bodyStart(reply);
       result->setError(errorText(queryId, failureText(reply, body)), kind);
     }
     else
     {
-      q->parseResponse(result, reply->readAll());
+      const QVariant kept = reply->property(bodyStartName);
+      q->parseResponse(result, kept.isValid() ? kept.toByteArray() + reply->readAll() : reply->readAll());
     }
     for (const QNetworkReply::RawHeaderPair & pair : reply->rawHeaderPairs())
     {
@@ -225,6 +244,15 @@ void qFolioAPIPrivate::skipBody()
   {
     reply->setProperty("bodySkipped", true);
     reply->abort();
+    return;
+  }
+  // Any other answer (a refusal with a long error page) is read as it arrives: the probe's small
+  // read buffer would otherwise hold the reply up once full, until the stall time-out or for ever.
+  if (!reply->property(bodyStartName).isValid())
+  {
+    reply->setProperty(bodyStartName, QByteArray());
+    connect(reply, &QNetworkReply::readyRead, reply, [reply] { keepBodyStart(reply); });
+    keepBodyStart(reply);
   }
 }
 

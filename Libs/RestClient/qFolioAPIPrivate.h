@@ -62,7 +62,8 @@ public slots:
   void processReply(QNetworkReply * reply);
   void queryTimeOut();
   void queryProgress(qint64 bytesReceived, qint64 bytesTotal);
-  /** Ends a GET whose body is not wanted once its headers are in with a success status. */
+  /** Ends a GET whose body is not wanted once its headers are in with a success status; the
+   *  body of any other status is read as it arrives. */
   void skipBody();
   void downloadProgress(qint64 bytesReceived, qint64 bytesTotal);
   void uploadProgress(qint64 bytesSent, qint64 bytesTotal);

@@ -67,17 +67,18 @@ TEST(qFolioAPIError, AStallEndsARequestButAReplyThatKeepsMovingIsNeverCut)
   EXPECT_EQ(client.errorString(),
             id.toString() + QStringLiteral(": The server did not answer: nothing arrived or left for 0.3 s."));
 
-  // A reply that takes longer than the time-out but keeps sending bytes goes on to its end.
+  // A reply that takes longer than the time-out but keeps sending bytes goes on to its end (eight
+  // pieces 100 ms apart against 500 ms: a busy machine may delay a piece by 400 ms).
   client.scope.SetRules({ QJsonObject{ { "path", "files/1-001.dcm$" },
-                                       { "trickle", QJsonObject{ { "bytes", 512 }, { "intervalMs", 150 } } } } });
-  client.setTimeOut(400);
+                                       { "trickle", QJsonObject{ { "bytes", 256 }, { "intervalMs", 100 } } } } });
+  client.setTimeOut(500);
   QTemporaryDir folder;
   clock.restart();
   EXPECT_TRUE(client.sync(client.download(folder.filePath(QStringLiteral("slow.dcm")),
                                           QStringLiteral("/data/archive/projects/P1/subjects/S01/experiments/S01_MR1/"
                                                          "scans/1/resources/DICOM/files/1-001.dcm"))))
     << client.errorString().toStdString();
-  EXPECT_GT(clock.elapsed(), 400);
+  EXPECT_GT(clock.elapsed(), 500);
 
   // No time-out: a slow reply is waited for.
   client.scope.SetRules({ QJsonObject{ { "path", "/data/version" }, { "delayMs", 400 } } });

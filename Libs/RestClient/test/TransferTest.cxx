@@ -100,6 +100,19 @@ TEST(qFolioAPITransfer, AProbeEndsOnceTheHeadersSaySuccess)
 
   EXPECT_FALSE(client.sync(client.probe(DICOM + QStringLiteral("/files/none.dcm"))));
   EXPECT_EQ(client.errorHttpStatus(), 404);
+
+  // A refusal with a large page (larger than what the probe lets the network layer hold) still
+  // ends at once, as the refusal, with the start of the page.
+  const QString page = QStringLiteral("Not here. ") + QString(64 * 1024, QLatin1Char('x'));
+  client.scope.SetRules({ QJsonObject{ { "path", "files/gone.dcm$" }, { "status", 404 }, { "body", page } } });
+  client.setTimeOut(3000);
+  clock.restart();
+  EXPECT_FALSE(client.sync(client.probe(DICOM + QStringLiteral("/files/gone.dcm"))));
+  EXPECT_LT(clock.elapsed(), 2500);
+  EXPECT_EQ(client.error(), qFolioAPI::ErrorNetwork);
+  EXPECT_EQ(client.errorHttpStatus(), 404);
+  EXPECT_TRUE(client.errorString().contains(QStringLiteral("the server said: \"Not here. xxx")))
+    << client.errorString().toStdString();
 }
 
 TEST(qFolioAPITransfer, ADownloadIntoAMissingFolderSendsNothing)

@@ -59,7 +59,7 @@ public:
   /** How long a request of the session may stand still (no byte arriving or leaving) before it
    *  fails with zorbXnatTimeoutException; 0: no limit. */
   int timeOutSeconds() const;
-  /** Negative values count as 0. */
+  /** Negative values count as 0, values beyond what a timer can count (about 24 days) as that. */
   void setTimeOutSeconds(int seconds);
 
 private:

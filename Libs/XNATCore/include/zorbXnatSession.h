@@ -118,7 +118,9 @@ public:
   /** PUT of the file's local copy to its path, then the check of the MD5 digest the server lists
    *  for it in its resource (compared as numbers: upper-case digests agree): on a mismatch the file
    *  is deleted on the server and the upload fails, naming both digests. Only warns when the
-   *  server lists no digest for it. A file the server already has (HTTP 409) is said to be so. */
+   *  server lists no digest for it. A file the server already has (HTTP 409) is said to be so. A
+   *  file object listed with a digest takes the one the server lists for the upload (a later
+   *  download is checked against the new copy, not the replaced one). */
   void upload(zorbXnatFile * file, const Parameters & parameters = Parameters(),
               const RawHeaders & rawHeaders = RawHeaders());
 

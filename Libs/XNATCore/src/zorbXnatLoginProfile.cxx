@@ -2,6 +2,8 @@
 
 #include <QHostAddress>
 
+#include <limits>
+
 class zorbXnatLoginProfilePrivate
 {
 public:
@@ -140,5 +142,6 @@ int zorbXnatLoginProfile::timeOutSeconds() const
 void zorbXnatLoginProfile::setTimeOutSeconds(int seconds)
 {
   Q_D(zorbXnatLoginProfile);
-  d->TimeOutSeconds = qMax(0, seconds);
+  // The session's timer counts milliseconds in an int: longer times are that longest one.
+  d->TimeOutSeconds = qBound(0, seconds, std::numeric_limits<int>::max() / 1000);
 }

@@ -38,8 +38,11 @@ void zorbXnatResource::setId(const QString & id)
 
 QString zorbXnatResource::resourceUri() const
 {
+  // A resource without a label, or one whose label cannot be a path step (such as "."), goes by
+  // the id the server listed; a resource with neither is refused by its label.
   const QString label = this->label();
-  const QString step = label.isEmpty() || label == QLatin1String("NO NAME") ? id() : label;
+  const bool byId = label == QLatin1String("NO NAME") || (!zorbXnatPathSegment::isAddressable(label) && !id().isEmpty());
+  const QString step = byId ? id() : label;
   return zorbXnatPathSegment::below(parent(), QStringLiteral("/"), step, "resource");
 }
 

@@ -368,6 +368,12 @@ void zorbXnatSession::upload(zorbXnatFile * file, const Parameters & parameters,
     }
   }
   const QString localDigest = local.md5Hex();
+  // A digest the file was listed with belongs to the copy just replaced: what the server holds now
+  // is the upload, and a later download is checked against that (or nothing, when unknown).
+  if (file->properties().contains(zorbXnatFile::FILE_DIGEST))
+  {
+    file->setProperty(zorbXnatFile::FILE_DIGEST, zorbXnatDigest::isDigest(remoteDigest) ? remoteDigest : QString());
+  }
   // Digests are numbers: servers that write them in upper case agree with the local one.
   if (!localDigest.isEmpty() && zorbXnatDigest::isDigest(remoteDigest))
   {

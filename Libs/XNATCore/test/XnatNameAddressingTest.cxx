@@ -117,7 +117,8 @@ TEST_F(XnatNameAddressing, ANameWithDelimitersAddressesExactlyItsOwnObject)
 
 TEST_F(XnatNameAddressing, ListedObjectsWhoseLabelsCannotBeStepsAreReachedByTheirIds)
 {
-  // A subject and an experiment labelled "..": shown by their labels, addressed by their ids.
+  // A subject and an experiment labelled "..", and a resource labelled ".": shown by their labels,
+  // addressed by their ids.
   zorbXnatSubject * dots = Subject(QStringLiteral(".."));
   ASSERT_NE(dots, nullptr);
   const QString subjectPath = QStringLiteral("/data/archive/projects/NAMES/subjects/XNAT_S00009");
@@ -136,16 +137,22 @@ TEST_F(XnatNameAddressing, ListedObjectsWhoseLabelsCannotBeStepsAreReachedByThei
   }
   ASSERT_NE(resources, nullptr);
   resources->fetch();
-  ASSERT_EQ(resources->children().size(), 1);
-  zorbXnatObject * notes = resources->children().first();
-  notes->fetch();
-  ASSERT_EQ(notes->children().size(), 1);
+  ASSERT_EQ(resources->children().size(), 2);
+  const QByteArray texts[] = { "below the dots\n", "in the dot\n" };
   QTemporaryDir folder;
-  const QString target = folder.filePath(QStringLiteral("n.txt"));
-  notes->children().first()->download(target);
-  QFile downloaded(target);
-  ASSERT_TRUE(downloaded.open(QIODevice::ReadOnly));
-  EXPECT_EQ(downloaded.readAll(), QByteArray("below the dots\n"));
+  for (int i = 0; i < 2; ++i)
+  {
+    zorbXnatObject * resource = resources->children().at(i);
+    SCOPED_TRACE(resource->name().toStdString());
+    resource->fetch();
+    ASSERT_EQ(resource->children().size(), 1);
+    const QString target = folder.filePath(QStringLiteral("%1.txt").arg(i));
+    resource->children().first()->download(target);
+    QFile downloaded(target);
+    ASSERT_TRUE(downloaded.open(QIODevice::ReadOnly));
+    EXPECT_EQ(downloaded.readAll(), texts[i]);
+  }
+  EXPECT_EQ(resources->children().at(1)->name(), QStringLiteral("."));
 }
 
 TEST_F(XnatNameAddressing, DotsAndEmptyNamesAreRefusedBeforeAnythingIsSent)

@@ -36,6 +36,29 @@ protected:
     return new zorbXnatResourceFolder(Child<zorbXnatSubject>(project, label));
   }
 
+  /** The DICOM resource of scan 1 of P1/S01/S01_MR1 (not fetched). */
+  zorbXnatResource * ScanDicom()
+  {
+    auto project = Child<zorbXnatProject>(session.dataModel(), QStringLiteral("P1"));
+    auto subject = Child<zorbXnatSubject>(project, QStringLiteral("S01"));
+    auto experiment = Child<zorbXnatExperiment>(subject, QStringLiteral("S01_MR1"));
+    auto scan = Child<zorbXnatScan>(new zorbXnatScanFolder(experiment), QStringLiteral("1"));
+    auto dicom = new zorbXnatResource(scan);
+    dicom->setLabel(QStringLiteral("DICOM"));
+    return dicom;
+  }
+
+  /** The listed child of that name, or null. */
+  static zorbXnatObject * Named(const zorbXnatObject * parent, const QString & name)
+  {
+    zorbXnatObject * found = nullptr;
+    for (zorbXnatObject * child : parent->children())
+    {
+      found = child->name() == name ? child : found;
+    }
+    return found;
+  }
+
   /** A local file of the test's own. */
   QString LocalFile(const QString & name, const QByteArray & content)
   {
@@ -92,12 +115,7 @@ TEST_F(XnatResourceFiles, ADownloadIsCheckedAgainstTheListedDigestAndKeptOnlyWhe
 {
   Open();
   const QString target = LocalFile(QStringLiteral("1-001.dcm"), "an earlier copy");
-  auto project = Child<zorbXnatProject>(session.dataModel(), QStringLiteral("P1"));
-  auto subject = Child<zorbXnatSubject>(project, QStringLiteral("S01"));
-  auto experiment = Child<zorbXnatExperiment>(subject, QStringLiteral("S01_MR1"));
-  auto scan = Child<zorbXnatScan>(new zorbXnatScanFolder(experiment), QStringLiteral("1"));
-  auto dicom = new zorbXnatResource(scan);
-  dicom->setLabel(QStringLiteral("DICOM"));
+  zorbXnatResource * dicom = ScanDicom();
   const ListedDigestCase cases[] = { { "lower", true }, { "upper", true }, { "missing", true }, { "wrong", false } };
   for (const ListedDigestCase & c : cases)
   {
@@ -108,11 +126,7 @@ TEST_F(XnatResourceFiles, ADownloadIsCheckedAgainstTheListedDigestAndKeptOnlyWhe
     qDeleteAll(dicom->children());
     dicom->reset();
     dicom->fetch(); // the listing with the digest as the server now writes it
-    zorbXnatObject * file = nullptr;
-    for (zorbXnatObject * child : dicom->children())
-    {
-      file = child->name() == QLatin1String("1-001.dcm") ? child : file;
-    }
+    zorbXnatObject * file = Named(dicom, QStringLiteral("1-001.dcm"));
     ASSERT_NE(file, nullptr);
     const Failure failure = FailureOf([&] { file->download(target); });
     QFile kept(target);
@@ -131,6 +145,27 @@ TEST_F(XnatResourceFiles, ADownloadIsCheckedAgainstTheListedDigestAndKeptOnlyWhe
     }
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{ "1-001.dcm" });
   }
+}
+
+TEST_F(XnatResourceFiles, AListedFileSavedAnewDownloadsAgainstItsNewDigest)
+{
+  // The listing's digest is the old copy's: once the file is replaced, a download must be checked
+  // against what was saved, not fail on the old digest.
+  Open();
+  zorbXnatResource * dicom = ScanDicom();
+  dicom->fetch();
+  zorbXnatObject * file = Named(dicom, QStringLiteral("1-001.dcm"));
+  ASSERT_NE(file, nullptr);
+  ASSERT_FALSE(file->property(zorbXnatFile::FILE_DIGEST).isEmpty());
+  const QByteArray replacement = "a replacement of the first slice";
+  dynamic_cast<zorbXnatFile *>(file)->setLocalFilePath(LocalFile(QStringLiteral("new.dcm"), replacement));
+  file->save(true);
+  const QString target = folder.filePath(QStringLiteral("again.dcm"));
+  const Failure failure = FailureOf([&] { file->download(target); });
+  EXPECT_TRUE(failure.name.isEmpty()) << failure.message.toStdString();
+  QFile downloaded(target);
+  ASSERT_TRUE(downloaded.open(QIODevice::ReadOnly));
+  EXPECT_EQ(downloaded.readAll(), replacement);
 }
 
 TEST_F(XnatResourceFiles, SavingAResourceCreatesItWithItsPropertiesButItsId)

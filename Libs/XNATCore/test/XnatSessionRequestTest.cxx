@@ -17,9 +17,12 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
 
 using tarvic::testing::XnatLoggedRequest;
 using xnattest::Failure;
@@ -113,6 +116,8 @@ TEST_F(XnatSessionRequests, AStalledRequestFailsWithATimeOutAndLeavesNothingAtTh
 {
   zorbXnatLoginProfile profile = xnattest::ProfileFor(scope);
   EXPECT_EQ(profile.timeOutSeconds(), 120);
+  profile.setTimeOutSeconds(std::numeric_limits<int>::max());                  // a stored setting too long for a timer
+  EXPECT_EQ(profile.timeOutSeconds(), std::numeric_limits<int>::max() / 1000); // its milliseconds fit
   profile.setTimeOutSeconds(1);
   zorbXnatSession impatient(profile);
   impatient.open();
@@ -132,6 +137,16 @@ TEST_F(XnatSessionRequests, AStalledRequestFailsWithATimeOutAndLeavesNothingAtTh
   {
     SCOPED_TRACE(c.what);
     scope.SetRules(c.rule.isEmpty() ? QJsonArray() : QJsonArray{ c.rule });
+    // Half-way through the stalled download: nothing may stand at the target's name yet (a
+    // process ended there would leave it, and it would pass for a whole copy).
+    std::optional<bool> partialAtTarget;
+    QTimer midway;
+    midway.setSingleShot(true);
+    QObject::connect(&midway, &QTimer::timeout, [&] { partialAtTarget = QFile::exists(target); });
+    if (c.download && c.fails)
+    {
+      midway.start(500);
+    }
     QElapsedTimer clock;
     clock.start();
     const Failure failure = FailureOf([&] {
@@ -151,6 +166,11 @@ TEST_F(XnatSessionRequests, AStalledRequestFailsWithATimeOutAndLeavesNothingAtTh
         << failure.message.toStdString();
       EXPECT_LT(clock.elapsed(), 5000);
       EXPECT_FALSE(QFile::exists(target)); // nothing partial stands at the target's name
+      if (c.download)
+      {
+        ASSERT_TRUE(partialAtTarget.has_value());
+        EXPECT_FALSE(*partialAtTarget);
+      }
     }
     else
     {

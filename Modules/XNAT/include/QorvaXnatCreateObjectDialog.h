@@ -34,12 +34,14 @@ public:
   zorbXnatObject * GetXnatObject();
 
   /** Asked on "Create" with the label entered: why it cannot be taken (such as one that the
-   *  parent already holds on the server), or an empty text when it can. */
+   *  parent already holds on the server), or an empty text when it can. While it runs (it may
+   *  wait for the server) the dialog takes no input, and a dialog closed meanwhile stays closed. */
   using LabelCheck = std::function<QString(const QString & label)>;
   void SetLabelCheck(LabelCheck check) { m_LabelCheck = std::move(check); }
 
   /** Runs the dialog modally through the workbench's road of modal dialogs. */
   int exec() override;
+  void done(int result) override;
 
 protected slots:
   void OnAcceptClicked();
@@ -50,6 +52,8 @@ private:
   zorbXnatObject * m_NewXnatObject = nullptr;
   QWidget * m_InfoWidget = nullptr;
   LabelCheck m_LabelCheck;
+  bool m_Checking = false;
+  bool m_ClosedWhileChecking = false;
 };
 
 #endif

@@ -115,7 +115,18 @@ void QorvaXnatCreateObjectDialog::OnAcceptClicked()
   }
   if (m_LabelCheck)
   {
+    // No second "Create" and no "Cancel" while the check waits; closed meanwhile (the window's
+    // close button), the dialog is not accepted after all.
+    m_Checking = true;
+    m_ClosedWhileChecking = false;
+    setEnabled(false);
     const QString problem = m_LabelCheck(object->property(QStringLiteral("label")));
+    setEnabled(true);
+    m_Checking = false;
+    if (m_ClosedWhileChecking)
+    {
+      return;
+    }
     if (!problem.isEmpty())
     {
       Warn(problem);
@@ -123,6 +134,12 @@ void QorvaXnatCreateObjectDialog::OnAcceptClicked()
     }
   }
   accept();
+}
+
+void QorvaXnatCreateObjectDialog::done(int result)
+{
+  m_ClosedWhileChecking = m_ClosedWhileChecking || m_Checking;
+  QDialog::done(result);
 }
 
 void QorvaXnatCreateObjectDialog::OnCancelClicked()

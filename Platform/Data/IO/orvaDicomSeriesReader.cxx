@@ -10,6 +10,9 @@
 
 #include "tarvicImageFileCheck.h"
 
+#include <gdcmAttribute.h>
+#include <gdcmReader.h>
+
 #include <itkGDCMImageIO.h>
 #include <itkGDCMSeriesFileNames.h>
 #include <itkMetaDataObject.h>
@@ -81,6 +84,98 @@ std::vector<std::string> SeriesFiles(const std::string & path)
     // A folder GDCM cannot list: the file alone.
   }
   return { path };
+}
+
+/** Where a slice file says it lies: Image Orientation and Position (Patient), read alone. */
+struct SlicePlacement
+{
+  bool oriented = false; // an orientation was read
+  bool positioned = false;
+  Vector3D row = Vector3D(0.0);
+  Vector3D column = Vector3D(0.0);
+  Vector3D position = Vector3D(0.0);
+};
+
+SlicePlacement ReadPlacement(const std::string & file)
+{
+  const gdcm::Tag positionTag(0x0020, 0x0032);
+  const gdcm::Tag orientationTag(0x0020, 0x0037);
+  SlicePlacement placement;
+  gdcm::Reader reader;
+  reader.SetFileName(file.c_str());
+  if (!reader.ReadSelectedTags({ positionTag, orientationTag }))
+  {
+    return placement;
+  }
+  const gdcm::DataSet & header = reader.GetFile().GetDataSet();
+  if (header.FindDataElement(orientationTag) && !header.GetDataElement(orientationTag).IsEmpty())
+  {
+    gdcm::Attribute<0x0020, 0x0037> orientation;
+    orientation.SetFromDataSet(header);
+    for (unsigned int i = 0; i < 3; ++i)
+    {
+      placement.row[i] = orientation.GetValue(i);
+      placement.column[i] = orientation.GetValue(i + 3);
+    }
+    placement.oriented = true;
+  }
+  if (header.FindDataElement(positionTag) && !header.GetDataElement(positionTag).IsEmpty())
+  {
+    gdcm::Attribute<0x0020, 0x0032> position;
+    position.SetFromDataSet(header);
+    for (unsigned int i = 0; i < 3; ++i)
+    {
+      placement.position[i] = position.GetValue(i);
+    }
+    placement.positioned = true;
+  }
+  return placement;
+}
+
+bool SamePlane(const SlicePlacement & a, const SlicePlacement & b)
+{
+  return (a.row - b.row).GetNorm() <= OrientationTolerance && (a.column - b.column).GetNorm() <= OrientationTolerance;
+}
+
+/** The files of a series that lie in the plane of `chosen`, in the order given. A series whose
+ *  slices lie in several planes (a localizer, three planes in one series) is read as the stack of
+ *  the chosen file's plane, in the order of the slices' positions along its normal; slices whose
+ *  plane cannot be read stay, and so does everything when the chosen file's plane cannot be read. */
+std::vector<std::string> FilesInPlaneOf(const std::vector<std::string> & files, const std::string & chosen)
+{
+  const SlicePlacement mine = ReadPlacement(chosen);
+  const Vector3D normal = itk::CrossProduct(mine.row, mine.column);
+  if (!mine.oriented || !(normal.GetNorm() >= 0.5)) // no plane (stacking says why)
+  {
+    return files;
+  }
+  std::vector<std::pair<std::string, SlicePlacement>> inPlane;
+  bool allPositioned = true;
+  for (const std::string & file : files)
+  {
+    const SlicePlacement placement = ReadPlacement(file);
+    if (!placement.oriented || SamePlane(placement, mine))
+    {
+      inPlane.emplace_back(file, placement);
+      allPositioned = allPositioned && placement.positioned;
+    }
+  }
+  if (inPlane.size() == files.size())
+  {
+    return files;
+  }
+  if (allPositioned)
+  {
+    std::stable_sort(inPlane.begin(), inPlane.end(), [&normal](const auto & a, const auto & b) {
+      return a.second.position * normal < b.second.position * normal;
+    });
+  }
+  std::vector<std::string> kept;
+  for (const auto & entry : inPlane)
+  {
+    kept.push_back(entry.first);
+  }
+  return kept;
 }
 
 /** One slice file's header as GDCM reads it. */
@@ -297,12 +392,17 @@ bool DicomSeriesReader::CanRead(const std::string & path) const
   return FileReader::CanRead(path) && itk::GDCMImageIO::New()->CanReadFile(path.c_str());
 }
 
+std::vector<std::string> DicomSeriesReader::GetSeriesFiles(const std::string & path)
+{
+  return FilesInPlaneOf(SeriesFiles(path), path);
+}
+
 std::vector<BaseData::Pointer> DicomSeriesReader::Read(const std::string & path) const
 {
   try
   {
     const std::string description = SeriesDescription(ReadHeader(path));
-    std::vector<std::string> files = SeriesFiles(path);
+    std::vector<std::string> files = GetSeriesFiles(path);
     Image::Pointer image;
     if (files.size() == 1)
     {

@@ -16,12 +16,14 @@ namespace orva
  *  Description when there is one (FileReader::DataNameProperty) and lists its files
  *  (FileReader::FilesReadProperty).
  *
- *  A file that is the only one of its series in the folder, or that GDCM puts in no series, is
- *  read alone, as ITK's image IO reads it. A series whose slices cannot form one volume is refused
- *  with the reason and the file at fault, nothing half read: slices of different sizes, pixel types
- *  or orientations, a file of several frames among others, slices that are not evenly spaced along
- *  the normal (a missing slice, two at one position) or not stacked along it (a tilted gantry),
- *  and a slice that cannot be read.
+ *  A series whose slices lie in several planes (a localizer) is read as the stack of the file's own
+ *  plane, ordered by position along its normal. A file that is the only one of its series (or of
+ *  its plane) in the folder, or that GDCM puts in no series, is read alone, as ITK's image IO reads
+ *  it. A series whose slices cannot form one volume is refused with the reason and the file at
+ *  fault, nothing half read: slices of different sizes, pixel types or orientations, a file of
+ *  several frames among others, slices that are not evenly spaced along the normal (a missing
+ *  slice, two at one position) or not stacked along it (a tilted gantry), and a slice that cannot
+ *  be read.
  *
  *  It takes files with the DICOM preamble ("DICM" at byte 128), and files named ".dcm", ".dicom"
  *  or ".ima" that GDCM can read; other DICOM files are left to ITK's image IO (ItkImageReader). */
@@ -32,6 +34,11 @@ public:
   std::vector<std::string> GetExtensions() const override;
   bool CanRead(const std::string & path) const override;
   std::vector<BaseData::Pointer> Read(const std::string & path) const override;
+
+  /** The files that Read stacks for `path` (the slices of its series in its plane, in GDCM's or
+   *  their positions' order), whether they make a volume or not; only `path` when it would be read
+   *  alone. Reads no pixel data. */
+  static std::vector<std::string> GetSeriesFiles(const std::string & path);
 };
 
 } // namespace orva

@@ -211,6 +211,53 @@ TEST(DicomSeries, SlicesThatMakeNoVolumeAreRefusedWithTheReason)
   }
 }
 
+TEST(DicomSeries, AFileOfASeriesInSeveralPlanesLoadsTheStackOfItsOwnPlane)
+{
+  // A localizer: one series, three slices in each of three planes, numbered through.
+  TemporaryFolder folder("orva-dicom-localizer");
+  struct Plane
+  {
+    const char * name;
+    std::array<double, 3> row, column;
+  };
+  const Plane planes[] = { { "axial", { 1, 0, 0 }, { 0, 1, 0 } },
+                           { "sagittal", { 0, 1, 0 }, { 0, 0, -1 } },
+                           { "coronal", { 1, 0, 0 }, { 0, 0, -1 } } };
+  std::vector<DicomSeriesSpec> stacks;
+  std::vector<std::vector<fs::path>> files;
+  for (unsigned int p = 0; p < 3; ++p)
+  {
+    DicomSeriesSpec stack;
+    stack.description = "Localizer";
+    stack.slices = 3;
+    stack.sliceSpacing = 10.0;
+    stack.rowDirection = planes[p].row;
+    stack.columnDirection = planes[p].column;
+    stack.firstSlice = 3 * p; // instances 1 to 9, pixel values apart
+    const std::string plane = planes[p].name;
+    stack.fileName = [plane](unsigned int k) { return "loc-" + plane + "-" + std::to_string(k) + ".dcm"; };
+    files.push_back(tarvic::testing::WriteDicomSeries(stack, folder.Path()));
+    stacks.push_back(stack);
+  }
+  for (unsigned int p = 0; p < 3; ++p)
+  {
+    SCOPED_TRACE(planes[p].name);
+    auto storage = orva::StandaloneDataStorage::New();
+    const auto loaded = orva::IOUtil::Load(files[p][1].string(), *storage);
+    ASSERT_EQ(loaded->Size(), 1u);
+    EXPECT_EQ(loaded->front()->GetName(), "Localizer");
+    const orva::Image * image = ImageOf(loaded->front());
+    ASSERT_TRUE(image);
+    ExpectVolumeOf(*image, stacks[p]);
+    std::vector<std::string> read;
+    for (const fs::path & file : files[p])
+    {
+      read.push_back(file.string());
+    }
+    EXPECT_EQ(orva::IOUtil::GetFilesRead(*image), read);
+  }
+}
+
 /** The pixels of one DICOM file as GDCM reads it. */
 std::vector<unsigned short> SlicePixels(const fs::path & file)
 {

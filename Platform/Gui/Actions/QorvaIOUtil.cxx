@@ -1,6 +1,7 @@
 #include "QorvaIOUtil.h"
 
 #include "orvaCoreObjectFactory.h"
+#include "orvaDicomSeriesReader.h"
 #include "orvaIOUtil.h"
 #include "orvaQtSafeApplication.h"
 
@@ -12,17 +13,37 @@
 
 #include <itkMacro.h>
 
+namespace
+{
+
+/** Adds the files of the DICOM series of `path` (a refused one: the reason holds for each of its
+ *  slices, and reading it again for each would take as long each time). */
+void AddSeriesOf(const QString & path, QSet<QString> & files)
+{
+  const std::string file = path.toStdString();
+  if (!orva::DicomSeriesReader().CanRead(file))
+  {
+    return;
+  }
+  for (const std::string & member : orva::DicomSeriesReader::GetSeriesFiles(file))
+  {
+    files.insert(QFileInfo(QString::fromStdString(member)).absoluteFilePath());
+  }
+}
+
+} // namespace
+
 orva::DataStorage::SetOfObjects::Pointer QorvaIOUtil::Load(const QStringList & paths, orva::DataStorage & storage,
                                                            QWidget * parent)
 {
   orva::DataStorage::SetOfObjects::Pointer loaded = orva::DataStorage::SetOfObjects::New();
   QStringList failures;
-  QSet<QString> alreadyRead; // the other files of series read so far (absolute paths)
+  QSet<QString> seriesDone; // the files of series read or refused so far (absolute paths)
   for (const QString & path : paths)
   {
-    if (alreadyRead.contains(QFileInfo(path).absoluteFilePath()))
+    if (seriesDone.contains(QFileInfo(path).absoluteFilePath()))
     {
-      LUM_INFO << "Not loaded again: " << path << " is a slice of a series loaded already";
+      LUM_INFO << "Not loaded again: " << path << " is a slice of a series opened or refused already";
       continue;
     }
     try
@@ -33,7 +54,7 @@ orva::DataStorage::SetOfObjects::Pointer QorvaIOUtil::Load(const QStringList & p
         loaded->push_back(node);
         for (const std::string & file : orva::IOUtil::GetFilesRead(*node->GetData()))
         {
-          alreadyRead.insert(QFileInfo(QString::fromStdString(file)).absoluteFilePath());
+          seriesDone.insert(QFileInfo(QString::fromStdString(file)).absoluteFilePath());
         }
       }
       LUM_INFO << "Loaded " << path;
@@ -42,11 +63,13 @@ orva::DataStorage::SetOfObjects::Pointer QorvaIOUtil::Load(const QStringList & p
     {
       LUM_WARN << "Could not load " << path << ": " << exception.GetDescription();
       failures << QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(exception.GetDescription()));
+      AddSeriesOf(path, seriesDone);
     }
     catch (const std::exception & exception)
     {
       LUM_WARN << "Could not load " << path << ": " << exception.what();
       failures << QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(exception.what()));
+      AddSeriesOf(path, seriesDone);
     }
   }
   if (!failures.isEmpty() && orva::QtSafeApplication::AreMessageBoxesEnabled())

@@ -7,6 +7,7 @@
 #include "orvaSurface.h"
 
 #include "tarvicDamagedImageFiles.h"
+#include "tarvicDicomSeries.h"
 #include "tarvicMaskFixture.h"
 #include "tarvicProgramRunner.h"
 
@@ -108,6 +109,31 @@ TEST(FileActions, OpenRefusesImagesCutShortAndSaysWhy)
     EXPECT_TRUE(run.Log().Find("Loaded", lumlog::Info).empty());
     // The file they were cut from opens.
     EXPECT_EQ(open.OpenFiles({ QString::fromStdString((folder / "mask.nii.gz").string()) }), 1);
+  });
+}
+
+TEST(FileActions, TheFilesOfASeriesThatMakesNoVolumeAreRefusedOnce)
+{
+  // All slices of a series chosen, one slice missing from it: one refusal with the reason, not
+  // one per file (each of which read the series again).
+  FrameworkRun run(GuiPlugins());
+  tarvic::testing::TemporaryFolder folder("gui-series");
+  tarvic::testing::DicomSeriesSpec gap;
+  gap.slices = 12;
+  gap.omitted = { 6 };
+  QStringList files;
+  for (const auto & file : tarvic::testing::WriteDicomSeries(gap, folder.Path()))
+  {
+    files << QString::fromStdString(file.string());
+  }
+  ExtAdvisor advisor;
+  RunWorkbench(advisor, [&](sylv::IWorkbench * workbench) {
+    QorvaFileOpenAction open(workbench->GetActiveWorkbenchWindow());
+    EXPECT_EQ(open.OpenFiles(files), 0);
+    EXPECT_TRUE(orva::WorkbenchUtil::GetActiveDataStorage()->GetAll()->empty());
+    const auto refusals = run.Log().Find("Could not load ", lumlog::Warning);
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_TRUE(refusals.front().text.contains("not evenly spaced")) << refusals.front().text.toStdString();
   });
 }
 

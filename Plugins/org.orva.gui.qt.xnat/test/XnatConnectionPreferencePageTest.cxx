@@ -307,7 +307,8 @@ TEST(XnatConnectionPreferencePage, TestConnectionSaysHowItWentAndLeavesNoSession
     // The general text, then the actual cause.
     { ClosedAddress(), XnatTestScope::Password(), QString(), InvalidServer + "\nConnection refused",
       "xnat-page-invalid-address" },
-    { scope.Url() + "/nothing/here", XnatTestScope::Password(), QString(), InvalidServer + "\nNot Found", nullptr },
+    { scope.Url() + "/nothing/here", XnatTestScope::Password(), QString(), InvalidServer + "\nNot Found (HTTP 404)",
+      nullptr },
     // TLS: a server whose certificate nobody vouches for fails; its CA's certificates make it pass.
     { scope.TlsUrl(), XnatTestScope::Password(), QString(), InvalidServer + "\ncertificate not trusted", nullptr },
     { scope.TlsUrl(), XnatTestScope::Password(), scope.CaBundle(), "Connecting successful.", nullptr },
@@ -343,20 +344,23 @@ TEST(XnatConnectionPreferencePage, CancelTakesBackWhatATestStoredAndOkKeepsIt)
   XnatTestScope scope;
   xnatplugintest::StoreConnection(scope, XnatTestScope::Password());
   const sylv::IPreferences::Pointer node = ConnectionNode();
+  node->Put(Keys::TimeOut, "30");
   sylv::ICredentialStore & store = *sylv::Platform::GetCredentialStore();
   const QString otherUsersEntry = Keys::SecretEntry(*node, Keys::Password).replace("for tarvic@", "for other@");
 
-  // A wrong password and another user, each tested and then cancelled.
+  // A wrong password and another user (and another time-out), each tested and then cancelled.
   for (const QString & user : { XnatTestScope::User(), QStringLiteral("other") })
   {
     ConnectionPage page;
     page.Field("inXnatUsername")->setText(user);
     page.Field("inXnatPassword")->setText("typo");
+    page.Field("inXnatTimeOut")->setText("7");
     page.TestButton()->click();
     EXPECT_EQ(page.TestResult(), "Connecting failed:\nAuthentication error.");
     page.Dialog().reject(); // Cancel
   }
   EXPECT_EQ(node->Get(Keys::Username, ""), XnatTestScope::User());
+  EXPECT_EQ(node->Get(Keys::TimeOut, ""), "30");
   EXPECT_EQ(store.ReadSecret(Keys::SecretEntry(*node, Keys::Password)), XnatTestScope::Password());
   EXPECT_TRUE(store.ReadSecret(otherUsersEntry).isNull());
   // The next connect logs in with what was stored before.

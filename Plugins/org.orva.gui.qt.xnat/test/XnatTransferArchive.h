@@ -23,9 +23,6 @@ QJsonObject ArchiveFile(const QString & name, const QByteArray & bytes);
  *  `experiment`, with the test user; returns the archive file's path. */
 QString WriteArchive(const QTemporaryDir & folder, const QJsonObject & experiment);
 
-/** A file of an archive description with these bytes. */
-QJsonObject ArchiveFile(const QString & name, const QByteArray & bytes);
-
 /** Writes, into `folder`, an archive of one project P1 with the subject S1 and its experiment E1:
  *  the resource R1 with one image "mask.nrrd", and the scan 1 whose DICOM resource holds three
  *  images (named so that "a-1.nrrd" comes first without regard to case: "b-2.nrrd", "a-1.nrrd",

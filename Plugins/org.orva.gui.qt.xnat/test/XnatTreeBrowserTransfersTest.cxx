@@ -622,6 +622,27 @@ TEST(XnatTreeBrowserTransfers, TheDataManagersUploadOfADownloadedNodeOffersItsRe
     EXPECT_EQ(Requests(scope, "PUT"), QStringList{ "PUT " + R1 + "/files/mask copy.nrrd" });
     EXPECT_EQ(shownMeanwhile, "Uploading file...");
     EXPECT_FALSE(progress->isVisible());
+
+    // Into a new resource folder, made on the server first: the browser holds back its calls
+    // while it waits, so that a disconnect cannot delete the folder under the upload.
+    bool connectEnabledMeanwhile = true;
+    dialogs.Answer([&](QDialog & dialog) {
+      auto * combo = dialog.findChild<QComboBox *>("cbSelectResources");
+      combo->setCurrentIndex(combo->count() - 1); // "Create new resource folder..."
+      dialog.findChild<QLineEdit *>("leResourceName")->setText("R9");
+      QTimer::singleShot(150, [&] {
+        connectEnabledMeanwhile = browser.connect->isEnabled();
+        browser.connect->click();
+      });
+      return Press(dialog, "pbUpload");
+    });
+    const QString r9 = QString(R1).replace("/resources/R1", "/resources/R9");
+    scope.SetRules({ QJsonObject{ { "path", "resources/R9$" }, { "method", "PUT" }, { "delayMs", 400 } } });
+    scope.ClearRequestLog();
+    TriggerDataManagerEntry(dataManager, { downloaded }, "Upload to XNAT");
+    EXPECT_FALSE(connectEnabledMeanwhile);
+    EXPECT_EQ(browser.connect->toolTip(), "Disconnect");
+    EXPECT_EQ(Requests(scope, "PUT"), (QStringList{ "PUT " + r9, "PUT " + r9 + "/files/mask copy.nrrd" }));
   });
 }
 

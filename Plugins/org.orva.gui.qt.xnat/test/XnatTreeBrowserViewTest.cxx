@@ -575,6 +575,18 @@ TEST(XnatTreeBrowserView, NewSubjectsAndExperimentsGoToTheServerAndAreSelectedIn
     }
     EXPECT_EQ(browser.Rows(kidney), subjects);
 
+    // A check that the server fails sends nothing either, and says why in one line.
+    scope.SetRules({ QJsonObject{ { "path", "P1/subjects$" }, { "method", "GET" }, { "status", 500 } } });
+    scope.ClearRequestLog();
+    QList<DialogRecorder::Seen> unchecked;
+    AnswerCreateDialog(dialogs, "S07", QString(), &unchecked);
+    browser.TriggerContextMenuEntry(kidney, "Create new subject");
+    ASSERT_EQ(unchecked.size(), 1);
+    EXPECT_EQ(unchecked[0].text,
+              "Whether a subject \"S07\" already exists could not be checked: Internal Server Error (HTTP 500)");
+    EXPECT_TRUE(Requests(scope, "PUT").isEmpty()) << Requests(scope, "PUT").join(", ").toStdString();
+    scope.SetRules({});
+
     // Made: the project's rows are fetched again, what was open stays open, and the new subject
     // is the current row, once.
     AnswerCreateDialog(dialogs, "S04");
@@ -600,6 +612,39 @@ TEST(XnatTreeBrowserView, NewSubjectsAndExperimentsGoToTheServerAndAreSelectedIn
     dialogs.Answer([](QDialog &) { return int(QDialog::Rejected); });
     browser.TriggerContextMenuEntry(kidney, "Create new subject");
     EXPECT_EQ(scope.RequestLog().size(), 0);
+  });
+}
+
+TEST(XnatTreeBrowserView, ACreateDialogClosedWhileItsLabelIsCheckedCreatesNothing)
+{
+  Watchdog watchdog;
+  XnatTestScope scope;
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    Connect(browser);
+    const QModelIndex kidney = browser.Path({ "Kidney study" });
+    scope.SetRules({ QJsonObject{ { "path", "P1/subjects$" }, { "method", "GET" }, { "delayMs", 400 } } });
+    scope.ClearRequestLog();
+    DialogRecorder dialogs;
+    bool createEnabledMeanwhile = true;
+    dialogs.Answer([&](QDialog & dialog) {
+      dialog.findChild<QLineEdit *>("labelLineEdit")->setText("S07");
+      QPushButton * create = nullptr;
+      for (QPushButton * button : dialog.findChildren<QPushButton *>())
+      {
+        create = button->text() == "Create" ? button : create;
+      }
+      // While the server is asked about the label, the user closes the window.
+      QTimer::singleShot(150, &dialog, [&] {
+        createEnabledMeanwhile = create->isEnabled();
+        dialog.reject();
+      });
+      create->click();
+      return dialog.result();
+    });
+    browser.TriggerContextMenuEntry(kidney, "Create new subject");
+    EXPECT_EQ(CountRequests(scope, "GET", "/data/archive/projects/P1/subjects"), 1); // the check ran
+    EXPECT_FALSE(createEnabledMeanwhile);
+    EXPECT_TRUE(Requests(scope, "PUT").isEmpty()) << Requests(scope, "PUT").join(", ").toStdString();
   });
 }
 
@@ -648,10 +693,26 @@ TEST(XnatTreeBrowserView, AServerThatDoesNotAnswerEndsTheWaitWithAMessage)
       << dialogs.Dialogs()[0].text.toStdString();
     EXPECT_FALSE(browser.view->IsWaiting());
     EXPECT_TRUE(browser.connect->isEnabled() && browser.tree->isEnabled());
-    // The session stays: once the server answers again, the row fills.
+    // The session stays: once the server answers again, the row fills when it is opened anew
+    // (a failed row is not fetched again by the layouts that follow the failure).
     scope.SetRules({});
-    browser.Model()->fetchMore(kidney);
+    browser.tree->expand(kidney);
+    browser.tree->doItemsLayout();
+    EXPECT_EQ(browser.Model()->rowCount(kidney), 0);
+    browser.tree->collapse(kidney);
+    browser.tree->expand(kidney);
+    browser.tree->doItemsLayout();
     EXPECT_GT(browser.Model()->rowCount(kidney), 0);
+    EXPECT_EQ(dialogs.Dialogs().size(), 1);
+
+    // A connect that stands still says the same in the line under the tree, once.
+    browser.connect->click(); // disconnect
+    scope.SetRules({ QJsonObject{ { "path", "JSESSION$" }, { "hang", true } } });
+    browser.connect->click(); // the connection page that the failure opens is cancelled
+    EXPECT_EQ(browser.StatusLine(), "Connecting failed: The server did not answer: nothing arrived or left for 1 s.");
+    EXPECT_EQ(dialogs.Titles().mid(1), QStringList{ "Preferences" });
+    EXPECT_FALSE(browser.view->IsWaiting());
+    EXPECT_TRUE(browser.connect->isEnabled());
   });
 }
 

@@ -197,6 +197,54 @@ TEST_F(XnatUploader, AFailedUploadIsShownAndLeavesNoTemporaryFile)
   EXPECT_TRUE(FilesBelow(temporary.filePath("XNAT_UPLOADS")).isEmpty());
 }
 
+TEST_F(XnatUploader, ASessionThatEndsWhileTheUploadWaitsOrAsksTakesItsObjectsAlongAndNothingMoreIsSent)
+{
+  ASSERT_TRUE(uploader.UploadNode(image, Resource())); // the resource holds "kidney left.nrrd" now
+  uploader.SetSilentMode(false);
+  // The browser closes a session that timed out once the wait ends; a disconnect may come while
+  // the question is open. Either deletes the object tree.
+  const struct
+  {
+    const char * when;
+    int closingWait; // the wait whose end closes the session (1: the listing, 2: the upload)
+    bool closedAtQuestion;
+    bool arrives;
+  } table[] = {
+    { "after the listing", 1, false, false },
+    { "during the question", 0, true, false },
+    { "after the upload", 2, false, true },
+  };
+  for (const auto & row : table)
+  {
+    if (!session.isOpen())
+    {
+      session.open();
+    }
+    zorbXnatObject * resource = Resource();
+    ASSERT_TRUE(resource);
+    int waits = 0;
+    uploader.SetWaitingHandler([&](bool waiting) {
+      if (!waiting && ++waits == row.closingWait)
+      {
+        session.close();
+      }
+    });
+    DialogRecorder dialogs;
+    dialogs.Answer([&](QDialog &) {
+      if (row.closedAtQuestion)
+      {
+        session.close();
+      }
+      return int(QMessageBox::Yes);
+    });
+    EXPECT_EQ(uploader.UploadNode(image, resource), row.arrives) << row.when;
+    EXPECT_EQ(Puts(), row.arrives ? 1 : 0) << row.when;
+    EXPECT_FALSE(session.isOpen()) << row.when;
+  }
+  EXPECT_EQ(run.Log().Count("Upload of kidney left.nrrd cancelled: the XNAT session has ended."), 2);
+  EXPECT_TRUE(FilesBelow(temporary.filePath("XNAT_UPLOADS")).isEmpty());
+}
+
 TEST_F(XnatUploader, RefusesNodeNamesThatCannotBeFileNamesAndOtherKindsOfData)
 {
   zorbXnatObject * resource = Resource();

@@ -76,7 +76,11 @@ void QorvaUploadToXNATAction::Run(const QList<orva::DataNode::Pointer> & selecte
   }
   try
   {
-    if (zorbXnatObject * destination = dialog.GetUploadDestination())
+    // Finding (or making) the destination waits for the server: the tree browser must not
+    // disconnect meanwhile, which would delete it. The end of that wait may close a session that
+    // timed out meanwhile, deleting it all the same.
+    zorbXnatObject * destination = uploader.RunWaiting([&dialog] { return dialog.GetUploadDestination(); });
+    if (destination && session && session->isOpen())
     {
       uploader.UploadNode(node, destination);
     }

@@ -29,11 +29,21 @@ const KnownCause KnownCauses[] = {
   { "closed the connection", "The server closed the connection" },
 };
 
+/** One short line: the server's own words after its status ("Not Found (HTTP 404, the server
+ *  said: "...")") are left out, its status stays ("Not Found (HTTP 404)"). */
+QString Short(QString reason)
+{
+  static const QRegularExpression serverSaid(QStringLiteral("\\(HTTP (\\d+), the server said: .*\\)$"));
+  return reason.replace(serverSaid, QStringLiteral("(HTTP \\1)")).trimmed();
+}
+
 } // namespace
 
 QString QorvaXnatFailureCause::Of(const QString & description)
 {
-  const QString text = qFolioAPI::withoutUserInfo(description).trimmed();
+  QString text = qFolioAPI::withoutUserInfo(description).trimmed();
+  // The ids the client gives its requests ("{...}: ") tell the user nothing.
+  text.remove(QRegularExpression(QStringLiteral("\\{[0-9a-fA-F-]{36}\\}: ")));
   const QString serverMarker = QStringLiteral("server replied: ");
   const int server = text.lastIndexOf(serverMarker);
   if (server >= 0)
@@ -41,8 +51,14 @@ QString QorvaXnatFailureCause::Of(const QString & description)
     const QString reason = text.mid(server + serverMarker.size()).section(QLatin1Char('\n'), 0, 0).trimmed();
     if (!reason.isEmpty())
     {
-      return reason;
+      return Short(reason);
     }
+  }
+  // A request that stood still: the client's own words, with how long it waited.
+  const int stalled = text.indexOf(QStringLiteral("The server did not answer"));
+  if (stalled >= 0)
+  {
+    return text.mid(stalled).section(QLatin1Char('\n'), 0, 0).trimmed();
   }
   for (const KnownCause & known : KnownCauses)
   {
@@ -55,7 +71,7 @@ QString QorvaXnatFailureCause::Of(const QString & description)
   const QRegularExpressionMatch coded = QRegularExpression(QStringLiteral("\\b\\d{1,3}: ([^\\n]+)$")).match(text);
   if (coded.hasMatch())
   {
-    return coded.captured(1).trimmed();
+    return Short(coded.captured(1));
   }
   return text.section(QLatin1Char('\n'), -1).trimmed();
 }

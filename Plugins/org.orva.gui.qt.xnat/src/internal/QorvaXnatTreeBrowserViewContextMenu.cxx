@@ -3,6 +3,7 @@
 #include "QorvaXnatTreeBrowserView.h"
 #include "ui_QorvaXnatTreeBrowserViewControls.h"
 
+#include "QorvaXnatFailureCause.h"
 #include "QorvaXnatSessionRegistrar.h"
 #include "QorvaXnatTreeGuard.h"
 
@@ -265,7 +266,7 @@ QString QorvaXnatTreeBrowserView::LabelTakenProblem(zorbXnatObject * parent, int
   {
     // Unchecked, nothing is sent.
     return tr("Whether a %1 \"%2\" already exists could not be checked: %3")
-      .arg(kind, label, qFolioAPI::withoutUserInfo(exception.message()));
+      .arg(kind, label, QorvaXnatFailureCause::Of(exception.message()));
   }
   // The server finds objects by label or by id, in any letter case.
   for (const QVariantMap & row : qAsConst(rows))

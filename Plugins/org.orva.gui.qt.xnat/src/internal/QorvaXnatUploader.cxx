@@ -1,4 +1,5 @@
 #include "QorvaXnatUploader.h"
+#include "QorvaXnatTreeGuard.h"
 #include "org_orva_gui_qt_xnatinterface_Activator.h"
 
 #include "QorvaHttpStatusCodeHandler.h"
@@ -139,10 +140,12 @@ zorbXnatFile * QorvaXnatUploader::UploadLocalFile(const QString & path, zorbXnat
   {
     return nullptr;
   }
+  const QorvaXnatTreeGuard tree(resource);
   auto * file = new zorbXnatFile(resource, zorbXnatDefaultSchemaTypes::XSI_FILE);
   file->setLocalFilePath(path);
   file->setName(name);
-  return UploadFile(file, replacing == Replacing::Replace) ? file : nullptr;
+  // The end of the wait may have closed the session, and the file went with its tree.
+  return UploadFile(file, replacing == Replacing::Replace) && tree.Holds() ? file : nullptr;
 }
 
 QorvaXnatUploader::Replacing QorvaXnatUploader::AskReplace(zorbXnatObject * resource, const QString & name) const
@@ -158,6 +161,14 @@ QorvaXnatUploader::Replacing QorvaXnatUploader::AskReplace(zorbXnatObject * reso
   {
     return Replacing::NewFile;
   }
+  // The wait and the question run event loops in which the session may time out or be closed,
+  // which deletes the resource with its tree: after each, nothing goes on without it.
+  const QorvaXnatTreeGuard tree(resource);
+  const QString resourceName = resource->name();
+  const auto sessionEnded = [&name] {
+    LUM_INFO << "Upload of " << name << " cancelled: the XNAT session has ended.";
+    return Replacing::Keep;
+  };
   // Decided from the resource's own listing: the names of the files it holds now.
   bool exists = false;
   try
@@ -179,6 +190,10 @@ QorvaXnatUploader::Replacing QorvaXnatUploader::AskReplace(zorbXnatObject * reso
     QorvaHttpStatusCodeHandler::HandleErrorMessage(failure.what());
     return Replacing::Keep;
   }
+  if (!tree.Holds())
+  {
+    return sessionEnded();
+  }
   if (!exists)
   {
     return Replacing::NewFile;
@@ -188,7 +203,7 @@ QorvaXnatUploader::Replacing QorvaXnatUploader::AskReplace(zorbXnatObject * reso
     return Replacing::Replace;
   }
   QorvaMessageBox question(QMessageBox::Question, QStringLiteral("Replace file on XNAT"),
-                           QStringLiteral("%1 already exists in %2. Replace it?").arg(name, resource->name()),
+                           QStringLiteral("%1 already exists in %2. Replace it?").arg(name, resourceName),
                            QMessageBox::Yes | QMessageBox::No);
   question.setDefaultButton(QMessageBox::No);
   question.setTextFormat(Qt::PlainText);
@@ -197,7 +212,7 @@ QorvaXnatUploader::Replacing QorvaXnatUploader::AskReplace(zorbXnatObject * reso
     LUM_INFO << "Upload of " << name << " cancelled: the file on the server is kept.";
     return Replacing::Keep;
   }
-  return Replacing::Replace;
+  return tree.Holds() ? Replacing::Replace : sessionEnded();
 }
 
 bool QorvaXnatUploader::UploadFile(zorbXnatFile * file, bool overwrite)
@@ -208,13 +223,15 @@ bool QorvaXnatUploader::UploadFile(zorbXnatFile * file, bool overwrite)
     m_ProgressBox->show();
   }
   bool uploaded = false;
+  // The end of the wait may close the session (a time-out said then), deleting the file object.
+  const QString name = file->name();
   try
   {
     {
       const QorvaXnatWaiting waiting(m_WaitingHandler);
       file->save(overwrite);
     }
-    const QString message = QStringLiteral("Upload of ") + file->name() + QStringLiteral(" completed!");
+    const QString message = QStringLiteral("Upload of ") + name + QStringLiteral(" completed!");
     LUM_INFO << message;
     if (!m_Silent && m_SuccessBoxes)
     {

@@ -57,23 +57,35 @@ public:
    *  kind, says "Could not upload file! File-type not supported" (log and box). */
   bool CheckUploadable(const orva::DataNode * node) const;
 
+  /** Runs `call`, which waits for the server, as a wait of this uploader's (the view that shows
+   *  the upload holds back its own calls meanwhile). */
+  template <typename Call>
+  auto RunWaiting(Call call) const
+  {
+    const QorvaXnatWaiting waiting(m_WaitingHandler);
+    return call();
+  }
+
   /** Uploads the node into the resource; whether it arrived. */
   bool UploadNode(const orva::DataNode * node, zorbXnatObject * resource);
 
   /** Uploads a file from disk into the resource under its own name; the new file object (a child
-   *  of the resource), or null when it did not arrive or the user kept the file on the server. */
+   *  of the resource), or null when it did not arrive, the user kept the file on the server, or
+   *  the session ended meanwhile (taking the resource with it). */
   zorbXnatFile * UploadLocalFile(const QString & path, zorbXnatObject * resource);
 
   /** Sends a file object (its local path and name set) with the progress box and the messages of
-   *  an upload, replacing a file of its name only when `overwrite`; whether it arrived. */
-  bool UploadFile(zorbXnatFile * file, bool overwrite = true);
+   *  an upload, replacing a file of its name only when `overwrite`; whether it arrived. The file
+   *  object is not used once the server has answered (the session may have ended then). */
+  bool UploadFile(zorbXnatFile * file, bool overwrite);
 
   /** What to do with an upload of `name` into the resource. */
   enum class Replacing
   {
     NewFile, ///< the resource's listing holds no file of that name
     Replace, ///< it holds one, and the user chose to replace it (or silent mode is on)
-    Keep     ///< it holds one that stays, or the listing failed (said): nothing is sent
+    Keep     ///< it holds one that stays, the listing failed (said), or the session ended while
+             ///< it was listed or asked (the resource went with it): nothing is sent
   };
   Replacing AskReplace(zorbXnatObject * resource, const QString & name) const;
 
