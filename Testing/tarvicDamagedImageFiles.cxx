@@ -163,11 +163,15 @@ std::vector<RefusedImageCase> WriteUnusableGrids(const std::filesystem::path & f
     const char * name;
     const char * written; // in the header
     const char * read;    // in the reason
-  } spacings[] = { { "tiny", "1e-30", "1e-30" }, { "huge", "1e30", "1e+30" }, { "negative", "-1", "-1" } };
+  } spacings[] = { { "tiny", "1e-30", "1e-30" },
+                   { "huge", "1e30", "1e+30" },
+                   { "negative", "-1", "-1" },
+                   { "finer-than-a-scan", "5e-05", "5e-05" }, // just beyond the ends of the range
+                   { "coarser-than-a-scan", "101", "101" } };
   for (const auto & spacing : spacings)
   {
     cases.push_back({ std::string("spacing ") + spacing.written, folder / ("spacing-" + std::string(spacing.name) + ".mha"),
-                      std::string("its voxel spacing ") + spacing.read + " x 1 x 1 mm lies outside the voxel sizes" });
+                      std::string("its voxel spacing of ") + spacing.read + " x 1 x 1 mm lies outside the voxel sizes" });
     WriteMetaImage(cases.back().path, "4 4 4", std::string(spacing.written) + " 1 1", 64);
   }
   return cases;

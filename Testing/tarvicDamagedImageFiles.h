@@ -47,7 +47,8 @@ struct RefusedImageCase
 };
 
 /** A small mask (value 1 on 0) written with grids no scan has, one file each: no voxels along an
- *  axis (MetaImage and NIfTI), a NIfTI dimension of -4, and spacings of 1e-30, 1e30 and -1 mm. A
+ *  axis (MetaImage and NIfTI), a NIfTI dimension of -4, and spacings of 1e-30, 1e30 and -1 mm and
+ *  of 5e-5 and 101 mm, just beyond the range of a scan (tolvPhysicalRange.h). A
  *  grid of one voxel is left to the programs that need more (it is a grid, if a small one). */
 std::vector<RefusedImageCase> WriteUnusableGrids(const std::filesystem::path & folder);
 

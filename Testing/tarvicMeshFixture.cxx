@@ -1,6 +1,8 @@
 #include "tarvicMeshFixture.h"
 
+#include <vtkCell.h>
 #include <vtkCellArray.h>
+#include <vtkIdList.h>
 #include <vtkMassProperties.h>
 #include <vtkOBJReader.h>
 #include <vtkOBJWriter.h>
@@ -211,6 +213,18 @@ vtkSmartPointer<vtkPolyData> ReadMesh(const std::filesystem::path & path)
     throw std::runtime_error("cannot read a surface from " + name);
   }
   return mesh;
+}
+
+void TurnTriangles(vtkPolyData * surface)
+{
+  auto turned = vtkSmartPointer<vtkCellArray>::New();
+  for (vtkIdType c = 0; c < surface->GetNumberOfCells(); ++c)
+  {
+    vtkIdList * ids = surface->GetCell(c)->GetPointIds();
+    const vtkIdType reversed[3] = { ids->GetId(0), ids->GetId(2), ids->GetId(1) };
+    turned->InsertNextCell(3, reversed);
+  }
+  surface->SetPolys(turned);
 }
 
 double EnclosedVolume(vtkPolyData * surface)

@@ -23,6 +23,10 @@ void WriteMesh(vtkPolyData * mesh, const std::filesystem::path & path);
 /** Reads a surface by extension (".stl", ".obj", ".vtk", ".vtp"); throws when it cannot be read. */
 vtkSmartPointer<vtkPolyData> ReadMesh(const std::filesystem::path & path);
 
+/** Turns every triangle of the surface the other way round (its second and third points swapped),
+ *  so that a surface that faced outward faces inward. */
+void TurnTriangles(vtkPolyData * surface);
+
 /** The volume a closed surface encloses (its polygons split into triangles). */
 double EnclosedVolume(vtkPolyData * surface);
 

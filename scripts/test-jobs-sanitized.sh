@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the job framework's tests, and those of the data-storage access rule with the data storage,
-# under ThreadSanitizer and under AddressSanitizer (a small build of their own, beside the main one)
-# and runs them. Exits non-zero when a test fails or a sanitizer reports. Called by test.sh; alone:
+# Builds the job framework's tests, those of the data-storage access rule with the data storage, and
+# those of the platform's object-tracing registry, under ThreadSanitizer and under AddressSanitizer
+# (a small build of their own, beside the main one) and runs them; the registry's under a time limit,
+# since a deadlock of its locks would hang it. Exits non-zero when a test fails or a sanitizer reports. Called by test.sh; alone:
 #   scripts/test-jobs-sanitized.sh [thread|address ...] [-- gtest arguments]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,7 +28,7 @@ for sanitizer in "${sanitizers[@]}"; do
   fi
   cmake --build "$dir" -j "$jobs"
   built=$(date +%s)
-  echo "test-jobs-sanitized: running the job and access-rule tests under the $sanitizer sanitizer"
+  echo "test-jobs-sanitized: running the job, access-rule and tracing-registry tests under the $sanitizer sanitizer"
   (
     export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$source_dir/tsan.supp ${TSAN_OPTIONS:-}"
     export ASAN_OPTIONS="detect_leaks=1 halt_on_error=1 ${ASAN_OPTIONS:-}"
@@ -35,6 +36,7 @@ for sanitizer in "${sanitizers[@]}"; do
     cd "$dir"
     ./SylvarJobsTests --gtest_brief=1 "$@"
     ./OrvaJobsTests --gtest_brief=1 "$@"
+    timeout --signal=ABRT 300 ./PlatformTracingTests --gtest_brief=1 "$@"
   )
   echo "test-jobs-sanitized: $sanitizer: built in $((built - start)) s, ran in $(( $(date +%s) - built )) s"
 done

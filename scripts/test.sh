@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors, and runs every test (CI runs this), the
-# job framework's and the data-storage access rule's also under the thread and address sanitizers,
-# and the platform core's and the object browser's in a small build with object tracing.
+# job framework's, the data-storage access rule's and the object-tracing registry's also under the
+# thread and address sanitizers, and the object browser's in a small build with object tracing.
 # Exits non-zero when a warning or a test fails. Arguments go to ctest, for example -L unit.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

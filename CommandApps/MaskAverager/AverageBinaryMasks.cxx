@@ -6,6 +6,7 @@
 #include "MaskAveragerRigidAlign.h"
 #include "MaskAveragerSmoothSurface.h"
 
+#include "tolvCreatedOutputs.h"
 #include "tolvMeshFiles.h"
 #include "tolvOneLine.h"
 
@@ -83,15 +84,8 @@ bool WriteSmoothAverageSurface(const TImage * average, unsigned binaryValue, con
 
 template <typename TImage>
 bool Average(const std::vector<std::string> & masks, const std::vector<std::string> & ids, unsigned binaryValue,
-             const std::string & prefix, const AverageMaskParams & params, std::vector<std::string> & outputs)
+             const maskaverager::OutputNames & names, const AverageMaskParams & params, std::vector<std::string> & outputs)
 {
-  const maskaverager::OutputNames names(prefix, ids, params.NumberOfRounds);
-  std::string reason;
-  if (!maskaverager::CheckOutputs(names, ids, masks, reason))
-  {
-    return Fail(reason);
-  }
-
   BOOST_LOG_TRIVIAL(info) << "Compute average volume across subjects";
   std::vector<double> volumes;
   std::vector<itk::Size<3>> croppedSizes;
@@ -147,18 +141,32 @@ bool PerformAverageBinaryMasks(const std::vector<std::string> & masks, const std
   {
     return Fail(reason);
   }
+  const maskaverager::OutputNames names(prefix, ids, params.NumberOfRounds);
+  if (!maskaverager::CheckOutputs(names, ids, masks, reason))
+  {
+    return Fail(reason);
+  }
+  // Every output of the average, so that a failed one leaves none it wrote.
+  CreatedOutputs created;
+  created.Watch(names.All());
+  bool averaged = false;
   try
   {
-    return Average<TImage>(masks, ids, static_cast<unsigned>(binaryValue), prefix, params, outputs);
+    averaged = Average<TImage>(masks, ids, static_cast<unsigned>(binaryValue), names, params, outputs);
   }
   catch (const itk::ExceptionObject & e)
   {
-    return Fail("building the average failed: " + OneLine(e.GetDescription()));
+    Fail("building the average failed: " + OneLine(e.GetDescription()));
   }
   catch (const std::exception & e)
   {
-    return Fail(std::string("building the average failed: ") + e.what());
+    Fail(std::string("building the average failed: ") + e.what());
   }
+  if (!averaged)
+  {
+    RemoveOutputsOfFailedRun(created);
+  }
+  return averaged;
 }
 
 template bool PerformAverageBinaryMasks<maskaverager::MaskImageType>(const std::vector<std::string> &,

@@ -25,7 +25,8 @@ namespace tolv
  *  file (the last round's aligned masks after a complete run). `averageSurfaceName` is accepted
  *  for callers that pass it; the surface always goes to prefix + "SmoothAverageSurface.vtk".
  *  Returns true when the surface was written; otherwise every reason has been logged with
- *  severity error (a missing prefix as a warning), and files written before the failure stay.
+ *  severity error (a missing prefix as a warning), and every output file the call created is
+ *  removed again (files that existed before it are left in place).
  *  Built for 8-bit masks, `itk::Image<unsigned char, 3>`; the input files may hold any scalar
  *  pixel type. */
 template <typename TImage>

@@ -21,7 +21,8 @@ using tolv::Quoted;
  *  keeping its grid: the voxels that hold exactly `objectValue` keep that value and every other
  *  voxel becomes 0, so a value of a wider type never wraps onto the object value. Returns false
  *  and fills `message` (naming the file) when the file cannot be read, is cut short, holds more
- *  than one value per voxel or is no 3-D image with at least two voxels along every axis. */
+ *  than one value per voxel, is no 3-D image with at least two voxels along every axis, or has a
+ *  voxel spacing no scan has (tolv::OpenImageFile). */
 template <typename TImage>
 bool ReadObjectMask(const std::string & fileName, unsigned objectValue, typename TImage::Pointer & mask,
                     std::string & message);

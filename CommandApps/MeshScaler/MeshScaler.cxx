@@ -8,6 +8,7 @@
 #include "MeshScalerPopulation.h"
 #include "MeshScalerProcrustes.h"
 #include "tolvCommandLineFrame.h"
+#include "tolvCreatedOutputs.h"
 #include "tolvInitLogger.h"
 
 #include <vtkPolyData.h>
@@ -144,7 +145,9 @@ bool MakeOutputFolder(const std::string & outputDir, std::string & error)
   return true;
 }
 
-int Run(const Arguments & arguments)
+/** The run after the command line. Every output it may write is watched in `created` once its
+ *  names are known, so that a run that fails can remove what it wrote. */
+int Run(const Arguments & arguments, tolv::CreatedOutputs & created)
 {
   std::string error;
   ModelList list;
@@ -163,10 +166,14 @@ int Run(const Arguments & arguments)
   BOOST_LOG_TRIVIAL(info) << "Initial Alignment using Template...";
   Population population;
   const bool withAverage = list.Size() >= 2;
+  const std::string averageFile = withAverage ? arguments.averageFile : std::string();
   if (!ReadPopulation(arguments.templateFile, list, population, error) ||
-      !CheckOutputNames(arguments.modelList, arguments.templateFile, list, arguments.outputDir,
-                        withAverage ? arguments.averageFile : std::string(), error) ||
-      !MakeOutputFolder(arguments.outputDir, error))
+      !CheckOutputNames(arguments.modelList, arguments.templateFile, list, arguments.outputDir, averageFile, error))
+  {
+    return Fail(error);
+  }
+  created.Watch(OutputPaths(list, arguments.outputDir, averageFile));
+  if (!MakeOutputFolder(arguments.outputDir, error))
   {
     return Fail(error);
   }
@@ -232,13 +239,18 @@ int main(int argc, char * argv[])
   {
     return 1;
   }
+  tolv::CreatedOutputs created;
   try
   {
-    status = Run(arguments);
+    status = Run(arguments, created);
   }
   catch (const std::exception & e)
   {
     status = Fail(std::string("normalisation failed: ") + e.what());
+  }
+  if (status != 0)
+  {
+    tolv::RemoveOutputsOfFailedRun(created);
   }
   return tolv::FinishLog(status);
 }

@@ -42,6 +42,21 @@ std::string AlignedTemplatePath(const std::string & outputDir, const std::string
   return outputDir + "/Aligned_Template_" + id + ".stl";
 }
 
+std::vector<std::string> OutputPaths(const ModelList & list, const std::string & outputDir, const std::string & averagePath)
+{
+  std::vector<std::string> outputs;
+  for (const auto & id : list.ids)
+  {
+    outputs.push_back(AlignedModelPath(outputDir, id));
+    outputs.push_back(AlignedTemplatePath(outputDir, id));
+  }
+  if (!averagePath.empty())
+  {
+    outputs.push_back(averagePath);
+  }
+  return outputs;
+}
+
 bool CheckOutputNames(const std::string & listPath, const std::string & templatePath, const ModelList & list,
                       const std::string & outputDir, const std::string & averagePath, std::string & error)
 {
@@ -53,19 +68,8 @@ bool CheckOutputNames(const std::string & listPath, const std::string & template
     inputs.emplace(FileIdentity(path), path);
   }
 
-  std::vector<std::string> outputs;
-  for (const auto & id : list.ids)
-  {
-    outputs.push_back(AlignedModelPath(outputDir, id));
-    outputs.push_back(AlignedTemplatePath(outputDir, id));
-  }
-  if (!averagePath.empty())
-  {
-    outputs.push_back(averagePath);
-  }
-
   std::map<std::string, std::string> written;
-  for (const auto & output : outputs)
+  for (const auto & output : OutputPaths(list, outputDir, averagePath))
   {
     const std::string identity = FileIdentity(output);
     const auto input = inputs.find(identity);

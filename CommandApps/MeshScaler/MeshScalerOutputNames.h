@@ -4,6 +4,7 @@
 #include "MeshScalerModelList.h"
 
 #include <string>
+#include <vector>
 
 namespace meshscaler
 {
@@ -14,6 +15,10 @@ std::string AlignedModelPath(const std::string & outputDir, const std::string & 
 
 /** outputDir + "/Aligned_Template_" + id + ".stl". */
 std::string AlignedTemplatePath(const std::string & outputDir, const std::string & id);
+
+/** Every file a run writes: the Aligned and Aligned_Template files of every list entry, then the
+ *  average (`averagePath`, left out when empty). */
+std::vector<std::string> OutputPaths(const ModelList & list, const std::string & outputDir, const std::string & averagePath);
 
 /** Checks that no file the run would write is one of its inputs (the model list, the template,
  *  a model) and that no two outputs are one file. `averagePath` is empty when no average is

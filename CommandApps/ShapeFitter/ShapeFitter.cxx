@@ -50,6 +50,10 @@ const char XMLModuleDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
       <label>Minimum Rigidity Weight</label>
       <description>Minimum rigidity weight related to the detail of result shape</description>
       <longflag>--minAlpha</longflag>
+      <constraints>
+        <minimum>0.001</minimum>
+        <maximum>1000</maximum>
+      </constraints>
     </double>
     <double>
       <name>_MaxAlpha</name>
@@ -57,6 +61,10 @@ const char XMLModuleDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
       <label>Maximum Rigidity Weight</label>
       <description>Maximum rigidity weight (large value for large size difference)</description>
       <longflag>--maxAlpha</longflag>
+      <constraints>
+        <minimum>0.001</minimum>
+        <maximum>1000</maximum>
+      </constraints>
     </double>
     <double>
       <name>_AlphaThreshold</name>
@@ -64,6 +72,10 @@ const char XMLModuleDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
       <label>Threashold for reducing alpha(rigidity) weight</label>
       <description>Threashold for reducing alpha(rigidity) weight</description>
       <longflag>--thresholdAlpha</longflag>
+      <constraints>
+        <minimum>0.000001</minimum>
+        <maximum>1</maximum>
+      </constraints>
     </double>
     <integer>
       <name>_WeightType</name>
@@ -71,6 +83,10 @@ const char XMLModuleDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
       <label>Weighting Function Type for Laplacian Coordinates</label>
       <description>Weighting Function Type for Laplacian Coordinates</description>
       <longflag>--weightType</longflag>
+      <constraints>
+        <minimum>0</minimum>
+        <maximum>7</maximum>
+      </constraints>
     </integer>
     <integer>
       <name>_MaxRing</name>
@@ -78,6 +94,10 @@ const char XMLModuleDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
       <label>Maximum level of neighborhood for Laplacian coordinates</label>
       <description>Maximum level of neighborhood for Laplacian coordinates</description>
       <longflag>--maxRing</longflag>
+      <constraints>
+        <minimum>1</minimum>
+        <maximum>10</maximum>
+      </constraints>
     </integer>
     <integer>
       <name>_MinRing</name>
@@ -85,6 +105,10 @@ const char XMLModuleDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
       <label>Minimum level of neighborhood for Laplacian coordinates</label>
       <description>Minimum level of neighborhood for Laplacian coordinates</description>
       <longflag>--minRing</longflag>
+      <constraints>
+        <minimum>1</minimum>
+        <maximum>10</maximum>
+      </constraints>
     </integer>
     <integer>
       <name>_Density</name>
@@ -92,6 +116,10 @@ const char XMLModuleDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
       <label>Value of binary mask</label>
       <description>Value of binary mask</description>
       <longflag>--density</longflag>
+      <constraints>
+        <minimum>0</minimum>
+        <maximum>65535</maximum>
+      </constraints>
     </integer>
     <double>
       <name>_Edge</name>
@@ -99,6 +127,10 @@ const char XMLModuleDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
       <label>Weight for external force</label>
       <description>Weight for external force</description>
       <longflag>--edge</longflag>
+      <constraints>
+        <minimum>0.001</minimum>
+        <maximum>1</maximum>
+      </constraints>
     </double>
     <double>
       <name>_Range</name>
@@ -106,6 +138,10 @@ const char XMLModuleDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
       <label>Search Range for Closest Boundary</label>
       <description>Search Range for Closest Boundary</description>
       <longflag>--range</longflag>
+      <constraints>
+        <minimum>0.001</minimum>
+        <maximum>1000</maximum>
+      </constraints>
     </double>
     <string>
       <name>_Log</name>
@@ -121,6 +157,10 @@ const char XMLModuleDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
       <label>Boundary search direction</label>
       <description>Boundary search direction (0: normal, 1: backward, 2: both) </description>
       <longflag>--direction</longflag>
+      <constraints>
+        <minimum>0</minimum>
+        <maximum>2</maximum>
+      </constraints>
     </integer>
     <double>
       <name>_Sample</name>
@@ -128,6 +168,10 @@ const char XMLModuleDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
       <label>Sampling distance for boundary search</label>
       <description>Sampling distance for boundary search</description>
       <longflag>--sample</longflag>
+      <constraints>
+        <minimum>0.00001</minimum>
+        <maximum>100</maximum>
+      </constraints>
     </double>
     <integer>
       <name>_Iteraiton</name>
@@ -135,6 +179,10 @@ const char XMLModuleDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
       <label>Number of iteration</label>
       <description>Number of iteration</description>
       <longflag>--iter</longflag>
+      <constraints>
+        <minimum>1</minimum>
+        <maximum>10000</maximum>
+      </constraints>
     </integer>
     <double>
       <name>_Gamma</name>
@@ -142,6 +190,10 @@ const char XMLModuleDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
       <label>Gamma</label>
       <description>Gamma</description>
       <longflag>--gamma</longflag>
+      <constraints>
+        <minimum>0</minimum>
+        <maximum>100</maximum>
+      </constraints>
     </double>
     <integer>
       <name>_Initialization</name>
@@ -149,6 +201,10 @@ const char XMLModuleDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
       <label>0: No Initialization, 1: Rigid, 2: Similarity, 3: Affine</label>
       <description>0: No Initialization, 1: Rigid, 2: Similarity, 3: Affine</description>
       <longflag>--init</longflag>
+      <constraints>
+        <minimum>0</minimum>
+        <maximum>3</maximum>
+      </constraints>
     </integer>
   </parameters>
 </executable>

@@ -1,77 +1,44 @@
 #include "ShapeFitterOutputNames.h"
 #include "ShapeFitterRun.h"
 
-#include "tolvCMSGNode.h"
+#include "tolvNumberText.h"
 #include "tolvOutputGuard.h"
 
-#include <cmath>
-#include <sstream>
+#include <vector>
 
 namespace shapefitter
 {
 namespace
 {
 
-template <typename T>
-std::string Refusal(const std::string & option, const std::string & allowed, T value)
+/** A value refused as the frame refuses one outside its range, named exactly (NumberText). */
+std::string Refusal(const std::string & option, const std::string & allowed, double value)
 {
-  std::ostringstream message;
-  message << option << " must be " << allowed << " (it is " << value << ")";
-  return message.str();
+  return option + " must be " + allowed + " (it is " + tolv::NumberText(value) + ")";
 }
 
 } // namespace
 
 bool CheckArguments(const RunArguments & arguments, std::string & message)
 {
-  if (!(arguments.sample > 0.0))
-  {
-    message = Refusal("--sample", "greater than 0", arguments.sample);
-    return false;
-  }
-  if (!(arguments.range >= 0.0))
-  {
-    message = Refusal("--range", "0 or more", arguments.range);
-    return false;
-  }
-  if (!tolv::CMSGNode::IsLaplacianWeightType(arguments.weightType))
-  {
-    message = Refusal("--weightType", "from 0 to 7", arguments.weightType);
-    return false;
-  }
-  if (arguments.minRing < 1)
-  {
-    message = Refusal("--minRing", "at least 1", arguments.minRing);
-    return false;
-  }
+  // The ranges of the single options are the constraints of the XML description, which the
+  // command-line frame holds every value to; these are the ranges one option sets another.
   if (arguments.maxRing < arguments.minRing)
   {
     message = Refusal("--maxRing", "at least --minRing (" + std::to_string(arguments.minRing) + ")", arguments.maxRing);
     return false;
   }
-  if (arguments.density < 0 || arguments.density > 65535)
+  if (!(arguments.sample <= arguments.range))
   {
-    message = Refusal("--density", "from 0 to 65535", arguments.density);
+    message = Refusal("--sample", "at most --range (" + tolv::NumberText(arguments.range) + ")", arguments.sample);
     return false;
   }
-  if (arguments.iterations < 1)
+  if (!(arguments.sample * LargestSamplesPerSearch >= arguments.range))
   {
-    message = Refusal("--iter", "at least 1", arguments.iterations);
-    return false;
-  }
-  if (!(arguments.edge >= 0.0) || !std::isfinite(arguments.edge))
-  {
-    message = Refusal("--edge", "0 or more", arguments.edge);
-    return false;
-  }
-  if (arguments.direction < 0 || arguments.direction > 2)
-  {
-    message = Refusal("--direction", "0 (along the normal), 1 (against it) or 2 (both)", arguments.direction);
-    return false;
-  }
-  if (arguments.initialization < 0 || arguments.initialization > 3)
-  {
-    message = Refusal("--init", "0 (none), 1 (rigid), 2 (similarity) or 3 (affine)", arguments.initialization);
+    message = Refusal("--sample",
+                      "at least --range / " + tolv::NumberText(LargestSamplesPerSearch) + " (" +
+                        tolv::NumberText(arguments.range / LargestSamplesPerSearch) + ")",
+                      arguments.sample);
     return false;
   }
 

@@ -1,4 +1,5 @@
 #include "ShapeFitterDeformation.h"
+#include "ShapeFitterFitQuality.h"
 
 #include "tolvCLaplacianSimilarityTransformFilter.h"
 #include "tolvCMSG.h"
@@ -61,8 +62,9 @@ FilterType::Pointer MakeFilter(tolv::CMSG & graph, tolv::CMSGNode & node, MaskIm
 
 } // namespace
 
-bool DeformTemplate(MaskImageType * mask, std::unique_ptr<tolv::CMSGNode> node, const RunArguments & arguments,
-                    const OutputNames & names, std::string & message)
+bool DeformTemplate(MaskImageType * mask, vtkPolyData * objectSurface, std::unique_ptr<tolv::CMSGNode> node,
+                    const LocalFrame & frame, const RunArguments & arguments, const OutputNames & names,
+                    std::string & message)
 {
   tolv::CMSGNode & surface = *node;
   tolv::CMSG graph;
@@ -104,8 +106,12 @@ bool DeformTemplate(MaskImageType * mask, std::unique_ptr<tolv::CMSGNode> node, 
     message = "the deformation gave a surface whose coordinates are not all finite";
     return false;
   }
+  if (!CheckFitFindsObject(surface.GetMesh(), objectSurface, mask, arguments.inputFile, message))
+  {
+    return false;
+  }
   BOOST_LOG_TRIVIAL(info) << "Save the deformed model";
-  return surface.SaveMesh(names.model, tolv::MeshFileSTL, &message);
+  return frame.SaveMesh(surface, names.model, tolv::MeshFileSTL, message);
 }
 
 } // namespace shapefitter

@@ -25,8 +25,12 @@ int TemplateTypeCode(const std::string & fileName);
 
 /** Whether the template node holds a surface the fit can start from: it was read, it has
  *  triangles, its triangles are joined at shared vertices and every vertex belongs to one of
- *  them (otherwise its Laplacian is of no use). Otherwise fills `message`, naming the file. A
- *  closed template whose triangles face inward is turned to face outward, and the log says so. */
+ *  them (otherwise its Laplacian is of no use), and they make a closed surface of a physical size
+ *  that encloses a volume: no triangle degenerate or repeated, two triangles at every edge, wound
+ *  consistently, a bounding box within tolv::SmallestSurfaceSize to tolv::LargestSurfaceSize
+ *  (mm), not flat, and facing a way that can be told from the rounding of its volume (measured
+ *  about its centroid). Otherwise fills `message`, naming the file and the problem. A template
+ *  whose triangles face inward is turned to face outward, and the log says so. */
 bool PrepareTemplate(tolv::CMSGNode & node, const std::string & fileName, std::string & message);
 
 /** Reads a mask of any scalar pixel type in any format ITK reads into the mask type: the voxels

@@ -64,6 +64,13 @@ public:
       m_Objects.begin());
   }
 
+  /** Voxels of the object's bounding box along each axis. */
+  std::array<long, 3> ExtentOf(std::size_t object) const
+  {
+    const Object & o = m_Objects[object];
+    return { o.upper[0] - o.lower[0] + 1, o.upper[1] - o.lower[1] + 1, o.upper[2] - o.lower[2] + 1 };
+  }
+
   /** Whether the object reaches the first or last voxel of the image along some axis. */
   bool TouchesBorder(std::size_t object) const
   {
@@ -236,6 +243,7 @@ MaskImageType::Pointer PrepareObject(MaskImageType * mask, unsigned short object
   }
   const std::size_t largest = labels.Largest();
   what.keptVoxels = labels.SizeOf(largest);
+  what.keptExtent = labels.ExtentOf(largest);
   for (std::size_t k = 0; k < what.objects; ++k)
   {
     what.leftOutVoxels += k == largest ? 0 : labels.SizeOf(k);

@@ -3,6 +3,7 @@
 
 #include "ShapeFitterInputs.h"
 
+#include <array>
 #include <cstddef>
 
 namespace shapefitter
@@ -11,11 +12,15 @@ namespace shapefitter
 /** What was done to a mask so that the fit has one closed object to fit. */
 struct ObjectPreparation
 {
-  std::size_t objects = 0;       ///< separate objects of the value (26-connected voxels)
-  std::size_t keptVoxels = 0;    ///< voxels of the object fitted: the largest
-  std::size_t leftOutVoxels = 0; ///< voxels of the other objects, set to background
-  bool touchesBorder = false;    ///< the object reached the image border; the mask was widened
+  std::size_t objects = 0;                       ///< separate objects of the value (26-connected voxels)
+  std::size_t keptVoxels = 0;                    ///< voxels of the object fitted: the largest
+  std::size_t leftOutVoxels = 0;                 ///< voxels of the other objects, set to background
+  bool touchesBorder = false;                    ///< the object reached the image border; the mask was widened
+  std::array<long, 3> keptExtent{ { 0, 0, 0 } }; ///< voxels of the kept object's bounding box along each axis
 };
+
+/** The fewest voxels an object spans along each axis for a surface to be fitted to it. */
+constexpr long MinimumObjectExtent = 3;
 
 /** Background voxels added beyond the border of an image whose object touches it. */
 constexpr long BorderMargin = 2;

@@ -1,18 +1,25 @@
 #include "ShapeFitterRun.h"
 #include "ShapeFitterDeformation.h"
 #include "ShapeFitterInputs.h"
+#include "ShapeFitterLocalFrame.h"
 #include "ShapeFitterObjectMask.h"
 #include "ShapeFitterOutputNames.h"
 #include "ShapeFitterTemplateInitialization.h"
 
 #include "tolvCMSGNode.h"
+#include "tolvCreatedOutputs.h"
 #include "tolvInitLogger.h"
+#include "tolvNumberText.h"
 #include "tolvOneLine.h"
+
+#include <vtkPolyData.h>
 
 #include <boost/log/trivial.hpp>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
+#include <sstream>
 
 namespace shapefitter
 {
@@ -42,9 +49,8 @@ std::unique_ptr<tolv::CMSGNode> ReadTemplateNode(const RunArguments & arguments)
 }
 
 /** The mask with the one object that is fitted, and a warning for what was left out or added. */
-MaskImageType::Pointer FitOneObject(MaskImageType * mask, const RunArguments & arguments)
+MaskImageType::Pointer FitOneObject(MaskImageType * mask, const RunArguments & arguments, ObjectPreparation & what)
 {
-  ObjectPreparation what;
   MaskImageType::Pointer prepared = PrepareObject(mask, static_cast<unsigned short>(arguments.density), what);
   if (what.objects > 1)
   {
@@ -62,6 +68,38 @@ MaskImageType::Pointer FitOneObject(MaskImageType * mask, const RunArguments & a
   return prepared;
 }
 
+/** Why the mask's grid cannot carry the fit the arguments ask for: a --sample step that samples
+ *  one voxel many times over (a spacing no scan has was refused as the mask was read). Empty when
+ *  it can. */
+std::string GridProblem(const MaskImageType * mask, const RunArguments & arguments)
+{
+  const auto & spacing = mask->GetSpacing();
+  const double smallest = std::min({ spacing[0], spacing[1], spacing[2] }) * SmallestSampleInVoxels;
+  if (arguments.sample < smallest)
+  {
+    std::ostringstream text;
+    text << "--sample must be at least " << SmallestSampleInVoxels << " of the smallest voxel spacing of the mask "
+         << Quoted(arguments.inputFile) << " (" << smallest << " mm) (it is " << tolv::NumberText(arguments.sample) << ")";
+    return text.str();
+  }
+  return {};
+}
+
+/** Why the object is too small for a surface: empty when it spans MinimumObjectExtent voxels along
+ *  every axis. */
+std::string ObjectSizeProblem(const ObjectPreparation & what, const RunArguments & arguments)
+{
+  const auto & extent = what.keptExtent;
+  if (std::min({ extent[0], extent[1], extent[2] }) >= MinimumObjectExtent)
+  {
+    return {};
+  }
+  return "the object of the value " + std::to_string(arguments.density) + " in the mask " + Quoted(arguments.inputFile) +
+         " spans only " + std::to_string(extent[0]) + " x " + std::to_string(extent[1]) + " x " + std::to_string(extent[2]) +
+         " voxels; a surface is fitted to an object of at least " + std::to_string(MinimumObjectExtent) +
+         " voxels along every axis";
+}
+
 int Run(const RunArguments & arguments)
 {
   BOOST_LOG_TRIVIAL(info) << "Read parameters & data";
@@ -76,20 +114,38 @@ int Run(const RunArguments & arguments)
   {
     return Fail(message);
   }
+  message = GridProblem(mask, arguments);
+  if (!message.empty())
+  {
+    return Fail(message);
+  }
   if (!HasObjectVoxel(mask, static_cast<MaskImageType::PixelType>(arguments.density)))
   {
     return Fail("the mask " + Quoted(arguments.inputFile) + " holds no voxel of the value " +
                 std::to_string(arguments.density) + " (--density), so there is no object to fit");
   }
-  mask = FitOneObject(mask, arguments);
-  BOOST_LOG_TRIVIAL(info) << "Read parameters & data: done";
-
-  const OutputNames names(arguments.prefix);
-  if (!InitializeTemplate(mask, *node, names, arguments.initialization, message))
+  ObjectPreparation what;
+  mask = FitOneObject(mask, arguments, what);
+  message = ObjectSizeProblem(what, arguments);
+  if (!message.empty())
   {
     return Fail(message);
   }
-  if (!DeformTemplate(mask, std::move(node), arguments, names, message))
+  BOOST_LOG_TRIVIAL(info) << "Read parameters & data: done";
+
+  const LocalFrame frame(mask);
+  frame.Enter(*node);
+  const vtkSmartPointer<vtkPolyData> objectSurface = ObjectSurface(mask, node->GetMaxObjectValue(), message);
+  if (!objectSurface)
+  {
+    return Fail(message);
+  }
+  const OutputNames names(arguments.prefix);
+  if (!InitializeTemplate(objectSurface, mask, *node, frame, names, arguments.initialization, message))
+  {
+    return Fail(message);
+  }
+  if (!DeformTemplate(mask, objectSurface, std::move(node), frame, arguments, names, message))
   {
     return Fail(message);
   }
@@ -105,6 +161,10 @@ int RunShapeFitter(const RunArguments & arguments)
   {
     return 1;
   }
+  // Every output of the run, so that a failed run leaves none it wrote.
+  const OutputNames names(arguments.prefix);
+  tolv::CreatedOutputs outputs;
+  outputs.Watch({ names.volumeMesh, names.templateMesh, names.initialized, names.model });
   int status = 1;
   try
   {
@@ -113,6 +173,10 @@ int RunShapeFitter(const RunArguments & arguments)
   catch (const std::exception & e)
   {
     status = Fail("the fit failed: " + tolv::OneLine(e.what()));
+  }
+  if (status != 0)
+  {
+    tolv::RemoveOutputsOfFailedRun(outputs);
   }
   return tolv::FinishLog(status);
 }

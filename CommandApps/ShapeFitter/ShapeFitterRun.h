@@ -30,9 +30,22 @@ struct RunArguments
   int initialization = 1;       ///< _Initialization: 0 none, 1 rigid, 2 similarity, 3 affine
 };
 
-/** Refuses, before any file is read, option values outside their ranges and output files that
- *  would overwrite an input: returns false with a message naming the option (and its range) or
- *  the files. */
+/** The most samples one boundary search along a vertex normal takes (--range / --sample): the
+ *  search runs for every vertex in every step, so its length bounds the time of a step. */
+constexpr double LargestSamplesPerSearch = 10000;
+
+/** The fraction of the mask's smallest voxel spacing below which --sample samples one voxel over
+ *  and over. */
+constexpr double SmallestSampleInVoxels = 0.001;
+
+/** The mean distance, in voxels of the mask's coarsest spacing, from the fitted surface to the
+ *  object's boundary beyond which a fit has not found the object and fails. */
+constexpr double LargestMeanDistanceInVoxels = 2.0;
+
+/** Refuses, before any file is read, option values outside the ranges that other options set
+ *  (the range of each option alone is its constraint in the XML description, which the
+ *  command-line frame checks) and output files that would overwrite an input: returns false with
+ *  a message naming the option (and its range) or the files. */
 bool CheckArguments(const RunArguments & arguments, std::string & message);
 
 /** The run after the command line: sets up the log, reads the template and the mask, initialises

@@ -21,21 +21,6 @@ namespace shapefitter
 namespace
 {
 
-/** The boundary surface of the object voxels, or null with `message`. */
-vtkSmartPointer<vtkPolyData> MaskSurface(const MaskImageType * mask, unsigned objectValue, std::string & message)
-{
-  const tolv::MeshType::Pointer mesh = tolv::ExtractMaskSurface(mask, objectValue);
-  if (!mesh || mesh->GetNumberOfCells() == 0)
-  {
-    message = "cannot extract the surface of the voxels of value " + std::to_string(objectValue) +
-              " from the mask, so the template cannot be initialised";
-    return nullptr;
-  }
-  vtkSmartPointer<vtkPolyData> surface;
-  tolv::MeshToPolyData(mesh, surface);
-  return surface;
-}
-
 /** Root mean square movement of the landmarks in one iteration, in voxels, below which the
  *  registration has settled. */
 constexpr double SettledMovement = 1e-3;
@@ -81,18 +66,13 @@ bool Storable(const double p[3])
 }
 
 /** Registers the template onto the mask surface and moves the node's vertices. */
-bool AlignTemplate(const MaskImageType * mask, tolv::CMSGNode & node, const OutputNames & names, int initialization,
-                   std::string & message)
+bool AlignTemplate(vtkPolyData * target, const MaskImageType * mask, tolv::CMSGNode & node, const LocalFrame & frame,
+                   const OutputNames & names, int initialization, std::string & message)
 {
   BOOST_LOG_TRIVIAL(info) << "Template Initialization using Iterative Closest Point algorithm";
-  const vtkSmartPointer<vtkPolyData> target = MaskSurface(mask, node.GetMaxObjectValue(), message);
-  if (!target)
-  {
-    return false;
-  }
   std::cout << target->GetNumberOfPoints() << std::endl;
   BOOST_LOG_TRIVIAL(info) << "Save the extracted mesh";
-  if (!tolv::WriteLegacyVTKFile(target, names.volumeMesh, tolv::LegacyVTKEncoding::ASCII, message))
+  if (!tolv::WriteLegacyVTKFile(frame.ToWorld(target), names.volumeMesh, tolv::LegacyVTKEncoding::ASCII, message))
   {
     return false;
   }
@@ -101,7 +81,7 @@ bool AlignTemplate(const MaskImageType * mask, tolv::CMSGNode & node, const Outp
   node.GetPolyData(source, false);
   std::cout << source->GetNumberOfPoints() << std::endl;
   BOOST_LOG_TRIVIAL(info) << "Save the extracted mesh";
-  if (!tolv::WriteLegacyVTKFile(source, names.templateMesh, tolv::LegacyVTKEncoding::ASCII, message))
+  if (!tolv::WriteLegacyVTKFile(frame.ToWorld(source), names.templateMesh, tolv::LegacyVTKEncoding::ASCII, message))
   {
     return false;
   }
@@ -151,15 +131,28 @@ bool AlignTemplate(const MaskImageType * mask, tolv::CMSGNode & node, const Outp
 
 } // namespace
 
-bool InitializeTemplate(const MaskImageType * mask, tolv::CMSGNode & node, const OutputNames & names, int initialization,
-                        std::string & message)
+vtkSmartPointer<vtkPolyData> ObjectSurface(const MaskImageType * mask, unsigned objectValue, std::string & message)
 {
-  if (initialization > 0 && !AlignTemplate(mask, node, names, initialization, message))
+  const tolv::MeshType::Pointer mesh = tolv::ExtractMaskSurface(mask, objectValue);
+  if (!mesh || mesh->GetNumberOfCells() == 0)
+  {
+    message = "cannot extract the surface of the voxels of value " + std::to_string(objectValue) + " from the mask";
+    return nullptr;
+  }
+  vtkSmartPointer<vtkPolyData> surface;
+  tolv::MeshToPolyData(mesh, surface);
+  return surface;
+}
+
+bool InitializeTemplate(vtkPolyData * objectSurface, const MaskImageType * mask, tolv::CMSGNode & node,
+                        const LocalFrame & frame, const OutputNames & names, int initialization, std::string & message)
+{
+  if (initialization > 0 && !AlignTemplate(objectSurface, mask, node, frame, names, initialization, message))
   {
     return false;
   }
   BOOST_LOG_TRIVIAL(info) << "Save the initialized template model";
-  return node.SaveMesh(names.initialized, tolv::MeshFileOBJ, &message);
+  return frame.SaveMesh(node, names.initialized, tolv::MeshFileOBJ, message);
 }
 
 } // namespace shapefitter

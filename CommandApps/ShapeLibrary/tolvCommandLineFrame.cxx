@@ -7,6 +7,7 @@
 #include <tclap/CmdLine.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -60,6 +61,44 @@ std::string DefaultShownInHelp(const ParameterDescription & parameter)
   return parameter.defaultText;
 }
 
+bool IsNumberOption(const ParameterDescription & parameter)
+{
+  return !parameter.IsPositional() && (parameter.type == "integer" || parameter.type == "double");
+}
+
+double ConstraintValue(const ParameterDescription & parameter, const std::string & text)
+{
+  std::istringstream in(text);
+  double value = 0;
+  in >> value;
+  if (in.fail() || !in.eof() || !std::isfinite(value))
+  {
+    throw std::runtime_error("constraint of " + parameter.name + " is not a number: " + text);
+  }
+  return value;
+}
+
+/** Constraints stand on number options only, as finite numbers, the minimum not above the maximum. */
+void CheckConstraints(const ParameterDescription & parameter)
+{
+  if (!parameter.HasRange())
+  {
+    return;
+  }
+  if (!IsNumberOption(parameter))
+  {
+    throw std::runtime_error("parameter description gives a range to " + parameter.name +
+                             ", which is no integer or double option");
+  }
+  const double minimum = parameter.minimum.empty() ? 0.0 : ConstraintValue(parameter, parameter.minimum);
+  const double maximum = parameter.maximum.empty() ? 0.0 : ConstraintValue(parameter, parameter.maximum);
+  if (!parameter.minimum.empty() && !parameter.maximum.empty() && minimum > maximum)
+  {
+    throw std::runtime_error("constraints of " + parameter.name + " have a minimum above their maximum");
+  }
+}
+
+/** "from 1 to 10", or "at least 1" or "at most 10" for a range bounded on one side. */
 std::string RangeText(const ParameterDescription & parameter)
 {
   if (!parameter.minimum.empty() && !parameter.maximum.empty())
@@ -67,41 +106,6 @@ std::string RangeText(const ParameterDescription & parameter)
     return "from " + parameter.minimum + " to " + parameter.maximum;
   }
   return parameter.minimum.empty() ? "at most " + parameter.maximum : "at least " + parameter.minimum;
-}
-
-double Bound(const ParameterDescription & parameter, const std::string & text)
-{
-  std::istringstream in(text);
-  double bound = 0.0;
-  in >> bound;
-  if (in.fail() || !in.eof())
-  {
-    throw std::runtime_error("bound of " + parameter.name + " is not a number: " + text);
-  }
-  return bound;
-}
-
-/** The first numeric option whose value lies outside its range, as the line the frame reports;
- *  empty when every value lies within. Values that are not numbers (NaN) lie outside every range. */
-std::string RangeError(const ModuleDescription & module, const CommandLineValues & values)
-{
-  for (const auto & parameter : module.parameters)
-  {
-    if (parameter.IsPositional() || !parameter.HasRange())
-    {
-      continue;
-    }
-    const bool integer = parameter.type == "integer";
-    const double value = integer ? values.GetInt(parameter.name) : values.GetDouble(parameter.name);
-    const bool aboveMinimum = parameter.minimum.empty() || value >= Bound(parameter, parameter.minimum);
-    const bool belowMaximum = parameter.maximum.empty() || value <= Bound(parameter, parameter.maximum);
-    if (!(aboveMinimum && belowMaximum))
-    {
-      return "error: " + parameter.longflag + " must be " + RangeText(parameter) + " (it is " +
-             (integer ? std::to_string(values.GetInt(parameter.name)) : NumberText(value)) + ")";
-    }
-  }
-  return std::string();
 }
 
 std::string ParserMessage(const ModuleDescription & module)
@@ -270,13 +274,6 @@ ModuleDescription ParseModuleDescription(const std::string & xml)
       parameter.index = node.get("index", -1);
       parameter.longflag = node.get("longflag", "");
       parameter.channel = node.get("channel", "");
-      parameter.minimum = node.get("constraints.minimum", "");
-      parameter.maximum = node.get("constraints.maximum", "");
-      if (parameter.HasRange() && (parameter.IsPositional() || (type != "integer" && type != "double")))
-      {
-        throw std::runtime_error("parameter description gives a range to " + parameter.name +
-                                 ", which is no integer or double option");
-      }
       if (const auto value = node.get_optional<std::string>("default"))
       {
         parameter.hasDefault = true;
@@ -289,6 +286,9 @@ ModuleDescription ParseModuleDescription(const std::string & xml)
           parameter.elements.push_back(childTree.data());
         }
       }
+      parameter.minimum = node.get("constraints.minimum", "");
+      parameter.maximum = node.get("constraints.maximum", "");
+      CheckConstraints(parameter);
       if (parameter.name.empty() || (!parameter.IsPositional() && parameter.longflag.rfind("--", 0) != 0))
       {
         throw std::runtime_error("parameter description has a " + type + " without a name or long flag");
@@ -318,6 +318,22 @@ std::string ParameterHelpText(const ParameterDescription & parameter)
     help += " (" + parameter.helpNote + ")";
   }
   return help;
+}
+
+std::string OutOfRange(const ParameterDescription & parameter, double value)
+{
+  if (!parameter.HasRange())
+  {
+    return {};
+  }
+  const bool aboveMinimum = parameter.minimum.empty() || value >= ConstraintValue(parameter, parameter.minimum);
+  const bool belowMaximum = parameter.maximum.empty() || value <= ConstraintValue(parameter, parameter.maximum);
+  if (aboveMinimum && belowMaximum)
+  {
+    return {};
+  }
+  const std::string given = parameter.type == "integer" ? std::to_string(static_cast<long long>(value)) : NumberText(value);
+  return parameter.longflag + " must be " + RangeText(parameter) + " (it is " + given + ")";
 }
 
 std::vector<std::string> NormalizeArguments(const std::vector<std::string> & arguments,
@@ -505,11 +521,20 @@ bool RunCommandLineFrame(int argc, const char * const * argv, const char * xmlDe
   {
     Echo(module, values);
   }
-  const std::string rangeError = RangeError(module, values);
-  if (!rangeError.empty())
+  for (const auto & parameter : module.parameters)
   {
-    std::cerr << rangeError << std::endl;
-    return false;
+    if (!IsNumberOption(parameter))
+    {
+      continue;
+    }
+    const double value = parameter.type == "integer" ? static_cast<double>(values.GetInt(parameter.name))
+                                                     : values.GetDouble(parameter.name);
+    const std::string problem = OutOfRange(parameter, value);
+    if (!problem.empty())
+    {
+      std::cerr << "error: " << problem << std::endl;
+      return false;
+    }
   }
   exitStatus = 0;
   return true;

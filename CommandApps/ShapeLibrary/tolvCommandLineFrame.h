@@ -22,8 +22,8 @@ struct ParameterDescription
   bool hasDefault = false;
   std::string defaultText;
   std::vector<std::string> elements; // allowed values of a string-enumeration
-  std::string minimum;               // of an integer or double option: its <constraints>, as written;
-  std::string maximum;               // empty where the option has no such bound
+  std::string minimum;               // of an integer or double option: the smallest and the largest
+  std::string maximum;               // value allowed, as its <constraints> write them; empty: no such bound
   std::string helpNote;              // the program's own words after the help text (RunCommandLineFrame)
 
   bool IsPositional() const { return index >= 0; }
@@ -40,12 +40,15 @@ struct ModuleDescription
   std::vector<ParameterDescription> parameters;
 };
 
-/** Reads a program's XML parameter description. Throws std::runtime_error when it is malformed. */
+/** Reads a program's XML parameter description. Throws std::runtime_error when it is malformed,
+ *  including constraints that are no finite numbers, stand on a parameter that is no integer or
+ *  double option, or give a minimum above their maximum (either bound alone is a range). */
 ModuleDescription ParseModuleDescription(const std::string & xml);
 
-/** Help text the parser shows for a parameter: its description, " (value: default)", then its
- *  range where it has one (" (range: 0 to 1000)") and the program's note where it gives one
- *  (" (STL, OBJ or VTK)"). What the description and its value say stands first, as written. */
+/** Help text the parser shows for a parameter: its description, " (value: default)" where it has
+ *  a default, then its range where it has one (" (range: 1 to 10000)", " (range: at least 1)") and
+ *  the program's note where it gives one (" (STL, OBJ or VTK)"). What the description and its value
+ *  say stands first, as written. */
 std::string ParameterHelpText(const ParameterDescription & parameter);
 
 /** The rewrite of the raw argument list that lets options stand anywhere and keeps the last value
@@ -53,6 +56,11 @@ std::string ParameterHelpText(const ParameterDescription & parameter);
  *  the list handed to the parser: program name, flags in order, then positionals in order. */
 std::vector<std::string> NormalizeArguments(const std::vector<std::string> & arguments,
                                             const std::vector<std::string> & valueFlags);
+
+/** Why a parsed number is outside the constraints of its option ("--iter must be from 1 to 10000
+ *  (it is 0)", "--iter must be at least 1 (it is 0)"); empty when it is inside, or the option has
+ *  no constraints. A value that is not a number is outside every range. */
+std::string OutOfRange(const ParameterDescription & parameter, double value);
 
 /** The parsed values of one run, one per parameter by its XML name, plus the standard ones. */
 class CommandLineValues
@@ -82,10 +90,10 @@ using HelpNotes = std::map<std::string, std::string>;
 /** The first part of every program's main: prints the XML on request, declares the arguments
  *  (with `helpNotes` added to their help; a note for a parameter the description does not have
  *  throws std::logic_error), normalises and parses them, and echoes them on --echo. A numeric
- *  option whose value lies outside the range its <constraints> give (<minimum> and <maximum>, both
- *  included) is an argument error, reported after the echo as "error: --iter must be from 0 to
- *  1000 (it is 5000)". Returns true when the program goes on with `values`; otherwise main returns
- *  `exitStatus` (0 after --xml, --help or --version, 1 after an argument error). */
+ *  option whose value lies outside the range its <constraints> give (<minimum>, <maximum>, each
+ *  included) is an argument error, reported after the echo as "error: " and its OutOfRange text.
+ *  Returns true when the program goes on with `values`; otherwise main returns `exitStatus` (0
+ *  after --xml, --help or --version, 1 after an argument error). */
 bool RunCommandLineFrame(int argc, const char * const * argv, const char * xmlDescription, CommandLineValues & values,
                          int & exitStatus, const HelpNotes & helpNotes = {});
 

@@ -1,7 +1,10 @@
 #include "tolvImageGeometry.h"
 #include "tolvNumberText.h"
+#include "tolvPhysicalRange.h"
 
 #include <itkImageIOBase.h>
+
+#include <sstream>
 
 namespace tolv
 {
@@ -14,9 +17,24 @@ std::string Axes(const itk::ImageIOBase & io, TValue (itk::ImageIOBase::*value)(
   std::string text;
   for (unsigned d = 0; d < io.GetNumberOfDimensions(); ++d)
   {
-    text += (d ? " x " : "") + NumberText(static_cast<double>((io.*value)(d)));
+    text += (d ? " x " : "") + StoredNumberText(static_cast<double>((io.*value)(d)));
   }
   return text;
+}
+
+/** Whether a spacing lies in the range of a scan. Compared in single precision, in which NIfTI
+ *  headers store spacings: a scan at the finest spacing, 1e-4 mm, reads back as 9.9999997e-05. */
+bool IsSpacingOfAScan(double spacing)
+{
+  const auto stored = static_cast<float>(spacing);
+  return stored >= static_cast<float>(SmallestVoxelSpacing) && stored <= static_cast<float>(LargestVoxelSpacing);
+}
+
+std::string RangeText()
+{
+  std::ostringstream text;
+  text << SmallestVoxelSpacing << " to " << LargestVoxelSpacing;
+  return text.str();
 }
 
 } // namespace
@@ -32,12 +50,10 @@ std::string ImageGeometryProblem(const itk::ImageIOBase & io)
   }
   for (unsigned d = 0; d < io.GetNumberOfDimensions() && d < 3; ++d)
   {
-    const double spacing = io.GetSpacing(d);
-    if (!(spacing >= SmallestVoxelSpacing && spacing <= LargestVoxelSpacing))
+    if (!IsSpacingOfAScan(io.GetSpacing(d)))
     {
-      return "its voxel spacing " + Axes(io, &itk::ImageIOBase::GetSpacing) + " mm lies outside the voxel sizes of " +
-             NumberText(SmallestVoxelSpacing) + " to " + NumberText(LargestVoxelSpacing) +
-             " mm that a scan can have: is its header written wrong?";
+      return "its voxel spacing of " + Axes(io, &itk::ImageIOBase::GetSpacing) + " mm lies outside the voxel sizes of " +
+             RangeText() + " mm that a scan can have: is its header written wrong?";
     }
   }
   return std::string();

@@ -19,12 +19,18 @@ QUuid qFolioResult::queryId() const
 
 QList<QVariantMap> qFolioResult::results() const
 {
+  if (m_MakeResults)
+  {
+    m_Results = m_MakeResults();
+    m_MakeResults = nullptr;
+  }
   return m_Results;
 }
 
 QVariantMap qFolioResult::result() const
 {
-  return m_Results.isEmpty() ? QVariantMap() : m_Results.first();
+  const QList<QVariantMap> maps = results();
+  return maps.isEmpty() ? QVariantMap() : maps.first();
 }
 
 QByteArray qFolioResult::rawHeader(const QByteArray & name) const
@@ -72,6 +78,15 @@ void qFolioResult::setResult()
 void qFolioResult::setResult(const QList<QVariantMap> & result)
 {
   m_Results = result;
+  m_MakeResults = nullptr;
+  m_Done = true;
+  emit ready();
+}
+
+void qFolioResult::setDeferredResult(const std::function<QList<QVariantMap>()> & makeResults)
+{
+  m_Results.clear();
+  m_MakeResults = makeResults;
   m_Done = true;
   emit ready();
 }

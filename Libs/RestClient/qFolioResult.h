@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 /** The outcome of one query of a qFolioAPI: result maps, raw reply headers, error text and kind.
  *  Maps and error are set independently; every setter marks the result done and emits `ready`. */
 class qFolioResult : public QObject
@@ -31,6 +33,11 @@ public:
   /** Waits in a nested event loop until the result is done; true when it holds no error. */
   bool waitForDone();
 
+  /** Completes the result like `setResult`, with maps that `makeResults` makes when they are first
+   *  asked for: a parser that keeps a large reply in a compact form of its own hands them over
+   *  this way, so that readers of that form never pay for the maps. */
+  void setDeferredResult(const std::function<QList<QVariantMap>()> & makeResults);
+
 signals:
   void ready();
 
@@ -52,7 +59,8 @@ private:
   QIODevice * device() const;
 
   QUuid m_QueryId;
-  QList<QVariantMap> m_Results;
+  mutable QList<QVariantMap> m_Results;
+  mutable std::function<QList<QVariantMap>()> m_MakeResults; // makes m_Results when first asked
   QString m_Error;
   qFolioAPI::ErrorType m_ErrorType = qFolioAPI::ErrorNone;
   qFolioAPI::RawHeaders m_RawHeaders;

@@ -47,8 +47,13 @@ void WeakAnchor::Detach()
 
 #ifdef SYLVAR_DEBUG_SMARTPOINTER
 Object::Object()
-  : m_TraceId(DebugUtil::RegisterObject(this))
 {
+  DebugUtil::RegisterObject(this);
+}
+
+unsigned int Object::GetTraceId() const
+{
+  return DebugUtil::GetTraceId(this);
 }
 #else
 Object::Object() = default;
@@ -173,7 +178,7 @@ void Object::PrintSelf(QDebug dbg, Indent indent) const
   QDebugStateSaver saver(dbg);
 #ifdef SYLVAR_DEBUG_SMARTPOINTER
   dbg.nospace() << indent << "Reference count: " << GetReferenceCount() - DebugUtil::PrintingReferences(this) << "\n";
-  dbg.nospace() << indent << "Trace id: " << m_TraceId << "\n";
+  dbg.nospace() << indent << "Trace id: " << DebugUtil::GetTraceId(this) << "\n";
 #else
   dbg.nospace() << indent << "Reference count: " << GetReferenceCount() << "\n";
 #endif

@@ -103,14 +103,10 @@ private:
   mutable Message<> m_DestroyMessage;
   mutable std::atomic<bool> m_DestroyNotified{ false };
 #ifdef SYLVAR_DEBUG_SMARTPOINTER
-  unsigned int m_TraceId = 0;
-
 public:
-  /** The object's id in the tracing registry (sylv::DebugUtil), given in creation order. */
-  unsigned int GetTraceId() const
-  {
-    return m_TraceId;
-  }
+  /** The object's id in the tracing registry (sylv::DebugUtil), given in creation order; the
+   *  registry keeps it (the object has no member for it), so it reads 0 once destruction began. */
+  unsigned int GetTraceId() const;
 #endif
 };
 

@@ -42,7 +42,9 @@ public:
     : m_Pointer(other.m_Pointer)
   {
     other.m_Pointer = nullptr;
-    MoveId(other);
+#ifdef SYLVAR_DEBUG_SMARTPOINTER
+    m_Id = std::exchange(other.m_Id, 0);
+#endif
   }
 
   template <class U, typename = std::enable_if_t<std::is_convertible<U *, T *>::value>>
@@ -75,7 +77,9 @@ public:
   void Swap(SmartPointer & other) noexcept
   {
     std::swap(m_Pointer, other.m_Pointer);
-    SwapId(other);
+#ifdef SYLVAR_DEBUG_SMARTPOINTER
+    std::swap(m_Id, other.m_Id);
+#endif
   }
 
   T * GetPointer() const { return m_Pointer; }
@@ -114,7 +118,9 @@ private:
     if (m_Pointer)
     {
       m_Pointer->Register();
-      RegisterId();
+#ifdef SYLVAR_DEBUG_SMARTPOINTER
+      m_Id = DebugUtil::RegisterSmartPointer(m_Pointer);
+#endif
     }
   }
 
@@ -124,14 +130,16 @@ private:
     {
       T * object = m_Pointer;
       m_Pointer = nullptr;
-      UnregisterId(object); // while the object still lives
+#ifdef SYLVAR_DEBUG_SMARTPOINTER
+      DebugUtil::UnregisterSmartPointer(std::exchange(m_Id, 0), object); // while the object still lives
+#endif
       object->UnRegister();
     }
   }
 
   T * m_Pointer = nullptr;
 
-  // The tracing registry's id, in a build with object tracing; nothing in any other.
+  // The tracing registry's id, in a build with object tracing; in any other build nothing at all.
 #ifdef SYLVAR_DEBUG_SMARTPOINTER
 public:
   /** The id of this pointer in the tracing registry; 0 while it holds nothing. */
@@ -141,29 +149,7 @@ public:
   }
 
 private:
-  void MoveId(SmartPointer & other)
-  {
-    m_Id = std::exchange(other.m_Id, 0);
-  }
-  void SwapId(SmartPointer & other)
-  {
-    std::swap(m_Id, other.m_Id);
-  }
-  void RegisterId()
-  {
-    m_Id = DebugUtil::RegisterSmartPointer(m_Pointer);
-  }
-  void UnregisterId(T * object)
-  {
-    DebugUtil::UnregisterSmartPointer(std::exchange(m_Id, 0), object);
-  }
-
   unsigned int m_Id = 0;
-#else
-  void MoveId(SmartPointer &) {}
-  void SwapId(SmartPointer &) {}
-  void RegisterId() {}
-  void UnregisterId(T *) {}
 #endif
 };
 

@@ -1,5 +1,6 @@
 // Every run MaskAverager refuses or cannot finish: a non-zero exit status, a message on standard
-// error naming the file or value at fault, no average surface, and no half-written file.
+// error naming the file or value at fault, no average surface, and no file of its own left behind:
+// what it wrote before the failure is removed, what was there before it is kept.
 #include "MaskAveragerTestFiles.h"
 #include "tarvicDamagedImageFiles.h"
 
@@ -21,7 +22,6 @@ struct RefusalCase
   std::function<void(Population &)> prepare; // writes the masks and the list
   std::vector<std::string> arguments;        // empty: the standard "list.txt out/ out/log.txt"
   std::vector<std::string> messages;         // each must stand on standard error
-  bool beforeAnyOutput = true;               // nothing but the log may be written
 };
 
 void PrintTo(const RefusalCase & c, std::ostream * out)
@@ -185,8 +185,23 @@ std::vector<RefusalCase> RefusalCases()
         fs::create_directory(p.Output("S2_Cropped.nii.gz"));
       },
       {},
-      { "cannot write the image \"out/S2_Cropped.nii.gz\"", "Failed to save the cropped image: S2" },
-      false },
+      { "cannot write the image \"out/S2_Cropped.nii.gz\"", "Failed to save the cropped image: S2",
+        "the files this run had written are removed: \"out/S1_Cropped.nii.gz\"" } },
+    { "UnwritableOutputOfTheFirstRound",
+      [](Population & p) {
+        TwoMasks(p);
+        fs::create_directory(p.Output("S2_Iter0_AlignedMask.nii.gz"));
+      },
+      {},
+      { "cannot write the image \"out/S2_Iter0_AlignedMask.nii.gz\"",
+        "the files this run had written are removed: \"out/S1_Cropped.nii.gz\", \"out/S1_BoundaryMesh.vtk\"" } },
+    { "UnwritableSurface",
+      [](Population & p) {
+        TwoMasks(p);
+        fs::create_directory(p.Output("SmoothAverageSurface.vtk"));
+      },
+      { "list.txt", "out/", "out/log.txt" },
+      { "\"out/SmoothAverageSurface.vtk\"", "\"out/AntiAliasingImage.nii.gz\"" } },
     { "BinaryValueZero",
       TwoMasks,
       { "list.txt", "out/", "out/log.txt", "--BinaryValue", "0" },
@@ -210,11 +225,17 @@ class MaskAveragerRefusal : public ::testing::TestWithParam<RefusalCase>
 {
 };
 
-TEST_P(MaskAveragerRefusal, FailsWithAMessageAndLeavesNoPartialFile)
+TEST_P(MaskAveragerRefusal, FailsWithAMessageAndLeavesNoFileOfItsOwn)
 {
   const RefusalCase & c = GetParam();
   Population population;
   c.prepare(population);
+  // An output of an earlier run, which no failure removes.
+  const auto earlier = population.Output("S1_AlignedMesh.vtk");
+  if (fs::is_directory(earlier.parent_path()))
+  {
+    std::ofstream(earlier) << "earlier";
+  }
   const ProgramRun run = c.arguments.empty() ? population.Run()
                                              : tarvic::testing::RunProgram(tarvic::testing::BuiltProgram("MaskAverager"),
                                                                            c.arguments, population.Folder());
@@ -223,14 +244,19 @@ TEST_P(MaskAveragerRefusal, FailsWithAMessageAndLeavesNoPartialFile)
   {
     EXPECT_NE(run.err.find(message), std::string::npos) << message << "\n" << run.err;
   }
-  EXPECT_FALSE(fs::exists(population.Output("SmoothAverageSurface.vtk")));
+  EXPECT_FALSE(fs::is_regular_file(population.Output("SmoothAverageSurface.vtk")));
   for (const auto & name : run.filesWritten)
   {
     EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
-    if (c.beforeAnyOutput)
+    // The earlier output may have been written over before the failure; it is not removed.
+    if (fs::path(name).filename() != "S1_AlignedMesh.vtk")
     {
-      EXPECT_EQ(name.rfind("out/log.txt_", 0), 0u) << name << " was written";
+      EXPECT_EQ(name.rfind("out/log.txt_", 0), 0u) << name << " was left";
     }
+  }
+  if (fs::is_directory(earlier.parent_path()))
+  {
+    EXPECT_TRUE(fs::exists(earlier)) << "an earlier output was removed";
   }
 }
 

@@ -450,6 +450,49 @@ TEST_P(MeshScalerRefuses, WithAMessageAndWritesNothing)
 INSTANTIATE_TEST_SUITE_P(Cases, MeshScalerRefuses, ::testing::ValuesIn(RefusedCases()),
                          [](const auto & testInfo) { return testInfo.param.name; });
 
+TEST(MeshScaler, AFailedRunRemovesTheFilesItWroteAndKeepsEarlierOnes)
+{
+  // Runs that fail after writing: one Aligned_Template file cannot be written (the others of the
+  // initial alignment are), or the average cannot be written after every Aligned file was. An
+  // Aligned file of an earlier run stays.
+  const struct
+  {
+    const char * what;
+    const char * blocked; // a folder where the run writes this output
+    std::vector<std::string> arguments;
+  } cases[] = {
+    { "template of the second model",
+      "out/Aligned_Template_S02.stl",
+      { "modellist.txt", "template.vtk", "out", "avg.stl", "--iter", "2" } },
+    { "average", "out/avg.stl", { "modellist.txt", "template.vtk", "out", "out/avg.stl", "--iter", "2" } },
+  };
+  for (const auto & c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    TemporaryFolder folder("meshscaler");
+    WritePopulation(folder.Path(), ".vtk", { 1.0, 2.0, 1.5 });
+    fs::create_directories(folder / c.blocked);
+    WriteText(folder / "out" / "Aligned_S03.stl", "earlier");
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.end(), { "--log", "run" });
+    const ProgramRun run = RunMeshScaler(folder.Path(), arguments);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.err.find(std::string("\"") + c.blocked), std::string::npos) << run.err;
+    std::vector<std::string> left;
+    for (const auto & entry : fs::directory_iterator(folder / "out"))
+    {
+      if (entry.is_regular_file())
+      {
+        left.push_back(entry.path().filename().string());
+      }
+    }
+    EXPECT_EQ(left, std::vector<std::string>{ "Aligned_S03.stl" });
+    const auto messages = LogMessages(folder.Path(), "run");
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().rfind("the files this run had written are removed: \"out/Aligned_", 0), 0u) << messages.back();
+  }
+}
+
 TEST(MeshScaler, XmlDescriptionAndEcho)
 {
   TemporaryFolder folder("meshscaler");

@@ -3,6 +3,8 @@
 #include "ShapeFitterRun.h"
 #include "ShapeFitterTestFiles.h"
 
+#include "tolvCommandLineFrame.h"
+
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <functional>
 #include <regex>
 #include <sstream>
+#include <utility>
 
 using namespace shapefittertest;
 
@@ -23,10 +26,11 @@ struct ExpectedParameter
   std::string defaultText; // empty: none
   std::string flagOrIndex; // "--minAlpha" or "0"
   std::vector<std::string> children;
+  std::string range; // "minimum maximum" of an option's constraints
 };
 
 const std::vector<std::string> PositionalChildren = { "name", "label", "description", "index", "channel" };
-const std::vector<std::string> OptionChildren = { "name", "default", "label", "description", "longflag" };
+const std::vector<std::string> OptionChildren = { "name", "default", "label", "description", "longflag", "constraints" };
 
 TEST(ShapeFitterCommandLine, XmlDescriptionHoldsTheNineteenParametersInOrder)
 {
@@ -53,25 +57,25 @@ TEST(ShapeFitterCommandLine, XmlDescriptionHoldsTheNineteenParametersInOrder)
                                             "parameters" }));
 
   const std::vector<ExpectedParameter> expected = {
-    { "image", "_InputFile", "", "0", PositionalChildren },
-    { "file", "_TemplateFile", "", "1", PositionalChildren },
-    { "file", "_OutputFile", "", "2", PositionalChildren },
-    { "string", "_Prefix", "", "3", PositionalChildren },
-    { "double", "_MinAlpha", "1.0", "--minAlpha", OptionChildren },
-    { "double", "_MaxAlpha", "5.0", "--maxAlpha", OptionChildren },
-    { "double", "_AlphaThreshold", "0.01", "--thresholdAlpha", OptionChildren },
-    { "integer", "_WeightType", "7", "--weightType", OptionChildren },
-    { "integer", "_MaxRing", "3", "--maxRing", OptionChildren },
-    { "integer", "_MinRing", "3", "--minRing", OptionChildren },
-    { "integer", "_Density", "1", "--density", OptionChildren },
-    { "double", "_Edge", "0.1", "--edge", OptionChildren },
-    { "double", "_Range", "10", "--range", OptionChildren },
-    { "string", "_Log", "\"log.txt\"", "4", { "name", "label", "description", "index", "default", "channel" } },
-    { "integer", "_Direction", "2", "--direction", OptionChildren },
-    { "double", "_Sample", "0.1", "--sample", OptionChildren },
-    { "integer", "_Iteraiton", "1000", "--iter", OptionChildren },
-    { "double", "_Gamma", "1.0", "--gamma", OptionChildren },
-    { "integer", "_Initialization", "1", "--init", OptionChildren },
+    { "image", "_InputFile", "", "0", PositionalChildren, "" },
+    { "file", "_TemplateFile", "", "1", PositionalChildren, "" },
+    { "file", "_OutputFile", "", "2", PositionalChildren, "" },
+    { "string", "_Prefix", "", "3", PositionalChildren, "" },
+    { "double", "_MinAlpha", "1.0", "--minAlpha", OptionChildren, "0.001 1000" },
+    { "double", "_MaxAlpha", "5.0", "--maxAlpha", OptionChildren, "0.001 1000" },
+    { "double", "_AlphaThreshold", "0.01", "--thresholdAlpha", OptionChildren, "0.000001 1" },
+    { "integer", "_WeightType", "7", "--weightType", OptionChildren, "0 7" },
+    { "integer", "_MaxRing", "3", "--maxRing", OptionChildren, "1 10" },
+    { "integer", "_MinRing", "3", "--minRing", OptionChildren, "1 10" },
+    { "integer", "_Density", "1", "--density", OptionChildren, "0 65535" },
+    { "double", "_Edge", "0.1", "--edge", OptionChildren, "0.001 1" },
+    { "double", "_Range", "10", "--range", OptionChildren, "0.001 1000" },
+    { "string", "_Log", "\"log.txt\"", "4", { "name", "label", "description", "index", "default", "channel" }, "" },
+    { "integer", "_Direction", "2", "--direction", OptionChildren, "0 2" },
+    { "double", "_Sample", "0.1", "--sample", OptionChildren, "0.00001 100" },
+    { "integer", "_Iteraiton", "1000", "--iter", OptionChildren, "1 10000" },
+    { "double", "_Gamma", "1.0", "--gamma", OptionChildren, "0 100" },
+    { "integer", "_Initialization", "1", "--init", OptionChildren, "0 3" },
   };
   const pt::ptree & parameters = executable.get_child("parameters");
   ASSERT_EQ(parameters.size(), expected.size());
@@ -96,6 +100,13 @@ TEST(ShapeFitterCommandLine, XmlDescriptionHoldsTheNineteenParametersInOrder)
       children.push_back(child.first);
     }
     EXPECT_EQ(children, e.children) << e.name;
+    if (!e.range.empty())
+    {
+      EXPECT_EQ(parameter.second.get<std::string>("constraints.minimum") + " " +
+                  parameter.second.get<std::string>("constraints.maximum"),
+                e.range)
+        << e.name;
+    }
   }
   EXPECT_EQ(parameters.begin()->second.get<std::string>("label"), "Input Binary Mask");
   // The parse above trims texts; the direction's description keeps its closing blank in the file.
@@ -116,7 +127,9 @@ TEST(ShapeFitterCommandLine, HelpShowsTheDescriptionsWithTheirDefaults)
          "Threashold for reducing alpha(rigidity) weight (value: 0.01)", "--weightType <int>",
          "Boundary search direction (0: normal, 1: backward, 2: both) (value: 2)", "Number of iteration (value: 1000)",
          "Gamma (value: 1)", "0: No Initialization, 1: Rigid, 2: Similarity, 3: Affine (value: 1)",
-         "Log File. (value: \"log.txt\")" })
+         "Log File. (value: \"log.txt\")", "Number of iteration (value: 1000) (range: 1 to 10000)",
+         "Sampling distance for boundary search (value: 0.1) (range: 0.00001 to 100)",
+         "Search Range for Closest Boundary (value: 10) (range: 0.001 to 1000)" })
   {
     EXPECT_NE(help.find(text), std::string::npos) << text << "\n" << run.out;
   }
@@ -162,31 +175,75 @@ TEST(ShapeFitterCommandLine, EchoListsEveryParameterInDeclarationOrder)
 
 TEST(ShapeFitterCommandLine, OptionsOutsideTheirRangesAreRefusedWithTheOptionAndItsRange)
 {
+  TemporaryFolder folder("shapefitter-ranges");
+  WriteSmallCase(folder.Path());
+  // The range of each option is its constraint in the description, which the frame holds it to.
+  const tolv::ModuleDescription module = tolv::ParseModuleDescription(RunShapeFitter(folder.Path(), { "--xml" }).out);
+  const auto option = [&module](const std::string & flag) {
+    for (const auto & parameter : module.parameters)
+    {
+      if (parameter.longflag == flag)
+      {
+        return parameter;
+      }
+    }
+    ADD_FAILURE() << "no option " << flag;
+    return tolv::ParameterDescription();
+  };
+  const struct
+  {
+    const char * flag;
+    double value;
+    std::string says;
+  } single[] = {
+    // Values that would run for days, or turn the fit off, or overflow the solve.
+    { "--sample", 1e-9, "--sample must be from 0.00001 to 100 (it is 1e-09)" },
+    { "--sample", 0, "--sample must be from 0.00001 to 100 (it is 0)" },
+    { "--iter", 2147483647, "--iter must be from 1 to 10000 (it is 2147483647)" },
+    { "--iter", 0, "--iter must be from 1 to 10000 (it is 0)" },
+    { "--range", 0, "--range must be from 0.001 to 1000 (it is 0)" },
+    { "--range", -1, "--range must be from 0.001 to 1000 (it is -1)" },
+    { "--edge", 0, "--edge must be from 0.001 to 1 (it is 0)" },
+    { "--edge", 1e30, "--edge must be from 0.001 to 1 (it is 1e+30)" },
+    { "--maxRing", 100000, "--maxRing must be from 1 to 10 (it is 100000)" },
+    { "--minRing", 0, "--minRing must be from 1 to 10 (it is 0)" },
+    { "--minAlpha", 0, "--minAlpha must be from 0.001 to 1000 (it is 0)" },
+    { "--maxAlpha", 1e9, "--maxAlpha must be from 0.001 to 1000 (it is 1e+09)" },
+    { "--thresholdAlpha", 0, "--thresholdAlpha must be from 0.000001 to 1 (it is 0)" },
+    { "--gamma", -1, "--gamma must be from 0 to 100 (it is -1)" },
+    { "--weightType", 8, "--weightType must be from 0 to 7 (it is 8)" },
+    { "--density", 65536, "--density must be from 0 to 65535 (it is 65536)" },
+    { "--direction", -1, "--direction must be from 0 to 2 (it is -1)" },
+    { "--init", 99, "--init must be from 0 to 3 (it is 99)" },
+    // The defaults and the ends of the ranges pass.
+    { "--sample", 0.1, "" },
+    { "--iter", 10000, "" },
+    { "--edge", 1, "" },
+    { "--density", 0, "" },
+  };
+  for (const auto & c : single)
+  {
+    EXPECT_EQ(tolv::OutOfRange(option(c.flag), c.value), c.says) << c.flag << " " << c.value;
+  }
+
+  // The ranges that one option sets another.
   const struct
   {
     std::function<void(shapefitter::RunArguments &)> set;
     std::string says;
-  } cases[] = {
-    { [](auto & a) { a.sample = 0; }, "--sample must be greater than 0 (it is 0)" },
-    { [](auto & a) { a.sample = -0.5; }, "--sample must be greater than 0 (it is -0.5)" },
-    { [](auto & a) { a.range = -1; }, "--range must be 0 or more (it is -1)" },
-    { [](auto & a) { a.weightType = 8; }, "--weightType must be from 0 to 7 (it is 8)" },
-    { [](auto & a) { a.weightType = -1; }, "--weightType must be from 0 to 7 (it is -1)" },
-    { [](auto & a) { a.minRing = 0; }, "--minRing must be at least 1 (it is 0)" },
-    { [](auto & a) { a.maxRing = 2; }, "--maxRing must be at least --minRing (3) (it is 2)" },
-    { [](auto & a) { a.density = 65536; }, "--density must be from 0 to 65535 (it is 65536)" },
-    { [](auto & a) { a.density = -1; }, "--density must be from 0 to 65535 (it is -1)" },
-    { [](auto & a) { a.iterations = 0; }, "--iter must be at least 1 (it is 0)" },
-    { [](auto & a) { a.edge = -0.1; }, "--edge must be 0 or more (it is -0.1)" },
-    { [](auto & a) { a.direction = 7; }, "--direction must be 0 (along the normal), 1 (against it) or 2 (both) (it is 7)" },
-    { [](auto & a) { a.direction = -1; },
-      "--direction must be 0 (along the normal), 1 (against it) or 2 (both) (it is -1)" },
-    { [](auto & a) { a.initialization = 99; },
-      "--init must be 0 (none), 1 (rigid), 2 (similarity) or 3 (affine) (it is 99)" },
-    { [](auto & a) { a.initialization = -1; },
-      "--init must be 0 (none), 1 (rigid), 2 (similarity) or 3 (affine) (it is -1)" },
+  } related[] = {
+    { [](auto & a) { a.minRing = 4; }, "--maxRing must be at least --minRing (4) (it is 3)" },
+    { [](auto & a) { a.sample = 20; }, "--sample must be at most --range (10) (it is 20)" },
+    // Named in full, so that a value refused just beyond its bound does not read as the bound.
+    { [](auto & a) { a.sample = 10.0000001; }, "--sample must be at most --range (10) (it is 10.0000001)" },
+    { [](auto & a) { a.sample = 0.0005; }, "--sample must be at least --range / 10000 (0.001) (it is 0.0005)" },
+    { [](auto & a) {
+       a.range = 1000;
+       a.sample = 0.05;
+     },
+      "--sample must be at least --range / 10000 (0.1) (it is 0.05)" },
   };
-  for (const auto & c : cases)
+  for (const auto & c : related)
   {
     shapefitter::RunArguments arguments;
     arguments.inputFile = "mask.nii.gz";
@@ -198,6 +255,17 @@ TEST(ShapeFitterCommandLine, OptionsOutsideTheirRangesAreRefusedWithTheOptionAnd
     EXPECT_FALSE(shapefitter::CheckArguments(arguments, message)) << c.says;
     EXPECT_EQ(message, c.says);
   }
+
+  // One of each kind through the program: an error line, before any file is read or written.
+  for (const auto & [options, says] :
+       { std::pair<std::vector<std::string>, std::string>{ { "--iter", "2147483647" }, single[2].says },
+         { { "--sample", "20" }, related[1].says } })
+  {
+    const ProgramRun run = RunShapeFitter(folder.Path(), SmallCaseArguments(options));
+    EXPECT_EQ(run.exitStatus, 1) << says;
+    EXPECT_EQ(run.err, "error: " + says + "\n");
+    EXPECT_TRUE(run.filesWritten.empty()) << says;
+  }
 }
 
 TEST(ShapeFitterCommandLine, ArgumentErrorsEndTheRunBeforeAnythingIsRead)
@@ -208,7 +276,7 @@ TEST(ShapeFitterCommandLine, ArgumentErrorsEndTheRunBeforeAnythingIsRead)
   // missing positional, a value that is not a number, an option without its value.
   const ProgramRun refused = RunShapeFitter(folder.Path(), SmallCaseArguments({ "--minRing", "0", "--maxRing", "3" }));
   EXPECT_EQ(refused.exitStatus, 1);
-  EXPECT_EQ(refused.err, "error: --minRing must be at least 1 (it is 0)\n");
+  EXPECT_EQ(refused.err, "error: --minRing must be from 1 to 10 (it is 0)\n");
   EXPECT_TRUE(refused.filesWritten.empty());
 
   for (const std::vector<std::string> & arguments :
@@ -248,7 +316,7 @@ TEST(ShapeFitterCommandLine, OutputsThatWouldOverwriteAnInputAreRefused)
   }
   // Without the initialisation the template's VTK copy is not written, so that name is free.
   const ProgramRun free = RunShapeFitter(folder.Path(), { "mask.nii.gz", "out/fit_Template.vtk", "x.stl", "out/fit",
-                                                          "out/log.txt", "--init", "0", "--iter", "2" });
+                                                          "out/log.txt", "--init", "0" });
   EXPECT_EQ(free.exitStatus, 0) << free.err;
 }
 

@@ -177,13 +177,13 @@ TEST(ShapeFitterFiles, TheTemplateIsReadByItsExtension)
   }
 }
 
-TEST(ShapeFitterFiles, ARunThatReachesTheStepLimitKeepsItsSurface)
+TEST(ShapeFitterFiles, ARunThatReachesTheStepLimitNearTheObjectKeepsItsSurface)
 {
   TemporaryFolder folder("shapefitter-limit");
   WriteSmallCase(folder.Path());
-  const ProgramRun run = RunShapeFitter(folder.Path(), SmallCaseArguments({ "--iter", "2" }));
+  const ProgramRun run = RunShapeFitter(folder.Path(), SmallCaseArguments({ "--iter", "4" }));
   ASSERT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_NE(run.out.find("Warning: the deformation reached its limit of 2 steps"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Warning: the deformation reached its limit of 4 steps"), std::string::npos) << run.out;
   EXPECT_NE(run.err.find("[warning]"), std::string::npos);
   EXPECT_EQ(tarvic::testing::ReadMesh(folder / "out/fit_Model.stl")->GetNumberOfPolys(), 320);
 }

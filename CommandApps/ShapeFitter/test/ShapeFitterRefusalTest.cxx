@@ -8,16 +8,19 @@
 
 #include <itkImageFileWriter.h>
 #include <itkVectorImage.h>
+#include <vtkCellArray.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <utility>
 
 using namespace shapefittertest;
 
@@ -102,6 +105,54 @@ void WriteCutTemplate(const fs::path & folder)
   std::ifstream in(folder / "whole.vtk", std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::ofstream(folder / "cut.vtk", std::ios::binary) << bytes.substr(0, bytes.size() * 3 / 4);
+}
+
+/** The small case's mask with voxels of `spacing` mm on every axis. */
+std::function<void(const fs::path &)> MaskOfSpacing(double spacing, const std::string & name)
+{
+  return [=](const fs::path & folder) {
+    MaskSpec spec = SmallEllipsoid();
+    spec.spacing = { spacing, spacing, spacing };
+    tarvic::testing::WriteMask(spec, folder / name);
+  };
+}
+
+/** The small case's template changed by `change`, as binary legacy VTK. */
+std::function<void(const fs::path &)> ChangedTemplate(const std::function<void(vtkPolyData *)> & change,
+                                                      const std::string & name)
+{
+  return [=](const fs::path & folder) {
+    auto sphere = tarvic::testing::ReadMesh(folder / "template.stl");
+    change(sphere);
+    tarvic::testing::WriteMesh(sphere, folder / name);
+  };
+}
+
+void ScaleBy(vtkPolyData * surface, double factor)
+{
+  for (vtkIdType i = 0; i < surface->GetNumberOfPoints(); ++i)
+  {
+    const double * p = surface->GetPoint(i);
+    surface->GetPoints()->SetPoint(i, p[0] * factor, p[1] * factor, p[2] * factor);
+  }
+}
+
+/** The triangles of the surface, each as its three point ids; `edit` may change the list. */
+void EditTriangles(vtkPolyData * surface, const std::function<void(std::vector<std::array<vtkIdType, 3>> &)> & edit)
+{
+  std::vector<std::array<vtkIdType, 3>> triangles;
+  for (vtkIdType c = 0; c < surface->GetNumberOfCells(); ++c)
+  {
+    vtkIdList * ids = surface->GetCell(c)->GetPointIds();
+    triangles.push_back({ ids->GetId(0), ids->GetId(1), ids->GetId(2) });
+  }
+  edit(triangles);
+  auto cells = vtkSmartPointer<vtkCellArray>::New();
+  for (const auto & t : triangles)
+  {
+    cells->InsertNextCell(3, t.data());
+  }
+  surface->SetPolys(cells);
 }
 
 /** A mask of the small case's grid but with `size` voxels and `Dimension` axes. */
@@ -222,6 +273,80 @@ std::vector<RefusalCase> Cases()
         return arguments;
       }(),
       { "the mask \"mask.nii.gz\" holds no voxel of the value 2 (--density)" } },
+    // Geometry no fit can use.
+    { "MaskOfMicroscopicVoxels",
+      MaskOfSpacing(1e-30, "tiny.nii.gz"),
+      with("tiny.nii.gz", "template.stl"),
+      { "cannot read the mask \"tiny.nii.gz\": its voxel spacing of 1e-30 x 1e-30 x 1e-30 mm lies outside the voxel "
+        "sizes of 0.0001 to 100 mm that a scan can have" } },
+    { "MaskOfHugeVoxels",
+      MaskOfSpacing(1e30, "huge.nii.gz"),
+      with("huge.nii.gz", "template.stl"),
+      { "cannot read the mask \"huge.nii.gz\": its voxel spacing of 1e+30 x 1e+30 x 1e+30 mm lies outside" } },
+    { "MaskOfTwoByTwoByTwoVoxels",
+      BoxMask<3>({ 2, 2, 2 }, "cube.nrrd"),
+      with("cube.nrrd", "template.stl"),
+      { "the object of the value 1 in the mask \"cube.nrrd\" spans only 2 x 2 x 2 voxels; a surface is fitted to an "
+        "object of at least 3 voxels along every axis" } },
+    { "SampleFinerThanAThousandthOfAVoxel",
+      MaskOfSpacing(2.0, "coarse.nii.gz"),
+      [&] {
+        auto arguments = with("coarse.nii.gz", "template.stl");
+        arguments.insert(arguments.end(), { "--sample", "0.0015", "--range", "10" });
+        return arguments;
+      }(),
+      { "--sample must be at least 0.001 of the smallest voxel spacing of the mask \"coarse.nii.gz\" (0.002 mm) (it "
+        "is 0.0015)" } },
+    { "TemplateScaledBeyondAnyObject",
+      ChangedTemplate([](vtkPolyData * s) { ScaleBy(s, 1e18); }, "giant.vtk"),
+      with("mask.nii.gz", "giant.vtk"),
+      { "the template \"giant.vtk\" spans ", " mm (the diagonal of its bounding box), outside the physical range of "
+                                             "0.0001 to 1e+06 mm" } },
+    { "FlatTemplate",
+      ChangedTemplate(
+        [](vtkPolyData * s) {
+          for (vtkIdType i = 0; i < s->GetNumberOfPoints(); ++i)
+          {
+            const double * p = s->GetPoint(i);
+            s->GetPoints()->SetPoint(i, p[0], p[1], 12.0);
+          }
+        },
+        "flat.vtk"),
+      with("mask.nii.gz", "flat.vtk"),
+      { "the template \"flat.vtk\" encloses no volume a fit can use", "it is flat" } },
+    { "TemplateWithAFin",
+      ChangedTemplate(
+        [](vtkPolyData * s) {
+          const vtkIdType tip = s->GetPoints()->InsertNextPoint(40, 40, 40);
+          EditTriangles(s, [tip](auto & triangles) { triangles.push_back({ triangles[0][0], triangles[0][1], tip }); });
+        },
+        "fin.vtk"),
+      with("mask.nii.gz", "fin.vtk"),
+      { "of the template \"fin.vtk\" belongs to 3 triangles: the template is non-manifold" } },
+    { "TemplateWithEveryTriangleTwice",
+      ChangedTemplate(
+        [](vtkPolyData * s) {
+          EditTriangles(s, [](auto & triangles) {
+            const auto once = triangles;
+            triangles.insert(triangles.end(), once.begin(), once.end());
+          });
+        },
+        "doubled.vtk"),
+      with("mask.nii.gz", "doubled.vtk"),
+      { "triangle 320 of the template \"doubled.vtk\" repeats triangle 0 (the same three vertices): its faces are "
+        "doubled" } },
+    { "OpenTemplate",
+      ChangedTemplate([](vtkPolyData * s) { EditTriangles(s, [](auto & triangles) { triangles.pop_back(); }); }, "open.vtk"),
+      with("mask.nii.gz", "open.vtk"),
+      { "the template \"open.vtk\" is not closed: the edge between vertices ",
+        " belongs to one triangle only, so it encloses no volume" } },
+    { "TemplateWoundBothWays",
+      ChangedTemplate(
+        [](vtkPolyData * s) { EditTriangles(s, [](auto & triangles) { std::swap(triangles[5][1], triangles[5][2]); }); },
+        "mixed.vtk"),
+      with("mask.nii.gz", "mixed.vtk"),
+      { "the triangles of the template \"mixed.vtk\" are not wound consistently: the two triangles at the edge between "
+        "vertices " } },
     { "MaskOfDoublesThatAreNoWholeNumbers",
       [](const fs::path & f) {
         auto image = tarvic::testing::MakeImageOnGrid<itk::Image<double, 3>>(SmallEllipsoid());

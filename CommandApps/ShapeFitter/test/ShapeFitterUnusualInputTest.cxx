@@ -1,15 +1,20 @@
 // ShapeFitter on inputs a batch meets now and then: masks cut short in every format, masks with two
-// objects or with an object that fills the image, and a template whose triangles face inward.
+// objects or with an object that fills the image, templates whose triangles face inward or that lie
+// far from the origin, and runs that fail after they have written files.
 #include "ShapeFitterTestFiles.h"
 
 #include "tarvicDamagedImageFiles.h"
 #include "tarvicImageOnGrid.h"
 
 #include <itkImageFileWriter.h>
-#include <vtkCellArray.h>
 #include <vtkPolyData.h>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
 
 using namespace shapefittertest;
 
@@ -140,14 +145,7 @@ TEST(ShapeFitterTemplates, OneWoundInwardIsTurnedOutwardAndFitsAsTheOther)
   TemporaryFolder folder("shapefitter-inward");
   WriteSmallCase(folder.Path());
   auto inward = tarvic::testing::ReadMesh(folder / "template.stl");
-  auto turned = vtkSmartPointer<vtkCellArray>::New();
-  for (vtkIdType c = 0; c < inward->GetNumberOfCells(); ++c)
-  {
-    const vtkIdType ids[3] = { inward->GetCell(c)->GetPointId(0), inward->GetCell(c)->GetPointId(2),
-                               inward->GetCell(c)->GetPointId(1) };
-    turned->InsertNextCell(3, ids);
-  }
-  inward->SetPolys(turned);
+  tarvic::testing::TurnTriangles(inward);
   tarvic::testing::WriteMesh(inward, folder / "inward.vtk");
   ASSERT_LT(SignedVolume(inward), 0.0);
 
@@ -164,6 +162,146 @@ TEST(ShapeFitterTemplates, OneWoundInwardIsTurnedOutwardAndFitsAsTheOther)
   const auto fromInward = tarvic::testing::ReadMesh(folder / "out/inward_Model.stl");
   EXPECT_GT(SignedVolume(fromInward), 0.0);
   EXPECT_NEAR(EnclosedVolume(fromInward), EnclosedVolume(outward), 0.02 * EnclosedVolume(outward));
+}
+
+/** The small case moved by `offset` mm along every axis: the mask's origin and the template. */
+void WriteMovedCase(const fs::path & folder, double offset, bool inward)
+{
+  MaskSpec spec = SmallEllipsoid();
+  spec.origin = { offset, offset, offset };
+  tarvic::testing::WriteMask(spec, folder / "mask.nii.gz");
+  const auto c = spec.Center();
+  auto sphere = tarvic::testing::MakeIcosphere(2, 5.0, { c[0] + 1.0, c[1] - 0.5, c[2] + 0.5 });
+  if (inward)
+  {
+    tarvic::testing::TurnTriangles(sphere);
+  }
+  tarvic::testing::WriteMesh(sphere, folder / "template.stl");
+  fs::create_directories(folder / "out");
+}
+
+TEST(ShapeFitterTemplates, FarFromTheOriginTheyAreTurnedOnlyWhenTheyFaceInward)
+{
+  const struct
+  {
+    double offset;
+    bool inward;
+  } cases[] = { { 3e5, false }, { 3e5, true }, { 3e6, false }, { -1e6, true } };
+  const double object = static_cast<double>(SmallEllipsoid().CountObjectVoxels());
+  for (const auto & c : cases)
+  {
+    const std::string what = std::to_string(c.offset) + (c.inward ? " inward" : " outward");
+    TemporaryFolder folder("shapefitter-far");
+    WriteMovedCase(folder.Path(), c.offset, c.inward);
+    const ProgramRun run = RunShapeFitter(folder.Path(), SmallCaseArguments());
+    ASSERT_EQ(run.exitStatus, 0) << what << "\n" << run.err;
+    EXPECT_EQ(run.err.find("face inward") != std::string::npos, c.inward) << what << "\n" << run.err;
+    const auto model = tarvic::testing::ReadMesh(folder / "out/fit_Model.stl");
+    EXPECT_GT(SignedVolume(model), 0.0) << what;
+    EXPECT_NEAR(EnclosedVolume(model), object, 0.15 * object) << what;
+  }
+}
+
+TEST(ShapeFitterGrids, ScansAtTheEndsOfTheVoxelSpacingRangeAreFitted)
+{
+  // The small case at the finest voxels a scan has (a tenth of a micrometre), at micro-CT's
+  // micrometre, and at the coarsest (ten centimetres), with the options in millimetres (the
+  // sample step, the search range, the displacement threshold) scaled alike: the same fit at
+  // every scale.
+  for (const double scale : { 1e-4, 1e-3, 1e2 })
+  {
+    const std::string what = "voxels of " + std::to_string(scale) + " mm";
+    TemporaryFolder folder("shapefitter-scale");
+    MaskSpec spec = SmallEllipsoid();
+    for (unsigned d = 0; d < 3; ++d)
+    {
+      spec.spacing[d] *= scale;
+      spec.radii[d] *= scale;
+    }
+    tarvic::testing::WriteMask(spec, folder / "mask.nii.gz");
+    const auto c = spec.Center();
+    WriteIcosphere(folder / "template.stl", 2, 5.0 * scale, { c[0] + 1.0 * scale, c[1] - 0.5 * scale, c[2] + 0.5 * scale });
+    fs::create_directories(folder / "out");
+    std::ostringstream sample, range, threshold;
+    sample << 0.1 * scale;
+    range << 10 * scale;
+    threshold << 0.01 * scale;
+    const ProgramRun run = RunShapeFitter(folder.Path(),
+                                          SmallCaseArguments({ "--sample", sample.str(), "--range", range.str(),
+                                                               "--thresholdAlpha", threshold.str() }));
+    ASSERT_EQ(run.exitStatus, 0) << what << "\n" << run.err;
+    const auto model = tarvic::testing::ReadMesh(folder / "out/fit_Model.stl");
+    const double object = static_cast<double>(spec.CountObjectVoxels()) * spec.VoxelVolume();
+    EXPECT_GT(SignedVolume(model), 0.0) << what;
+    EXPECT_NEAR(EnclosedVolume(model), object, 0.15 * object) << what;
+  }
+}
+
+/** Writes `text` as the file. */
+void WriteText(const fs::path & path, const std::string & text)
+{
+  std::ofstream(path) << text;
+}
+
+std::string ReadText(const fs::path & path)
+{
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(ShapeFitterFailures, LeaveNoOutputOfTheirOwnAndEveryEarlierOneAsItWas)
+{
+  const struct
+  {
+    const char * name;
+    std::function<void(const fs::path &)> prepare;
+    std::vector<std::string> options;
+    std::string says;
+    std::vector<std::string> earlier; // outputs of an earlier run, which the failed run never wrote
+  } cases[] = {
+    // A template in a corner of the background with a search too short to reach the object: the
+    // fit ends where it started, after the initialised template was written.
+    { "FitThatNeverReachesTheObject",
+      [](const fs::path & f) {
+        WriteIcosphere(f / "template.stl", 2, 2.0, { 3.5, 3.5, 3.5 });
+      },
+      { "--init", "0", "--range", "1" },
+      "the fitted surface lies on average ",
+      { "out/fit_Model.stl", "out/fit_Template.vtk" } },
+    // The model's name is taken by a folder: the alignment's files were written before.
+    { "ModelThatCannotBeWritten",
+      [](const fs::path & f) { fs::create_directories(f / "out/fit_Model.stl"); },
+      {},
+      "\"out/fit_Model.stl\"",
+      {} },
+  };
+  for (const auto & c : cases)
+  {
+    TemporaryFolder folder("shapefitter-failure");
+    WriteSmallCase(folder.Path());
+    c.prepare(folder.Path());
+    for (const auto & file : c.earlier)
+    {
+      WriteText(folder / file, "earlier " + file);
+    }
+    const ProgramRun run = RunShapeFitter(folder.Path(), SmallCaseArguments(c.options));
+    EXPECT_EQ(run.exitStatus, 1) << c.name;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << c.name << "\n" << run.err;
+    EXPECT_NE(run.err.find("the files this run had written are removed: \"out/fit_"), std::string::npos) << c.name << "\n"
+                                                                                                         << run.err;
+    for (const auto & file : run.filesWritten)
+    {
+      EXPECT_EQ(file.rfind("out/log.txt_", 0), 0u) << c.name << " left " << file;
+    }
+    for (const std::string created : { "out/fit_Initialized.obj", "out/fit_VolumeMesh.vtk" })
+    {
+      EXPECT_FALSE(fs::exists(folder / created)) << c.name << " left " << created;
+    }
+    for (const auto & file : c.earlier)
+    {
+      EXPECT_EQ(ReadText(folder / file), "earlier " + file) << c.name;
+    }
+  }
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <regex>
+#include <stdexcept>
 
 using namespace tarvic::testing;
 
@@ -78,13 +80,16 @@ INSTANTIATE_TEST_SUITE_P(
                "" },
     FrameCase{ "integer at its minimum", { "--count", "1", "a", "b", "c" }, 0, "RUN a|b|c|1|", "" },
     FrameCase{ "integer at its maximum", { "--count", "10", "a", "b", "c" }, 0, "RUN a|b|c|10|", "" },
-    FrameCase{
-      "integer below its range", { "--count", "0", "a", "b", "c" }, 1, "", "error: --count must be from 1 to 10 (it is 0)" },
+    FrameCase{ "integer below its range",
+               { "--count", "0", "a", "b", "c" },
+               1,
+               "",
+               "error: --count must be from 1 to 10 (it is 0)\n" },
     FrameCase{ "integer far above its range",
                { "a", "b", "c", "--count", "2147483647" },
                1,
                "",
-               "error: --count must be from 1 to 10 (it is 2147483647)" },
+               "error: --count must be from 1 to 10 (it is 2147483647)\n" },
     FrameCase{ "integer beyond what the type holds", { "--count", "2147483648", "a", "b", "c" }, 1, "", "PARSE ERROR" },
     FrameCase{ "double at its maximum", { "--weight", "1000", "a", "b", "c" }, 0, "RUN a|b|c|3|1000|", "" },
     FrameCase{ "double just above its range",
@@ -155,6 +160,44 @@ TEST(CommandLineFrameHelp, ShowsDescriptionsWithTheirRangesAndDefaults)
                              "Author(s): Shape toolkit developers", "Echo the command line arguments (value: 0)" })
   {
     EXPECT_NE(help.find(text), std::string::npos) << text << "\n" << run.out;
+  }
+}
+
+TEST(CommandLineFrameConstraints, BoundsOfNumberOptionsOnOneSideOrBoth)
+{
+  const auto describe = [](const std::string & type, const std::string & constraints) {
+    return "<executable><parameters><" + type + "><name>_X</name><longflag>--x</longflag><constraints>" + constraints +
+           "</constraints></" + type + "></parameters></executable>";
+  };
+  const tolv::ModuleDescription both = tolv::ParseModuleDescription(
+    describe("double", "<minimum>0.001</minimum><maximum>1e3</maximum>"));
+  const tolv::ParameterDescription & x = both.parameters.at(0);
+  EXPECT_EQ(tolv::OutOfRange(x, 0.001), "");
+  EXPECT_EQ(tolv::OutOfRange(x, 1000), "");
+  EXPECT_EQ(tolv::OutOfRange(x, 0.0009), "--x must be from 0.001 to 1e3 (it is 0.0009)");
+  EXPECT_EQ(tolv::OutOfRange(x, std::numeric_limits<double>::quiet_NaN()), "--x must be from 0.001 to 1e3 (it is nan)");
+
+  // Either bound alone is a range, shown and checked as such.
+  const tolv::ParameterDescription atLeast =
+    tolv::ParseModuleDescription(describe("integer", "<minimum>0</minimum>")).parameters.at(0);
+  EXPECT_EQ(tolv::ParameterHelpText(atLeast), " (range: at least 0)");
+  EXPECT_EQ(tolv::OutOfRange(atLeast, 2147483647), "");
+  EXPECT_EQ(tolv::OutOfRange(atLeast, -1), "--x must be at least 0 (it is -1)");
+  const tolv::ParameterDescription atMost =
+    tolv::ParseModuleDescription(describe("double", "<maximum>2.5</maximum>")).parameters.at(0);
+  EXPECT_EQ(tolv::OutOfRange(atMost, -1e300), "");
+  EXPECT_EQ(tolv::OutOfRange(atMost, 2.51), "--x must be at most 2.5 (it is 2.51)");
+
+  // A description that cannot be held to is refused when it is read, not when a value meets it.
+  for (const auto & malformed :
+       { describe("string", "<minimum>0</minimum><maximum>1</maximum>"),
+         describe("integer", "<minimum>5</minimum><maximum>1</maximum>"),
+         describe("double", "<minimum>small</minimum><maximum>1</maximum>"),
+         describe("double", "<minimum>0</minimum><maximum>inf</maximum>"),
+         std::string("<executable><parameters><file><name>_F</name><index>0</index><constraints><minimum>0</minimum>"
+                     "</constraints></file></parameters></executable>") })
+  {
+    EXPECT_THROW(tolv::ParseModuleDescription(malformed), std::runtime_error) << malformed;
   }
 }
 

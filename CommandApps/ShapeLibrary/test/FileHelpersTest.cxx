@@ -1,4 +1,5 @@
 #include "tarvicProgramRunner.h"
+#include "tolvCreatedOutputs.h"
 #include "tolvCsvField.h"
 #include "tolvListFile.h"
 #include "tolvOneLine.h"
@@ -169,6 +170,29 @@ TEST(OutputGuard, RefusesInputsAndDoubleWritesUnderAnyName)
   EXPECT_FALSE(guard.AddOutput((folder / "link" / "out.vtk").string(), reason));
   EXPECT_NE(reason.find("would be written twice"), std::string::npos) << reason;
   EXPECT_TRUE(guard.AddOutput((folder / "real" / "other.vtk").string(), reason)) << reason;
+}
+
+TEST(CreatedOutputs, AFailedRunRemovesWhatItMadeAndNothingElse)
+{
+  TemporaryFolder folder("created-outputs");
+  fs::create_directory(folder / "made-folder");
+  WriteBytes(folder / "earlier.stl", "earlier");
+  const std::vector<std::string> watched = { (folder / "earlier.stl").string(), (folder / "new.stl").string(),
+                                             (folder / "never.stl").string(), (folder / "made-folder").string(),
+                                             (folder / "made-later").string() };
+  tolv::CreatedOutputs outputs;
+  outputs.Watch(watched);
+  // The run writes over an earlier file, makes a new one and a folder, and never gets to the rest.
+  WriteBytes(folder / "earlier.stl", "rewritten");
+  WriteBytes(folder / "new.stl", "new");
+  fs::create_directory(folder / "made-later");
+
+  EXPECT_EQ(outputs.RemoveCreated(), std::vector<std::string>{ (folder / "new.stl").string() });
+  EXPECT_TRUE(fs::exists(folder / "earlier.stl"));
+  EXPECT_FALSE(fs::exists(folder / "new.stl"));
+  EXPECT_TRUE(fs::is_directory(folder / "made-folder"));
+  EXPECT_TRUE(fs::is_directory(folder / "made-later")) << "only files are removed";
+  EXPECT_TRUE(outputs.RemoveCreated().empty()) << "a second call finds nothing";
 }
 
 } // namespace

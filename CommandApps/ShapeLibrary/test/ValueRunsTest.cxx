@@ -130,9 +130,9 @@ INSTANTIATE_TEST_SUITE_P(Files, ValueRunsOfAFile,
                                            RunsFile{ "uint16_metaimage", &WriteLabels<unsigned short>, ".mha", false }),
                          [](const ::testing::TestParamInfo<RunsFile> & info) { return std::string(info.param.name); });
 
-/** The voxel sizes the programs take span the scans there are, from a micro-CT's micrometre to the
- *  thickest slab; only a header written wrong lies outside them. NIfTI files give their spacing in
- *  their own unit (micrometres, metres), which is read as millimetres before it is judged. */
+/** The voxel sizes the programs take span the scans there are, from a tenth of a micrometre
+ *  (synchrotron and micro-CT) to ten times the thickest slab; only a header written wrong lies outside them. NIfTI files
+ * give their spacing in their own unit (micrometres, metres), which is read as millimetres before it is judged. */
 TEST(ImageGrids, OfRealScansAreTakenAndOnlyHeadersWrittenWrongAreRefused)
 {
   TemporaryFolder folder("image-grids");
@@ -160,14 +160,15 @@ TEST(ImageGrids, OfRealScansAreTakenAndOnlyHeadersWrittenWrongAreRefused)
     std::string path;
     bool taken;
   } cases[] = {
-    { "the finest voxels taken, a nanometre", write("finest.nrrd", 1e-6), true },
+    { "the finest voxels taken, a tenth of a micrometre", write("finest.nrrd", 1e-4), true },
+    { "the finest voxels in single precision (NIfTI)", write("finest.nii", 1e-4), true },
     { "micro-CT, a micrometre", write("micro-ct.nrrd", 0.001), true },
     { "thick slices in micrometres", inUnit(write("slices-micrometres.nii", 5000), 3), true },
     { "nano-CT in metres", inUnit(write("nano-ct-metres.nii", 5e-7), 1), true },
     { "thick slices", write("slices.nii", 10), true },
-    { "the coarsest voxels taken, a metre", write("coarsest.nrrd", 1000), true },
-    { "below a nanometre", write("too-fine.nrrd", 9e-7), false },
-    { "above a metre", write("too-coarse.nrrd", 1001), false },
+    { "the coarsest voxels taken, ten centimetres", write("coarsest.nrrd", 100), true },
+    { "below a tenth of a micrometre", write("too-fine.nrrd", 9e-5), false },
+    { "above ten centimetres", write("too-coarse.nrrd", 101), false },
     { "CT in micrometres taken for millimetres", write("ct-as-mm.nii", 5000), false },
   };
   for (const auto & c : cases)
@@ -177,7 +178,7 @@ TEST(ImageGrids, OfRealScansAreTakenAndOnlyHeadersWrittenWrongAreRefused)
     EXPECT_EQ(taken, c.taken) << c.name << ": " << reason;
     if (!c.taken)
     {
-      EXPECT_NE(reason.find("mm lies outside the voxel sizes of 1e-06 to 1000 mm"), std::string::npos) << reason;
+      EXPECT_NE(reason.find("mm lies outside the voxel sizes of 0.0001 to 100 mm"), std::string::npos) << reason;
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+class zorbXnatListingRow;
 class zorbXnatObjectPrivate;
 class zorbXnatResource;
 class zorbXnatSession;
@@ -64,6 +65,8 @@ public:
   virtual zorbXnatResource * addResourceFolder(QString name, QString format = QString(), QString content = QString(),
                                                QString tags = QString());
 
+  /** One line per column of the listing the object came from (key, "\t::\t", value), unless
+   *  one was set. */
   QString description() const;
   void setDescription(const QString & description);
 
@@ -119,6 +122,10 @@ protected:
   /** Adds a new resource folder as a child (in the place of one already there). */
   virtual void fetchResources(const QString & path = QStringLiteral("/resources"));
 
+  /** `addAll` of the objects of a listing. Thousands of them are placed on a worker thread while
+   *  the event loop runs (as a fetch does while it waits for the server). */
+  void addListed(const QList<zorbXnatObject *> & children);
+
   /** The session of the data model at the root of the tree; null when the root is no data model. */
   zorbXnatSession * session() const;
   /** The same, or zorbXnatException when the object belongs to no session's tree. */
@@ -136,6 +143,10 @@ private:
   virtual void saveImpl(bool overwrite);
 
   void setSchemaType(const QString & schemaType);
+  /** `list` with `children` added as `addAll` adds them (each takes this object as its parent). */
+  QList<zorbXnatObject *> placed(QList<zorbXnatObject *> list, const QList<zorbXnatObject *> & children);
+  /** Takes the properties of the listing row the object was built from (and its description). */
+  void setListingRow(const zorbXnatListingRow & row);
 
   Q_DECLARE_PRIVATE(zorbXnatObject)
   zorbXnatObject & operator=(const zorbXnatObject &) = delete;

@@ -17,6 +17,8 @@ public:
 
   /** Appends `child` and makes this item its parent. */
   void appendChild(zorbXnatTreeItem * child);
+  /** Appends the children in their order and makes this item their parent. */
+  void appendChildren(const QList<zorbXnatTreeItem *> & children);
   /** The child item in `row`; null for a row out of range. */
   zorbXnatTreeItem * child(int row) const;
   int childCount() const;

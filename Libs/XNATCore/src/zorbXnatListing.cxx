@@ -1,11 +1,25 @@
 #include "zorbXnatListing.h"
 
 #include "zorbXnatObject.h"
+#include "zorbXnatPathSegment.h"
+#include "zorbXnatSessionPrivate.h"
 
 QList<zorbXnatObject *> zorbXnatListing::members(zorbXnatSession * session, const QString & path, const QString & schemaType,
-                                                 const zorbXnatSession::Parameters & parameters)
+                                                 const zorbXnatSession::Parameters & parameters, const Preparation & prepare)
 {
-  return session->httpResults(session->httpGet(path, parameters), schemaType);
+  const QUuid queryId = session->httpGet(path, parameters);
+  return zorbXnatSessionPrivate::of(session)->results(queryId, schemaType, prepare);
+}
+
+void zorbXnatListing::addressByLabel(zorbXnatObject * object)
+{
+  // Objects are addressed by their labels wherever a label can address them; the others (such as
+  // one labelled "..") keep the id the server listed, so they stay reachable.
+  const QString label = object->name();
+  if (zorbXnatPathSegment::isAddressable(label))
+  {
+    object->setId(label);
+  }
 }
 
 void zorbXnatListing::addNamed(zorbXnatObject * parent, const QList<zorbXnatObject *> & members)

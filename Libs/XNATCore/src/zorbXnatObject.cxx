@@ -1,18 +1,23 @@
 #include "zorbXnatObject.h"
 
 #include "zorbRuntimeException.h"
+#include "zorbXnatBackground.h"
+#include "zorbXnatChildPositions.h"
 #include "zorbXnatDataModel.h"
 #include "zorbXnatDefaultSchemaTypes.h"
 #include "zorbXnatException.h"
 #include "zorbXnatHttpDate.h"
+#include "zorbXnatListing.h"
 #include "zorbXnatObjectPrivate.h"
 #include "zorbXnatResource.h"
 #include "zorbXnatResourceFolder.h"
 #include "zorbXnatSession.h"
 
 #include <QDebug>
-#include <QHash>
 #include <QSet>
+#include <QVector>
+
+#include <algorithm>
 
 const QString zorbXnatObject::ID = QStringLiteral("ID");
 const QString zorbXnatObject::LABEL = QStringLiteral("label");
@@ -49,6 +54,15 @@ zorbXnatObject::zorbXnatObject(const zorbXnatObject &)
 zorbXnatObject::~zorbXnatObject()
 {
   Q_D(zorbXnatObject);
+  // Each child once, in list order, also one that stands in the list twice (which a sorted copy
+  // tells without a set of thousands of entries).
+  QVector<zorbXnatObject *> sorted(d->Children.cbegin(), d->Children.cend());
+  std::sort(sorted.begin(), sorted.end());
+  if (std::adjacent_find(sorted.cbegin(), sorted.cend()) == sorted.cend())
+  {
+    qDeleteAll(d->Children);
+    return;
+  }
   QSet<zorbXnatObject *> deleted;
   for (zorbXnatObject * child : qAsConst(d->Children))
   {
@@ -95,19 +109,20 @@ void zorbXnatObject::setSchemaType(const QString & schemaType)
 QString zorbXnatObject::description() const
 {
   Q_D(const zorbXnatObject);
-  return d->Description;
+  return d->DescriptionSet ? d->Description : d->Properties.listingRow().description();
 }
 
 void zorbXnatObject::setDescription(const QString & description)
 {
   Q_D(zorbXnatObject);
   d->Description = description;
+  d->DescriptionSet = true;
 }
 
 const QMap<QString, QString> & zorbXnatObject::properties() const
 {
   Q_D(const zorbXnatObject);
-  return d->Properties;
+  return d->Properties.all();
 }
 
 QString zorbXnatObject::property(const QString & name) const
@@ -119,11 +134,13 @@ QString zorbXnatObject::property(const QString & name) const
 void zorbXnatObject::setProperty(const QString & name, const QVariant & value)
 {
   Q_D(zorbXnatObject);
-  QString & stored = d->Properties[name];
-  if (QVariant(stored) != value)
-  {
-    stored = value.toString();
-  }
+  d->Properties.set(name, value);
+}
+
+void zorbXnatObject::setListingRow(const zorbXnatListingRow & row)
+{
+  Q_D(zorbXnatObject);
+  d->Properties.setListingRow(row);
 }
 
 QDateTime zorbXnatObject::lastModifiedTime() const
@@ -186,26 +203,38 @@ void zorbXnatObject::add(zorbXnatObject * child)
   }
 }
 
-namespace
-{
-/** The key by which `add` matches children: the id, or for an object without id its name. */
-QString matchKey(const zorbXnatObject * object)
-{
-  const QString id = object->id();
-  return id.isEmpty() ? QLatin1Char('n') + object->name() : QLatin1Char('i') + id;
-}
-} // namespace
-
 void zorbXnatObject::addAll(const QList<zorbXnatObject *> & children)
 {
   Q_D(zorbXnatObject);
-  // The positions of the present children by key, so that each new child finds the ones it takes
-  // the place of without a walk over all of them.
-  QHash<QString, QList<int>> positions;
-  for (int position = 0; position < d->Children.size(); ++position)
+  d->Children = placed(d->Children, children);
+}
+
+void zorbXnatObject::addListed(const QList<zorbXnatObject *> & children)
+{
+  Q_D(zorbXnatObject);
+  if (children.size() < zorbXnatListing::LargeListing)
   {
-    positions[matchKey(d->Children.at(position))].append(position);
+    addAll(children);
+    return;
   }
+  // The new children of a large listing are placed on a worker thread while the event loop runs;
+  // the list of children is swapped in at the end.
+  const QList<zorbXnatObject *> present = d->Children;
+  QList<zorbXnatObject *> result;
+  zorbXnatBackground::run(QStringLiteral("XNAT children"), [&] { result = placed(present, children); });
+  if (!d->Children.isSharedWith(present))
+  {
+    result = placed(d->Children, children); // the children changed meanwhile
+  }
+  d->Children = result;
+}
+
+QList<zorbXnatObject *> zorbXnatObject::placed(QList<zorbXnatObject *> list, const QList<zorbXnatObject *> & children)
+{
+  // Each new child finds the present children it takes the place of without a walk over all of
+  // them.
+  zorbXnatChildPositions positions(list, children.size());
+  list.reserve(list.size() + children.size());
   for (zorbXnatObject * child : children)
   {
     if (!child)
@@ -213,25 +242,23 @@ void zorbXnatObject::addAll(const QList<zorbXnatObject *> & children)
       continue;
     }
     child->d_func()->Parent = this;
-    const QString id = child->id();
     // A child with an id takes the places of present children with that id and of those without
     // id but with its name; one without id only of those without id and with its name.
-    QList<int> replaced = positions.take(QLatin1Char('n') + child->name());
-    if (!id.isEmpty())
+    const QString id = child->id();
+    const QString name = id.isEmpty() || positions.hasChildrenWithoutId() ? child->name() : QString();
+    int first = positions.take(id, name);
+    if (first < 0)
     {
-      replaced += positions.take(QLatin1Char('i') + id);
+      first = positions.single(list.size());
+      list.append(child);
     }
-    if (replaced.isEmpty())
+    for (int position = first; position >= 0; position = positions.next(position))
     {
-      replaced.append(d->Children.size());
-      d->Children.append(child);
+      list[position] = child;
     }
-    for (int position : qAsConst(replaced))
-    {
-      d->Children[position] = child;
-    }
-    positions[matchKey(child)] += replaced;
+    positions.file(first, id, name);
   }
+  return list;
 }
 
 void zorbXnatObject::remove(zorbXnatObject * child)
@@ -352,7 +379,8 @@ void zorbXnatObject::saveImpl(bool)
   {
     qWarning() << "Uploaded object maybe overwritten on server!";
   }
-  for (auto property = d->Properties.cbegin(); property != d->Properties.cend(); ++property)
+  const QMap<QString, QString> & properties = d->Properties.all();
+  for (auto property = properties.cbegin(); property != properties.cend(); ++property)
   {
     if (property.key() != ID && property.key() != XSI_SCHEMA_TYPE)
     {

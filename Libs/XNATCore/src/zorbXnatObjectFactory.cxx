@@ -62,10 +62,16 @@ void zorbXnatObjectFactory::registerObjectTypes()
 
 zorbXnatObject * zorbXnatObjectFactory::create(const QString & schemaType)
 {
+  return create(typeOf(schemaType));
+}
+
+int zorbXnatObjectFactory::typeOf(const QString & schemaType)
+{
   const int type = QMetaType::type(schemaType.toLocal8Bit().constData());
-  if (type == QMetaType::UnknownType || !objectTypes().contains(type))
-  {
-    return nullptr;
-  }
-  return static_cast<zorbXnatObject *>(QMetaType::create(type));
+  return objectTypes().contains(type) ? type : int(QMetaType::UnknownType);
+}
+
+zorbXnatObject * zorbXnatObjectFactory::create(int type)
+{
+  return type == QMetaType::UnknownType ? nullptr : static_cast<zorbXnatObject *>(QMetaType::create(type));
 }

@@ -1,9 +1,10 @@
 #ifndef zorbXnatObjectPrivate_h
 #define zorbXnatObjectPrivate_h
 
+#include "zorbXnatObjectProperties.h"
+
 #include <QDateTime>
 #include <QList>
-#include <QMap>
 #include <QString>
 
 class zorbXnatObject;
@@ -15,9 +16,11 @@ public:
   zorbXnatObjectPrivate();
   virtual ~zorbXnatObjectPrivate();
 
-  QMap<QString, QString> Properties;
+  zorbXnatObjectProperties Properties;
   QList<zorbXnatObject *> Children; // owned
+  /** Set by setDescription; until then the description is made from the listing row. */
   QString Description;
+  bool DescriptionSet = false;
   QDateTime LastModifiedTime;
   bool Fetched = false;
   zorbXnatObject * Parent = nullptr; // not owned

@@ -1,5 +1,6 @@
 #include "zorbXnatProject.h"
 
+#include "zorbXnatListing.h"
 #include "zorbXnatObjectPrivate.h"
 #include "zorbXnatPathSegment.h"
 #include "zorbXnatSession.h"
@@ -94,20 +95,10 @@ void zorbXnatProject::fetchImpl()
                                 zorbXnatSubject::WEIGHT,
                                 zorbXnatSubject::HEIGHT };
   const zorbXnatSession::Parameters parameters = { { QStringLiteral("columns"), columns.join(QLatin1Char(',')) } };
-  const QList<zorbXnatObject *> subjects = owner->httpResults(owner->httpGet(resourceUri() + QStringLiteral("/subjects"),
-                                                                             parameters),
-                                                              zorbXnatDefaultSchemaTypes::XSI_SUBJECT);
-  for (zorbXnatObject * subject : subjects)
-  {
-    // Subjects are addressed by their labels wherever a label can address them; the others (such
-    // as one labelled "..") keep the id the server listed, so they stay reachable.
-    const QString label = subject->name();
-    if (zorbXnatPathSegment::isAddressable(label))
-    {
-      subject->setId(label);
-    }
-  }
-  addAll(subjects);
+  const QList<zorbXnatObject *> subjects = zorbXnatListing::members(owner, resourceUri() + QStringLiteral("/subjects"),
+                                                                    zorbXnatDefaultSchemaTypes::XSI_SUBJECT, parameters,
+                                                                    zorbXnatListing::addressByLabel);
+  addListed(subjects);
   fetchResources(QStringLiteral("/resources"));
 }
 

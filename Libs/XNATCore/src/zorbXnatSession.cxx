@@ -274,14 +274,7 @@ QList<QVariantMap> zorbXnatSession::httpSync(const QUuid & queryId)
 QList<zorbXnatObject *> zorbXnatSession::httpResults(const QUuid & queryId, const QString & schemaType)
 {
   Q_D(zorbXnatSession);
-  d->throwIfClosed();
-  const QScopedPointer<qFolioResult> reply(d->Client->takeResult(queryId));
-  if (!reply)
-  {
-    d->throwTranslated(QStringLiteral("Http request failed."));
-  }
-  d->restartTimer();
-  return d->createObjects(*reply, schemaType);
+  return d->results(queryId, schemaType);
 }
 
 bool zorbXnatSession::exists(const zorbXnatObject * object)

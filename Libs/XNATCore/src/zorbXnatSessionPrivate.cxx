@@ -3,15 +3,18 @@
 #include "qFolioResult.h"
 #include "zorbInvalidArgumentException.h"
 #include "zorbXnatAuthenticationException.h"
+#include "zorbXnatBackground.h"
 #include "zorbXnatDataModel.h"
 #include "zorbXnatHttpDate.h"
 #include "zorbXnatInvalidSessionException.h"
+#include "zorbXnatListingTable.h"
 #include "zorbXnatObject.h"
 #include "zorbXnatObjectFactory.h"
 #include "zorbXnatProtocolFailureException.h"
 #include "zorbXnatTimeoutException.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QNetworkCookie>
 #include <QTimer>
 
@@ -193,25 +196,30 @@ void zorbXnatSessionPrivate::closeSession(bool endOnServer)
   }
 }
 
-QList<zorbXnatObject *> zorbXnatSessionPrivate::createObjects(const qFolioResult & reply, const QString & schemaType) const
+QList<zorbXnatObject *> zorbXnatSessionPrivate::objectsOf(const zorbXnatListingTable & rows, const QString & schemaType,
+                                                          const QDateTime & lastModified,
+                                                          const zorbXnatListing::Preparation & prepare)
 {
   QList<zorbXnatObject *> objects;
-  // An HTTP date in any of its forms; other texts as the variant conversion reads them.
-  const QByteArray lastModifiedText = reply.rawHeader("Last-Modified");
-  QDateTime lastModified = zorbXnatHttpDate::parse(lastModifiedText);
-  if (!lastModified.isValid())
+  objects.reserve(rows.rowCount());
+  QHash<QString, int> types; // the classes of the schema types met so far
+  const auto typeOf = [&types](const QString & typeName) {
+    auto known = types.constFind(typeName);
+    if (known == types.constEnd())
+    {
+      known = types.insert(typeName, zorbXnatObjectFactory::typeOf(typeName));
+    }
+    return known.value();
+  };
+  for (int index = 0; index < rows.rowCount(); ++index)
   {
-    lastModified = QVariant(lastModifiedText).toDateTime();
-  }
-  for (const QVariantMap & row : reply.results())
-  {
-    const QString typeName = row.contains(zorbXnatObject::XSI_SCHEMA_TYPE)
-                               ? row.value(zorbXnatObject::XSI_SCHEMA_TYPE).toString()
-                               : QString();
+    // The objects keep their rows in the listing's table, which gives their description too.
+    const zorbXnatListingRow row = rows.row(index);
+    const QString typeName = row.value(zorbXnatObject::XSI_SCHEMA_TYPE);
     zorbXnatObject * object = nullptr;
     if (!typeName.isEmpty())
     {
-      object = zorbXnatObjectFactory::create(typeName);
+      object = zorbXnatObjectFactory::create(typeOf(typeName));
       if (!object)
       {
         qWarning().noquote() << QStringLiteral("No zorbXnatObject sub-class registered for the schema %1. Falling back "
@@ -221,7 +229,7 @@ QList<zorbXnatObject *> zorbXnatSessionPrivate::createObjects(const qFolioResult
     }
     if (!object)
     {
-      object = zorbXnatObjectFactory::create(schemaType);
+      object = zorbXnatObjectFactory::create(typeOf(schemaType));
       if (!object)
       {
         qWarning().noquote()
@@ -230,22 +238,55 @@ QList<zorbXnatObject *> zorbXnatSessionPrivate::createObjects(const qFolioResult
         continue;
       }
     }
-    if (!typeName.isEmpty())
-    {
-      object->setSchemaType(typeName);
-    }
-    QString description;
-    for (auto column = row.cbegin(); column != row.cend(); ++column)
-    {
-      object->setProperty(column.key(), column.value());
-      description += column.key() + QStringLiteral("\t::\t") + column.value().toString() + QLatin1Char('\n');
-    }
+    object->setListingRow(row);
     if (lastModified.isValid())
     {
       object->setLastModifiedTime(lastModified);
     }
-    object->setDescription(description);
+    if (prepare)
+    {
+      prepare(object);
+    }
     objects.append(object);
   }
+  return objects;
+}
+
+zorbXnatSessionPrivate * zorbXnatSessionPrivate::of(zorbXnatSession * session)
+{
+  return session->d_func();
+}
+
+QList<zorbXnatObject *> zorbXnatSessionPrivate::results(const QUuid & queryId, const QString & schemaType,
+                                                        const zorbXnatListing::Preparation & prepare)
+{
+  throwIfClosed();
+  const QScopedPointer<qFolioResult> reply(Client->takeResult(queryId));
+  if (!reply)
+  {
+    throwTranslated(QStringLiteral("Http request failed."));
+  }
+  restartTimer();
+  return createObjects(*reply, schemaType, prepare);
+}
+
+QList<zorbXnatObject *> zorbXnatSessionPrivate::createObjects(const qFolioResult & reply, const QString & schemaType,
+                                                              const zorbXnatListing::Preparation & prepare) const
+{
+  // An HTTP date in any of its forms; other texts as the variant conversion reads them.
+  const QByteArray lastModifiedText = reply.rawHeader("Last-Modified");
+  QDateTime lastModified = zorbXnatHttpDate::parse(lastModifiedText);
+  if (!lastModified.isValid())
+  {
+    lastModified = QVariant(lastModifiedText).toDateTime();
+  }
+  const zorbXnatListingTable rows = zorbXnatAPI::listingTable(reply);
+  if (rows.rowCount() < zorbXnatListing::LargeListing)
+  {
+    return objectsOf(rows, schemaType, lastModified, prepare);
+  }
+  QList<zorbXnatObject *> objects;
+  zorbXnatBackground::run(QStringLiteral("XNAT objects"),
+                          [&] { objects = objectsOf(rows, schemaType, lastModified, prepare); });
   return objects;
 }

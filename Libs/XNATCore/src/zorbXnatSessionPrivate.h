@@ -2,6 +2,7 @@
 #define zorbXnatSessionPrivate_h
 
 #include "zorbXnatAPI.h"
+#include "zorbXnatListing.h"
 #include "zorbXnatLoginProfile.h"
 #include "zorbXnatSession.h"
 
@@ -13,6 +14,7 @@
 class QTimer;
 class qFolioResult;
 class zorbXnatDataModel;
+class zorbXnatListingTable;
 
 /** The state of a zorbXnatSession: the profile, the REST client, the data model, the session id
  *  and properties, and the time-out timer with its two intervals. */
@@ -44,8 +46,22 @@ public:
    *  the server. Tells listeners first when it had been announced as open. */
   void closeSession(bool endOnServer);
 
-  /** One object per row of a listing reply, of the class registered for its schema type. */
-  QList<zorbXnatObject *> createObjects(const qFolioResult & reply, const QString & schemaType) const;
+  /** The private part of a session (for the library's own helpers). */
+  static zorbXnatSessionPrivate * of(zorbXnatSession * session);
+
+  /** Waits for a listing query (`httpResults`); each object is handed to `prepare` (when given)
+   *  on the thread that makes it. */
+  QList<zorbXnatObject *> results(const QUuid & queryId, const QString & schemaType,
+                                  const zorbXnatListing::Preparation & prepare = zorbXnatListing::Preparation());
+  /** One object per row of a listing reply, of the class registered for its schema type (made on
+   *  a worker thread for a large listing, while this one runs its event loop). */
+  QList<zorbXnatObject *> createObjects(const qFolioResult & reply, const QString & schemaType,
+                                        const zorbXnatListing::Preparation & prepare) const;
+  /** One object per row, of the class registered for the row's schema type or else `schemaType`
+   *  (rows that fit no class are skipped with a warning), each handed to `prepare`. Runs on any
+   *  thread. */
+  static QList<zorbXnatObject *> objectsOf(const zorbXnatListingTable & rows, const QString & schemaType,
+                                           const QDateTime & lastModified, const zorbXnatListing::Preparation & prepare);
 
   zorbXnatLoginProfile LoginProfile;
   const QScopedPointer<zorbXnatAPI> Client;

@@ -1,6 +1,7 @@
 #include "zorbXnatSubject.h"
 
 #include "zorbXnatExperiment.h"
+#include "zorbXnatListing.h"
 #include "zorbXnatObjectPrivate.h"
 #include "zorbXnatPathSegment.h"
 #include "zorbXnatSession.h"
@@ -26,13 +27,14 @@ const QString zorbXnatSubject::WEIGHT = QStringLiteral("weight");
 
 namespace
 {
-/** The experiments of one listing below `path`, filtered by schema type. */
+/** The experiments of one listing below `path`, filtered by schema type, addressed by their labels. */
 QList<zorbXnatObject *> listExperiments(zorbXnatSession * owner, const QString & path, const QStringList & columns,
                                         const QString & schemaType)
 {
   const zorbXnatSession::Parameters parameters = { { QStringLiteral("columns"), columns.join(QLatin1Char(',')) },
                                                    { zorbXnatObject::XSI_SCHEMA_TYPE, schemaType } };
-  return owner->httpResults(owner->httpGet(path, parameters), zorbXnatDefaultSchemaTypes::XSI_EXPERIMENT);
+  return zorbXnatListing::members(owner, path, zorbXnatDefaultSchemaTypes::XSI_EXPERIMENT, parameters,
+                                  zorbXnatListing::addressByLabel);
 }
 
 /** The columns that every experiment listing of a subject asks for. */
@@ -200,17 +202,7 @@ void zorbXnatSubject::fetchImpl()
     qDeleteAll(experiments);
     throw;
   }
-  for (zorbXnatObject * experiment : qAsConst(experiments))
-  {
-    // Experiments are addressed by their labels wherever a label can address them; the others (such
-    // as one labelled "..") keep the id the server listed, so they stay reachable.
-    const QString label = experiment->name();
-    if (zorbXnatPathSegment::isAddressable(label))
-    {
-      experiment->setId(label);
-    }
-  }
-  addAll(experiments);
+  addListed(experiments);
   fetchResources(QStringLiteral("/resources"));
 }
 

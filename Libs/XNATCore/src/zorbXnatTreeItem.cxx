@@ -17,6 +17,15 @@ void zorbXnatTreeItem::appendChild(zorbXnatTreeItem * child)
   m_Children.append(child);
 }
 
+void zorbXnatTreeItem::appendChildren(const QList<zorbXnatTreeItem *> & children)
+{
+  for (zorbXnatTreeItem * child : children)
+  {
+    child->m_Parent = this;
+  }
+  m_Children += children;
+}
+
 zorbXnatTreeItem * zorbXnatTreeItem::child(int row) const
 {
   return row >= 0 && row < m_Children.size() ? m_Children.at(row) : nullptr;

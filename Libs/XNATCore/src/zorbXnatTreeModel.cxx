@@ -1,7 +1,9 @@
 #include "zorbXnatTreeModel.h"
 
+#include "zorbXnatBackground.h"
 #include "zorbXnatDataModel.h"
 #include "zorbXnatItemData.h"
+#include "zorbXnatListing.h"
 #include "zorbXnatTreeItem.h"
 
 #include <QHash>
@@ -196,11 +198,32 @@ void zorbXnatTreeModel::fetchMore(const QModelIndex & parent)
   {
     return;
   }
-  beginInsertRows(parent, 0, children.size() - 1);
-  for (zorbXnatObject * child : children)
+  QList<zorbXnatTreeItem *> items;
+  const auto makeItems = [&items, &children, item] {
+    items.reserve(children.size());
+    for (zorbXnatObject * child : children)
+    {
+      items.append(new zorbXnatTreeItem(child, item));
+    }
+  };
+  if (children.size() < zorbXnatListing::LargeListing)
   {
-    item->appendChild(new zorbXnatTreeItem(child, item));
+    makeItems();
   }
+  else
+  {
+    // Thousands of rows: their items are made on a worker thread while the event loop runs, which
+    // also keeps the fetch and the insertion of the rows (that a view follows by laying them all
+    // out) apart.
+    zorbXnatBackground::run(QStringLiteral("XNAT tree items"), makeItems);
+    if (d->Changes != changes)
+    {
+      qDeleteAll(items);
+      return;
+    }
+  }
+  beginInsertRows(parent, 0, children.size() - 1);
+  item->appendChildren(items);
   ++d->Changes;
   endInsertRows();
 }

@@ -3,7 +3,10 @@
 #include "qFolioResult.h"
 #include "tarvicXnatTestServer.h"
 #include "zorbXnatAPI.h"
+#include "zorbXnatListingTable.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -91,4 +94,46 @@ TEST_F(XnatAPIRequest, AnHtmlErrorPageWithSuccessStatusIsAParseError)
   EXPECT_EQ(api.errorString(), QStringLiteral("Bad data: <html>maintenance</html>"));
   ASSERT_EQ(maps.size(), 1);
   EXPECT_EQ(maps.first().keys(), QStringList{ "queryError" });
+}
+
+TEST_F(XnatAPIRequest, ALargeBodyArrivesInPiecesWithOrWithoutItsLength)
+{
+  // 25,000 rows, some 1.5 MB: taken from the reply in pieces and read on a worker thread.
+  QByteArray body = R"({"ResultSet": {"Result": [)";
+  for (int row = 0; row < 25000; ++row)
+  {
+    body += (row ? "," : "") + QStringLiteral(R"({"ID": "R%1", "label": "Zoë %1", "size": %1})").arg(row).toUtf8();
+  }
+  body += R"(], "totalRecords": "25000"}})";
+  for (const bool chunked : { false, true })
+  {
+    QJsonObject rule{ { "path", "^/data/version$" }, { "status", 200 }, { "body", QString::fromUtf8(body) } };
+    if (chunked)
+    {
+      rule.insert("chunked", true);
+    }
+    scope.SetRules({ rule });
+    qFolioResult * result = api.takeResult(api.get(QStringLiteral("/data/version")));
+    ASSERT_NE(result, nullptr) << api.errorString().toStdString();
+    const zorbXnatListingTable rows = zorbXnatAPI::listingTable(*result);
+    ASSERT_EQ(rows.rowCount(), 25000) << "chunked " << chunked;
+    EXPECT_EQ(rows.row(24999).value(QStringLiteral("label")), QStringLiteral("Zoë 24999"));
+    const QList<QVariantMap> maps = result->results();
+    ASSERT_EQ(maps.size(), 25000);
+    EXPECT_EQ(maps.at(7).value("ID").toString(), QStringLiteral("R7"));
+    EXPECT_EQ(maps.at(7).value("size"), QVariant(7.0)) << "the maps keep the JSON types";
+    delete result;
+  }
+}
+
+TEST_F(XnatAPIRequest, AnErrorBodyLargerThanAPieceStaysWithItsReply)
+{
+  // A successful body is taken in pieces while the transfer waits for each; an error's body is
+  // not taken, so its transfer must not wait: the query ends with its error.
+  scope.SetRules(
+    { QJsonObject{ { "path", "^/data/version$" }, { "status", 404 }, { "body", QString(3 << 20, QLatin1Char('x')) } } });
+  QList<QVariantMap> maps;
+  EXPECT_FALSE(api.sync(api.get(QStringLiteral("/data/version")), maps));
+  EXPECT_EQ(api.error(), qFolioAPI::ErrorNetwork);
+  EXPECT_TRUE(api.errorString().contains(QStringLiteral(": 203: "))) << api.errorString().toStdString();
 }

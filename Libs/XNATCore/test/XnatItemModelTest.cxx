@@ -9,6 +9,9 @@
 #include "zorbXnatTreeModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
 #include <QSignalSpy>
 
 using xnattest::Child;
@@ -199,6 +202,61 @@ TEST_F(XnatItemModels, RefreshDropsRowsGoneFromTheServerAndAppendsNewOnes)
   scope.ClearRequestLog();
   model.refresh(other);
   EXPECT_TRUE(scope.RequestLog().isEmpty());
+}
+
+TEST(XnatLargeListings, AProjectOfThousandsOfSubjectsShowsEachOnceInListingOrder)
+{
+  // The bulk archive's project of 5,000 subjects: a listing that is read, made into objects,
+  // placed and shown in the background, with or without the length of its body.
+  xnattest::Watchdog watchdog;
+  tarvic::testing::XnatTestScope scope(QStringLiteral("bulk"));
+  for (const bool chunked : { false, true })
+  {
+    scope.SetRules(chunked ? QJsonArray{ QJsonObject{ { "path", "/projects/BULK/subjects$" }, { "chunked", true } } }
+                           : QJsonArray());
+    zorbXnatSession session(xnattest::ProfileFor(scope));
+    session.open();
+    zorbXnatTreeModel model;
+    model.addDataModel(session.dataModel());
+    const QModelIndex server = model.index(0, 0);
+    model.fetchMore(server);
+    const QModelIndexList hits = model.match(model.index(0, 0, server), Qt::DisplayRole,
+                                             QStringLiteral("Five thousand subjects"), 1, Qt::MatchExactly);
+    ASSERT_EQ(hits.size(), 1);
+    const QModelIndex project = hits.first();
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    model.fetchMore(project);
+
+    ASSERT_EQ(model.rowCount(project), 5001) << "chunked " << chunked;
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted.at(0).at(2).toInt(), 5000);
+    zorbXnatObject * projectObject = model.xnatObject(project);
+    QSet<zorbXnatObject *> distinct;
+    for (int row = 0; row < 5000; ++row)
+    {
+      const QModelIndex index = model.index(row, 0, project);
+      const QString label = QStringLiteral("S%1").arg(row + 1, 5, 10, QLatin1Char('0'));
+      zorbXnatObject * subject = model.xnatObject(index);
+      if (index.data().toString() != label || subject->id() != label || subject->parent() != projectObject)
+      {
+        ADD_FAILURE() << "row " << row << ": " << index.data().toString().toStdString();
+        break;
+      }
+      distinct.insert(subject);
+    }
+    EXPECT_EQ(distinct.size(), 5000);
+    EXPECT_EQ(model.index(5000, 0, project).data().toString(), QStringLiteral("Resources"));
+    const QString listed = model.index(41, 0, project).data(Qt::ToolTipRole).toString();
+    EXPECT_TRUE(listed.startsWith(QStringLiteral("ID\t::\tXNAT_S00042\nURI\t::\t/data/subjects/XNAT_S00042\n")));
+    EXPECT_TRUE(listed.contains(QStringLiteral("\ngender\t::\tmale\n")));
+
+    // Listed again, every subject takes the place of its own row.
+    model.refresh(project);
+    EXPECT_EQ(model.rowCount(project), 5001);
+    EXPECT_EQ(projectObject->children().size(), 5001);
+    EXPECT_EQ(projectObject->children().at(4999)->id(), QStringLiteral("S05000"));
+    model.removeDataModel(session.dataModel());
+  }
 }
 
 TEST_F(XnatItemModels, TheListModelShowsTheChildrenOfItsRoot)

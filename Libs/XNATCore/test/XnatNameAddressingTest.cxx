@@ -12,6 +12,9 @@
 #include "zorbXnatSubject.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 using tarvic::testing::XnatLoggedRequest;
@@ -153,6 +156,47 @@ TEST_F(XnatNameAddressing, ListedObjectsWhoseLabelsCannotBeStepsAreReachedByThei
     EXPECT_EQ(downloaded.readAll(), texts[i]);
   }
   EXPECT_EQ(resources->children().at(1)->name(), QStringLiteral("."));
+}
+
+TEST_F(XnatNameAddressing, ALargeListingAddressesAndDatesItsObjectsAsAShortOneDoes)
+{
+  // Over a thousand subjects in a body of more than 256 KiB: read, and made into objects, on
+  // worker threads. The subject labelled ".." and the one without label keep their ids, the others
+  // go by their labels, and every object takes the listing's date (here in the asctime form).
+  QJsonArray rows{ QJsonObject{ { "ID", "XNAT_S00009" }, { "label", ".." } },
+                   QJsonObject{ { "ID", "XNAT_S00777" }, { "label", "" } } };
+  for (int i = 0; i < 1200; ++i)
+  {
+    const QString id = QStringLiteral("XNAT_S1%1").arg(i, 4, 10, QLatin1Char('0'));
+    rows.append(QJsonObject{ { "ID", id },
+                             { "label", QStringLiteral("L%1").arg(i) },
+                             { "URI", QStringLiteral("/data/subjects/") + id },
+                             { "project", "NAMES" },
+                             { "note", QString(160, QLatin1Char('n')) } });
+  }
+  const QByteArray body = QJsonDocument(QJsonObject{ { "ResultSet", QJsonObject{ { "Result", rows } } } }).toJson();
+  ASSERT_GT(body.size(), 256 * 1024);
+  scope.SetRules({ QJsonObject{ { "path", "/projects/NAMES/subjects$" },
+                                { "status", 200 },
+                                { "body", QString::fromUtf8(body) },
+                                { "headers", QJsonObject{ { "Last-Modified", "Sun Nov  6 08:49:37 1994" } } } } });
+  zorbXnatSession large(xnattest::ProfileFor(scope));
+  large.open();
+  auto listed = Child<zorbXnatProject>(large.dataModel(), QStringLiteral("NAMES"));
+  ASSERT_NE(listed, nullptr);
+  listed->fetch();
+
+  const QList<zorbXnatObject *> subjects = listed->children();
+  ASSERT_EQ(subjects.size(), rows.size() + 1); // and the resource folder
+  const char * const ids[] = { "XNAT_S00009", "XNAT_S00777", "L0", "L1199" };
+  const zorbXnatObject * picked[] = { subjects.at(0), subjects.at(1), subjects.at(2), subjects.at(rows.size() - 1) };
+  for (int i = 0; i < 4; ++i)
+  {
+    EXPECT_EQ(picked[i]->id().toStdString(), ids[i]);
+    EXPECT_EQ(picked[i]->lastModifiedTime().toString(Qt::ISODate).toStdString(), "1994-11-06T08:49:37Z") << ids[i];
+  }
+  EXPECT_EQ(subjects.first()->resourceUri(), QStringLiteral("/data/archive/projects/NAMES/subjects/XNAT_S00009"));
+  EXPECT_TRUE(subjects.first()->exists());
 }
 
 TEST_F(XnatNameAddressing, DotsAndEmptyNamesAreRefusedBeforeAnythingIsSent)

@@ -11,6 +11,7 @@
 #include "zorbXnatSubject.h"
 
 #include <QMetaType>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@ public:
   }
   ~Node() override { ++destroyed; }
   QString resourceUri() const override { return QStringLiteral("/node"); }
+  using zorbXnatObject::addListed;
 
   static int destroyed;
 
@@ -95,6 +97,12 @@ TEST(XnatObjectTree, AddAllEndsAsAddOneByOne)
   const QList<QPair<QString, QString>> present = { { "A", "a" }, { "", "n" }, { "B", "b" }, { "", "m" }, { "", "n" } };
   const QList<QPair<QString, QString>> listed = { { "B", "b2" }, { "X", "n" }, { "", "m" },  { "C", "c" },
                                                   { "C", "c2" }, { "", "a" },  { "X", "x" }, { "", "new" } };
+  // A listing of thousands (placed on a worker thread) ends the same way.
+  QList<QPair<QString, QString>> large = listed;
+  for (int i = 0; i < 1500; ++i)
+  {
+    large << qMakePair(i % 7 == 3 ? QString() : QStringLiteral("G%1").arg(i % 1300), QStringLiteral("g%1").arg(i % 11));
+  }
   auto idsAndNames = [](const zorbXnatObject & parent) {
     QStringList texts;
     for (const zorbXnatObject * child : parent.children())
@@ -115,8 +123,12 @@ TEST(XnatObjectTree, AddAllEndsAsAddOneByOne)
   };
   Node oneByOne;
   Node atOnce;
-  build(&oneByOne, present);
-  build(&atOnce, present);
+  Node largeOneByOne;
+  Node largeListed;
+  for (Node * parent : { &oneByOne, &atOnce, &largeOneByOne, &largeListed })
+  {
+    build(parent, present);
+  }
   for (zorbXnatObject * child : build(nullptr, listed))
   {
     oneByOne.add(child);
@@ -124,8 +136,18 @@ TEST(XnatObjectTree, AddAllEndsAsAddOneByOne)
   atOnce.addAll(build(nullptr, listed));
   EXPECT_EQ(idsAndNames(atOnce), idsAndNames(oneByOne));
   EXPECT_EQ(idsAndNames(atOnce), (QStringList{ "A/a", "X/x", "B/b2", "/m", "X/x", "C/c2", "/a", "/new" }));
+  for (zorbXnatObject * child : build(nullptr, large))
+  {
+    largeOneByOne.add(child);
+  }
+  const QList<zorbXnatObject *> largeListing = build(nullptr, large);
+  largeListed.addListed(largeListing);
+  EXPECT_EQ(idsAndNames(largeListed), idsAndNames(largeOneByOne));
+  EXPECT_EQ(largeListing.last()->parent(), &largeListed);
   // The parents delete what they hold; the replaced objects are the caller's.
-  const QList<zorbXnatObject *> held = oneByOne.children() + atOnce.children();
+  const QList<zorbXnatObject *> children = oneByOne.children() + atOnce.children() + largeOneByOne.children() +
+                                           largeListed.children();
+  const QSet<zorbXnatObject *> held(children.cbegin(), children.cend());
   for (zorbXnatObject * object : made)
   {
     if (!held.contains(object))

@@ -1,6 +1,7 @@
 // Every form of XNAT reply body, in the order the adapter tests them, and the catalogue reader.
 #include "qFolioResult.h"
 #include "zorbXnatAPI.h"
+#include "zorbXnatListingTable.h"
 #include "zorbXnatResourceCatalogXmlParser.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +20,57 @@ struct Parsed
   qFolioAPI::ErrorType kind;
   QString error;
   int readySignals;
+  QList<QStringList> rows; // the rows of the listing table, as key=value texts
 };
 
-Parsed Parse(const QByteArray & body)
+/** How a body is read: in place, or (as a large body is) on a worker thread. */
+enum class Reading
+{
+  InPlace,
+  OnAWorker
+};
+
+Parsed Parse(const QByteArray & body, Reading reading = Reading::InPlace)
 {
   ParsingAPI api;
+  if (reading == Reading::OnAWorker)
+  {
+    api.setBackgroundParseSize(0);
+  }
   qFolioResult result(QUuid::createUuid());
   int readySignals = 0;
   QObject::connect(&result, &qFolioResult::ready, [&readySignals] { ++readySignals; });
   api.parseResponse(&result, body);
-  return Parsed{ result.results(), result.errorType(), result.error(), readySignals };
+  result.waitForDone();
+  Parsed parsed{ result.results(), result.errorType(), result.error(), readySignals, {} };
+  const zorbXnatListingTable table = zorbXnatAPI::listingTable(result);
+  for (int index = 0; index < table.rowCount(); ++index)
+  {
+    QStringList cells;
+    const zorbXnatListingRow row = table.row(index);
+    for (int column = 0; column < row.size(); ++column)
+    {
+      cells << row.key(column) + QLatin1Char('=') + row.value(column);
+    }
+    parsed.rows << cells;
+  }
+  return parsed;
+}
+
+/** The maps as key=value texts, as the listing table keeps them. */
+QList<QStringList> AsText(const QList<QVariantMap> & maps)
+{
+  QList<QStringList> rows;
+  for (const QVariantMap & map : maps)
+  {
+    QStringList cells;
+    for (auto entry = map.cbegin(); entry != map.cend(); ++entry)
+    {
+      cells << entry.key() + QLatin1Char('=') + entry.value().toString();
+    }
+    rows << cells;
+  }
+  return rows;
 }
 
 /** Collects Qt's warnings while it lives. */
@@ -93,13 +135,19 @@ TEST(XnatReplyParsing, BodiesGiveTheirMapsAndErrors)
     { "with-hyphen", { { { "content", "with-hyphen" } } }, {} },
     { "XNAT_E00001\n", { { { "content", "XNAT_E00001\n" } } }, {} },
   };
-  for (const Case & c : cases)
+  // A large JSON body is read on a worker thread: to the same maps, errors and signals.
+  for (const Reading reading : { Reading::InPlace, Reading::OnAWorker })
   {
-    const Parsed parsed = Parse(c.body);
-    EXPECT_EQ(parsed.maps, c.maps) << c.body.toStdString();
-    EXPECT_EQ(parsed.kind, c.error.isEmpty() ? qFolioAPI::ErrorNone : qFolioAPI::ErrorResponseParse) << c.body.toStdString();
-    EXPECT_EQ(parsed.error, c.error.isEmpty() ? QString() : c.error) << c.body.toStdString();
-    EXPECT_EQ(parsed.readySignals, c.error.isEmpty() ? 1 : 2) << c.body.toStdString();
+    for (const Case & c : cases)
+    {
+      const std::string where = c.body.toStdString() + (reading == Reading::OnAWorker ? " (on a worker)" : "");
+      const Parsed parsed = Parse(c.body, reading);
+      EXPECT_EQ(parsed.maps, c.maps) << where;
+      EXPECT_EQ(parsed.kind, c.error.isEmpty() ? qFolioAPI::ErrorNone : qFolioAPI::ErrorResponseParse) << where;
+      EXPECT_EQ(parsed.error, c.error.isEmpty() ? QString() : c.error) << where;
+      EXPECT_EQ(parsed.readySignals, c.error.isEmpty() ? 1 : 2) << where;
+      EXPECT_EQ(parsed.rows, AsText(c.maps)) << where;
+    }
   }
 }
 

@@ -257,6 +257,39 @@ TEST_F(XnatSessionRequests, ListingRowsBecomeObjectsOfTheirRegisteredClass)
     "No zorbXnatObject sub-class registered as a meta-type for the schema xnat:unknownData. Skipping result.")));
 }
 
+TEST_F(XnatSessionRequests, AListedObjectHoldsItsRowAndWhatIsSetOverIt)
+{
+  Open();
+  const QList<zorbXnatObject *> projects = session.httpResults(session.httpGet(QStringLiteral("/data/archive/projects")),
+                                                               zorbXnatDefaultSchemaTypes::XSI_PROJECT);
+  ASSERT_EQ(projects.size(), 2);
+  zorbXnatObject * project = projects.first();
+  const QString listed = project->description();
+  const QString name = project->name();
+  ASSERT_FALSE(name.isEmpty());
+
+  project->setName(name); // the value it has: nothing changes
+  project->setName(QStringLiteral("Renamed"));
+  project->setId(QStringLiteral("P1-renamed"));
+  EXPECT_EQ(project->name(), QStringLiteral("Renamed"));
+  EXPECT_EQ(project->id(), QStringLiteral("P1-renamed"));
+  EXPECT_EQ(project->property(QStringLiteral("URI")), QStringLiteral("/data/projects/P1"));
+  EXPECT_EQ(project->description(), listed) << "the description is the listing's";
+
+  // All properties at once: the row's, then what was set over it; the map stays the object's.
+  const QMap<QString, QString> & all = project->properties();
+  EXPECT_EQ(all.value(QStringLiteral("ID")), QStringLiteral("P1-renamed"));
+  EXPECT_EQ(all.value(QStringLiteral("URI")), QStringLiteral("/data/projects/P1"));
+  EXPECT_EQ(all.value(QStringLiteral("xsiType")), QStringLiteral("xnat:projectData"));
+  project->setProperty(QStringLiteral("secondary_ID"), QStringLiteral("second"));
+  EXPECT_EQ(all.value(QStringLiteral("secondary_ID")), QStringLiteral("second"));
+  EXPECT_EQ(project->property(QStringLiteral("name")), QStringLiteral("Renamed"));
+
+  project->setDescription(QStringLiteral("mine"));
+  EXPECT_EQ(project->description(), QStringLiteral("mine"));
+  qDeleteAll(projects);
+}
+
 /** An object at a given path of the server, under a session's data model. */
 class FixedPath : public zorbXnatObject
 {

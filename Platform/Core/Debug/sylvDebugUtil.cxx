@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -24,7 +25,10 @@ struct Record
 {
   unsigned int traceId = 0;
   std::vector<unsigned int> pointers; // in creation order
-  QString className;                  // as last read; empty until then
+  // Read when the first smart pointer takes the object, when its constructors are done; until then
+  // only the thread that makes the object may read it (another would race with the constructors).
+  QString className;
+  std::thread::id maker;
   bool tracedItself = false;
   bool tracedByClass = false;
 
@@ -102,15 +106,27 @@ void LogTraced(const QString & line)
   }
 }
 
-/** Marks the object traced by class when its class (read now) is traced; true when that changed.
- *  The registry's lock is held. */
+/** The object's class name: the one read when a smart pointer first took it, before that read from
+ *  the object on the thread that makes it only; empty when not known yet. The registry's lock is
+ *  held, so the object is not freed meanwhile. */
+QString ClassNameOf(const Record & record, const Object * object)
+{
+  if (!record.className.isEmpty())
+  {
+    return record.className;
+  }
+  // Empty but not null: a null name tells that the object is not registered.
+  return record.maker == std::this_thread::get_id() ? object->GetClassName() : QString(QLatin1String(""));
+}
+
+/** A smart pointer takes the object: reads its class the first time, and marks the object traced by
+ *  class when its class is traced; true when that changed. The registry's lock is held. */
 bool ReadClass(Registry & registry, const Object * object, Record & record)
 {
-  if (registry.tracedClasses.isEmpty())
+  if (record.className.isEmpty())
   {
-    return false;
+    record.className = object->GetClassName();
   }
-  record.className = object->GetClassName();
   const bool byClass = registry.tracedClasses.contains(record.className);
   const bool changed = byClass != record.tracedByClass && !record.tracedItself;
   record.tracedByClass = byClass;
@@ -186,7 +202,8 @@ QString DebugUtil::GetClassNameOf(const Object * object)
 {
   Registry & registry = TheRegistry();
   std::lock_guard<std::mutex> lock(registry.mutex);
-  return registry.objects.count(object) ? object->GetClassName() : QString();
+  const auto found = registry.objects.find(object);
+  return found == registry.objects.end() ? QString() : ClassNameOf(found->second, object);
 }
 
 int DebugUtil::GetReferenceCountOf(const Object * object)
@@ -208,11 +225,19 @@ bool DebugUtil::PrintObject(const Object * object, QDebug dbg)
   bool kept = false;
   {
     std::lock_guard<std::mutex> lock(registry.mutex);
-    if (!registry.objects.count(object))
+    const auto found = registry.objects.find(object);
+    if (found == registry.objects.end())
     {
       return false;
     }
     kept = object->TryRegister(); // counted objects stay alive while they are printed
+    // Not counted: one that smart pointers held is being destroyed by the thread that let the last
+    // one go, and one that none held yet may still be under construction on the thread that makes
+    // it. Either would be read while that thread changes or frees it.
+    if (!kept && (!found->second.className.isEmpty() || found->second.maker != std::this_thread::get_id()))
+    {
+      return false;
+    }
   }
   const Object * outer = std::exchange(t_Printing, kept ? object : nullptr);
   object->Print(dbg);
@@ -265,9 +290,10 @@ QMap<QString, int> DebugUtil::GetObjectSummary()
   QMap<QString, int> summary;
   for (const auto & object : registry.objects)
   {
-    if (object.second.traceId > registry.summaryStart)
+    const QString className = ClassNameOf(object.second, object.first);
+    if (object.second.traceId > registry.summaryStart && !className.isEmpty())
     {
-      ++summary[object.first->GetClassName()];
+      ++summary[className];
     }
   }
   return summary;
@@ -308,10 +334,6 @@ void MarkObject(const Object * object, bool traced)
     Record & record = found->second;
     changed = record.tracedItself != traced && !record.tracedByClass;
     record.tracedItself = traced;
-    if (traced)
-    {
-      record.className = object->GetClassName(); // for the log lines
-    }
   }
   if (changed)
   {
@@ -342,8 +364,7 @@ std::vector<const Object *> MarkClass(Registry & registry, const QString & class
   for (auto & object : registry.objects)
   {
     Record & record = object.second;
-    record.className = object.first->GetClassName();
-    if (record.className == className && record.tracedByClass != traced)
+    if (ClassNameOf(record, object.first) == className && record.tracedByClass != traced)
     {
       record.tracedByClass = traced;
       if (!record.tracedItself)
@@ -364,30 +385,36 @@ void NotifyTraced(const std::vector<const Object *> & objects, bool traced)
   }
 }
 
+/** Marks or unmarks a class and its objects; listeners hear of the objects whose tracing changed. */
+void SetClassTraced(const QString & className, bool traced)
+{
+  Registry & registry = TheRegistry();
+  std::vector<const Object *> changed;
+  {
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    if (traced)
+    {
+      registry.tracedClasses.insert(className);
+    }
+    else
+    {
+      registry.tracedClasses.remove(className);
+    }
+    changed = MarkClass(registry, className, traced);
+  }
+  NotifyTraced(changed, traced);
+}
+
 } // namespace
 
 void DebugUtil::TraceClass(const QString & className)
 {
-  Registry & registry = TheRegistry();
-  std::vector<const Object *> changed;
-  {
-    std::lock_guard<std::mutex> lock(registry.mutex);
-    registry.tracedClasses.insert(className);
-    changed = MarkClass(registry, className, true);
-  }
-  NotifyTraced(changed, true);
+  SetClassTraced(className, true);
 }
 
 void DebugUtil::StopTracing(const QString & className)
 {
-  Registry & registry = TheRegistry();
-  std::vector<const Object *> changed;
-  {
-    std::lock_guard<std::mutex> lock(registry.mutex);
-    registry.tracedClasses.remove(className);
-    changed = MarkClass(registry, className, false);
-  }
-  NotifyTraced(changed, false);
+  SetClassTraced(className, false);
 }
 
 bool DebugUtil::IsTraced(const Object * object)
@@ -426,7 +453,9 @@ unsigned int DebugUtil::RegisterObject(const Object * object)
   {
     std::lock_guard<std::mutex> lock(registry.mutex);
     traceId = registry.nextTraceId++;
-    registry.objects[object].traceId = traceId;
+    Record & record = registry.objects[object];
+    record.traceId = traceId;
+    record.maker = std::this_thread::get_id();
   }
   registry.breakpoints.ObjectEvent(traceId, "created");
   NotifyListeners(IDebugObjectListener::OBJECT_CREATED,

@@ -19,8 +19,8 @@ class Object;
  *  refers to one with its id (also from 1), objects and classes marked for tracing, breakpoints, and
  *  listeners that hear of objects and pointers coming and going. A traced object's smart pointers
  *  and its end are logged (category "Sylvar.Debug"); an object is traced when it is marked itself or
- *  when its class is (an object's class is read when a smart pointer takes it, or when its class is
- *  marked).
+ *  when its class is (an object's class is known once a smart pointer has taken it: see
+ *  GetClassNameOf).
  *
  *  Objects and smart pointers live on any thread, so the registry is thread-safe. The pointers it
  *  hands out are those of live objects at the time of the call; a caller that uses them later,
@@ -39,12 +39,18 @@ public:
   /** The trace id of a live object; 0 when it is not registered. */
   static unsigned int GetTraceId(const Object * object);
 
-  /** A null text when the object is not (or no longer) registered. */
+  /** The object's class name: read when a smart pointer first takes it (its constructors are done
+   *  by then), or before that on the thread that makes it. An empty text when it is not known yet
+   *  (an object no smart pointer has held, asked about from another thread), a null text when the
+   *  object is not (or no longer) registered. */
   static QString GetClassNameOf(const Object * object);
   /** -1 when the object is not (or no longer) registered. */
   static int GetReferenceCountOf(const Object * object);
-  /** Prints the object (Object::Print) while keeping it alive; false when it is not registered.
-   *  An object that no smart pointer holds is printed as it is: it must live until the call ends. */
+  /** Prints the object (Object::Print) while keeping it alive; false when it is not registered, when
+   *  it is being destroyed (smart pointers held it and the last one has let go) and when no smart
+   *  pointer has held it yet and another thread made it (it may still be under construction). An
+   *  object that no smart pointer has held, made on this thread, is printed as it is: it must live
+   *  until the call ends. */
   static bool PrintObject(const Object * object, QDebug dbg);
   /** The references that PrintObject holds on the object in this thread (Object::PrintSelf leaves
    *  them out of the count it prints). */
@@ -55,7 +61,8 @@ public:
   /** Once this returns, the listener is not called again. */
   static void RemoveObjectListener(IDebugObjectListener * listener);
 
-  /** The number of live objects per class among those created since the last reset (all when none). */
+  /** The number of live objects per class among those created since the last reset (all when none);
+   *  objects whose class is not known yet (see GetClassNameOf) are left out. */
   static QMap<QString, int> GetObjectSummary();
   /** Logs the summary, one class a line. */
   static void PrintObjectSummary();

@@ -9,8 +9,11 @@ class Object;
 /** Hears of the framework's objects and smart pointers coming and going, in a build with object
  *  tracing (see DebugUtil). Notifications arrive on the thread where the change happens, with no
  *  lock of the registry held but the listeners' own: a listener may query the registry, and it is
- *  never called again once RemoveObjectListener has returned. An object is announced from its base
- *  constructor and from its base destructor: its class name is not yet, or no longer, its own. */
+ *  never called again once RemoveObjectListener has returned. Since every thread that makes or
+ *  drops an object waits for the listeners' lock meanwhile, a listener never waits for another
+ *  thread (it hands work over, as the object browser's does). An object is announced from its base
+ *  constructor and from its base destructor: its class name is not yet, or no longer, its own (ask
+ *  the registry: DebugUtil::GetClassNameOf). */
 class IDebugObjectListener
 {
 public:

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 
 namespace
@@ -232,17 +235,42 @@ TEST(DebugUtil, BreakpointsAreHitByTheirPointerOrObject)
   breakpoints->RemoveObjectBreakpoint(traceId);
 }
 
-TEST(DebugUtil, ObjectsOfManyThreadsAreCountedAndForgotten)
+TEST(DebugUtil, ManyThreadsMakeAndDropObjectsWhileOthersReadAndListen)
 {
   const int before = sylv::DebugUtil::GetRegisteredObjects().size();
-  std::vector<std::thread> threads;
   TracedThing::Pointer shared = TracedThing::New();
+  std::atomic<bool> done{ false };
+
+  // What the object browser does meanwhile on its thread: read every live object, mark a class,
+  // listen and stop listening.
+  std::thread reader([&done] {
+    RecordingListener listener;
+    QString text;
+    while (!done.load())
+    {
+      sylv::DebugUtil::AddObjectListener(&listener);
+      for (const sylv::Object * object : sylv::DebugUtil::GetRegisteredObjects())
+      {
+        sylv::DebugUtil::GetClassNameOf(object);
+        sylv::DebugUtil::GetReferenceCountOf(object);
+        sylv::DebugUtil::GetSmartPointerIDs(object, {});
+        text.clear();
+        sylv::DebugUtil::PrintObject(object, QDebug(&text));
+      }
+      sylv::DebugUtil::TraceClass("TracedOther");
+      sylv::DebugUtil::GetObjectSummary();
+      sylv::DebugUtil::StopTracing(QStringLiteral("TracedOther"));
+      sylv::DebugUtil::RemoveObjectListener(&listener);
+    }
+  });
+  std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t)
   {
     threads.emplace_back([shared] {
       for (int i = 0; i < 2000; ++i)
       {
         TracedThing::Pointer own = TracedThing::New();
+        TracedOther::Pointer other = TracedOther::New();
         TracedThing::Pointer copy = shared;
       }
     });
@@ -251,6 +279,61 @@ TEST(DebugUtil, ObjectsOfManyThreadsAreCountedAndForgotten)
   {
     thread.join();
   }
+  done = true;
+  reader.join();
   EXPECT_EQ(sylv::DebugUtil::GetSmartPointerIDs(shared.GetPointer(), {}).size(), 1);
   EXPECT_EQ(sylv::DebugUtil::GetRegisteredObjects().size(), before + 1);
+  EXPECT_FALSE(sylv::DebugUtil::IsTraced(QStringLiteral("TracedOther")));
+}
+
+namespace
+{
+
+/** Waits in its destructor until the test lets it go on: an object that another thread is
+ *  destroying, its count at zero, still registered. */
+class SlowToDie : public sylv::Object
+{
+public:
+  sylvObjectMacro(SlowToDie) sylvNewMacro(SlowToDie)
+
+    ~SlowToDie() override
+  {
+    entered.set_value();
+    release.wait();
+  }
+  std::promise<void> entered;
+  std::shared_future<void> release;
+};
+
+} // namespace
+
+TEST(DebugUtil, ObjectsOfAnotherThreadAreReadOnlyWhenWhole)
+{
+  // Made there and held by no smart pointer yet: it may still be under construction.
+  TracedThing * unheld = nullptr;
+  std::thread([&unheld] { unheld = new TracedThing; }).join();
+  const QString unknown = sylv::DebugUtil::GetClassNameOf(unheld);
+  EXPECT_TRUE(unknown.isEmpty());
+  EXPECT_FALSE(unknown.isNull()); // registered
+  QString unheldText;
+  EXPECT_FALSE(sylv::DebugUtil::PrintObject(unheld, QDebug(&unheldText)));
+  TracedThing::Pointer held(unheld);
+  EXPECT_EQ(sylv::DebugUtil::GetClassNameOf(unheld), "TracedThing");
+  EXPECT_TRUE(sylv::DebugUtil::PrintObject(unheld, QDebug(&unheldText)));
+
+  // Being destroyed there: printing it would read it while that thread frees it.
+  std::promise<void> release;
+  SlowToDie::Pointer object = SlowToDie::New();
+  object->release = release.get_future().share();
+  std::future<void> entered = object->entered.get_future();
+  const sylv::Object * dying = object.GetPointer();
+  std::thread dropper([&object] { object = nullptr; });
+  ASSERT_EQ(entered.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  QString text;
+  EXPECT_FALSE(sylv::DebugUtil::PrintObject(dying, QDebug(&text)));
+  EXPECT_TRUE(text.isEmpty());
+  EXPECT_EQ(sylv::DebugUtil::GetClassNameOf(dying), "SlowToDie");
+  release.set_value();
+  dropper.join();
+  EXPECT_TRUE(sylv::DebugUtil::GetClassNameOf(dying).isNull());
 }

@@ -25,6 +25,7 @@ OBJECT_BROWSER_PROBE(ModelProbeShown)
 OBJECT_BROWSER_PROBE(ModelProbeLive)
 OBJECT_BROWSER_PROBE(ModelProbeBrief)
 OBJECT_BROWSER_PROBE(ModelProbeWorker)
+OBJECT_BROWSER_PROBE(ModelProbeUnheld)
 OBJECT_BROWSER_PROBE(ModelProbeTraced)
 OBJECT_BROWSER_PROBE(ModelProbeBreak)
 OBJECT_BROWSER_PROBE(ModelProbeAfterReset)
@@ -123,7 +124,7 @@ TEST(ObjectBrowserModel, FollowsObjectsAndPointersAsTheyComeAndGo)
 
   // A second instance joins the class row.
   ModelProbeLive::Pointer second = ModelProbeLive::New();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount(ClassRow(model, "ModelProbeLive")) == 2; }, 1500));
+  ShowNews(model);
   probes = ClassRow(model, "ModelProbeLive");
   EXPECT_EQ(probes.data().toString(), "ModelProbeLive (2)");
   EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Instances (%1)").arg(InstanceRows(model)));
@@ -134,13 +135,13 @@ TEST(ObjectBrowserModel, FollowsObjectsAndPointersAsTheyComeAndGo)
   second = nullptr;
   EXPECT_FALSE(ClassRow(model, "ModelProbeLive").isValid());
 
-  // An object made and dropped between two timer periods is never shown.
+  // An object made and dropped between two updates is never shown.
   ModelProbeBrief::New();
-  QTest::qWait(700);
+  ShowNews(model);
   EXPECT_FALSE(ClassRow(model, "ModelProbeBrief").isValid());
 }
 
-TEST(ObjectBrowserModel, ObjectsOfOtherThreadsReachItOnItsThread)
+TEST(ObjectBrowserModel, ObjectsOfOtherThreadsReachItOnItsThreadInOrder)
 {
   sylv::QtObjectTableModel model;
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -149,14 +150,39 @@ TEST(ObjectBrowserModel, ObjectsOfOtherThreadsReachItOnItsThread)
     kept = ModelProbeWorker::New();
     ModelProbeWorker::Pointer copy = kept;
   }).join();
-  ASSERT_TRUE(WaitForClassRow(model, "ModelProbeWorker"));
+  EXPECT_FALSE(ClassRow(model, "ModelProbeWorker").isValid()); // queued, not yet delivered
+
+  // Handed to the model's thread and copied there before the other thread's news were handed
+  // over: the copy comes after them.
+  ModelProbeWorker::Pointer here = kept;
+  ShowNews(model);
   const QModelIndex instance = model.index(0, 0, ClassRow(model, "ModelProbeWorker"));
+  EXPECT_EQ(instance.data().toString(), References(2));
+  EXPECT_EQ(ChildTexts(model, instance), QStringList({ Pointer(kept.GetId()), Pointer(here.GetId()) }));
+  here = nullptr;
   EXPECT_EQ(ChildTexts(model, instance), QStringList({ Pointer(kept.GetId()) }));
 
   std::thread([&kept] { kept = nullptr; }).join();
   EXPECT_TRUE(ClassRow(model, "ModelProbeWorker").isValid()); // queued, not yet delivered
   EXPECT_EQ(instance.data().toString(), References(-1));      // gone: never read
-  EXPECT_TRUE(WaitForClassRow(model, "ModelProbeWorker", false));
+  ShowNews(model);
+  EXPECT_FALSE(ClassRow(model, "ModelProbeWorker").isValid());
+}
+
+TEST(ObjectBrowserModel, AnObjectOfAnotherThreadWaitsUntilAPointerHoldsIt)
+{
+  sylv::QtObjectTableModel model;
+  ModelProbeUnheld * made = nullptr;
+  std::thread([&made] { made = new ModelProbeUnheld; }).join();
+
+  // Its class is not known yet (it may still be under construction there): it waits.
+  ShowNews(model);
+  EXPECT_FALSE(ClassRow(model, "ModelProbeUnheld").isValid());
+  ModelProbeUnheld::Pointer held(made);
+  ShowNews(model);
+  const QModelIndex probes = ClassRow(model, "ModelProbeUnheld");
+  ASSERT_TRUE(probes.isValid());
+  EXPECT_EQ(ChildTexts(model, model.index(0, 0, probes)), QStringList({ Pointer(held.GetId()) }));
 }
 
 TEST(ObjectBrowserModel, TraceColumnMarksClassesAndInstances)
@@ -209,7 +235,7 @@ TEST(ObjectBrowserModel, BreakpointsShowTheirPictureAndOutliveAReset)
   model->ResetData();
   EXPECT_EQ(model->rowCount(), 0);
   ModelProbeAfterReset::Pointer later = ModelProbeAfterReset::New();
-  ASSERT_TRUE(WaitForClassRow(*model, "ModelProbeAfterReset"));
+  ShowNews(*model);
   EXPECT_EQ(model->rowCount(), 1);
   EXPECT_TRUE(sylv::DebugUtil::GetBreakpointManager()->BreakAtSmartpointer(id));
 

@@ -7,6 +7,7 @@
 #include "sylvQtObjectTableModel.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QStringList>
 #include <QTest>
 
@@ -51,6 +52,14 @@ inline QStringList ChildTexts(const QAbstractItemModel & model, const QModelInde
 inline bool WaitForClassRow(const QAbstractItemModel & model, const QString & className, bool shown = true)
 {
   return QTest::qWaitFor([&] { return ClassRow(model, className).isValid() == shown; }, 1500);
+}
+
+/** What the model's timer and event loop would do next, at once: hands it what other threads told
+ *  it, and shows the instances made since the last update. */
+inline void ShowNews(sylv::QtObjectTableModel & model)
+{
+  QCoreApplication::sendPostedEvents(&model, QEvent::MetaCall);
+  model.UpdatePendingData();
 }
 
 } // namespace objectbrowser::testing

@@ -120,6 +120,7 @@ class _Loader:
         subjects = int(generate.get("subjects", 0))
         experiments = int(generate.get("experimentsPerSubject", 1))
         scans = int(generate.get("scansPerExperiment", 0))
+        details = bool(generate.get("subjectDetails", False))
         for number in range(1, subjects + 1):
             label = "S%05d" % number
             subject_entry = {"label": label, "gender": "female" if number % 2 else "male",
@@ -127,4 +128,9 @@ class _Loader:
                                               "modality": "MR",
                                               "scans": [{"ID": str(s), "type": "T1"} for s in range(1, scans + 1)]}
                                              for e in range(1, experiments + 1)]}
+            if details:
+                # Every column of a subject listing filled, as on a well-kept archive.
+                subject_entry.update({"dob": "%d-%02d-%02d" % (1930 + number % 70, 1 + number % 12, 1 + number % 28),
+                                      "handedness": "left" if number % 10 == 0 else "right",
+                                      "weight": str(50 + number % 50), "height": str(150 + number % 45)})
             self.subject(subject_entry, project)

@@ -4,6 +4,8 @@
 
 #include <QThread>
 
+#include <utility>
+
 namespace sylv
 {
 
@@ -12,20 +14,50 @@ DebugObjectListener::DebugObjectListener(QtObjectTableModel * model)
 {
 }
 
-template <class Change>
 void DebugObjectListener::Deliver(Change change)
 {
-  if (QThread::currentThread() == m_Model->thread())
+  const bool guiThread = QThread::currentThread() == m_Model->thread();
+  bool post = false;
   {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Waiting.push_back(std::move(change));
+    post = !guiThread && !std::exchange(m_HandOverPosted, true);
+  }
+  if (guiThread)
+  {
+    HandOver();
+  }
+  else if (post)
+  {
+    // Dropped with the model when it is gone by then (the model deletes this listener first).
+    QMetaObject::invokeMethod(
+      m_Model, [this] { HandOver(); }, Qt::QueuedConnection);
+  }
+}
+
+void DebugObjectListener::HandOver()
+{
+  if (m_HandingOver)
+  {
+    return; // the loop below, further up this thread's stack, hands it over next
+  }
+  m_HandingOver = true;
+  for (;;)
+  {
+    Change change;
+    {
+      std::lock_guard<std::mutex> lock(m_Mutex);
+      if (m_Waiting.empty())
+      {
+        m_HandOverPosted = false;
+        break;
+      }
+      change = std::move(m_Waiting.front());
+      m_Waiting.pop_front();
+    }
     change(m_Model);
   }
-  else
-  {
-    // Dropped with the model when it is gone by then.
-    QtObjectTableModel * model = m_Model;
-    QMetaObject::invokeMethod(
-      model, [model, change] { change(model); }, Qt::QueuedConnection);
-  }
+  m_HandingOver = false;
 }
 
 int DebugObjectListener::WantedEvents() const

@@ -31,6 +31,11 @@ QtObjectTableModel::QtObjectTableModel(QObject * parent)
     {
       instance->Append(new ObjectItem(id));
     }
+    if (className.isEmpty())
+    {
+      m_PendingItems.append(instance); // another thread is still making it: shown once it is made
+      continue;
+    }
     ObjectItem * classItem = ClassItem(className);
     if (!classItem)
     {
@@ -301,6 +306,7 @@ void QtObjectTableModel::UpdatePendingData()
   {
     return;
   }
+  QList<ObjectItem *> unnamed;
   while (!m_PendingItems.isEmpty())
   {
     ObjectItem * instance = m_PendingItems.takeFirst();
@@ -308,6 +314,11 @@ void QtObjectTableModel::UpdatePendingData()
     if (className.isNull())
     {
       delete instance; // already gone: its notification is on its way from another thread
+      continue;
+    }
+    if (className.isEmpty())
+    {
+      unnamed.append(instance); // another thread is still making it: the next update shows it
       continue;
     }
     if (ObjectItem * classItem = ClassItem(className))
@@ -330,6 +341,7 @@ void QtObjectTableModel::UpdatePendingData()
       endInsertRows();
     }
   }
+  m_PendingItems = unnamed;
   emit headerDataChanged(Qt::Horizontal, 0, 0);
 }
 

@@ -23,7 +23,9 @@ struct ObjectItem;
  *  of every row is in its Qt::UserRole (a void pointer to the ObjectItem).
  *
  *  A listener keeps it live: new instances are collected and shown together every 500 ms,
- *  destroyed instances and every smart-pointer change at once. Objects are read only through the
+ *  destroyed instances and every smart-pointer change at once. An instance that another thread
+ *  made waits until a smart pointer has held it (its class is not known before; see
+ *  DebugUtil::GetClassNameOf). Objects are read only through the
  *  registry, which knows whether they still live, so that an object dropped on another thread
  *  (whose notification is still on its way) is never touched. Lives on the GUI thread. */
 class QtObjectTableModel : public QAbstractItemModel
