@@ -214,7 +214,9 @@ int main(int argc, char * argv[])
 {
   tolv::CommandLineValues values;
   int status = 1;
-  if (!tolv::RunCommandLineFrame(argc, argv, XMLModuleDescription, values, status))
+  // The description keeps its words and defaults; what the defaults become on fine voxels, and
+  // when a fit fails, is said after them.
+  if (!tolv::RunCommandLineFrame(argc, argv, XMLModuleDescription, values, status, shapefitter::HelpNotes()))
   {
     return status;
   }
@@ -238,6 +240,9 @@ int main(int argc, char * argv[])
   arguments.iterations = values.GetInt("_Iteraiton");
   arguments.gamma = values.GetDouble("_Gamma");
   arguments.initialization = values.GetInt("_Initialization");
+  arguments.sampleGiven = values.IsGiven("_Sample");
+  arguments.rangeGiven = values.IsGiven("_Range");
+  arguments.alphaThresholdGiven = values.IsGiven("_AlphaThreshold");
   std::string message;
   if (!shapefitter::CheckArguments(arguments, message))
   {

@@ -1,9 +1,11 @@
 #include "ShapeFitterOutputNames.h"
 #include "ShapeFitterRun.h"
+#include "ShapeFitterVoxelLengths.h"
 
 #include "tolvNumberText.h"
 #include "tolvOutputGuard.h"
 
+#include <sstream>
 #include <vector>
 
 namespace shapefitter
@@ -19,6 +21,46 @@ std::string Refusal(const std::string & option, const std::string & allowed, dou
 
 } // namespace
 
+std::string SampleRangeProblem(const RunArguments & arguments)
+{
+  if (!(arguments.sample <= arguments.range))
+  {
+    return Refusal("--sample", "at most --range (" + tolv::NumberText(arguments.range) + ")", arguments.sample);
+  }
+  if (!(arguments.sample * LargestSamplesPerSearch >= arguments.range))
+  {
+    return Refusal("--sample",
+                   "at least --range / " + tolv::NumberText(LargestSamplesPerSearch) + " (" +
+                     tolv::NumberText(arguments.range / LargestSamplesPerSearch) + ")",
+                   arguments.sample);
+  }
+  return {};
+}
+
+std::map<std::string, std::string> HelpNotes()
+{
+  const RunArguments defaults;
+  const auto followsVoxels = [](double value) {
+    std::ostringstream text;
+    text << "mm; left out on a mask with voxels finer than " << FinestDefaultVoxel << " mm, it is "
+         << value / FinestDefaultVoxel << " times the smallest voxel spacing";
+    return text.str();
+  };
+  std::ostringstream fit;
+  fit << "<prefix>_Model.stl is written only for a surface of the object: on average within " << LargestMeanDistanceInVoxels
+      << " voxels (of the coarsest spacing) of the object's boundary and the boundary "
+      << "within as much of it, enclosing the object's volume to within " << 100.0 * LargestVolumeFraction
+      << " % or to within a layer of " << LargestVolumeLayerInVoxels << " voxels over its boundary; otherwise the run fails";
+  std::ostringstream limit;
+  limit << "a run stopped at this limit before its surface settled keeps the surface, with a warning, while it lies on "
+        << "average within " << LargestMeanDistanceInVoxels << " voxels of the object's boundary";
+  return { { "_Prefix", fit.str() },
+           { "_Sample", followsVoxels(defaults.sample) },
+           { "_Range", followsVoxels(defaults.range) },
+           { "_AlphaThreshold", followsVoxels(defaults.alphaThreshold) },
+           { "_Iteraiton", limit.str() } };
+}
+
 bool CheckArguments(const RunArguments & arguments, std::string & message)
 {
   // The ranges of the single options are the constraints of the XML description, which the
@@ -28,17 +70,9 @@ bool CheckArguments(const RunArguments & arguments, std::string & message)
     message = Refusal("--maxRing", "at least --minRing (" + std::to_string(arguments.minRing) + ")", arguments.maxRing);
     return false;
   }
-  if (!(arguments.sample <= arguments.range))
+  message = SampleRangeProblem(arguments);
+  if (!message.empty())
   {
-    message = Refusal("--sample", "at most --range (" + tolv::NumberText(arguments.range) + ")", arguments.sample);
-    return false;
-  }
-  if (!(arguments.sample * LargestSamplesPerSearch >= arguments.range))
-  {
-    message = Refusal("--sample",
-                      "at least --range / " + tolv::NumberText(LargestSamplesPerSearch) + " (" +
-                        tolv::NumberText(arguments.range / LargestSamplesPerSearch) + ")",
-                      arguments.sample);
     return false;
   }
 

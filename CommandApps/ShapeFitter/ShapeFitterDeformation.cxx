@@ -1,5 +1,6 @@
 #include "ShapeFitterDeformation.h"
 #include "ShapeFitterFitQuality.h"
+#include "ShapeFitterVoxelLengths.h"
 
 #include "tolvCLaplacianSimilarityTransformFilter.h"
 #include "tolvCMSG.h"
@@ -60,6 +61,34 @@ FilterType::Pointer MakeFilter(tolv::CMSG & graph, tolv::CMSGNode & node, MaskIm
   return filter;
 }
 
+/** Whether the fitted surface may be written as the model. A surface that is not the object
+ *  fails, with what to change where the options in millimetres do not suit the mask's voxels; one
+ *  that the step limit stopped before it settled is kept with a warning while it lies near the
+ *  object, as --iter asked for no more steps. */
+bool CheckFit(const FitFigures & figures, const MaskImageType * mask, const RunArguments & arguments, bool stepLimitReached,
+              std::string & message)
+{
+  const std::string problem = FitProblem(figures, mask, arguments.inputFile);
+  if (problem.empty())
+  {
+    return true;
+  }
+  std::string far;
+  if (stepLimitReached && !IsFarFromObject(figures, mask, arguments.inputFile, far))
+  {
+    BOOST_LOG_TRIVIAL(warning) << problem << ": the deformation stopped at its limit of " << arguments.iterations
+                               << " steps (--iter) before the surface settled on the object";
+    return true;
+  }
+  message = problem + ": the fit did not find the object";
+  const std::string advice = LengthAdvice(arguments, mask);
+  if (!advice.empty())
+  {
+    message += "; " + advice;
+  }
+  return false;
+}
+
 } // namespace
 
 bool DeformTemplate(MaskImageType * mask, vtkPolyData * objectSurface, std::unique_ptr<tolv::CMSGNode> node,
@@ -106,7 +135,8 @@ bool DeformTemplate(MaskImageType * mask, vtkPolyData * objectSurface, std::uniq
     message = "the deformation gave a surface whose coordinates are not all finite";
     return false;
   }
-  if (!CheckFitFindsObject(surface.GetMesh(), objectSurface, mask, arguments.inputFile, message))
+  if (!CheckFit(MeasureFit(surface.GetMesh(), objectSurface, volume), mask, arguments, filter->GetStepLimitReached(),
+                message))
   {
     return false;
   }

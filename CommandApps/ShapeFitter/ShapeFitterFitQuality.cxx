@@ -1,8 +1,13 @@
 #include "ShapeFitterFitQuality.h"
 #include "ShapeFitterRun.h"
 
+#include "tolvMeshConversion.h"
+#include "tolvSurfaceVolume.h"
+
+#include <vtkCell.h>
 #include <vtkPolyData.h>
 #include <vtkStaticCellLocator.h>
+#include <vtkTriangle.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,11 +16,34 @@
 
 namespace shapefitter
 {
-
-double MeanDistanceToSurface(const tolv::MeshType * mesh, vtkPolyData * surface)
+namespace
 {
-  const auto * points = mesh->GetPoints();
-  if (!points || points->Size() == 0 || !surface || surface->GetNumberOfCells() == 0)
+
+double TriangleArea(vtkPolyData * surface)
+{
+  double area = 0.0;
+  for (vtkIdType c = 0; c < surface->GetNumberOfCells(); ++c)
+  {
+    vtkCell * cell = surface->GetCell(c);
+    if (cell->GetNumberOfPoints() != 3)
+    {
+      continue;
+    }
+    double p[3][3];
+    for (int k = 0; k < 3; ++k)
+    {
+      surface->GetPoint(cell->GetPointId(k), p[k]);
+    }
+    area += vtkTriangle::TriangleArea(p[0], p[1], p[2]);
+  }
+  return area;
+}
+
+} // namespace
+
+double MeanDistanceToSurface(vtkPolyData * from, vtkPolyData * surface)
+{
+  if (!from || from->GetNumberOfPoints() == 0 || !surface || surface->GetNumberOfCells() == 0)
   {
     return std::numeric_limits<double>::infinity();
   }
@@ -23,10 +51,10 @@ double MeanDistanceToSurface(const tolv::MeshType * mesh, vtkPolyData * surface)
   locator->SetDataSet(surface);
   locator->BuildLocator();
   double sum = 0.0;
-  for (auto it = points->Begin(); it != points->End(); ++it)
+  for (vtkIdType i = 0; i < from->GetNumberOfPoints(); ++i)
   {
-    const auto & p = it.Value();
-    double x[3] = { p[0], p[1], p[2] };
+    double x[3];
+    from->GetPoint(i, x);
     double closest[3];
     vtkIdType cell = -1;
     int subId = 0;
@@ -34,7 +62,20 @@ double MeanDistanceToSurface(const tolv::MeshType * mesh, vtkPolyData * surface)
     locator->FindClosestPoint(x, closest, cell, subId, squared);
     sum += std::sqrt(squared);
   }
-  return sum / static_cast<double>(points->Size());
+  return sum / static_cast<double>(from->GetNumberOfPoints());
+}
+
+FitFigures MeasureFit(const tolv::MeshType * mesh, vtkPolyData * objectSurface, double objectVolume)
+{
+  FitFigures figures;
+  figures.objectVolume = objectVolume;
+  figures.objectArea = TriangleArea(objectSurface);
+  figures.enclosedVolume = tolv::MeasureSurfaceVolume(mesh).volume;
+  vtkSmartPointer<vtkPolyData> fitted;
+  tolv::MeshToPolyData(mesh, fitted);
+  figures.surfaceToObject = MeanDistanceToSurface(fitted, objectSurface);
+  figures.objectToSurface = MeanDistanceToSurface(objectSurface, fitted);
+  return figures;
 }
 
 double LargestMeanDistance(const MaskImageType * mask)
@@ -43,21 +84,56 @@ double LargestMeanDistance(const MaskImageType * mask)
   return LargestMeanDistanceInVoxels * std::max({ spacing[0], spacing[1], spacing[2] });
 }
 
-bool CheckFitFindsObject(const tolv::MeshType * mesh, vtkPolyData * objectSurface, const MaskImageType * mask,
-                         const std::string & maskName, std::string & message)
+double LargestVolumeDifference(const FitFigures & figures, const MaskImageType * mask)
 {
-  const double distance = MeanDistanceToSurface(mesh, objectSurface);
+  const auto & spacing = mask->GetSpacing();
+  const double voxel = std::cbrt(spacing[0] * spacing[1] * spacing[2]);
+  return std::max(LargestVolumeFraction * figures.objectVolume, LargestVolumeLayerInVoxels * voxel * figures.objectArea);
+}
+
+bool IsFarFromObject(const FitFigures & figures, const MaskImageType * mask, const std::string & maskName,
+                     std::string & problem)
+{
   const double bound = LargestMeanDistance(mask);
-  if (distance <= bound)
+  if (figures.surfaceToObject <= bound)
   {
-    return true;
+    return false;
   }
   std::ostringstream text;
-  text << "the fitted surface lies on average " << distance << " mm from the boundary of the object in the mask "
-       << Quoted(maskName) << ", more than the " << bound << " mm (" << LargestMeanDistanceInVoxels
-       << " voxels) a fit may end at: the fit did not find the object";
-  message = text.str();
-  return false;
+  text << "the fitted surface lies on average " << figures.surfaceToObject
+       << " mm from the boundary of the object in the mask " << Quoted(maskName) << ", more than the " << bound << " mm ("
+       << LargestMeanDistanceInVoxels << " voxels) a fit may end at";
+  problem = text.str();
+  return true;
+}
+
+std::string FitProblem(const FitFigures & figures, const MaskImageType * mask, const std::string & maskName)
+{
+  std::string problem;
+  if (IsFarFromObject(figures, mask, maskName, problem))
+  {
+    return problem;
+  }
+  std::ostringstream text;
+  const double bound = LargestMeanDistance(mask);
+  if (!(figures.objectToSurface <= bound))
+  {
+    text << "the boundary of the object in the mask " << Quoted(maskName) << " lies on average " << figures.objectToSurface
+         << " mm from the fitted surface, more than the " << bound << " mm (" << LargestMeanDistanceInVoxels
+         << " voxels) a fit may leave between them";
+    return text.str();
+  }
+  const double difference = LargestVolumeDifference(figures, mask);
+  if (!(std::abs(figures.enclosedVolume - figures.objectVolume) <= difference))
+  {
+    text << "the fitted surface encloses " << figures.enclosedVolume << " mm^3, "
+         << 100.0 * figures.enclosedVolume / figures.objectVolume << " % of the " << figures.objectVolume
+         << " mm^3 of the object in the mask " << Quoted(maskName) << ", more than the " << difference
+         << " mm^3 from it that a fit may enclose (" << 100.0 * LargestVolumeFraction << " % of the object, or a layer of "
+         << LargestVolumeLayerInVoxels << " voxels over its boundary)";
+    return text.str();
+  }
+  return {};
 }
 
 } // namespace shapefitter

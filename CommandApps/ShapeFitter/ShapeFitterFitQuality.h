@@ -10,18 +10,42 @@ class vtkPolyData;
 namespace shapefitter
 {
 
-/** The mean distance (mm) from the points of `mesh` to the triangles of `surface`. */
-double MeanDistanceToSurface(const tolv::MeshType * mesh, vtkPolyData * surface);
+/** The mean distance (mm) from the points of `from` to the triangles of `surface` (infinity when
+ *  either is empty). */
+double MeanDistanceToSurface(vtkPolyData * from, vtkPolyData * surface);
 
-/** The mean distance a fit may end at from the object's boundary surface: LargestMeanDistanceInVoxels
- *  voxels of the mask's coarsest spacing. */
+/** How a fitted surface lies on the object it was fitted to. */
+struct FitFigures
+{
+  double objectVolume = 0.0;    ///< mm^3: the object's voxels
+  double objectArea = 0.0;      ///< mm^2: the object's boundary surface
+  double enclosedVolume = 0.0;  ///< mm^3: what the fitted surface encloses
+  double surfaceToObject = 0.0; ///< mm: mean distance from the fitted surface's points to the object's boundary
+  double objectToSurface = 0.0; ///< mm: mean distance from the boundary's points to the fitted surface
+};
+
+/** Measures the fitted `mesh` against `objectSurface`, the boundary surface of the object whose
+ *  voxels make `objectVolume`. */
+FitFigures MeasureFit(const tolv::MeshType * mesh, vtkPolyData * objectSurface, double objectVolume);
+
+/** The mean distance a fit may end at from the object's boundary surface, either way:
+ *  LargestMeanDistanceInVoxels voxels of the mask's coarsest spacing. */
 double LargestMeanDistance(const MaskImageType * mask);
 
-/** Whether the fitted `mesh` lies on the object: its mean distance to `objectSurface` (the boundary
- *  of the object in `mask`) is at most LargestMeanDistance. Otherwise fills `message`, naming the
- *  mask `maskName` and both distances. */
-bool CheckFitFindsObject(const tolv::MeshType * mesh, vtkPolyData * objectSurface, const MaskImageType * mask,
-                         const std::string & maskName, std::string & message);
+/** The difference from the object's volume that a fitted surface may enclose: the larger of
+ *  LargestVolumeFraction of the object's volume and a layer of LargestVolumeLayerInVoxels voxels
+ *  (the cube root of the voxel's volume) over the object's boundary. */
+double LargestVolumeDifference(const FitFigures & figures, const MaskImageType * mask);
+
+/** Whether the fitted surface lies far from the object: its mean distance to the boundary of the
+ *  object in the mask `maskName` is above LargestMeanDistance. Then fills `problem` with both. */
+bool IsFarFromObject(const FitFigures & figures, const MaskImageType * mask, const std::string & maskName,
+                     std::string & problem);
+
+/** Why the fitted surface is not the object: it lies far from it (IsFarFromObject), the object's
+ *  boundary lies on average farther than LargestMeanDistance from it, or it encloses a volume
+ *  farther than LargestVolumeDifference from the object's. Empty when it is the object. */
+std::string FitProblem(const FitFigures & figures, const MaskImageType * mask, const std::string & maskName);
 
 } // namespace shapefitter
 

@@ -5,6 +5,7 @@
 #include "ShapeFitterObjectMask.h"
 #include "ShapeFitterOutputNames.h"
 #include "ShapeFitterTemplateInitialization.h"
+#include "ShapeFitterVoxelLengths.h"
 
 #include "tolvCMSGNode.h"
 #include "tolvCreatedOutputs.h"
@@ -100,9 +101,10 @@ std::string ObjectSizeProblem(const ObjectPreparation & what, const RunArguments
          " voxels along every axis";
 }
 
-int Run(const RunArguments & arguments)
+int Run(const RunArguments & given)
 {
   BOOST_LOG_TRIVIAL(info) << "Read parameters & data";
+  RunArguments arguments = given;
   std::unique_ptr<tolv::CMSGNode> node = ReadTemplateNode(arguments);
   std::string message;
   if (!PrepareTemplate(*node, arguments.templateFile, message))
@@ -113,6 +115,17 @@ int Run(const RunArguments & arguments)
   if (!ReadImage(arguments.inputFile, static_cast<unsigned short>(arguments.density), mask, message))
   {
     return Fail(message);
+  }
+  message = FollowVoxels(arguments, mask);
+  if (!message.empty())
+  {
+    BOOST_LOG_TRIVIAL(info) << message;
+    node->SetRange(arguments.range);
+    message = SampleRangeProblem(arguments);
+    if (!message.empty())
+    {
+      return Fail(message);
+    }
   }
   message = GridProblem(mask, arguments);
   if (!message.empty())

@@ -1,6 +1,7 @@
 #ifndef ShapeFitterRun_h
 #define ShapeFitterRun_h
 
+#include <map>
 #include <string>
 
 namespace shapefitter
@@ -28,6 +29,12 @@ struct RunArguments
   int iterations = 1000;        ///< _Iteraiton
   double gamma = 1.0;           ///< _Gamma
   int initialization = 1;       ///< _Initialization: 0 none, 1 rigid, 2 similarity, 3 affine
+
+  // Whether the command line gave the options in millimetres; one left out follows the mask's
+  // voxels (FollowVoxels) once the mask is read.
+  bool sampleGiven = true;
+  bool rangeGiven = true;
+  bool alphaThresholdGiven = true;
 };
 
 /** The most samples one boundary search along a vertex normal takes (--range / --sample): the
@@ -39,8 +46,25 @@ constexpr double LargestSamplesPerSearch = 10000;
 constexpr double SmallestSampleInVoxels = 0.001;
 
 /** The mean distance, in voxels of the mask's coarsest spacing, from the fitted surface to the
- *  object's boundary beyond which a fit has not found the object and fails. */
+ *  object's boundary, and from the object's boundary to the fitted surface, beyond which a fit has
+ *  not found the object and fails. */
 constexpr double LargestMeanDistanceInVoxels = 2.0;
+
+/** How far the volume a fitted surface encloses may be from the object's volume: a fit fails when
+ *  the difference is above this fraction of the object's volume and also above a layer of
+ *  LargestVolumeLayerInVoxels voxels (the cube root of the voxel's volume) over the object's
+ *  boundary. The layer lets small objects be fitted, whose voxels make their volume coarse; the
+ *  fraction lets large ones be fitted, whose boundary a smooth surface rounds off. */
+constexpr double LargestVolumeFraction = 0.25;
+constexpr double LargestVolumeLayerInVoxels = 0.5;
+
+/** Words the help adds to the parameters, by parameter name: how the options in millimetres
+ *  follow the voxels when they are left out, and when a fit fails or stops. */
+std::map<std::string, std::string> HelpNotes();
+
+/** Why --sample does not suit --range: a step longer than the search, or a search of more than
+ *  LargestSamplesPerSearch steps. Empty when it suits. */
+std::string SampleRangeProblem(const RunArguments & arguments);
 
 /** Refuses, before any file is read, option values outside the ranges that other options set
  *  (the range of each option alone is its constraint in the XML description, which the

@@ -164,6 +164,10 @@ public:
   {
     for (const auto & [parameter, arg] : m_Arguments)
     {
+      if (arg->isSet())
+      {
+        values.SetGiven(parameter->name);
+      }
       if (auto * text = dynamic_cast<TCLAP::ValueArg<std::string> *>(arg.get()))
       {
         values.Set(parameter->name, text->getValue());

@@ -2,6 +2,7 @@
 #define tolvCommandLineFrame_h
 
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -73,6 +74,11 @@ public:
   double GetDouble(const std::string & name) const;
   void Set(const std::string & name, Value value) { m_Values[name] = std::move(value); }
 
+  /** Whether the command line gave the option (even at its default value); false for an option
+   *  left out, which holds its default. */
+  bool IsGiven(const std::string & name) const { return m_Given.count(name) > 0; }
+  void SetGiven(const std::string & name) { m_Given.insert(name); }
+
   bool echoSwitch = false;
   bool xmlSwitch = false;
   std::string processInformationAddressString = "0";
@@ -81,6 +87,7 @@ public:
 private:
   const Value & Find(const std::string & name) const;
   std::map<std::string, Value> m_Values;
+  std::set<std::string> m_Given;
 };
 
 /** Words a program adds to the help of its parameters, by parameter name (such as "_MeshType"),

@@ -297,6 +297,15 @@ std::vector<RefusalCase> Cases()
       }(),
       { "--sample must be at least 0.001 of the smallest voxel spacing of the mask \"coarse.nii.gz\" (0.002 mm) (it "
         "is 0.0015)" } },
+    // Left out, --range follows the micrometre voxels (0.02 mm); the step given for them is longer.
+    { "SampleLongerThanTheRangeThatFollowsTheVoxels",
+      MaskOfSpacing(0.001, "micro.nii.gz"),
+      [&] {
+        auto arguments = with("micro.nii.gz", "template.stl");
+        arguments.insert(arguments.end(), { "--sample", "0.05" });
+        return arguments;
+      }(),
+      { "--sample must be at most --range (0.02) (it is 0.05)" } },
     { "TemplateScaledBeyondAnyObject",
       ChangedTemplate([](vtkPolyData * s) { ScaleBy(s, 1e18); }, "giant.vtk"),
       with("mask.nii.gz", "giant.vtk"),

@@ -202,6 +202,24 @@ TEST(ShapeFitterTemplates, FarFromTheOriginTheyAreTurnedOnlyWhenTheyFaceInward)
   }
 }
 
+/** The small case with every length (the voxels, the ellipsoid, the template) times `scale`, the
+ *  template's radius `templateRadius` voxels; returns the mask's description. */
+MaskSpec WriteScaledCase(const fs::path & folder, double scale, double templateRadius = 5.0)
+{
+  MaskSpec spec = SmallEllipsoid();
+  for (unsigned d = 0; d < 3; ++d)
+  {
+    spec.spacing[d] *= scale;
+    spec.radii[d] *= scale;
+  }
+  tarvic::testing::WriteMask(spec, folder / "mask.nii.gz");
+  const auto c = spec.Center();
+  WriteIcosphere(folder / "template.stl", 2, templateRadius * scale,
+                 { c[0] + 1.0 * scale, c[1] - 0.5 * scale, c[2] + 0.5 * scale });
+  fs::create_directories(folder / "out");
+  return spec;
+}
+
 TEST(ShapeFitterGrids, ScansAtTheEndsOfTheVoxelSpacingRangeAreFitted)
 {
   // The small case at the finest voxels a scan has (a tenth of a micrometre), at micro-CT's
@@ -212,16 +230,7 @@ TEST(ShapeFitterGrids, ScansAtTheEndsOfTheVoxelSpacingRangeAreFitted)
   {
     const std::string what = "voxels of " + std::to_string(scale) + " mm";
     TemporaryFolder folder("shapefitter-scale");
-    MaskSpec spec = SmallEllipsoid();
-    for (unsigned d = 0; d < 3; ++d)
-    {
-      spec.spacing[d] *= scale;
-      spec.radii[d] *= scale;
-    }
-    tarvic::testing::WriteMask(spec, folder / "mask.nii.gz");
-    const auto c = spec.Center();
-    WriteIcosphere(folder / "template.stl", 2, 5.0 * scale, { c[0] + 1.0 * scale, c[1] - 0.5 * scale, c[2] + 0.5 * scale });
-    fs::create_directories(folder / "out");
+    const MaskSpec spec = WriteScaledCase(folder.Path(), scale);
     std::ostringstream sample, range, threshold;
     sample << 0.1 * scale;
     range << 10 * scale;
@@ -234,6 +243,68 @@ TEST(ShapeFitterGrids, ScansAtTheEndsOfTheVoxelSpacingRangeAreFitted)
     const double object = static_cast<double>(spec.CountObjectVoxels()) * spec.VoxelVolume();
     EXPECT_GT(SignedVolume(model), 0.0) << what;
     EXPECT_NEAR(EnclosedVolume(model), object, 0.15 * object) << what;
+  }
+}
+
+TEST(ShapeFitterGrids, TheSameObjectInVoxelsIsFittedOrRefusedWithWhatToScale)
+{
+  // The same object in voxels across the spacing range, with the options in millimetres left out
+  // (they follow the voxels) or given as made for clinical voxels: every run either writes a
+  // surface of the object or fails naming the options to scale, never exit 0 with the template
+  // that barely moved. A larger template (6.5 voxels) ends near enough to the boundary that only
+  // the volume it encloses tells it from the object.
+  const std::vector<std::string> clinical = { "--sample", "0.1", "--range", "10", "--thresholdAlpha", "0.01" };
+  const struct
+  {
+    double scale;
+    double templateRadius;
+    std::vector<std::string> options;
+    std::vector<std::string> says; // empty: the run fits
+  } cases[] = {
+    { 1e-4, 5.0, {}, {} },
+    { 1e-3, 5.0, {}, {} },
+    { 1e-2, 5.0, {}, {} },
+    { 1, 5.0, {}, {} },
+    { 10, 5.0, {}, {} },
+    { 1e-3,
+      6.5,
+      clinical,
+      { "the fitted surface encloses ", " % of the 2e-06 mm^3 of the object in the mask \"mask.nii.gz\", more than the ",
+        "the fit did not find the object; the options in millimetres do not suit the mask's voxels of 0.001 mm (its "
+        "smallest spacing): --sample 0.1 is 100 voxels, take 0.0002 (0.002 times it); --range 10 is 10000 voxels, take "
+        "0.02 (0.002 times it); --thresholdAlpha 0.01 is 10 voxels, take 2e-05 (0.002 times it) (left out, each takes "
+        "that value)" } },
+    // One option made for other voxels is named alone; the others follow the voxels.
+    { 1e-3, 6.5, { "--thresholdAlpha", "0.01" }, { "smallest spacing): --thresholdAlpha 0.01 is 10 voxels, take 2e-05" } },
+    { 1e-2, 5.0, { "--sample", "0.01" }, { "smallest spacing): --sample 0.01 is 1 voxels, take 0.002 (0.2 times it) (" } },
+  };
+  for (const auto & c : cases)
+  {
+    std::ostringstream what;
+    what << "voxels of " << c.scale << " mm, template of " << c.templateRadius << " voxels";
+    for (const auto & option : c.options)
+    {
+      what << " " << option;
+    }
+    TemporaryFolder folder("shapefitter-scale");
+    const MaskSpec spec = WriteScaledCase(folder.Path(), c.scale, c.templateRadius);
+    const ProgramRun run = RunShapeFitter(folder.Path(), SmallCaseArguments(c.options));
+    if (c.says.empty())
+    {
+      ASSERT_EQ(run.exitStatus, 0) << what.str() << "\n" << run.err;
+      // Within a quarter of the object's volume, and on average within a voxel of its true surface.
+      const auto model = tarvic::testing::ReadMesh(folder / "out/fit_Model.stl");
+      const double object = static_cast<double>(spec.CountObjectVoxels()) * spec.VoxelVolume();
+      EXPECT_NEAR(EnclosedVolume(model), object, 0.25 * object) << what.str();
+      EXPECT_LT(MeasureAgainst(model, spec).meanDistance, c.scale) << what.str();
+      continue;
+    }
+    EXPECT_EQ(run.exitStatus, 1) << what.str();
+    for (const auto & text : c.says)
+    {
+      EXPECT_NE(run.err.find(text), std::string::npos) << what.str() << "\n" << text << "\n" << run.err;
+    }
+    EXPECT_FALSE(fs::exists(folder / "out/fit_Model.stl")) << what.str();
   }
 }
 

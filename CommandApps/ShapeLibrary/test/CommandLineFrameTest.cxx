@@ -53,7 +53,13 @@ const std::string Defaults = "|lg|3|1|abc|transfer";
 INSTANTIATE_TEST_SUITE_P(
   Cases, CommandLineFrame,
   ::testing::Values(
-    FrameCase{ "defaults", { "in", "out", "lg" }, 0, "RUN in|out" + Defaults, "" },
+    FrameCase{ "defaults", { "in", "out", "lg" }, 0, "RUN in|out" + Defaults + "\nGIVEN\n", "" },
+    // An option given at its default value is given: a program may derive the value of one left out.
+    FrameCase{ "given options are told from defaults",
+               { "--count", "3", "in", "out", "lg", "--mode", "compare", "--count", "3" },
+               0,
+               "RUN in|out|lg|3|1|abc|compare\nGIVEN _Count _Mode\n",
+               "" },
     FrameCase{
       "xml switch elsewhere is a plain switch", { "in", "--xml", "out", "--echo", "lg" }, 0, "    xmlSwitch: 1\n", "" },
     FrameCase{ "xml with a suffix is an unknown flag", { "--xmlx", "in", "out", "lg" }, 1, "", "PARSE ERROR" },
@@ -145,7 +151,8 @@ TEST(CommandLineFrameEcho, ListsEveryParameterInDeclarationOrder)
                      "    xmlSwitch: 0\n"
                      "    processInformationAddressString: 0\n"
                      "    returnParameterFile: \n"
-                     "RUN in|out|my log|3|0.01|abc|transfer\n");
+                     "RUN in|out|my log|3|0.01|abc|transfer\n"
+                     "GIVEN _Weight\n");
 }
 
 TEST(CommandLineFrameHelp, ShowsDescriptionsWithTheirRangesAndDefaults)

@@ -87,5 +87,14 @@ int main(int argc, char * argv[])
   std::cout << "RUN " << values.GetString("_InputFile") << "|" << values.GetString("_OutputFile") << "|"
             << values.GetString("_Log") << "|" << values.GetInt("_Count") << "|" << values.GetDouble("_Weight") << "|"
             << values.GetString("_Name") << "|" << values.GetString("_Mode") << std::endl;
+  std::cout << "GIVEN";
+  for (const char * name : { "_Count", "_Weight", "_Name", "_Mode" })
+  {
+    if (values.IsGiven(name))
+    {
+      std::cout << " " << name;
+    }
+  }
+  std::cout << std::endl;
   return 0;
 }
