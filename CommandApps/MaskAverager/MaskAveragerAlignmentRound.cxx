@@ -79,7 +79,10 @@ void AlignSubject(const std::string & maskFile, vtkPolyData * target, const TIma
   {
     return;
   }
-  result.alignment = RigidAlignICP(target, result.surface, params.NumberOfLandmarks, params.NumberOfIterations);
+  const auto spacing = templateImage->GetSpacing();
+  const double smallestSpacing = std::min({ spacing[0], spacing[1], spacing[2] });
+  result.alignment = RigidAlignICP(target, result.surface, params.NumberOfLandmarks, params.NumberOfIterations,
+                                   SettledMovement(smallestSpacing));
   result.aligned = ResampleOntoGrid(mask.GetPointer(), templateImage, result.alignment.templateToSubject.GetPointer());
 }
 

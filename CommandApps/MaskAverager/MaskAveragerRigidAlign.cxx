@@ -34,7 +34,14 @@ vtkSmartPointer<vtkPolyData> BoundarySurface(const TImage * mask, unsigned objec
   return surface;
 }
 
-RigidAlignment RigidAlignICP(vtkPolyData * templateSurface, vtkPolyData * subject, int landmarks, int iterations)
+double SettledMovement(double smallestSpacing)
+{
+  const double clinical = vtkSmartPointer<vtkIterativeClosestPointTransform>::New()->GetMaximumMeanDistance();
+  return smallestSpacing < FinestSettlingVoxel ? clinical * smallestSpacing / FinestSettlingVoxel : clinical;
+}
+
+RigidAlignment RigidAlignICP(vtkPolyData * templateSurface, vtkPolyData * subject, int landmarks, int iterations,
+                             double settledMovement)
 {
   auto icp = vtkSmartPointer<vtkIterativeClosestPointTransform>::New();
   icp->SetSource(subject);
@@ -45,6 +52,7 @@ RigidAlignment RigidAlignICP(vtkPolyData * templateSurface, vtkPolyData * subjec
   icp->SetMaximumNumberOfIterations(iterations);
   icp->SetMeanDistanceModeToRMS();
   icp->CheckMeanDistanceOn();
+  icp->SetMaximumMeanDistance(settledMovement);
   icp->Update();
 
   RigidAlignment result;

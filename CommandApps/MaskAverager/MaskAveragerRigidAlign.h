@@ -28,10 +28,22 @@ struct RigidAlignment
   itk::AffineTransform<double, 3>::Pointer templateToSubject;
 };
 
+/** The voxels (mm) down to which an alignment stops at the iterative closest point's own
+ *  settling distance. */
+constexpr double FinestSettlingVoxel = 0.5;
+
+/** The root-mean-square movement (mm) of the landmarks in one iteration below which an alignment
+ *  on a grid whose smallest spacing is `smallestSpacing` has settled: the transform's default (a
+ *  hundredth of a millimetre) on clinical voxels; on finer ones (micro-CT) the same part of a voxel
+ *  as at FinestSettlingVoxel, since there a whole turn of a small object moves its points less
+ *  than the default and the alignment would end before it starts. */
+double SettledMovement(double smallestSpacing);
+
 /** Rigid iterative closest point of `subject` (source) to `templateSurface` (target), starting by
  *  matching centroids, with at most `landmarks` landmarks and `iterations` iterations, stopping
- *  early when the root-mean-square distance settles. */
-RigidAlignment RigidAlignICP(vtkPolyData * templateSurface, vtkPolyData * subject, int landmarks, int iterations);
+ *  early when the landmarks move less than `settledMovement` (root mean square) in one iteration. */
+RigidAlignment RigidAlignICP(vtkPolyData * templateSurface, vtkPolyData * subject, int landmarks, int iterations,
+                             double settledMovement);
 
 } // namespace maskaverager
 

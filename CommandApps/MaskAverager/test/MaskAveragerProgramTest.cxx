@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <set>
 
 using namespace maskaveragertest;
@@ -141,6 +142,61 @@ TEST(MaskAveragerRun, DifferentVolumesAreNormalisedAndAveragedByMajority)
   }
   ExpectMajorityVotes(population);
   ExpectSmoothSurfaceOfTheAverage(population, 0.1);
+}
+
+/** The mean Dice overlap of the last round's aligned masks with that round's average. */
+double MeanOverlapWithTheLastAverage(const Population & population)
+{
+  const std::string last = "_Iter" + std::to_string(Rounds - 1);
+  const auto average = ReadMask(population.Output(last + "_AverageImage.nii.gz"));
+  double sum = 0;
+  for (const auto & id : population.Ids())
+  {
+    const auto aligned = ReadMask(population.Output(id + last + "_AlignedMask.nii.gz"));
+    if (!average || !aligned || aligned->GetLargestPossibleRegion() != average->GetLargestPossibleRegion())
+    {
+      ADD_FAILURE() << id << ": no aligned mask on the average's grid";
+      return 0;
+    }
+    const std::size_t count = average->GetLargestPossibleRegion().GetNumberOfPixels();
+    std::size_t both = 0;
+    for (std::size_t v = 0; v < count; ++v)
+    {
+      both += average->GetBufferPointer()[v] == Inside && aligned->GetBufferPointer()[v] == Inside;
+    }
+    sum += 2.0 * static_cast<double>(both) / static_cast<double>(CountValue(average, Inside) + CountValue(aligned, Inside));
+  }
+  return sum / static_cast<double>(population.Ids().size());
+}
+
+TEST(MaskAveragerRun, APopulationAlignsAsWellOnMicroCtVoxelsAsOnClinicalOnes)
+{
+  // The same population, turned up to 25 degrees apart, on voxels of 1 mm and of 1 micrometre: an
+  // alignment that stops once its landmarks settle must not take a whole turn of a small object
+  // for settled.
+  std::map<double, double> overlap;
+  for (const double scale : { 1.0, 1e-3 })
+  {
+    Population population;
+    for (const double turn : { -25.0, 0.0, 25.0 })
+    {
+      tarvic::testing::MaskSpec spec = Ellipsoid({ 16, 10, 8 }, turn);
+      for (unsigned d = 0; d < 3; ++d)
+      {
+        spec.spacing[d] *= scale;
+        spec.radii[d] *= scale;
+        spec.center[d] *= scale;
+      }
+      const std::string id = "S" + std::to_string(population.Ids().size() + 1);
+      population.AddMask(id, spec, id + ".nii.gz");
+    }
+    population.WriteList();
+    const ProgramRun run = population.Run();
+    ASSERT_EQ(run.exitStatus, 0) << scale << " mm\n" << run.err;
+    overlap[scale] = MeanOverlapWithTheLastAverage(population);
+  }
+  EXPECT_GT(overlap[1.0], 0.95);
+  EXPECT_NEAR(overlap[1e-3], overlap[1.0], 0.01);
 }
 
 TEST(MaskAveragerRun, MasksCutByTheImageBorderGetAClosedAverage)
