@@ -3,6 +3,7 @@
 #include "MaskAveragerRigidAlign.h"
 #include "MaskAveragerVoxelMean.h"
 
+#include "tolvImageGeometry.h"
 #include "tolvMeshFiles.h"
 
 #include <itkNearestNeighborInterpolateImageFunction.h>
@@ -79,10 +80,8 @@ void AlignSubject(const std::string & maskFile, vtkPolyData * target, const TIma
   {
     return;
   }
-  const auto spacing = templateImage->GetSpacing();
-  const double smallestSpacing = std::min({ spacing[0], spacing[1], spacing[2] });
   result.alignment = RigidAlignICP(target, result.surface, params.NumberOfLandmarks, params.NumberOfIterations,
-                                   SettledMovement(smallestSpacing));
+                                   SettledMovement(tolv::SmallestSpacing(*templateImage)));
   result.aligned = ResampleOntoGrid(mask.GetPointer(), templateImage, result.alignment.templateToSubject.GetPointer());
 }
 

@@ -3,6 +3,7 @@
 
 #include "tolvExtractMaskSurface.h"
 #include "tolvMeshConversion.h"
+#include "tolvPhysicalRange.h"
 
 #include <vtkIterativeClosestPointTransform.h>
 #include <vtkLandmarkTransform.h>
@@ -37,7 +38,7 @@ vtkSmartPointer<vtkPolyData> BoundarySurface(const TImage * mask, unsigned objec
 double SettledMovement(double smallestSpacing)
 {
   const double clinical = vtkSmartPointer<vtkIterativeClosestPointTransform>::New()->GetMaximumMeanDistance();
-  return smallestSpacing < FinestSettlingVoxel ? clinical * smallestSpacing / FinestSettlingVoxel : clinical;
+  return smallestSpacing < tolv::FinestClinicalVoxel ? clinical * smallestSpacing / tolv::FinestClinicalVoxel : clinical;
 }
 
 RigidAlignment RigidAlignICP(vtkPolyData * templateSurface, vtkPolyData * subject, int landmarks, int iterations,

@@ -28,14 +28,10 @@ struct RigidAlignment
   itk::AffineTransform<double, 3>::Pointer templateToSubject;
 };
 
-/** The voxels (mm) down to which an alignment stops at the iterative closest point's own
- *  settling distance. */
-constexpr double FinestSettlingVoxel = 0.5;
-
 /** The root-mean-square movement (mm) of the landmarks in one iteration below which an alignment
  *  on a grid whose smallest spacing is `smallestSpacing` has settled: the transform's default (a
  *  hundredth of a millimetre) on clinical voxels; on finer ones (micro-CT) the same part of a voxel
- *  as at FinestSettlingVoxel, since there a whole turn of a small object moves its points less
+ *  as at tolv::FinestClinicalVoxel, since there a whole turn of a small object moves its points less
  *  than the default and the alignment would end before it starts. */
 double SettledMovement(double smallestSpacing);
 

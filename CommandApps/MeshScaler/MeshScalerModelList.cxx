@@ -20,11 +20,6 @@ bool IsDigits(const std::string & text)
   return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
-bool IsBlank(const std::string & line)
-{
-  return line.find_first_not_of(" \t") == std::string::npos;
-}
-
 /** "1,5" split at its comma: a whole number followed by a field of digits alone. */
 bool LooksLikeDecimalComma(const std::vector<std::string> & fields)
 {
@@ -85,7 +80,7 @@ bool ReadModelList(const std::string & listPath, ModelList & list, std::ostream 
   {
     const std::string & line = lines[n];
     out << line << "\n";
-    if (IsBlank(line))
+    if (tolv::IsBlankListLine(line))
     {
       continue;
     }

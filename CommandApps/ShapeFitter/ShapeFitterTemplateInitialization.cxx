@@ -2,6 +2,7 @@
 
 #include "tolvCMSGNode.h"
 #include "tolvExtractMaskSurface.h"
+#include "tolvImageGeometry.h"
 #include "tolvMeshConversion.h"
 #include "tolvMeshFiles.h"
 
@@ -24,12 +25,6 @@ namespace
 /** Root mean square movement of the landmarks in one iteration, in voxels, below which the
  *  registration has settled. */
 constexpr double SettledMovement = 1e-3;
-
-double SmallestSpacing(const MaskImageType * mask)
-{
-  const auto & spacing = mask->GetSpacing();
-  return std::min(spacing[0], std::min(spacing[1], spacing[2]));
-}
 
 void SetLandmarkMode(vtkLandmarkTransform * landmarks, int initialization)
 {
@@ -99,7 +94,7 @@ bool AlignTemplate(vtkPolyData * target, const MaskImageType * mask, tolv::CMSGN
   // one iteration) instead of always 500 iterations of about a second each on a large surface:
   // the registration differs from the 500-iteration one by far less than the mask's resolution.
   icp->CheckMeanDistanceOn();
-  icp->SetMaximumMeanDistance(SettledMovement * SmallestSpacing(mask));
+  icp->SetMaximumMeanDistance(SettledMovement * tolv::SmallestSpacing(*mask));
   icp->Update();
   // The transform as registered now: the ICP transform itself would register again as soon as the
   // source surface (the node's own polydata) moves under it.

@@ -1,5 +1,6 @@
 #include "ShapeFitterVoxelLengths.h"
 
+#include "tolvImageGeometry.h"
 #include "tolvNumberText.h"
 
 #include <algorithm>
@@ -27,12 +28,6 @@ const std::array<LengthOption, 3> LengthOptions = { {
   { "--thresholdAlpha", &RunArguments::alphaThreshold, &RunArguments::alphaThresholdGiven },
 } };
 
-double SmallestSpacing(const MaskImageType * mask)
-{
-  const auto & spacing = mask->GetSpacing();
-  return std::min({ spacing[0], spacing[1], spacing[2] });
-}
-
 std::string SpacingText(const MaskImageType * mask)
 {
   const auto & spacing = mask->GetSpacing();
@@ -57,7 +52,7 @@ double ScaledDefault(double value, double scale)
 
 double DefaultLengthScale(const MaskImageType * mask)
 {
-  return std::min(1.0, SmallestSpacing(mask) / FinestDefaultVoxel);
+  return std::min(1.0, tolv::SmallestSpacing(*mask) / FinestDefaultVoxel);
 }
 
 std::string FollowVoxels(RunArguments & arguments, const MaskImageType * mask)
@@ -91,7 +86,7 @@ std::string FollowVoxels(RunArguments & arguments, const MaskImageType * mask)
 std::string LengthAdvice(const RunArguments & arguments, const MaskImageType * mask)
 {
   const double scale = DefaultLengthScale(mask);
-  const double voxel = SmallestSpacing(mask);
+  const double voxel = tolv::SmallestSpacing(*mask);
   const RunArguments defaults;
   std::ostringstream text;
   for (const LengthOption & option : LengthOptions)

@@ -3,6 +3,7 @@
 
 #include "ShapeFitterInputs.h"
 #include "ShapeFitterRun.h"
+#include "tolvPhysicalRange.h"
 
 #include <string>
 
@@ -14,7 +15,7 @@ namespace shapefitter
  *  them and settle at a hundredth of one. On finer voxels (micro-CT) they would step over the
  *  object and settle before the surface has moved, so there the defaults are scaled with the
  *  voxels: the fit is, in voxels, the one it is at this size. Coarser voxels keep the defaults. */
-constexpr double FinestDefaultVoxel = 0.5;
+constexpr double FinestDefaultVoxel = tolv::FinestClinicalVoxel;
 
 /** The factor by which the defaults of the options in millimetres follow the voxels of `mask`: its
  *  smallest spacing over FinestDefaultVoxel where that is finer, otherwise 1 (the documented

@@ -2,8 +2,10 @@
 #include "tolvNumberText.h"
 #include "tolvPhysicalRange.h"
 
+#include <itkImageBase.h>
 #include <itkImageIOBase.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace tolv
@@ -57,6 +59,12 @@ std::string ImageGeometryProblem(const itk::ImageIOBase & io)
     }
   }
   return std::string();
+}
+
+double SmallestSpacing(const itk::ImageBase<3> & image)
+{
+  const auto & spacing = image.GetSpacing();
+  return std::min({ spacing[0], spacing[1], spacing[2] });
 }
 
 } // namespace tolv

@@ -6,7 +6,9 @@
 namespace itk
 {
 class ImageIOBase;
-}
+template <unsigned int VImageDimension>
+class ImageBase;
+} // namespace itk
 
 namespace tolv
 {
@@ -15,6 +17,9 @@ namespace tolv
  *  text: an axis without voxels (an image of 0 voxels), or a spacing that is not positive or lies
  *  outside SmallestVoxelSpacing to LargestVoxelSpacing (tolvPhysicalRange.h). */
 std::string ImageGeometryProblem(const itk::ImageIOBase & io);
+
+/** The smallest of the voxel spacings of `image` along its three axes. */
+double SmallestSpacing(const itk::ImageBase<3> & image);
 
 } // namespace tolv
 

@@ -50,8 +50,7 @@ bool ReadListFileLines(const std::string & path, std::vector<std::string> & line
       line.pop_back();
     }
     // A line of blanks alone (spaces, tabs) holds no entry: the readers skip it as blank.
-    const bool blank = line.find_first_not_of(" \t") == std::string::npos;
-    const std::size_t control = blank ? std::string::npos : FindControlCharacter(line);
+    const std::size_t control = IsBlankListLine(line) ? std::string::npos : FindControlCharacter(line);
     if (control != std::string::npos)
     {
       // Quoted writes the character as an escape: "\x00", "\t".
@@ -69,6 +68,11 @@ bool ReadListFileLines(const std::string & path, std::vector<std::string> & line
   }
   lines = std::move(read);
   return true;
+}
+
+bool IsBlankListLine(const std::string & line)
+{
+  return line.find_first_not_of(" \t") == std::string::npos;
 }
 
 std::vector<std::string> SplitListFields(const std::string & line)

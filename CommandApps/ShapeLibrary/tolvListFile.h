@@ -17,6 +17,9 @@ namespace tolv
  *  line of spaces and tabs alone is a blank line, which the readers skip, and is not refused. */
 bool ReadListFileLines(const std::string & path, std::vector<std::string> & lines, std::string & problem);
 
+/** Whether a list line is blank: spaces and tabs alone, or nothing. The readers skip such lines. */
+bool IsBlankListLine(const std::string & line);
+
 /** The comma-separated fields of one list line, empty fields included. */
 std::vector<std::string> SplitListFields(const std::string & line);
 

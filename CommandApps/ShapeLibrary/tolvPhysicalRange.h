@@ -18,6 +18,12 @@ constexpr double LargestVoxelSpacing = 100.0;
 constexpr double SmallestSurfaceSize = SmallestVoxelSpacing;
 constexpr double LargestSurfaceSize = 1e6;
 
+/** The finest voxels, in millimetres, that the programs' lengths in millimetres (ShapeFitter's
+ *  search steps, the alignments' settling distances) are made for. On finer voxels (micro-CT) such
+ *  a length would span many voxels, so there it follows the voxels: it is, in voxels, what it is
+ *  at this size. */
+constexpr double FinestClinicalVoxel = 0.5;
+
 } // namespace tolv
 
 #endif

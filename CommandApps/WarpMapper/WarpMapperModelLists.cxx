@@ -8,11 +8,6 @@ namespace warpmapper
 namespace
 {
 
-bool IsBlank(const std::string & line)
-{
-  return line.find_first_not_of(" \t") == std::string::npos;
-}
-
 std::string LineOf(std::size_t line, const std::string & path)
 {
   return "line " + std::to_string(line + 1) + " of " + Quoted(path);
@@ -34,7 +29,7 @@ std::vector<std::size_t> EntryLines(const std::vector<std::string> & lines)
   std::vector<std::size_t> entries;
   for (std::size_t line = 0; line < lines.size(); ++line)
   {
-    if (!IsBlank(lines[line]))
+    if (!tolv::IsBlankListLine(lines[line]))
     {
       entries.push_back(line);
     }
