@@ -31,7 +31,7 @@ bool ReadImageList(const std::string & listFile, std::vector<std::string> & path
   for (std::size_t number = 0; number < lines.size(); ++number)
   {
     const std::string & line = lines[number];
-    if (line.empty())
+    if (tolv::IsBlankListLine(line))
     {
       continue;
     }

@@ -21,13 +21,13 @@ std::string Refusal(const std::string & option, const std::string & allowed, dou
 
 } // namespace
 
-std::string SampleRangeProblem(const RunArguments & arguments)
+std::string SampleRangeProblem(const RunArguments & arguments, bool longerStep, bool tooManySteps)
 {
-  if (!(arguments.sample <= arguments.range))
+  if (longerStep && !(arguments.sample <= arguments.range))
   {
     return Refusal("--sample", "at most --range (" + tolv::NumberText(arguments.range) + ")", arguments.sample);
   }
-  if (!(arguments.sample * LargestSamplesPerSearch >= arguments.range))
+  if (tooManySteps && !(arguments.sample * LargestSamplesPerSearch >= arguments.range))
   {
     return Refusal("--sample",
                    "at least --range / " + tolv::NumberText(LargestSamplesPerSearch) + " (" +
@@ -70,7 +70,10 @@ bool CheckArguments(const RunArguments & arguments, std::string & message)
     message = Refusal("--maxRing", "at least --minRing (" + std::to_string(arguments.minRing) + ")", arguments.maxRing);
     return false;
   }
-  message = SampleRangeProblem(arguments);
+  // A length left out may still shrink to follow the mask's voxels, known once the mask is read,
+  // but never grows: a given step longer than the range, or a given range beyond the reach of the
+  // steps, is refused now whatever the voxels; the run checks the pair again once both are known.
+  message = SampleRangeProblem(arguments, arguments.sampleGiven, arguments.rangeGiven);
   if (!message.empty())
   {
     return false;

@@ -1,5 +1,6 @@
 #include "ShapeFitterDeformation.h"
 #include "ShapeFitterFitQuality.h"
+#include "ShapeFitterTemplateInitialization.h"
 #include "ShapeFitterVoxelLengths.h"
 
 #include "tolvCLaplacianSimilarityTransformFilter.h"
@@ -11,6 +12,7 @@
 #include "tolvOneLine.h"
 
 #include <boost/log/trivial.hpp>
+#include <vtkPolyData.h>
 
 namespace shapefitter
 {
@@ -135,7 +137,19 @@ bool DeformTemplate(MaskImageType * mask, vtkPolyData * objectSurface, std::uniq
     message = "the deformation gave a surface whose coordinates are not all finite";
     return false;
   }
-  if (!CheckFit(MeasureFit(surface.GetMesh(), objectSurface, volume), mask, arguments, filter->GetStepLimitReached(),
+  // The fit is measured against the object as the closed surface sees it: with its cavities filled.
+  vtkSmartPointer<vtkPolyData> closedSurface = objectSurface;
+  double closedVolume = volume;
+  if (const MaskImageType::Pointer filled = FillCavities(mask, arguments.density))
+  {
+    closedSurface = ObjectSurface(filled, arguments.density, message);
+    if (!closedSurface)
+    {
+      return false;
+    }
+    tolv::ComputeVolume(filled.GetPointer(), density, density, closedVolume);
+  }
+  if (!CheckFit(MeasureFit(surface.GetMesh(), closedSurface, closedVolume), mask, arguments, filter->GetStepLimitReached(),
                 message))
   {
     return false;

@@ -4,6 +4,8 @@
 #include "tolvMeshConversion.h"
 #include "tolvSurfaceVolume.h"
 
+#include <itkBinaryFillholeImageFilter.h>
+#include <itkImageRegionConstIterator.h>
 #include <vtkCell.h>
 #include <vtkPolyData.h>
 #include <vtkStaticCellLocator.h>
@@ -40,6 +42,28 @@ double TriangleArea(vtkPolyData * surface)
 }
 
 } // namespace
+
+MaskImageType::Pointer FillCavities(const MaskImageType * mask, unsigned objectValue)
+{
+  const auto value = static_cast<MaskImageType::PixelType>(objectValue);
+  auto fill = itk::BinaryFillholeImageFilter<MaskImageType>::New();
+  fill->SetInput(mask);
+  fill->SetForegroundValue(value);
+  fill->FullyConnectedOff();
+  fill->Update();
+  const MaskImageType::Pointer filled = fill->GetOutput();
+  filled->DisconnectPipeline();
+  itk::ImageRegionConstIterator<MaskImageType> before(mask, mask->GetBufferedRegion());
+  itk::ImageRegionConstIterator<MaskImageType> after(filled, filled->GetBufferedRegion());
+  for (; !before.IsAtEnd(); ++before, ++after)
+  {
+    if ((before.Get() == value) != (after.Get() == value))
+    {
+      return filled;
+    }
+  }
+  return nullptr;
+}
 
 double MeanDistanceToSurface(vtkPolyData * from, vtkPolyData * surface)
 {

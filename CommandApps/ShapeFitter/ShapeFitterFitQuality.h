@@ -24,6 +24,11 @@ struct FitFigures
   double objectToSurface = 0.0; ///< mm: mean distance from the boundary's points to the fitted surface
 };
 
+/** The object of `objectValue` in `mask` with its cavities filled (the voxels of other values that
+ *  it encloses wholly), as a closed template fitted to it sees it: the surface closes over a
+ *  cavity, as over the marrow inside a bone's cortex. Null when the object encloses no cavity. */
+MaskImageType::Pointer FillCavities(const MaskImageType * mask, unsigned objectValue);
+
 /** Measures the fitted `mesh` against `objectSurface`, the boundary surface of the object whose
  *  voxels make `objectVolume`. */
 FitFigures MeasureFit(const tolv::MeshType * mesh, vtkPolyData * objectSurface, double objectVolume);

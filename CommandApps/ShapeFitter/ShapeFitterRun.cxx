@@ -9,6 +9,7 @@
 
 #include "tolvCMSGNode.h"
 #include "tolvCreatedOutputs.h"
+#include "tolvImageGeometry.h"
 #include "tolvInitLogger.h"
 #include "tolvNumberText.h"
 #include "tolvOneLine.h"
@@ -74,8 +75,7 @@ MaskImageType::Pointer FitOneObject(MaskImageType * mask, const RunArguments & a
  *  it can. */
 std::string GridProblem(const MaskImageType * mask, const RunArguments & arguments)
 {
-  const auto & spacing = mask->GetSpacing();
-  const double smallest = std::min({ spacing[0], spacing[1], spacing[2] }) * SmallestSampleInVoxels;
+  const double smallest = tolv::SmallestSpacing(*mask) * SmallestSampleInVoxels;
   if (arguments.sample < smallest)
   {
     std::ostringstream text;
@@ -121,11 +121,11 @@ int Run(const RunArguments & given)
   {
     BOOST_LOG_TRIVIAL(info) << message;
     node->SetRange(arguments.range);
-    message = SampleRangeProblem(arguments);
-    if (!message.empty())
-    {
-      return Fail(message);
-    }
+  }
+  message = SampleRangeProblem(arguments);
+  if (!message.empty())
+  {
+    return Fail(message);
   }
   message = GridProblem(mask, arguments);
   if (!message.empty())

@@ -62,9 +62,10 @@ constexpr double LargestVolumeLayerInVoxels = 0.5;
  *  follow the voxels when they are left out, and when a fit fails or stops. */
 std::map<std::string, std::string> HelpNotes();
 
-/** Why --sample does not suit --range: a step longer than the search, or a search of more than
- *  LargestSamplesPerSearch steps. Empty when it suits. */
-std::string SampleRangeProblem(const RunArguments & arguments);
+/** Why --sample does not suit --range: a step longer than the search (checked when
+ *  `longerStep`), or a search of more than LargestSamplesPerSearch steps (when `tooManySteps`).
+ *  Empty when it suits. */
+std::string SampleRangeProblem(const RunArguments & arguments, bool longerStep = true, bool tooManySteps = true);
 
 /** Refuses, before any file is read, option values outside the ranges that other options set
  *  (the range of each option alone is its constraint in the XML description, which the

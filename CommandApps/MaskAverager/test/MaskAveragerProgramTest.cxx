@@ -221,7 +221,7 @@ TEST(MaskAveragerRun, MasksCutByTheImageBorderGetAClosedAverage)
 
 TEST(MaskAveragerRun, ImageListFieldsAndPrefixAreTakenAsWritten)
 {
-  // A UTF-8 byte-order mark, CR LF ends, an empty line, a blank that belongs to an identifier,
+  // A UTF-8 byte-order mark, CR LF ends, an empty line, a line of blanks, a blank that belongs to an identifier,
   // extra fields, an empty family field, an average-surface name that names nothing, and a prefix
   // without a separator.
   Population population;
@@ -229,7 +229,7 @@ TEST(MaskAveragerRun, ImageListFieldsAndPrefixAreTakenAsWritten)
   tarvic::testing::WriteMask(Ellipsoid({ 5, 5, 4 }, 40), population / "two.nrrd");
   std::ofstream(population / "list.txt", std::ios::binary)
     << "\xef\xbb\xbf"
-    << "S1 ," << (population / "one.nii.gz").string() << ",,family-b.txt,ignored\r\n\r\n"
+    << "S1 ," << (population / "one.nii.gz").string() << ",,family-b.txt,ignored\r\n\r\n \t \r\n"
     << "S2," << (population / "two.nrrd").string() << ",family-a.txt\r\n";
   const ProgramRun prefixed = tarvic::testing::RunProgram(tarvic::testing::BuiltProgram("MaskAverager"),
                                                           { "list.txt", "out/run", "out/log.txt", "--family", "2",

@@ -6,6 +6,7 @@
 #include "tarvicDamagedImageFiles.h"
 #include "tarvicImageOnGrid.h"
 
+#include <itkImageFileReader.h>
 #include <itkImageFileWriter.h>
 #include <vtkPolyData.h>
 
@@ -119,6 +120,32 @@ TEST(ShapeFitterObjects, OfTwoObjectsTheLargestIsFittedAndItsVolumePrinted)
   EXPECT_NEAR(centre[0], 11.0, 1.0);
   EXPECT_NEAR(centre[1], 14.0, 1.0);
   EXPECT_NEAR(centre[2], 12.0, 1.0);
+}
+
+TEST(ShapeFitterObjects, AHollowObjectIsFittedToItsOuterBoundary)
+{
+  // A shell, as a bone's cortex without its marrow: the closed template settles on the outer
+  // boundary, and the fit is measured against the object with its cavity filled instead of being
+  // refused for the cavity it closes over.
+  TemporaryFolder folder("shapefitter-hollow");
+  WriteSmallCase(folder.Path());
+  std::size_t voxels[1] = { 0 };
+  WriteObjects({ { 15.5, 13.5, 11.5, 10 } }, folder / "solid.nii.gz", voxels);
+  const auto image = itk::ReadImage<MaskImage>((folder / "solid.nii.gz").string());
+  for (itk::ImageRegionIteratorWithIndex<MaskImage> it(image, image->GetLargestPossibleRegion()); !it.IsAtEnd(); ++it)
+  {
+    const auto i = it.GetIndex();
+    const double dx = i[0] - 15.5, dy = i[1] - 13.5, dz = i[2] - 11.5;
+    if (dx * dx + dy * dy + dz * dz <= 7.0 * 7.0)
+    {
+      it.Set(0);
+    }
+  }
+  itk::WriteImage(image, (folder / "hollow.nii.gz").string());
+  const ProgramRun run = RunShapeFitter(folder.Path(), { "hollow.nii.gz", "template.stl", "x.stl", "out/fit", "out/log" });
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const auto model = tarvic::testing::ReadMesh(folder / "out/fit_Model.stl");
+  EXPECT_NEAR(EnclosedVolume(model), static_cast<double>(voxels[0]), 0.15 * static_cast<double>(voxels[0]));
 }
 
 TEST(ShapeFitterObjects, AnObjectThatFillsTheImageIsClosedAtItsBorder)
@@ -263,6 +290,8 @@ TEST(ShapeFitterGrids, TheSameObjectInVoxelsIsFittedOrRefusedWithWhatToScale)
   } cases[] = {
     { 1e-4, 5.0, {}, {} },
     { 1e-3, 5.0, {}, {} },
+    // A step given for the voxels is held to the range that follows them, not to the default's.
+    { 1e-3, 5.0, { "--sample", "0.0002" }, {} },
     { 1e-2, 5.0, {}, {} },
     { 1, 5.0, {}, {} },
     { 10, 5.0, {}, {} },
