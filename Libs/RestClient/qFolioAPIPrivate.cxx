@@ -8,8 +8,7 @@
 
 namespace
 {
-/** How much of an error reply's body is read for its text, and how much of that text is kept. */
-const int errorBodyBytes = 4096;
+/** How much of the text of an error reply's body is kept. */
 const int errorTextLength = 300;
 /** The name of a reply's stall timer (the network layer gives replies timers of its own). */
 const char * const stallTimerName = "qFolioStallTimer";
@@ -21,7 +20,7 @@ void keepBodyStart(QNetworkReply * reply)
 {
   QByteArray kept = reply->property(bodyStartName).toByteArray();
   const QByteArray arrived = reply->readAll();
-  kept.append(arrived.left(qMax(0, errorBodyBytes - kept.size())));
+  kept.append(arrived.left(qMax(0, qFolioAPIPrivate::ErrorBodyBytes - kept.size())));
   reply->setProperty(bodyStartName, kept);
 }
 
@@ -29,7 +28,7 @@ void keepBodyStart(QNetworkReply * reply)
 QByteArray bodyStart(QNetworkReply * reply)
 {
   const QByteArray kept = reply->property(bodyStartName).toByteArray();
-  return kept + reply->read(qMax(0, errorBodyBytes - kept.size()));
+  return kept + reply->read(qMax(0, qFolioAPIPrivate::ErrorBodyBytes - kept.size()));
 }
 } // namespace
 

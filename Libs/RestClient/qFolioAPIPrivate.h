@@ -28,6 +28,9 @@ public:
   /** Makes the network access manager and connects its signals; called once by the client. */
   virtual void init();
 
+  /** How much of an error reply's body is read for its text (and kept of a download's). */
+  static constexpr int ErrorBodyBytes = 4096;
+
   /** The id a reply carries in its "uuid" property. */
   static QUuid queryIdOf(const QObject * reply);
   /** "<id>: <text>", the form of every error text of a query. */

@@ -1,5 +1,7 @@
 #include "qFolioResult.h"
 
+#include "qFolioAPIPrivate.h"
+
 #include <QEventLoop>
 #include <QFileDevice>
 #include <QNetworkReply>
@@ -109,7 +111,7 @@ void qFolioResult::downloadReadyRead()
   const QByteArray data = reply->readAll();
   if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() >= 400)
   {
-    m_ErrorBody.append(data.left(qMax(0, 4096 - m_ErrorBody.size())));
+    m_ErrorBody.append(data.left(qMax(0, qFolioAPIPrivate::ErrorBodyBytes - m_ErrorBody.size())));
     return;
   }
   if (!data.isEmpty() && m_Device->write(data) != data.size())

@@ -7,7 +7,9 @@
 #include <QScopedPointer>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
+struct zorbXnatChildKey;
 class zorbXnatListingRow;
 class zorbXnatObjectPrivate;
 class zorbXnatResource;
@@ -143,8 +145,10 @@ private:
   virtual void saveImpl(bool overwrite);
 
   void setSchemaType(const QString & schemaType);
-  /** `list` with `children` added as `addAll` adds them (each takes this object as its parent). */
-  QList<zorbXnatObject *> placed(QList<zorbXnatObject *> list, const QList<zorbXnatObject *> & children);
+  /** `list` with `children` added as `addAll` adds them (each takes this object as its parent).
+   *  The objects of `list` are known by their keys `keys` only and are not touched. */
+  QList<zorbXnatObject *> placed(QList<zorbXnatObject *> list, const QVector<zorbXnatChildKey> & keys,
+                                 const QList<zorbXnatObject *> & children);
   /** Takes the properties of the listing row the object was built from (and its description). */
   void setListingRow(const zorbXnatListingRow & row);
 

@@ -199,11 +199,6 @@ void zorbXnatAPI::parseResponse(qFolioResult * result, const QByteArray & rest)
   result->setResult(maps);
 }
 
-int zorbXnatAPI::backgroundParseSize() const
-{
-  return m_BackgroundParseSize;
-}
-
 void zorbXnatAPI::setBackgroundParseSize(int bytes)
 {
   m_BackgroundParseSize = bytes;

@@ -14,11 +14,11 @@ class zorbXnatListingTable;
  *  uses). Every plain GET asks for JSON ("format=json", appended after all other query items);
  *  replies are read as JSON result sets, resource catalogues or bare texts.
  *
- *  A JSON body of `backgroundParseSize` bytes or more (a listing of thousands of rows) is read on
- *  a worker thread into a compact table of its rows, so that the thread of the client goes on
- *  running its event loop meanwhile; its query is done when the reading is. Its result maps are
- *  made only when asked for, on a worker thread as well (`listingTable` reads the rows without
- *  them). */
+ *  A JSON body of the size `setBackgroundParseSize` sets or more (a listing of thousands of rows)
+ *  is read on a worker thread into a compact table of its rows, so that the thread of the client
+ *  goes on running its event loop meanwhile; its query is done when the reading is. Its result
+ *  maps are made only when asked for, on a worker thread as well (`listingTable` reads the rows
+ *  without them). */
 class zorbXnatAPI : public qFolioAPI
 {
   Q_OBJECT
@@ -31,8 +31,7 @@ public:
   QUuid get(const QString & resource, const Parameters & parameters = Parameters(),
             const RawHeaders & rawHeaders = RawHeaders()) override;
 
-  /** The size from which JSON bodies are read on a worker thread (256 KiB at start). */
-  int backgroundParseSize() const;
+  /** Sets the size from which JSON bodies are read on a worker thread (256 KiB at start). */
   void setBackgroundParseSize(int bytes);
 
   /** The rows of a reply: the table its JSON body was read into, or else its result maps. */

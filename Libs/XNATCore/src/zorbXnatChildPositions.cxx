@@ -18,23 +18,37 @@ int tableSize(int count)
 }
 } // namespace
 
-zorbXnatChildPositions::zorbXnatChildPositions(const QList<zorbXnatObject *> & children, int expected)
-  : m_Children(children)
-  , m_ById(tableSize(children.size() + expected))
+QVector<zorbXnatChildKey> zorbXnatChildPositions::keysOf(const QList<zorbXnatObject *> & children)
+{
+  QVector<zorbXnatChildKey> keys;
+  keys.reserve(children.size());
+  for (const zorbXnatObject * child : children)
+  {
+    const QString id = child->id();
+    keys.append({ id, id.isEmpty() ? child->name() : QString() });
+  }
+  return keys;
+}
+
+zorbXnatChildPositions::zorbXnatChildPositions(const QVector<zorbXnatChildKey> & keys, int expected)
+  : m_Keys(keys)
+  , m_ById(tableSize(keys.size() + expected))
   , m_Capacity(m_ById.size())
 {
-  m_Next.reserve(children.size() + expected);
-  for (int position = 0; position < children.size(); ++position)
+  m_Keys.reserve(keys.size() + expected);
+  m_Next.reserve(keys.size() + expected);
+  for (int position = 0; position < keys.size(); ++position)
   {
     single(position);
-    file(position);
+    const zorbXnatChildKey & key = keys.at(position);
+    file(position, key.id, key.name);
   }
 }
 
 QString zorbXnatChildPositions::keyAt(int position, bool byName) const
 {
-  const zorbXnatObject * child = m_Children.at(position);
-  return byName ? child->name() : child->id();
+  const zorbXnatChildKey & key = m_Keys.at(position);
+  return byName ? key.name : key.id;
 }
 
 int zorbXnatChildPositions::slotOf(const QVector<Slot> & table, bool byName, const QString & key, uint hash, bool find) const
@@ -117,14 +131,9 @@ bool zorbXnatChildPositions::hasChildrenWithoutId() const
   return m_WithoutId > 0;
 }
 
-void zorbXnatChildPositions::file(int first)
-{
-  const QString id = keyAt(first, false);
-  file(first, id, id.isEmpty() ? keyAt(first, true) : QString());
-}
-
 void zorbXnatChildPositions::file(int first, const QString & id, const QString & name)
 {
+  m_Keys[first] = { id, id.isEmpty() ? name : QString() };
   if (id.isEmpty())
   {
     fileChain(m_ByName, true, name, first);
@@ -140,6 +149,10 @@ int zorbXnatChildPositions::single(int position)
   if (position >= m_Next.size())
   {
     m_Next.resize(position + 1);
+  }
+  if (position >= m_Keys.size())
+  {
+    m_Keys.resize(position + 1);
   }
   m_Next[position] = -1;
   return position;

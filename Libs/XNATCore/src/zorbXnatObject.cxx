@@ -206,7 +206,7 @@ void zorbXnatObject::add(zorbXnatObject * child)
 void zorbXnatObject::addAll(const QList<zorbXnatObject *> & children)
 {
   Q_D(zorbXnatObject);
-  d->Children = placed(d->Children, children);
+  d->Children = placed(d->Children, zorbXnatChildPositions::keysOf(d->Children), children);
 }
 
 void zorbXnatObject::addListed(const QList<zorbXnatObject *> & children)
@@ -218,22 +218,27 @@ void zorbXnatObject::addListed(const QList<zorbXnatObject *> & children)
     return;
   }
   // The new children of a large listing are placed on a worker thread while the event loop runs;
-  // the list of children is swapped in at the end.
+  // the list of children is swapped in at the end. The event loop may delete present children
+  // meanwhile (a closed session, a second refresh), so the worker knows them only by the keys
+  // copied here and touches nothing but the new objects and its own copies.
   const QList<zorbXnatObject *> present = d->Children;
+  const QVector<zorbXnatChildKey> keys = zorbXnatChildPositions::keysOf(present);
   QList<zorbXnatObject *> result;
-  zorbXnatBackground::run(QStringLiteral("XNAT children"), [&] { result = placed(present, children); });
+  zorbXnatBackground::run(QStringLiteral("XNAT children"), [&] { result = placed(present, keys, children); });
   if (!d->Children.isSharedWith(present))
   {
-    result = placed(d->Children, children); // the children changed meanwhile
+    // the children changed meanwhile
+    result = placed(d->Children, zorbXnatChildPositions::keysOf(d->Children), children);
   }
   d->Children = result;
 }
 
-QList<zorbXnatObject *> zorbXnatObject::placed(QList<zorbXnatObject *> list, const QList<zorbXnatObject *> & children)
+QList<zorbXnatObject *> zorbXnatObject::placed(QList<zorbXnatObject *> list, const QVector<zorbXnatChildKey> & keys,
+                                               const QList<zorbXnatObject *> & children)
 {
   // Each new child finds the present children it takes the place of without a walk over all of
   // them.
-  zorbXnatChildPositions positions(list, children.size());
+  zorbXnatChildPositions positions(keys, children.size());
   list.reserve(list.size() + children.size());
   for (zorbXnatObject * child : children)
   {

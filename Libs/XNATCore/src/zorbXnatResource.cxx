@@ -1,5 +1,6 @@
 #include "zorbXnatResource.h"
 
+#include "zorbXnatFileDigests.h"
 #include "zorbXnatListing.h"
 #include "zorbXnatObjectPrivate.h"
 #include "zorbXnatPathSegment.h"
@@ -98,17 +99,7 @@ void zorbXnatResource::setTags(const QString & tags)
 
 QMap<QString, QString> zorbXnatResource::fileDigests() const
 {
-  zorbXnatSession * owner = requireSession();
-  QMap<QString, QString> digests;
-  // The catalogue gives one map per entry, its name holding its digest.
-  for (const QVariantMap & entry : owner->httpSync(owner->httpGet(resourceUri())))
-  {
-    for (auto file = entry.cbegin(); file != entry.cend(); ++file)
-    {
-      digests.insert(file.key(), file.value().toString());
-    }
-  }
-  return digests;
+  return zorbXnatFileDigests(*requireSession(), resourceUri());
 }
 
 void zorbXnatResource::fetchImpl()

@@ -7,6 +7,7 @@
 #include "zorbXnatDownloadFile.h"
 #include "zorbXnatException.h"
 #include "zorbXnatFile.h"
+#include "zorbXnatFileDigests.h"
 #include "zorbXnatObjectFactory.h"
 #include "zorbXnatProtocolFailureException.h"
 #include "zorbXnatSessionPrivate.h"
@@ -355,18 +356,8 @@ void zorbXnatSession::upload(zorbXnatFile * file, const Parameters & parameters,
     }
     d->throwTranslated(QStringLiteral("Error uploading file!"));
   }
-  const QList<QVariantMap> catalogue = httpSync(httpGet(resource->resourceUri()));
+  const QString remoteDigest = zorbXnatFileDigests(*this, resource->resourceUri()).value(file->name(), QStringLiteral("0"));
   d->restartTimer();
-
-  QString remoteDigest = QStringLiteral("0");
-  for (auto entry = catalogue.crbegin(); entry != catalogue.crend(); ++entry)
-  {
-    if (entry->contains(file->name()))
-    {
-      remoteDigest = entry->value(file->name()).toString();
-      break;
-    }
-  }
   const QString localDigest = local.md5Hex();
   // A digest the file was listed with belongs to the copy just replaced: what the server holds now
   // is the upload, and a later download is checked against that (or nothing, when unknown).

@@ -273,13 +273,7 @@ QList<zorbXnatObject *> zorbXnatSessionPrivate::results(const QUuid & queryId, c
 QList<zorbXnatObject *> zorbXnatSessionPrivate::createObjects(const qFolioResult & reply, const QString & schemaType,
                                                               const zorbXnatListing::Preparation & prepare) const
 {
-  // An HTTP date in any of its forms; other texts as the variant conversion reads them.
-  const QByteArray lastModifiedText = reply.rawHeader("Last-Modified");
-  QDateTime lastModified = zorbXnatHttpDate::parse(lastModifiedText);
-  if (!lastModified.isValid())
-  {
-    lastModified = QVariant(lastModifiedText).toDateTime();
-  }
+  const QDateTime lastModified = zorbXnatHttpDate::parse(reply.rawHeader("Last-Modified"));
   const zorbXnatListingTable rows = zorbXnatAPI::listingTable(reply);
   if (rows.rowCount() < zorbXnatListing::LargeListing)
   {

@@ -308,19 +308,10 @@ bool QorvaXnatDownloader::DownloadFile(zorbXnatFile * file, Outcome & outcome, b
   }
   ShowProgress(QStringLiteral("Downloading file ") + name);
   {
-    // The file takes its name only once it is whole, so that an interrupted download never
-    // passes for a cached copy.
-    QTemporaryFile partial(folder.path + QStringLiteral(".download-XXXXXX"));
-    if (partial.open())
-    {
-      partial.close();
-      const QorvaXnatWaiting waiting(m_WaitingHandler);
-      file->download(partial.fileName());
-      if (partial.rename(local.path))
-      {
-        partial.setAutoRemove(false);
-      }
-    }
+    // The library gives the file its name only once it is whole (and matches its listed digest),
+    // so that an interrupted download never passes for a cached copy.
+    const QorvaXnatWaiting waiting(m_WaitingHandler);
+    file->download(local.path);
   }
   const QString message = QStringLiteral("Download of ") + name;
   if (!QFileInfo::exists(local.path))
