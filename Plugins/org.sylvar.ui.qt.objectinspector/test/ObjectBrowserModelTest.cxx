@@ -26,6 +26,7 @@ OBJECT_BROWSER_PROBE(ModelProbeLive)
 OBJECT_BROWSER_PROBE(ModelProbeBrief)
 OBJECT_BROWSER_PROBE(ModelProbeWorker)
 OBJECT_BROWSER_PROBE(ModelProbeUnheld)
+OBJECT_BROWSER_PROBE(ModelProbeRaced)
 OBJECT_BROWSER_PROBE(ModelProbeTraced)
 OBJECT_BROWSER_PROBE(ModelProbeBreak)
 OBJECT_BROWSER_PROBE(ModelProbeAfterReset)
@@ -183,6 +184,25 @@ TEST(ObjectBrowserModel, AnObjectOfAnotherThreadWaitsUntilAPointerHoldsIt)
   const QModelIndex probes = ClassRow(model, "ModelProbeUnheld");
   ASSERT_TRUE(probes.isValid());
   EXPECT_EQ(ChildTexts(model, model.index(0, 0, probes)), QStringList({ Pointer(held.GetId()) }));
+}
+
+TEST(ObjectBrowserModel, AnObjectAnnouncedWhileTheRegistryIsReadShowsOnce)
+{
+  // Made on another thread (not held yet) just before the model read the registry, and announced
+  // to it afterwards as well: it waits once, shows once, and goes with its object.
+  ModelProbeRaced * made = nullptr;
+  std::thread([&made] { made = new ModelProbeRaced; }).join();
+  sylv::QtObjectTableModel model;
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  model.ObjectCreated(made);
+  ModelProbeRaced::Pointer held(made);
+  ShowNews(model);
+  const QModelIndex probes = ClassRow(model, "ModelProbeRaced");
+  ASSERT_TRUE(probes.isValid());
+  EXPECT_EQ(probes.data().toString(), "ModelProbeRaced (1)");
+  held = nullptr;
+  ShowNews(model);
+  EXPECT_FALSE(ClassRow(model, "ModelProbeRaced").isValid());
 }
 
 TEST(ObjectBrowserModel, TraceColumnMarksClassesAndInstances)
