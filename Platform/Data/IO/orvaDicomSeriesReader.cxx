@@ -10,6 +10,8 @@
 
 #include "tarvicImageFileCheck.h"
 
+#include "lumlog.h"
+
 #include <gdcmAttribute.h>
 #include <gdcmReader.h>
 
@@ -36,6 +38,9 @@ namespace fs = std::filesystem;
 constexpr double PositionTolerance = 0.02;
 /** Direction cosines that differ by more than this are different orientations. */
 constexpr double OrientationTolerance = 1e-3;
+/** Image Positions (Patient) closer than this (mm) are one position: a scanner writes the same
+ *  position for each repeat of a slice. */
+constexpr double SamePositionTolerance = 1e-3;
 
 /** Why a series cannot be read as one volume. */
 class SeriesProblem : public std::runtime_error
@@ -176,6 +181,62 @@ std::vector<std::string> FilesInPlaneOf(const std::vector<std::string> & files, 
     kept.push_back(entry.first);
   }
   return kept;
+}
+
+/** How many files lie at each position when every position holds the same number of them (a
+ *  dynamic, diffusion or multi-echo series: the slice of each volume at each position); 1 when the
+ *  numbers differ or a file's position cannot be read. */
+std::size_t FilesPerPosition(const std::vector<std::string> & files)
+{
+  std::vector<std::pair<Vector3D, std::size_t>> positions; // each position and its number of files
+  for (const std::string & file : files)
+  {
+    const SlicePlacement placement = ReadPlacement(file);
+    if (!placement.positioned)
+    {
+      return 1;
+    }
+    const auto same = std::find_if(positions.begin(), positions.end(), [&placement](const auto & position) {
+      return (position.first - placement.position).GetNorm() <= SamePositionTolerance;
+    });
+    if (same == positions.end())
+    {
+      positions.emplace_back(placement.position, 1);
+    }
+    else
+    {
+      ++same->second;
+    }
+  }
+  const std::size_t each = positions.empty() ? 1 : positions.front().second;
+  const bool even = std::all_of(positions.begin(), positions.end(),
+                                [each](const auto & position) { return position.second == each; });
+  return even ? each : 1;
+}
+
+/** The files Read stacks for a file: the series' files in its plane, or the file alone when they
+ *  are several volumes (`filesPerPosition` files at each position) that make no one volume. */
+struct SeriesStack
+{
+  std::vector<std::string> files;
+  std::size_t filesPerPosition = 1;
+  std::size_t seriesFiles = 1; // in the file's plane
+};
+
+SeriesStack StackOf(const std::string & path)
+{
+  SeriesStack stack;
+  stack.files = FilesInPlaneOf(SeriesFiles(path), path);
+  stack.seriesFiles = stack.files.size();
+  if (stack.files.size() > 1)
+  {
+    stack.filesPerPosition = FilesPerPosition(stack.files);
+    if (stack.filesPerPosition > 1)
+    {
+      stack.files = { path };
+    }
+  }
+  return stack;
 }
 
 /** One slice file's header as GDCM reads it. */
@@ -394,7 +455,7 @@ bool DicomSeriesReader::CanRead(const std::string & path) const
 
 std::vector<std::string> DicomSeriesReader::GetSeriesFiles(const std::string & path)
 {
-  return FilesInPlaneOf(SeriesFiles(path), path);
+  return StackOf(path).files;
 }
 
 std::vector<BaseData::Pointer> DicomSeriesReader::Read(const std::string & path) const
@@ -402,7 +463,14 @@ std::vector<BaseData::Pointer> DicomSeriesReader::Read(const std::string & path)
   try
   {
     const std::string description = SeriesDescription(ReadHeader(path));
-    std::vector<std::string> files = GetSeriesFiles(path);
+    SeriesStack stack = StackOf(path);
+    if (stack.filesPerPosition > 1)
+    {
+      LUM_INFO << "Reading \"" << path << "\" alone, as one slice: its series holds " << stack.filesPerPosition
+               << " files at each position (" << stack.seriesFiles
+               << " in all: several volumes, as in a dynamic, diffusion or multi-echo series), which make no one volume";
+    }
+    std::vector<std::string> & files = stack.files;
     Image::Pointer image;
     if (files.size() == 1)
     {

@@ -1,5 +1,6 @@
 // A DICOM file is read as the volume of its series: the slices of its Series Instance UID in its
 // folder, stacked along their normal, with the series' geometry and name.
+#include "orvaDicomSeriesReader.h"
 #include "orvaException.h"
 #include "orvaIOUtil.h"
 #include "orvaImage.h"
@@ -157,6 +158,41 @@ TEST(DicomSeries, ALoneFileLoadsAsOneSliceNamedAfterItsSeriesOrItsFile)
     EXPECT_EQ(image->GetDimension(1), 6u);
     EXPECT_EQ(image->GetPixelValue(7, 5, 0), tarvic::testing::DicomPixelValue(7, 5, 0));
     EXPECT_NEAR(image->GetGeometry()->GetOrigin()[2], 40.0, 1e-4);
+    EXPECT_TRUE(orva::IOUtil::GetFilesRead(*image).empty());
+  }
+}
+
+TEST(DicomSeries, AFileOfASeriesOfSeveralVolumesLoadsAloneAsOneSlice)
+{
+  // Dynamic, diffusion, multi-echo: the same number of files at each position, one per volume.
+  struct Case
+  {
+    const char * name;
+    unsigned int slices, repeats;
+  };
+  for (const Case & c : { Case{ "five positions, three volumes", 5, 3 }, Case{ "one position, four volumes", 1, 4 } })
+  {
+    SCOPED_TRACE(c.name);
+    TemporaryFolder folder("orva-dicom-volumes");
+    DicomSeriesSpec volumes;
+    volumes.slices = c.slices;
+    volumes.repeats = c.repeats;
+    const std::vector<fs::path> files = tarvic::testing::WriteDicomSeries(volumes, folder.Path());
+    ASSERT_EQ(files.size(), c.slices * c.repeats);
+    const unsigned int k = c.slices / 2;
+    const fs::path chosen = files[c.slices + k]; // slice k of the second volume
+    EXPECT_EQ(orva::DicomSeriesReader::GetSeriesFiles(chosen.string()), std::vector<std::string>{ chosen.string() });
+    auto storage = orva::StandaloneDataStorage::New();
+    const auto loaded = orva::IOUtil::Load(chosen.string(), *storage);
+    ASSERT_EQ(loaded->Size(), 1u);
+    EXPECT_EQ(loaded->front()->GetName(), "Head CT");
+    const orva::Image * image = ImageOf(loaded->front());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetDimension(0), volumes.columns);
+    EXPECT_EQ(image->GetDimension(1), volumes.rows);
+    EXPECT_TRUE(image->GetDimension() == 2 || image->GetDimension(2) == 1);
+    EXPECT_EQ(image->GetPixelValue(7, 5, 0), tarvic::testing::DicomPixelValue(7, 5, k));
+    EXPECT_NEAR(image->GetGeometry()->GetOrigin()[2], volumes.Position(k)[2], 1e-4);
     EXPECT_TRUE(orva::IOUtil::GetFilesRead(*image).empty());
   }
 }
