@@ -1,5 +1,8 @@
 #include "tarvicDicomSeries.h"
 
+#include <gdcmReader.h>
+#include <gdcmWriter.h>
+
 #include <itkGDCMImageIO.h>
 #include <itkMetaDataObject.h>
 
@@ -95,6 +98,22 @@ std::filesystem::path WriteSlice(const DicomSeriesSpec & spec, unsigned int k, u
   const std::filesystem::path path = folder / (repeat == 0 ? name : "r" + std::to_string(repeat) + "-" + name);
   io->SetFileName(path.string());
   io->Write(pixels.data());
+  if (!spec.leftOut.empty())
+  {
+    gdcm::Reader reader;
+    reader.SetFileName(path.string().c_str());
+    reader.Read();
+    for (const std::string & key : spec.leftOut)
+    {
+      gdcm::Tag tag;
+      tag.ReadFromPipeSeparatedString(key.c_str());
+      reader.GetFile().GetDataSet().Remove(tag);
+    }
+    gdcm::Writer writer;
+    writer.SetFile(reader.GetFile());
+    writer.SetFileName(path.string().c_str());
+    writer.Write();
+  }
   return path;
 }
 

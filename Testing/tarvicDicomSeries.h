@@ -34,6 +34,8 @@ struct DicomSeriesSpec
   /** Files written at each position, as a dynamic series has one per volume: repeat r > 0 of slice
    *  k is named "r<r>-" before the file name of slice k, and has the same position and values. */
   unsigned int repeats = 1;
+  /** Tags ("gggg|eeee") left out of every file, as Image Position (Patient) "0020|0032". */
+  std::vector<std::string> leftOut;
   /** The file name of slice k; by default "slice-<k>.dcm". */
   std::function<std::string(unsigned int)> fileName;
   /** The value of pixel (x, y) of slice k; by default DicomPixelValue. */

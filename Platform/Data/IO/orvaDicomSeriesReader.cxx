@@ -299,6 +299,24 @@ SliceHeader ReadHeader(const std::string & file)
   return header;
 }
 
+/** The header of a slice to stack, refused without Image Position or Orientation (Patient): GDCM
+ *  would take the origin and the axes for them. (A file read alone opens without them.) */
+SliceHeader ReadSliceHeader(const std::string & file)
+{
+  SliceHeader header = ReadHeader(file);
+  for (const auto & [key, name] :
+       { std::pair{ "0020|0032", "Image Position (Patient)" }, std::pair{ "0020|0037", "Image Orientation (Patient)" } })
+  {
+    std::string value;
+    itk::ExposeMetaData<std::string>(header.io->GetMetaDataDictionary(), key, value);
+    if (value.find_first_not_of(std::string(" \0", 2)) == std::string::npos)
+    {
+      throw SeriesProblem(NameOf(file) + " has no " + name);
+    }
+  }
+  return header;
+}
+
 std::string SeriesDescription(const SliceHeader & header)
 {
   std::string description;
@@ -367,8 +385,8 @@ void CheckPosition(const SliceHeader & slice, const SliceHeader & first, unsigne
  *  normal, in the reverse order (`files` is reversed then). */
 Image::Pointer ReadStack(std::vector<std::string> & files)
 {
-  SliceHeader first = ReadHeader(files.front());
-  SliceHeader last = ReadHeader(files.back());
+  SliceHeader first = ReadSliceHeader(files.front());
+  SliceHeader last = ReadSliceHeader(files.back());
   CheckLikeFirst(first, first);
   CheckLikeFirst(last, first);
   const Vector3D normal = itk::CrossProduct(first.RowDirection(), first.ColumnDirection());
@@ -404,7 +422,7 @@ Image::Pointer ReadStack(std::vector<std::string> & files)
   auto * buffer = static_cast<char *>(image->GetData());
   for (std::size_t i = 0; i < files.size(); ++i)
   {
-    const SliceHeader slice = i == 0 ? first : ReadHeader(files[i]);
+    const SliceHeader slice = i == 0 ? first : ReadSliceHeader(files[i]);
     CheckLikeFirst(slice, first);
     CheckPosition(slice, first, static_cast<unsigned int>(i), normal, spacing);
     const unsigned int dimension = slice.io->GetNumberOfDimensions();

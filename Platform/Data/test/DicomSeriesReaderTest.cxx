@@ -160,6 +160,16 @@ TEST(DicomSeries, ALoneFileLoadsAsOneSliceNamedAfterItsSeriesOrItsFile)
     EXPECT_NEAR(image->GetGeometry()->GetOrigin()[2], 40.0, 1e-4);
     EXPECT_TRUE(orva::IOUtil::GetFilesRead(*image).empty());
   }
+
+  // Without Image Position and Orientation (Patient) a lone file opens all the same, at the origin.
+  lone.leftOut = { "0020|0032", "0020|0037" };
+  const fs::path unplaced = tarvic::testing::WriteDicomSeries(lone, folder / "unplaced").front();
+  const auto loaded = orva::IOUtil::Load(unplaced.string(), *storage);
+  ASSERT_EQ(loaded->Size(), 1u);
+  const orva::Image * image = ImageOf(loaded->front());
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->GetPixelValue(7, 5, 0), tarvic::testing::DicomPixelValue(7, 5, 0));
+  EXPECT_NEAR(image->GetGeometry()->GetOrigin()[2], 0.0, 1e-4);
 }
 
 TEST(DicomSeries, AFileOfASeriesOfSeveralVolumesLoadsAloneAsOneSlice)
@@ -228,6 +238,20 @@ TEST(DicomSeries, SlicesThatMakeNoVolumeAreRefusedWithTheReason)
         tarvic::testing::WriteDicomSeries(tilted, folder);
       },
       { "not stacked along their normal" } },
+    { "no Image Position (Patient)",
+      [](const fs::path & folder) {
+        DicomSeriesSpec unplaced;
+        unplaced.leftOut = { "0020|0032" };
+        tarvic::testing::WriteDicomSeries(unplaced, folder);
+      },
+      { "has no Image Position (Patient)" } },
+    { "no Image Orientation (Patient)",
+      [](const fs::path & folder) {
+        DicomSeriesSpec unoriented;
+        unoriented.leftOut = { "0020|0037" };
+        tarvic::testing::WriteDicomSeries(unoriented, folder);
+      },
+      { "has no Image Orientation (Patient)" } },
     { "a slice cut short",
       [](const fs::path & folder) { fs::resize_file(folder / "slice-3.dcm", fs::file_size(folder / "slice-3.dcm") - 40); },
       { "slice-3.dcm" } },
