@@ -137,9 +137,10 @@ SlicePlacement ReadPlacement(const std::string & file)
   return placement;
 }
 
-bool SamePlane(const SlicePlacement & a, const SlicePlacement & b)
+/** Whether two slices have the same row and column directions. */
+bool SameOrientation(const Vector3D & row, const Vector3D & column, const Vector3D & otherRow, const Vector3D & otherColumn)
 {
-  return (a.row - b.row).GetNorm() <= OrientationTolerance && (a.column - b.column).GetNorm() <= OrientationTolerance;
+  return (row - otherRow).GetNorm() <= OrientationTolerance && (column - otherColumn).GetNorm() <= OrientationTolerance;
 }
 
 /** The files of a series that lie in the plane of `chosen`, in the order given. A series whose
@@ -159,7 +160,7 @@ std::vector<std::string> FilesInPlaneOf(const std::vector<std::string> & files, 
   for (const std::string & file : files)
   {
     const SlicePlacement placement = ReadPlacement(file);
-    if (!placement.oriented || SamePlane(placement, mine))
+    if (!placement.oriented || SameOrientation(placement.row, placement.column, mine.row, mine.column))
     {
       inPlane.emplace_back(file, placement);
       allPositioned = allPositioned && placement.positioned;
@@ -349,8 +350,7 @@ void CheckLikeFirst(const SliceHeader & slice, const SliceHeader & first)
                         NameOf(first.file) + " " + first.type.GetComponentTypeAsString() + " " +
                         first.type.GetKindAsString());
   }
-  if ((slice.RowDirection() - first.RowDirection()).GetNorm() > OrientationTolerance ||
-      (slice.ColumnDirection() - first.ColumnDirection()).GetNorm() > OrientationTolerance)
+  if (!SameOrientation(slice.RowDirection(), slice.ColumnDirection(), first.RowDirection(), first.ColumnDirection()))
   {
     throw SeriesProblem("the slices differ in orientation: " + NameOf(slice.file) + " and " + NameOf(first.file));
   }

@@ -1,7 +1,8 @@
 // A DICOM file is read as the volume of its series: the slices of its Series Instance UID in its
 // folder, stacked along their normal, with the series' geometry and name.
+#include "OrvaDataTesting.h"
+
 #include "orvaDicomSeriesReader.h"
-#include "orvaException.h"
 #include "orvaIOUtil.h"
 #include "orvaImage.h"
 #include "orvaStandaloneDataStorage.h"
@@ -20,6 +21,7 @@ namespace
 {
 
 namespace fs = std::filesystem;
+using orva::testing::ExpectThrowMentioning;
 using tarvic::testing::DicomSeriesSpec;
 using tarvic::testing::TemporaryFolder;
 
@@ -60,23 +62,6 @@ void ExpectVolumeOf(const orva::Image & image, const DicomSeriesSpec & spec)
     }
   }
   EXPECT_EQ(wrong, 0);
-}
-
-void ExpectThrowMentioning(const std::function<void()> & action, const std::vector<std::string> & texts)
-{
-  try
-  {
-    action();
-    ADD_FAILURE() << "no exception";
-  }
-  catch (const orva::Exception & error)
-  {
-    for (const std::string & text : texts)
-    {
-      EXPECT_NE(std::string(error.GetDescription()).find(text), std::string::npos)
-        << "\"" << text << "\" not in: " << error.GetDescription();
-    }
-  }
 }
 
 TEST(DicomSeries, AFileLoadsItsSeriesAsOneVolumeWhateverItsOrientationAndFileNames)
