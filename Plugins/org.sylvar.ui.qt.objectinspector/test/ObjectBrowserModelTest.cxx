@@ -11,6 +11,7 @@
 #include <QAbstractItemModelTester>
 #include <QIcon>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -105,10 +106,16 @@ TEST(ObjectBrowserModel, FollowsObjectsAndPointersAsTheyComeAndGo)
   sylv::QtObjectTableModel model;
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
 
-  // A new object waits for the timer, then gets a class row of its own.
+  // A new object waits for the model's timer (every 500 ms), then gets a class row of its own.
   ModelProbeLive::Pointer first = ModelProbeLive::New();
+  QCoreApplication::sendPostedEvents(&model, QEvent::MetaCall);
   EXPECT_FALSE(ClassRow(model, "ModelProbeLive").isValid());
-  ASSERT_TRUE(WaitForClassRow(model, "ModelProbeLive"));
+  auto * timer = model.findChild<QTimer *>();
+  ASSERT_TRUE(timer);
+  EXPECT_TRUE(timer->isActive());
+  EXPECT_EQ(timer->interval(), 500);
+  ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout"));
+  ASSERT_TRUE(ClassRow(model, "ModelProbeLive").isValid());
   QModelIndex probes = ClassRow(model, "ModelProbeLive");
   EXPECT_EQ(ChildTexts(model, probes), QStringList({ References(1) }));
   EXPECT_EQ(ChildTexts(model, model.index(0, 0, probes)), QStringList({ Pointer(first.GetId()) }));
