@@ -208,6 +208,14 @@ TEST(DicomSeries, SlicesThatMakeNoVolumeAreRefusedWithTheReason)
     extra.fileName = [](unsigned int n) { return "extra-" + std::to_string(n) + ".dcm"; };
     tarvic::testing::WriteDicomSeries(extra, folder);
   };
+  // The series written anew, changed.
+  const auto rewritten = [](const std::function<void(DicomSeriesSpec &)> & change) {
+    return [change](const fs::path & folder) {
+      DicomSeriesSpec spec;
+      change(spec);
+      tarvic::testing::WriteDicomSeries(spec, folder);
+    };
+  };
   const Case cases[] = {
     { "a slice missing",
       [](const fs::path & folder) { fs::remove(folder / "slice-2.dcm"); },
@@ -217,25 +225,15 @@ TEST(DicomSeries, SlicesThatMakeNoVolumeAreRefusedWithTheReason)
       [&](const fs::path & folder) { extraSlice(folder, 5, 10); },
       { "differ in size", "extra-5.dcm", "10 x 6" } },
     { "a tilted gantry",
-      [](const fs::path & folder) {
-        DicomSeriesSpec tilted;
-        tilted.drift = { 0.0, 0.3, 0.0 };
-        tarvic::testing::WriteDicomSeries(tilted, folder);
-      },
+      rewritten([](DicomSeriesSpec & spec) {
+        spec.drift = { 0.0, 0.3, 0.0 };
+      }),
       { "not stacked along their normal" } },
     { "no Image Position (Patient)",
-      [](const fs::path & folder) {
-        DicomSeriesSpec unplaced;
-        unplaced.leftOut = { "0020|0032" };
-        tarvic::testing::WriteDicomSeries(unplaced, folder);
-      },
+      rewritten([](DicomSeriesSpec & spec) { spec.leftOut = { "0020|0032" }; }),
       { "has no Image Position (Patient)" } },
     { "no Image Orientation (Patient)",
-      [](const fs::path & folder) {
-        DicomSeriesSpec unoriented;
-        unoriented.leftOut = { "0020|0037" };
-        tarvic::testing::WriteDicomSeries(unoriented, folder);
-      },
+      rewritten([](DicomSeriesSpec & spec) { spec.leftOut = { "0020|0037" }; }),
       { "has no Image Orientation (Patient)" } },
     { "a slice cut short",
       [](const fs::path & folder) { fs::resize_file(folder / "slice-3.dcm", fs::file_size(folder / "slice-3.dcm") - 40); },
