@@ -1,5 +1,8 @@
 #include "tarvicDicomSeries.h"
 
+#include <gdcmReader.h>
+#include <gdcmWriter.h>
+
 #include <itkGDCMImageIO.h>
 #include <itkMetaDataObject.h>
 
@@ -39,65 +42,96 @@ short DicomPixelValue(unsigned int x, unsigned int y, unsigned int k)
   return static_cast<short>(100 * k + 10 * y + x);
 }
 
+namespace
+{
+
+/** Writes repeat `repeat` of slice k; returns its path. */
+std::filesystem::path WriteSlice(const DicomSeriesSpec & spec, unsigned int k, unsigned int repeat,
+                                 const std::filesystem::path & folder)
+{
+  std::vector<short> pixels(std::size_t(spec.columns) * spec.rows);
+  for (unsigned int y = 0; y < spec.rows; ++y)
+  {
+    for (unsigned int x = 0; x < spec.columns; ++x)
+    {
+      pixels[std::size_t(y) * spec.columns + x] = spec.pixelValue ? spec.pixelValue(x, y, k) : DicomPixelValue(x, y, k);
+    }
+  }
+  itk::GDCMImageIO::Pointer io = itk::GDCMImageIO::New();
+  io->KeepOriginalUIDOn();
+  itk::MetaDataDictionary & tags = io->GetMetaDataDictionary();
+  const std::string instance = std::to_string(repeat * (spec.firstSlice + spec.slices) + k + 1);
+  itk::EncapsulateMetaData<std::string>(tags, "0008|0016", "1.2.840.10008.5.1.4.1.1.2"); // CT Image Storage
+  itk::EncapsulateMetaData<std::string>(tags, "0008|0018", spec.seriesUid + "." + instance);
+  itk::EncapsulateMetaData<std::string>(tags, "0008|0060", "CT");
+  itk::EncapsulateMetaData<std::string>(tags, "0010|0010", "Phantom^Generated");
+  itk::EncapsulateMetaData<std::string>(tags, "0020|000d", spec.seriesUid + ".0");
+  itk::EncapsulateMetaData<std::string>(tags, "0020|000e", spec.seriesUid);
+  itk::EncapsulateMetaData<std::string>(tags, "0020|0013", instance);
+  itk::EncapsulateMetaData<std::string>(tags, "0020|0052", spec.seriesUid + ".9");
+  itk::EncapsulateMetaData<std::string>(tags, "0028|0004", "MONOCHROME2");
+  if (!spec.description.empty())
+  {
+    itk::EncapsulateMetaData<std::string>(tags, "0008|103e", spec.description);
+  }
+  const std::array<double, 3> normal = spec.Normal();
+  const std::array<double, 3> position = spec.Position(k);
+  io->SetNumberOfDimensions(3);
+  const std::array<double, 3> spacing{ spec.columnSpacing, spec.rowSpacing, spec.sliceSpacing };
+  const std::array<const std::array<double, 3> *, 3> axes{ &spec.rowDirection, &spec.columnDirection, &normal };
+  const std::array<unsigned int, 3> sizes{ spec.columns, spec.rows, 1 };
+  itk::ImageIORegion region(3);
+  for (unsigned int axis = 0; axis < 3; ++axis)
+  {
+    io->SetDimensions(axis, sizes[axis]);
+    io->SetSpacing(axis, spacing[axis]);
+    io->SetOrigin(axis, position[axis]);
+    io->SetDirection(axis, std::vector<double>(axes[axis]->begin(), axes[axis]->end()));
+    region.SetIndex(axis, 0);
+    region.SetSize(axis, sizes[axis]);
+  }
+  io->SetComponentType(itk::IOComponentEnum::SHORT);
+  io->SetPixelType(itk::IOPixelEnum::SCALAR);
+  io->SetNumberOfComponents(1);
+  io->SetIORegion(region);
+  const std::string name = spec.fileName ? spec.fileName(k) : "slice-" + std::to_string(k) + ".dcm";
+  const std::filesystem::path path = folder / (repeat == 0 ? name : "r" + std::to_string(repeat) + "-" + name);
+  io->SetFileName(path.string());
+  io->Write(pixels.data());
+  if (!spec.leftOut.empty())
+  {
+    gdcm::Reader reader;
+    reader.SetFileName(path.string().c_str());
+    reader.Read();
+    for (const std::string & key : spec.leftOut)
+    {
+      gdcm::Tag tag;
+      tag.ReadFromPipeSeparatedString(key.c_str());
+      reader.GetFile().GetDataSet().Remove(tag);
+    }
+    gdcm::Writer writer;
+    writer.SetFile(reader.GetFile());
+    writer.SetFileName(path.string().c_str());
+    writer.Write();
+  }
+  return path;
+}
+
+} // namespace
+
 std::vector<std::filesystem::path> WriteDicomSeries(const DicomSeriesSpec & spec, const std::filesystem::path & folder)
 {
   std::filesystem::create_directories(folder);
-  const std::array<double, 3> normal = spec.Normal();
   std::vector<std::filesystem::path> written;
-  std::vector<short> pixels(std::size_t(spec.columns) * spec.rows);
-  for (unsigned int k = spec.firstSlice; k < spec.firstSlice + spec.slices; ++k)
+  for (unsigned int repeat = 0; repeat < spec.repeats; ++repeat)
   {
-    if (std::find(spec.omitted.begin(), spec.omitted.end(), k) != spec.omitted.end())
+    for (unsigned int k = spec.firstSlice; k < spec.firstSlice + spec.slices; ++k)
     {
-      continue;
-    }
-    for (unsigned int y = 0; y < spec.rows; ++y)
-    {
-      for (unsigned int x = 0; x < spec.columns; ++x)
+      if (std::find(spec.omitted.begin(), spec.omitted.end(), k) == spec.omitted.end())
       {
-        pixels[std::size_t(y) * spec.columns + x] = spec.pixelValue ? spec.pixelValue(x, y, k) : DicomPixelValue(x, y, k);
+        written.push_back(WriteSlice(spec, k, repeat, folder));
       }
     }
-    itk::GDCMImageIO::Pointer io = itk::GDCMImageIO::New();
-    io->KeepOriginalUIDOn();
-    itk::MetaDataDictionary & tags = io->GetMetaDataDictionary();
-    const std::string instance = std::to_string(k + 1);
-    itk::EncapsulateMetaData<std::string>(tags, "0008|0016", "1.2.840.10008.5.1.4.1.1.2"); // CT Image Storage
-    itk::EncapsulateMetaData<std::string>(tags, "0008|0018", spec.seriesUid + "." + instance);
-    itk::EncapsulateMetaData<std::string>(tags, "0008|0060", "CT");
-    itk::EncapsulateMetaData<std::string>(tags, "0010|0010", "Phantom^Generated");
-    itk::EncapsulateMetaData<std::string>(tags, "0020|000d", spec.seriesUid + ".0");
-    itk::EncapsulateMetaData<std::string>(tags, "0020|000e", spec.seriesUid);
-    itk::EncapsulateMetaData<std::string>(tags, "0020|0013", instance);
-    itk::EncapsulateMetaData<std::string>(tags, "0020|0052", spec.seriesUid + ".9");
-    itk::EncapsulateMetaData<std::string>(tags, "0028|0004", "MONOCHROME2");
-    if (!spec.description.empty())
-    {
-      itk::EncapsulateMetaData<std::string>(tags, "0008|103e", spec.description);
-    }
-    const std::array<double, 3> position = spec.Position(k);
-    io->SetNumberOfDimensions(3);
-    const std::array<double, 3> spacing{ spec.columnSpacing, spec.rowSpacing, spec.sliceSpacing };
-    const std::array<const std::array<double, 3> *, 3> axes{ &spec.rowDirection, &spec.columnDirection, &normal };
-    const std::array<unsigned int, 3> sizes{ spec.columns, spec.rows, 1 };
-    itk::ImageIORegion region(3);
-    for (unsigned int axis = 0; axis < 3; ++axis)
-    {
-      io->SetDimensions(axis, sizes[axis]);
-      io->SetSpacing(axis, spacing[axis]);
-      io->SetOrigin(axis, position[axis]);
-      io->SetDirection(axis, std::vector<double>(axes[axis]->begin(), axes[axis]->end()));
-      region.SetIndex(axis, 0);
-      region.SetSize(axis, sizes[axis]);
-    }
-    io->SetComponentType(itk::IOComponentEnum::SHORT);
-    io->SetPixelType(itk::IOPixelEnum::SCALAR);
-    io->SetNumberOfComponents(1);
-    io->SetIORegion(region);
-    const std::string name = spec.fileName ? spec.fileName(k) : "slice-" + std::to_string(k) + ".dcm";
-    io->SetFileName((folder / name).string());
-    io->Write(pixels.data());
-    written.push_back(folder / name);
   }
   return written;
 }

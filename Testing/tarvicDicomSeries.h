@@ -31,6 +31,11 @@ struct DicomSeriesSpec
   std::string description = "Head CT"; // empty: no Series Description
   unsigned int firstSlice = 0;         // the number of the first slice written (its position and values)
   std::vector<unsigned int> omitted;   // slice numbers left out
+  /** Files written at each position, as a dynamic series has one per volume: repeat r > 0 of slice
+   *  k is named "r<r>-" before the file name of slice k, and has the same position and values. */
+  unsigned int repeats = 1;
+  /** Tags ("gggg|eeee") left out of every file, as Image Position (Patient) "0020|0032". */
+  std::vector<std::string> leftOut;
   /** The file name of slice k; by default "slice-<k>.dcm". */
   std::function<std::string(unsigned int)> fileName;
   /** The value of pixel (x, y) of slice k; by default DicomPixelValue. */
@@ -46,8 +51,9 @@ struct DicomSeriesSpec
  *  slices and axes shows in its voxels. */
 short DicomPixelValue(unsigned int x, unsigned int y, unsigned int k);
 
-/** Writes the slices firstSlice ... firstSlice + slices - 1 (but the omitted ones) into `folder`
- *  with ITK's GDCM image IO; returns their paths in slice order. */
+/** Writes the slices firstSlice ... firstSlice + slices - 1 (but the omitted ones), each `repeats`
+ *  times, into `folder` with ITK's GDCM image IO; returns their paths in slice order, repeat after
+ *  repeat. */
 std::vector<std::filesystem::path> WriteDicomSeries(const DicomSeriesSpec & spec, const std::filesystem::path & folder);
 
 } // namespace tarvic::testing

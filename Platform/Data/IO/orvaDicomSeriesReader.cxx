@@ -10,6 +10,8 @@
 
 #include "tarvicImageFileCheck.h"
 
+#include "lumlog.h"
+
 #include <gdcmAttribute.h>
 #include <gdcmReader.h>
 
@@ -36,6 +38,9 @@ namespace fs = std::filesystem;
 constexpr double PositionTolerance = 0.02;
 /** Direction cosines that differ by more than this are different orientations. */
 constexpr double OrientationTolerance = 1e-3;
+/** Image Positions (Patient) closer than this (mm) are one position: a scanner writes the same
+ *  position for each repeat of a slice. */
+constexpr double SamePositionTolerance = 1e-3;
 
 /** Why a series cannot be read as one volume. */
 class SeriesProblem : public std::runtime_error
@@ -132,9 +137,10 @@ SlicePlacement ReadPlacement(const std::string & file)
   return placement;
 }
 
-bool SamePlane(const SlicePlacement & a, const SlicePlacement & b)
+/** Whether two slices have the same row and column directions. */
+bool SameOrientation(const Vector3D & row, const Vector3D & column, const Vector3D & otherRow, const Vector3D & otherColumn)
 {
-  return (a.row - b.row).GetNorm() <= OrientationTolerance && (a.column - b.column).GetNorm() <= OrientationTolerance;
+  return (row - otherRow).GetNorm() <= OrientationTolerance && (column - otherColumn).GetNorm() <= OrientationTolerance;
 }
 
 /** The files of a series that lie in the plane of `chosen`, in the order given. A series whose
@@ -154,7 +160,7 @@ std::vector<std::string> FilesInPlaneOf(const std::vector<std::string> & files, 
   for (const std::string & file : files)
   {
     const SlicePlacement placement = ReadPlacement(file);
-    if (!placement.oriented || SamePlane(placement, mine))
+    if (!placement.oriented || SameOrientation(placement.row, placement.column, mine.row, mine.column))
     {
       inPlane.emplace_back(file, placement);
       allPositioned = allPositioned && placement.positioned;
@@ -176,6 +182,62 @@ std::vector<std::string> FilesInPlaneOf(const std::vector<std::string> & files, 
     kept.push_back(entry.first);
   }
   return kept;
+}
+
+/** How many files lie at each position when every position holds the same number of them (a
+ *  dynamic, diffusion or multi-echo series: the slice of each volume at each position); 1 when the
+ *  numbers differ or a file's position cannot be read. */
+std::size_t FilesPerPosition(const std::vector<std::string> & files)
+{
+  std::vector<std::pair<Vector3D, std::size_t>> positions; // each position and its number of files
+  for (const std::string & file : files)
+  {
+    const SlicePlacement placement = ReadPlacement(file);
+    if (!placement.positioned)
+    {
+      return 1;
+    }
+    const auto same = std::find_if(positions.begin(), positions.end(), [&placement](const auto & position) {
+      return (position.first - placement.position).GetNorm() <= SamePositionTolerance;
+    });
+    if (same == positions.end())
+    {
+      positions.emplace_back(placement.position, 1);
+    }
+    else
+    {
+      ++same->second;
+    }
+  }
+  const std::size_t each = positions.empty() ? 1 : positions.front().second;
+  const bool even = std::all_of(positions.begin(), positions.end(),
+                                [each](const auto & position) { return position.second == each; });
+  return even ? each : 1;
+}
+
+/** The files Read stacks for a file: the series' files in its plane, or the file alone when they
+ *  are several volumes (`filesPerPosition` files at each position) that make no one volume. */
+struct SeriesStack
+{
+  std::vector<std::string> files;
+  std::size_t filesPerPosition = 1;
+  std::size_t seriesFiles = 1; // in the file's plane
+};
+
+SeriesStack StackOf(const std::string & path)
+{
+  SeriesStack stack;
+  stack.files = FilesInPlaneOf(SeriesFiles(path), path);
+  stack.seriesFiles = stack.files.size();
+  if (stack.files.size() > 1)
+  {
+    stack.filesPerPosition = FilesPerPosition(stack.files);
+    if (stack.filesPerPosition > 1)
+    {
+      stack.files = { path };
+    }
+  }
+  return stack;
 }
 
 /** One slice file's header as GDCM reads it. */
@@ -238,6 +300,24 @@ SliceHeader ReadHeader(const std::string & file)
   return header;
 }
 
+/** The header of a slice to stack, refused without Image Position or Orientation (Patient): GDCM
+ *  would take the origin and the axes for them. (A file read alone opens without them.) */
+SliceHeader ReadSliceHeader(const std::string & file)
+{
+  SliceHeader header = ReadHeader(file);
+  for (const auto & [key, name] :
+       { std::pair{ "0020|0032", "Image Position (Patient)" }, std::pair{ "0020|0037", "Image Orientation (Patient)" } })
+  {
+    std::string value;
+    itk::ExposeMetaData<std::string>(header.io->GetMetaDataDictionary(), key, value);
+    if (value.find_first_not_of(std::string(" \0", 2)) == std::string::npos)
+    {
+      throw SeriesProblem(NameOf(file) + " has no " + name);
+    }
+  }
+  return header;
+}
+
 std::string SeriesDescription(const SliceHeader & header)
 {
   std::string description;
@@ -270,8 +350,7 @@ void CheckLikeFirst(const SliceHeader & slice, const SliceHeader & first)
                         NameOf(first.file) + " " + first.type.GetComponentTypeAsString() + " " +
                         first.type.GetKindAsString());
   }
-  if ((slice.RowDirection() - first.RowDirection()).GetNorm() > OrientationTolerance ||
-      (slice.ColumnDirection() - first.ColumnDirection()).GetNorm() > OrientationTolerance)
+  if (!SameOrientation(slice.RowDirection(), slice.ColumnDirection(), first.RowDirection(), first.ColumnDirection()))
   {
     throw SeriesProblem("the slices differ in orientation: " + NameOf(slice.file) + " and " + NameOf(first.file));
   }
@@ -306,8 +385,8 @@ void CheckPosition(const SliceHeader & slice, const SliceHeader & first, unsigne
  *  normal, in the reverse order (`files` is reversed then). */
 Image::Pointer ReadStack(std::vector<std::string> & files)
 {
-  SliceHeader first = ReadHeader(files.front());
-  SliceHeader last = ReadHeader(files.back());
+  SliceHeader first = ReadSliceHeader(files.front());
+  SliceHeader last = ReadSliceHeader(files.back());
   CheckLikeFirst(first, first);
   CheckLikeFirst(last, first);
   const Vector3D normal = itk::CrossProduct(first.RowDirection(), first.ColumnDirection());
@@ -343,7 +422,7 @@ Image::Pointer ReadStack(std::vector<std::string> & files)
   auto * buffer = static_cast<char *>(image->GetData());
   for (std::size_t i = 0; i < files.size(); ++i)
   {
-    const SliceHeader slice = i == 0 ? first : ReadHeader(files[i]);
+    const SliceHeader slice = i == 0 ? first : ReadSliceHeader(files[i]);
     CheckLikeFirst(slice, first);
     CheckPosition(slice, first, static_cast<unsigned int>(i), normal, spacing);
     const unsigned int dimension = slice.io->GetNumberOfDimensions();
@@ -394,7 +473,7 @@ bool DicomSeriesReader::CanRead(const std::string & path) const
 
 std::vector<std::string> DicomSeriesReader::GetSeriesFiles(const std::string & path)
 {
-  return FilesInPlaneOf(SeriesFiles(path), path);
+  return StackOf(path).files;
 }
 
 std::vector<BaseData::Pointer> DicomSeriesReader::Read(const std::string & path) const
@@ -402,7 +481,14 @@ std::vector<BaseData::Pointer> DicomSeriesReader::Read(const std::string & path)
   try
   {
     const std::string description = SeriesDescription(ReadHeader(path));
-    std::vector<std::string> files = GetSeriesFiles(path);
+    SeriesStack stack = StackOf(path);
+    if (stack.filesPerPosition > 1)
+    {
+      LUM_INFO << "Reading \"" << path << "\" alone, as one slice: its series holds " << stack.filesPerPosition
+               << " files at each position (" << stack.seriesFiles
+               << " in all: several volumes, as in a dynamic, diffusion or multi-echo series), which make no one volume";
+    }
+    std::vector<std::string> & files = stack.files;
     Image::Pointer image;
     if (files.size() == 1)
     {

@@ -19,11 +19,13 @@ namespace orva
  *  A series whose slices lie in several planes (a localizer) is read as the stack of the file's own
  *  plane, ordered by position along its normal. A file that is the only one of its series (or of
  *  its plane) in the folder, or that GDCM puts in no series, is read alone, as ITK's image IO reads
- *  it. A series whose slices cannot form one volume is refused with the reason and the file at
+ *  it. So is a file whose series holds the same number (two or more) of files at each position of
+ *  its plane: several volumes in one series (dynamic, diffusion, multi-echo), which make no one
+ *  volume. A series whose slices cannot form one volume is refused with the reason and the file at
  *  fault, nothing half read: slices of different sizes, pixel types or orientations, a file of
- *  several frames among others, slices that are not evenly spaced along the normal (a missing
- *  slice, two at one position) or not stacked along it (a tilted gantry), and a slice that cannot
- *  be read.
+ *  several frames among others, a slice without Image Position or Orientation (Patient), slices
+ *  that are not evenly spaced along the normal (a missing slice, two at one position) or not
+ *  stacked along it (a tilted gantry), and a slice that cannot be read.
  *
  *  It takes files with the DICOM preamble ("DICM" at byte 128), and files named ".dcm", ".dicom"
  *  or ".ima" that GDCM can read; other DICOM files are left to ITK's image IO (ItkImageReader). */

@@ -1,6 +1,8 @@
 // A DICOM file is read as the volume of its series: the slices of its Series Instance UID in its
 // folder, stacked along their normal, with the series' geometry and name.
-#include "orvaException.h"
+#include "OrvaDataTesting.h"
+
+#include "orvaDicomSeriesReader.h"
 #include "orvaIOUtil.h"
 #include "orvaImage.h"
 #include "orvaStandaloneDataStorage.h"
@@ -19,6 +21,7 @@ namespace
 {
 
 namespace fs = std::filesystem;
+using orva::testing::ExpectThrowMentioning;
 using tarvic::testing::DicomSeriesSpec;
 using tarvic::testing::TemporaryFolder;
 
@@ -59,23 +62,6 @@ void ExpectVolumeOf(const orva::Image & image, const DicomSeriesSpec & spec)
     }
   }
   EXPECT_EQ(wrong, 0);
-}
-
-void ExpectThrowMentioning(const std::function<void()> & action, const std::vector<std::string> & texts)
-{
-  try
-  {
-    action();
-    ADD_FAILURE() << "no exception";
-  }
-  catch (const orva::Exception & error)
-  {
-    for (const std::string & text : texts)
-    {
-      EXPECT_NE(std::string(error.GetDescription()).find(text), std::string::npos)
-        << "\"" << text << "\" not in: " << error.GetDescription();
-    }
-  }
 }
 
 TEST(DicomSeries, AFileLoadsItsSeriesAsOneVolumeWhateverItsOrientationAndFileNames)
@@ -159,6 +145,51 @@ TEST(DicomSeries, ALoneFileLoadsAsOneSliceNamedAfterItsSeriesOrItsFile)
     EXPECT_NEAR(image->GetGeometry()->GetOrigin()[2], 40.0, 1e-4);
     EXPECT_TRUE(orva::IOUtil::GetFilesRead(*image).empty());
   }
+
+  // Without Image Position and Orientation (Patient) a lone file opens all the same, at the origin.
+  lone.leftOut = { "0020|0032", "0020|0037" };
+  const fs::path unplaced = tarvic::testing::WriteDicomSeries(lone, folder / "unplaced").front();
+  const auto loaded = orva::IOUtil::Load(unplaced.string(), *storage);
+  ASSERT_EQ(loaded->Size(), 1u);
+  const orva::Image * image = ImageOf(loaded->front());
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->GetPixelValue(7, 5, 0), tarvic::testing::DicomPixelValue(7, 5, 0));
+  EXPECT_NEAR(image->GetGeometry()->GetOrigin()[2], 0.0, 1e-4);
+}
+
+TEST(DicomSeries, AFileOfASeriesOfSeveralVolumesLoadsAloneAsOneSlice)
+{
+  // Dynamic, diffusion, multi-echo: the same number of files at each position, one per volume.
+  struct Case
+  {
+    const char * name;
+    unsigned int slices, repeats;
+  };
+  for (const Case & c : { Case{ "five positions, three volumes", 5, 3 }, Case{ "one position, four volumes", 1, 4 } })
+  {
+    SCOPED_TRACE(c.name);
+    TemporaryFolder folder("orva-dicom-volumes");
+    DicomSeriesSpec volumes;
+    volumes.slices = c.slices;
+    volumes.repeats = c.repeats;
+    const std::vector<fs::path> files = tarvic::testing::WriteDicomSeries(volumes, folder.Path());
+    ASSERT_EQ(files.size(), c.slices * c.repeats);
+    const unsigned int k = c.slices / 2;
+    const fs::path chosen = files[c.slices + k]; // slice k of the second volume
+    EXPECT_EQ(orva::DicomSeriesReader::GetSeriesFiles(chosen.string()), std::vector<std::string>{ chosen.string() });
+    auto storage = orva::StandaloneDataStorage::New();
+    const auto loaded = orva::IOUtil::Load(chosen.string(), *storage);
+    ASSERT_EQ(loaded->Size(), 1u);
+    EXPECT_EQ(loaded->front()->GetName(), "Head CT");
+    const orva::Image * image = ImageOf(loaded->front());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetDimension(0), volumes.columns);
+    EXPECT_EQ(image->GetDimension(1), volumes.rows);
+    EXPECT_TRUE(image->GetDimension() == 2 || image->GetDimension(2) == 1);
+    EXPECT_EQ(image->GetPixelValue(7, 5, 0), tarvic::testing::DicomPixelValue(7, 5, k));
+    EXPECT_NEAR(image->GetGeometry()->GetOrigin()[2], volumes.Position(k)[2], 1e-4);
+    EXPECT_TRUE(orva::IOUtil::GetFilesRead(*image).empty());
+  }
 }
 
 TEST(DicomSeries, SlicesThatMakeNoVolumeAreRefusedWithTheReason)
@@ -177,6 +208,14 @@ TEST(DicomSeries, SlicesThatMakeNoVolumeAreRefusedWithTheReason)
     extra.fileName = [](unsigned int n) { return "extra-" + std::to_string(n) + ".dcm"; };
     tarvic::testing::WriteDicomSeries(extra, folder);
   };
+  // The series written anew, changed.
+  const auto rewritten = [](const std::function<void(DicomSeriesSpec &)> & change) {
+    return [change](const fs::path & folder) {
+      DicomSeriesSpec spec;
+      change(spec);
+      tarvic::testing::WriteDicomSeries(spec, folder);
+    };
+  };
   const Case cases[] = {
     { "a slice missing",
       [](const fs::path & folder) { fs::remove(folder / "slice-2.dcm"); },
@@ -186,12 +225,16 @@ TEST(DicomSeries, SlicesThatMakeNoVolumeAreRefusedWithTheReason)
       [&](const fs::path & folder) { extraSlice(folder, 5, 10); },
       { "differ in size", "extra-5.dcm", "10 x 6" } },
     { "a tilted gantry",
-      [](const fs::path & folder) {
-        DicomSeriesSpec tilted;
-        tilted.drift = { 0.0, 0.3, 0.0 };
-        tarvic::testing::WriteDicomSeries(tilted, folder);
-      },
+      rewritten([](DicomSeriesSpec & spec) {
+        spec.drift = { 0.0, 0.3, 0.0 };
+      }),
       { "not stacked along their normal" } },
+    { "no Image Position (Patient)",
+      rewritten([](DicomSeriesSpec & spec) { spec.leftOut = { "0020|0032" }; }),
+      { "has no Image Position (Patient)" } },
+    { "no Image Orientation (Patient)",
+      rewritten([](DicomSeriesSpec & spec) { spec.leftOut = { "0020|0037" }; }),
+      { "has no Image Orientation (Patient)" } },
     { "a slice cut short",
       [](const fs::path & folder) { fs::resize_file(folder / "slice-3.dcm", fs::file_size(folder / "slice-3.dcm") - 40); },
       { "slice-3.dcm" } },

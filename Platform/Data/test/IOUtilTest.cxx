@@ -1,3 +1,5 @@
+#include "OrvaDataTesting.h"
+
 #include "orvaCoreObjectFactory.h"
 #include "orvaDataNode.h"
 #include "orvaException.h"
@@ -24,22 +26,10 @@
 namespace
 {
 
+using orva::testing::ExpectThrowMentioning;
 using tarvic::testing::ReadText;
 using tarvic::testing::TemporaryFolder;
 namespace fs = std::filesystem;
-
-void ExpectThrowMentioning(const std::function<void()> & action, const std::string & text)
-{
-  try
-  {
-    action();
-    ADD_FAILURE() << "no exception; expected one mentioning " << text;
-  }
-  catch (const orva::Exception & error)
-  {
-    EXPECT_NE(std::string(error.GetDescription()).find(text), std::string::npos) << error.GetDescription();
-  }
-}
 
 std::vector<std::string> FolderEntries(const fs::path & folder)
 {
@@ -144,7 +134,7 @@ TEST(IOUtil, TwoDimensionalImagesStayTwoDimensional)
 
   // Floating point pixels do not fit PNG: the error names the file and nothing is left behind.
   auto floats = orva::ImportItkImage(orva::CastToItkImage<itk::Image<float, 2>>(image).GetPointer());
-  ExpectThrowMentioning([&] { orva::IOUtil::Save(floats, (folder / "float.png").string()); }, "float.png");
+  ExpectThrowMentioning([&] { orva::IOUtil::Save(floats, (folder / "float.png").string()); }, { "float.png" });
   EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{ "slice.png" });
 }
 
@@ -215,9 +205,9 @@ TEST(IOUtil, PointSetsRoundTrip)
 
   std::ofstream(folder / "bad.mps") << "<point_set_file><point_set><time_series><point><x>1</x><y>oops</y>"
                                        "<z>2</z></point></time_series></point_set></point_set_file>";
-  ExpectThrowMentioning([&] { orva::IOUtil::LoadPointSet((folder / "bad.mps").string()); }, "oops");
+  ExpectThrowMentioning([&] { orva::IOUtil::LoadPointSet((folder / "bad.mps").string()); }, { "oops" });
   std::ofstream(folder / "other.mps") << "<html/>";
-  ExpectThrowMentioning([&] { orva::IOUtil::Load((folder / "other.mps").string()); }, "other.mps");
+  ExpectThrowMentioning([&] { orva::IOUtil::Load((folder / "other.mps").string()); }, { "other.mps" });
 }
 
 TEST(IOUtil, FailuresNameThePathAndChangeNothing)
@@ -225,15 +215,15 @@ TEST(IOUtil, FailuresNameThePathAndChangeNothing)
   TemporaryFolder folder("orva-fail");
   auto storage = orva::StandaloneDataStorage::New();
   const std::string missing = (folder / "missing.nii.gz").string();
-  ExpectThrowMentioning([&] { orva::IOUtil::Load(missing, *storage); }, missing);
-  ExpectThrowMentioning([&] { orva::IOUtil::Load(folder.Path().string(), *storage); }, folder.Path().string());
+  ExpectThrowMentioning([&] { orva::IOUtil::Load(missing, *storage); }, { missing });
+  ExpectThrowMentioning([&] { orva::IOUtil::Load(folder.Path().string(), *storage); }, { folder.Path().string() });
 
   std::ofstream(folder / "notes.xyz") << "no format";
-  ExpectThrowMentioning([&] { orva::IOUtil::Load((folder / "notes.xyz").string(), *storage); }, "notes.xyz");
+  ExpectThrowMentioning([&] { orva::IOUtil::Load((folder / "notes.xyz").string(), *storage); }, { "notes.xyz" });
   std::ofstream(folder / "broken.nrrd") << "NRRD0004\ntype: short\ndimension: 3\nsizes: 10 10 10\nencoding: raw\n\n12";
-  ExpectThrowMentioning([&] { orva::IOUtil::Load((folder / "broken.nrrd").string(), *storage); }, "broken.nrrd");
+  ExpectThrowMentioning([&] { orva::IOUtil::Load((folder / "broken.nrrd").string(), *storage); }, { "broken.nrrd" });
   std::ofstream(folder / "broken.vtk") << "# vtk DataFile Version 3.0\nx\nASCII\nDATASET POLYDATA\nPOINTS 9 float\n1 2";
-  ExpectThrowMentioning([&] { orva::IOUtil::Load((folder / "broken.vtk").string(), *storage); }, "broken.vtk");
+  ExpectThrowMentioning([&] { orva::IOUtil::Load((folder / "broken.vtk").string(), *storage); }, { "broken.vtk" });
   EXPECT_TRUE(storage->GetAll()->empty());
   // Catchable as ITK exceptions, as the views expect.
   EXPECT_THROW(orva::IOUtil::Load(missing), itk::ExceptionObject);
@@ -246,7 +236,7 @@ TEST(IOUtil, FailuresNameThePathAndChangeNothing)
   auto pointsOnly = orva::Surface::New();
   pointsOnly->SetVtkPolyData(lines);
   std::ofstream(folder / "kept.stl") << "previous content";
-  ExpectThrowMentioning([&] { orva::IOUtil::Save(pointsOnly, (folder / "kept.stl").string()); }, "kept.stl");
+  ExpectThrowMentioning([&] { orva::IOUtil::Save(pointsOnly, (folder / "kept.stl").string()); }, { "kept.stl" });
   EXPECT_EQ(ReadText(folder / "kept.stl"), "previous content");
   EXPECT_FALSE(orva::IOUtil::SaveBaseData(pointsOnly, (folder / "kept.stl").string()));
   EXPECT_FALSE(orva::IOUtil::SaveBaseData(pointsOnly, (folder / "surface.nii.gz").string())); // no such writer
@@ -271,7 +261,7 @@ TEST(IOUtil, ImagesCutShortOrWithBadHeadersAreRefusedAndNothingIsLoaded)
   for (const auto & file : cases)
   {
     SCOPED_TRACE(file.name);
-    ExpectThrowMentioning([&] { orva::IOUtil::Load(file.path.string(), *storage); }, file.path.string());
+    ExpectThrowMentioning([&] { orva::IOUtil::Load(file.path.string(), *storage); }, { file.path.string() });
   }
   EXPECT_TRUE(storage->GetAll()->empty());
   // The masks they were cut from load whole.

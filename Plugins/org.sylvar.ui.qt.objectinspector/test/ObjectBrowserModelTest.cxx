@@ -11,6 +11,7 @@
 #include <QAbstractItemModelTester>
 #include <QIcon>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@ OBJECT_BROWSER_PROBE(ModelProbeLive)
 OBJECT_BROWSER_PROBE(ModelProbeBrief)
 OBJECT_BROWSER_PROBE(ModelProbeWorker)
 OBJECT_BROWSER_PROBE(ModelProbeUnheld)
+OBJECT_BROWSER_PROBE(ModelProbeRaced)
 OBJECT_BROWSER_PROBE(ModelProbeTraced)
 OBJECT_BROWSER_PROBE(ModelProbeBreak)
 OBJECT_BROWSER_PROBE(ModelProbeAfterReset)
@@ -104,10 +106,16 @@ TEST(ObjectBrowserModel, FollowsObjectsAndPointersAsTheyComeAndGo)
   sylv::QtObjectTableModel model;
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
 
-  // A new object waits for the timer, then gets a class row of its own.
+  // A new object waits for the model's timer (every 500 ms), then gets a class row of its own.
   ModelProbeLive::Pointer first = ModelProbeLive::New();
+  QCoreApplication::sendPostedEvents(&model, QEvent::MetaCall);
   EXPECT_FALSE(ClassRow(model, "ModelProbeLive").isValid());
-  ASSERT_TRUE(WaitForClassRow(model, "ModelProbeLive"));
+  auto * timer = model.findChild<QTimer *>();
+  ASSERT_TRUE(timer);
+  EXPECT_TRUE(timer->isActive());
+  EXPECT_EQ(timer->interval(), 500);
+  ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout"));
+  ASSERT_TRUE(ClassRow(model, "ModelProbeLive").isValid());
   QModelIndex probes = ClassRow(model, "ModelProbeLive");
   EXPECT_EQ(ChildTexts(model, probes), QStringList({ References(1) }));
   EXPECT_EQ(ChildTexts(model, model.index(0, 0, probes)), QStringList({ Pointer(first.GetId()) }));
@@ -183,6 +191,25 @@ TEST(ObjectBrowserModel, AnObjectOfAnotherThreadWaitsUntilAPointerHoldsIt)
   const QModelIndex probes = ClassRow(model, "ModelProbeUnheld");
   ASSERT_TRUE(probes.isValid());
   EXPECT_EQ(ChildTexts(model, model.index(0, 0, probes)), QStringList({ Pointer(held.GetId()) }));
+}
+
+TEST(ObjectBrowserModel, AnObjectAnnouncedWhileTheRegistryIsReadShowsOnce)
+{
+  // Made on another thread (not held yet) just before the model read the registry, and announced
+  // to it afterwards as well: it waits once, shows once, and goes with its object.
+  ModelProbeRaced * made = nullptr;
+  std::thread([&made] { made = new ModelProbeRaced; }).join();
+  sylv::QtObjectTableModel model;
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  model.ObjectCreated(made);
+  ModelProbeRaced::Pointer held(made);
+  ShowNews(model);
+  const QModelIndex probes = ClassRow(model, "ModelProbeRaced");
+  ASSERT_TRUE(probes.isValid());
+  EXPECT_EQ(probes.data().toString(), "ModelProbeRaced (1)");
+  held = nullptr;
+  ShowNews(model);
+  EXPECT_FALSE(ClassRow(model, "ModelProbeRaced").isValid());
 }
 
 TEST(ObjectBrowserModel, TraceColumnMarksClassesAndInstances)

@@ -9,7 +9,6 @@
 #include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QStringList>
-#include <QTest>
 
 namespace objectbrowser::testing
 {
@@ -45,13 +44,6 @@ inline QStringList ChildTexts(const QAbstractItemModel & model, const QModelInde
     texts << model.index(row, 0, parent).data().toString();
   }
   return texts;
-}
-
-/** Waits (events processed) until the class row is there or gone, at most two timer periods and a
- *  margin; true when it came to that. */
-inline bool WaitForClassRow(const QAbstractItemModel & model, const QString & className, bool shown = true)
-{
-  return QTest::qWaitFor([&] { return ClassRow(model, className).isValid() == shown; }, 1500);
 }
 
 /** What the model's timer and event loop would do next, at once: hands it what other threads told

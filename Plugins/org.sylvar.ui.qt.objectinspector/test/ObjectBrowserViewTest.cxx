@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
+#include <QTest>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>

@@ -213,7 +213,9 @@ void QtObjectTableModel::SetBreakpoint(const QModelIndex & index, bool enabled)
 
 void QtObjectTableModel::ObjectCreated(const Object * object)
 {
-  if (!m_ShownInstances.contains(object))
+  // Made on another thread while the constructor read the registry, it may wait already: once is
+  // enough (a second item would outlive the object).
+  if (!m_ShownInstances.contains(object) && !PendingItem(object))
   {
     m_PendingItems.append(new ObjectItem(object));
   }
