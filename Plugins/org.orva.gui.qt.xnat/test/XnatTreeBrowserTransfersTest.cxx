@@ -535,6 +535,24 @@ TEST(XnatTreeBrowserTransfers, ReplacingAFileOnTheServerAsksFirstUnlessInSilentM
     EXPECT_TRUE(Requests(scope, "PUT").isEmpty());
     EXPECT_EQ(browser.Rows(r1), QStringList{ "mask.nrrd" });
 
+    // Yes replaces it; its row then stands for the new copy, which a download fetches and checks
+    // against the new digest.
+    SetPreference(QorvaXnatConnectionPreferences::DownloadPath, folders.download.path());
+    dialogs.Answer(tarvic::testing::FileDialogAnswer(local));
+    AnswerBox(dialogs, QMessageBox::Yes);
+    AnswerBox(dialogs, QMessageBox::Ok);
+    browser.TriggerContextMenuEntry(r1, "Upload File");
+    EXPECT_EQ(Overwrites(scope, mask), QStringList{ "true" });
+    EXPECT_EQ(dialogs.Dialogs().last().text, "Upload of mask.nrrd completed!");
+    EXPECT_EQ(browser.Rows(r1), QStringList{ "mask.nrrd" });
+    AnswerBox(dialogs, QMessageBox::Ok);
+    browser.TriggerContextMenuEntry(browser.Row(r1, "mask.nrrd"), "Download");
+    EXPECT_EQ(dialogs.Dialogs().last().text, "Download of mask.nrrd completed!");
+    const QString downloaded = folders.download.path() + "/P1/subjects/S1/experiments/E1/resources/R1/mask.nrrd";
+    EXPECT_EQ(xnatplugintest::ReadFile(downloaded), xnatplugintest::Nrrd(9));
+    QFile::remove(downloaded);
+    scope.ClearRequestLog();
+
     // A drop of a node of that name: Yes replaces it, and says so.
     const orva::DataNode::Pointer node = ImageNode(folders.local, "mask");
     AnswerBox(dialogs, QMessageBox::Yes);
@@ -544,6 +562,11 @@ TEST(XnatTreeBrowserTransfers, ReplacingAFileOnTheServerAsksFirstUnlessInSilentM
     QTRY_COMPARE_WITH_TIMEOUT(Overwrites(scope, mask), QStringList{ "true" }, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.Dialogs().last().text, QString("Upload of mask.nrrd completed!"), 20000);
     EXPECT_EQ(dialogs.Dialogs()[dialogs.Dialogs().size() - 2].text, question.text);
+    // The row then downloads the dropped copy as well.
+    AnswerBox(dialogs, QMessageBox::Ok);
+    browser.TriggerContextMenuEntry(browser.Row(r1, "mask.nrrd"), "Download");
+    EXPECT_EQ(dialogs.Dialogs().last().text, "Download of mask.nrrd completed!");
+    EXPECT_TRUE(QFile::exists(downloaded));
 
     // A new name is not asked about, and replaces nothing.
     scope.ClearRequestLog();
