@@ -191,6 +191,32 @@ void AnswerBox(DialogRecorder & dialogs, QMessageBox::StandardButton button, QSt
   });
 }
 
+/** The titles a group box had each time it was shown. */
+class ShownTitles : public QObject
+{
+public:
+  explicit ShownTitles(QGroupBox * box)
+    : m_Box(box)
+  {
+    box->installEventFilter(this);
+  }
+
+  QStringList titles;
+
+protected:
+  bool eventFilter(QObject * object, QEvent * event) override
+  {
+    if (object == m_Box && event->type() == QEvent::Show)
+    {
+      titles << m_Box->title();
+    }
+    return false;
+  }
+
+private:
+  QGroupBox * m_Box;
+};
+
 class TransferFolders
 {
 public:
@@ -627,13 +653,12 @@ TEST(XnatTreeBrowserTransfers, TheDataManagersUploadOfADownloadedNodeOffersItsRe
     // While it uploads, the browser's progress box says so; afterwards it is gone.
     downloaded->SetName("mask copy");
     dialogs.Answer([&](QDialog & dialog) { return Press(dialog, "pbUpload"); });
-    scope.SetRules({ QJsonObject{ { "path", "files/mask copy.nrrd$" }, { "method", "PUT" }, { "delayMs", 300 } } });
     auto * progress = browser.window->findChild<QGroupBox *>("groupBox");
-    QString shownMeanwhile;
-    QTimer::singleShot(150, [&] { shownMeanwhile = progress->isVisible() ? progress->title() : QString(); });
+    ASSERT_TRUE(progress);
+    const ShownTitles shown(progress);
     TriggerDataManagerEntry(dataManager, { downloaded }, "Upload to XNAT");
     EXPECT_EQ(Requests(scope, "PUT"), QStringList{ "PUT " + ResourceR1 + "/files/mask copy.nrrd" });
-    EXPECT_EQ(shownMeanwhile, "Uploading file...");
+    EXPECT_EQ(shown.titles, QStringList{ "Uploading file..." });
     EXPECT_FALSE(progress->isVisible());
 
     // Into a new resource folder, made on the server first: the browser holds back its calls
