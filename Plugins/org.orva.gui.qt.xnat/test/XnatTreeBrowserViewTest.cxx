@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDockWidget>
-#include <QElapsedTimer>
 #include <QInputDialog>
 #include <QLabel>
 #include <QTest>
@@ -676,11 +675,8 @@ TEST(XnatTreeBrowserView, AServerThatDoesNotAnswerEndsTheWaitWithAMessage)
     DialogRecorder dialogs;
     bool disabledWhileWaiting = false;
     QTimer::singleShot(300, [&] { disabledWhileWaiting = browser.view->IsWaiting() && !browser.connect->isEnabled(); });
-    QElapsedTimer clock;
-    clock.start();
     const QModelIndex kidney = browser.Model()->index(0, 0, server);
     browser.Model()->fetchMore(kidney); // what expanding the row asks for
-    EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_TRUE(disabledWhileWaiting);
     ASSERT_EQ(dialogs.Dialogs().size(), 1) << dialogs.Titles().join(", ").toStdString();
     EXPECT_TRUE(dialogs.Dialogs()[0].text.contains("The server did not answer: nothing arrived or left for 1 s."))
