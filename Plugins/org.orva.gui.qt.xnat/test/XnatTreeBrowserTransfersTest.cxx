@@ -22,7 +22,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
 #include <QInputDialog>
@@ -47,37 +46,13 @@ namespace
 {
 
 using xnatplugintest::DataManagerTree;
+using xnatplugintest::FilesBelow;
+using xnatplugintest::Requests;
 
 const QString Password = XnatTestScope::Password();
 const QString E1 = QStringLiteral("/data/archive/projects/P1/subjects/S1/experiments/E1");
 const QString ResourceR1 = E1 + "/resources/R1";
 const QString DicomResource = E1 + "/scans/1/resources/DICOM";
-
-QStringList Requests(const XnatTestScope & scope, const QString & method = QString())
-{
-  QStringList requests;
-  for (const tarvic::testing::XnatLoggedRequest & request : scope.RequestLog())
-  {
-    if (method.isEmpty() || request.method == method)
-    {
-      requests << request.method + ' ' + request.path;
-    }
-  }
-  return requests;
-}
-
-/** Every file below a folder, hidden ones included, relative to it. */
-QStringList FilesBelow(const QString & folder)
-{
-  QStringList files;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext())
-  {
-    files << QDir(folder).relativeFilePath(it.next());
-  }
-  files.sort();
-  return files;
-}
 
 void SetPreference(const QString & key, const QString & value)
 {

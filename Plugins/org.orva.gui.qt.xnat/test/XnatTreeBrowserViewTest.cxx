@@ -36,6 +36,7 @@ namespace
 {
 
 using xnatplugintest::CountRequests;
+using xnatplugintest::Requests;
 
 const QString Password = XnatTestScope::Password();
 
@@ -52,19 +53,6 @@ QList<QPair<QString, QString>> QueryOf(const XnatTestScope & scope, const QStrin
     }
   }
   return query;
-}
-
-QStringList Requests(const XnatTestScope & scope, const QString & method)
-{
-  QStringList requests;
-  for (const tarvic::testing::XnatLoggedRequest & request : scope.RequestLog())
-  {
-    if (request.method == method)
-    {
-      requests << request.method + ' ' + request.path;
-    }
-  }
-  return requests;
 }
 
 bool IsShown(const Browser & browser, const char * name)
