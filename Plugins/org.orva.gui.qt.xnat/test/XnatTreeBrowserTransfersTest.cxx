@@ -86,6 +86,18 @@ orva::DataNode::Pointer ImageNode(const QTemporaryDir & folder, const char * nam
   return node;
 }
 
+/** The resource names the upload destination dialog offers. */
+QStringList OfferedResources(const QDialog & dialog)
+{
+  QStringList names;
+  const auto * combo = dialog.findChild<QComboBox *>("cbSelectResources");
+  for (int i = 0; combo && i < combo->count(); ++i)
+  {
+    names << combo->itemText(i);
+  }
+  return names;
+}
+
 /** Clicks the push button of that name in a dialog; the dialog's result. */
 int Press(QDialog & dialog, const char * button)
 {
@@ -450,11 +462,7 @@ TEST(XnatTreeBrowserTransfers, TheDataManagersUploadProposesTheResourcesNextToTh
     QString title;
     dialogs.Answer([&](QDialog & dialog) {
       title = dialog.windowTitle();
-      auto * combo = dialog.findChild<QComboBox *>("cbSelectResources");
-      for (int i = 0; combo && i < combo->count(); ++i)
-      {
-        offered << combo->itemText(i);
-      }
+      offered = OfferedResources(dialog);
       tarvic::testing::SaveScreenshot(&dialog, "xnat-upload-destination");
       return Press(dialog, "pbUpload");
     });
@@ -464,6 +472,29 @@ TEST(XnatTreeBrowserTransfers, TheDataManagersUploadProposesTheResourcesNextToTh
     EXPECT_EQ(Requests(scope, "PUT"), QStringList{ "PUT " + ResourceR1 + "/files/kidney.nrrd" });
     EXPECT_EQ(dialogs.Dialogs().size(), 3); // the destination dialog; no success box
     EXPECT_TRUE(FilesBelow(QorvaXnatUploader::TemporaryFolder()).isEmpty());
+
+    // Sources from R1, from the scan's DICOM and from R1 again: R1, proposed first, is the one
+    // next to the last source, where the upload goes.
+    QList<orva::DataNode::Pointer> marked;
+    const auto sources = orva::DataStorage::SetOfObjects::New();
+    for (const QString & origin : { ResourceR1, DicomResource, ResourceR1 })
+    {
+      marked << orva::DataNode::New();
+      marked.last()->SetName("source " + std::to_string(marked.size()));
+      marked.last()->SetStringProperty("xnat.url", origin.toStdString());
+      Storage()->Add(marked.last());
+      sources->push_back(marked.last());
+    }
+    const orva::DataNode::Pointer combined = ImageNode(folders.local, "combined");
+    Storage()->Add(combined, sources);
+    dialogs.Answer([&](QDialog & dialog) {
+      offered = OfferedResources(dialog);
+      return Press(dialog, "pbUpload");
+    });
+    scope.ClearRequestLog();
+    TriggerDataManagerEntry(dataManager, { combined }, "Upload to XNAT");
+    EXPECT_EQ(offered, (QStringList{ "R1", "DICOM", "Create new resource folder..." }));
+    EXPECT_EQ(Requests(scope, "PUT"), QStringList{ "PUT " + ResourceR1 + "/files/combined.nrrd" });
 
     // A node of a kind that cannot be sent is refused before a folder is made on the server.
     orva::DataNode::Pointer grid = orva::DataNode::New();
@@ -609,11 +640,7 @@ TEST(XnatTreeBrowserTransfers, TheDataManagersUploadOfADownloadedNodeOffersItsRe
     bool listOffered = false;
     dialogs.Answer([&](QDialog & dialog) {
       listOffered = dialog.findChild<QRadioButton *>("rbSelectResource")->isEnabled();
-      auto * combo = dialog.findChild<QComboBox *>("cbSelectResources");
-      for (int i = 0; combo && i < combo->count(); ++i)
-      {
-        offered << combo->itemText(i);
-      }
+      offered = OfferedResources(dialog);
       return Press(dialog, "pbUpload");
     });
     // It holds a file of the node's name: asked first, No keeps it.

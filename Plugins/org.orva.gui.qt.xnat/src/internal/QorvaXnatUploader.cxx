@@ -288,14 +288,6 @@ QString OriginOf(const orva::DataNode * node)
   return node && node->GetStringProperty(OriginProperty, origin) ? QString::fromStdString(origin) : QString();
 }
 
-/** The origin cut right after its last "resources/"; empty when it has none. */
-QString ListingOf(const QString & origin)
-{
-  const QString marker = QStringLiteral("resources/");
-  const int at = origin.lastIndexOf(marker);
-  return at < 0 ? QString() : origin.left(at + marker.size());
-}
-
 QList<orva::DataNode::Pointer> MarkedSources(const orva::DataStorage & storage, const orva::DataNode * node)
 {
   const orva::NodePredicateProperty::Pointer marked = orva::NodePredicateProperty::New(OriginProperty);
@@ -309,6 +301,13 @@ QList<orva::DataNode::Pointer> MarkedSources(const orva::DataStorage & storage, 
 }
 
 } // namespace
+
+QString QorvaXnatUploader::ListingOf(const QString & origin)
+{
+  const QString marker = QStringLiteral("resources/");
+  const int at = origin.lastIndexOf(marker);
+  return at < 0 ? QString() : origin.left(at + marker.size());
+}
 
 QStringList QorvaXnatUploader::ResourceListings(const orva::DataStorage & storage, const orva::DataNode * node)
 {

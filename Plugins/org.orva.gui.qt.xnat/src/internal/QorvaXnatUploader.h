@@ -90,6 +90,9 @@ public:
   };
   Replacing AskReplace(zorbXnatObject * resource, const QString & name) const;
 
+  /** An "xnat.url" cut right after its last "resources/": the server path of the resources next
+   *  to the one it names; empty when it has none. */
+  static QString ListingOf(const QString & origin);
   /** The server paths of the resources next to those the node's direct sources were downloaded
    *  from, and then the node's own when it was downloaded itself: each "xnat.url" cut right after
    *  its last "resources/", sources in storage order (those without "resources/" in it are left
