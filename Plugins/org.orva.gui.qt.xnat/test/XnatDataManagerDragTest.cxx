@@ -38,21 +38,9 @@ namespace
 {
 
 using xnatplugintest::DataManagerTree;
+using xnatplugintest::Requests;
 
 const QString R1 = QStringLiteral("/data/archive/projects/P1/subjects/S1/experiments/E1/resources/R1");
-
-QStringList Puts(const XnatTestScope & scope)
-{
-  QStringList puts;
-  for (const tarvic::testing::XnatLoggedRequest & request : scope.RequestLog())
-  {
-    if (request.method == "PUT")
-    {
-      puts << request.path;
-    }
-  }
-  return puts;
-}
 
 orva::DataNode::Pointer AddImage(const QTemporaryDir & folder, const char * name, char value)
 {
@@ -188,7 +176,9 @@ TEST(XnatDataManagerDrag, NodesDraggedOntoAResourceAreUploadedIntoIt)
                 Qt::CopyAction);
     }
 
-    QTRY_COMPARE_WITH_TIMEOUT(Puts(scope), (QStringList{ R1 + "/files/kidney left.nrrd", R1 + "/files/kidney right.nrrd" }),
+    QTRY_COMPARE_WITH_TIMEOUT(Requests(scope, "PUT"),
+                              (QStringList{ "PUT " + R1 + "/files/kidney left.nrrd",
+                                            "PUT " + R1 + "/files/kidney right.nrrd" }),
                               20000);
     EXPECT_TRUE(browser.Rows(browser.Path({ "P1", "S1", "E1", "Resources", "R1" })).contains("kidney right.nrrd"));
     // A copy: the data manager still holds both nodes, selected, under their names.

@@ -99,15 +99,7 @@ protected:
   zorbXnatObject * MaskFile() { return Find({ "P1", "S1", "E1", "resources", "R1", "mask.nrrd" }); }
   zorbXnatObject * Scan() { return Find({ "P1", "S1", "E1", "scans", "1" }); }
 
-  QStringList Requests() const
-  {
-    QStringList requests;
-    for (const tarvic::testing::XnatLoggedRequest & request : scope.RequestLog())
-    {
-      requests << request.method + ' ' + request.path;
-    }
-    return requests;
-  }
+  QStringList Requests() const { return xnatplugintest::Requests(scope); }
 
   std::string Origin(const orva::DataNode * node) const
   {

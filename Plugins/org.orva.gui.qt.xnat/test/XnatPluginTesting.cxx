@@ -4,6 +4,7 @@
 #include "sylvPlatform.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTest>
 
@@ -22,6 +23,19 @@ int CountRequests(const tarvic::testing::XnatTestScope & scope, const QString & 
   return count;
 }
 
+QStringList Requests(const tarvic::testing::XnatTestScope & scope, const QString & method)
+{
+  QStringList requests;
+  for (const tarvic::testing::XnatLoggedRequest & request : scope.RequestLog())
+  {
+    if (method.isEmpty() || request.method == method)
+    {
+      requests << request.method + ' ' + request.path;
+    }
+  }
+  return requests;
+}
+
 QByteArray ReadFile(const QString & path)
 {
   QFile file(path);
@@ -31,6 +45,18 @@ QByteArray ReadFile(const QString & path)
 QStringList FolderEntries(const QString & folder)
 {
   return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QStringList FilesBelow(const QString & folder)
+{
+  QStringList files;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext())
+  {
+    files << QDir(folder).relativeFilePath(it.next());
+  }
+  files.sort();
+  return files;
 }
 
 using Keys = QorvaXnatConnectionPreferences;

@@ -32,11 +32,18 @@ inline sylv::IPreferences::Pointer ConnectionNode()
 /** How many requests of that method and path the scope's server log holds. */
 int CountRequests(const tarvic::testing::XnatTestScope & scope, const QString & method, const QString & path);
 
+/** The requests of the scope's server log as "<method> <path>", in order; with a method, only
+ *  those of that method. */
+QStringList Requests(const tarvic::testing::XnatTestScope & scope, const QString & method = QString());
+
 /** A file's bytes; empty when it cannot be read. */
 QByteArray ReadFile(const QString & path);
 
 /** Everything in a folder, hidden entries included, by name. */
 QStringList FolderEntries(const QString & folder);
+
+/** Every file below a folder, hidden ones included, relative to it, sorted. */
+QStringList FilesBelow(const QString & folder);
 
 /** Stores a connection to a scope of the stand-in server in the preferences, as the page would
  *  (the password in the credential store). */

@@ -22,7 +22,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
 #include <QInputDialog>
@@ -47,37 +46,13 @@ namespace
 {
 
 using xnatplugintest::DataManagerTree;
+using xnatplugintest::FilesBelow;
+using xnatplugintest::Requests;
 
 const QString Password = XnatTestScope::Password();
 const QString E1 = QStringLiteral("/data/archive/projects/P1/subjects/S1/experiments/E1");
 const QString ResourceR1 = E1 + "/resources/R1";
 const QString DicomResource = E1 + "/scans/1/resources/DICOM";
-
-QStringList Requests(const XnatTestScope & scope, const QString & method = QString())
-{
-  QStringList requests;
-  for (const tarvic::testing::XnatLoggedRequest & request : scope.RequestLog())
-  {
-    if (method.isEmpty() || request.method == method)
-    {
-      requests << request.method + ' ' + request.path;
-    }
-  }
-  return requests;
-}
-
-/** Every file below a folder, hidden ones included, relative to it. */
-QStringList FilesBelow(const QString & folder)
-{
-  QStringList files;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext())
-  {
-    files << QDir(folder).relativeFilePath(it.next());
-  }
-  files.sort();
-  return files;
-}
 
 void SetPreference(const QString & key, const QString & value)
 {
@@ -109,6 +84,18 @@ orva::DataNode::Pointer ImageNode(const QTemporaryDir & folder, const char * nam
   node->SetData(orva::IOUtil::LoadImage(path.toStdString()));
   node->SetName(name);
   return node;
+}
+
+/** The resource names the upload destination dialog offers. */
+QStringList OfferedResources(const QDialog & dialog)
+{
+  QStringList names;
+  const auto * combo = dialog.findChild<QComboBox *>("cbSelectResources");
+  for (int i = 0; combo && i < combo->count(); ++i)
+  {
+    names << combo->itemText(i);
+  }
+  return names;
 }
 
 /** Clicks the push button of that name in a dialog; the dialog's result. */
@@ -190,6 +177,32 @@ void AnswerBox(DialogRecorder & dialogs, QMessageBox::StandardButton button, QSt
     return int(button);
   });
 }
+
+/** The titles a group box had each time it was shown. */
+class ShownTitles : public QObject
+{
+public:
+  explicit ShownTitles(QGroupBox * box)
+    : m_Box(box)
+  {
+    box->installEventFilter(this);
+  }
+
+  QStringList titles;
+
+protected:
+  bool eventFilter(QObject * object, QEvent * event) override
+  {
+    if (object == m_Box && event->type() == QEvent::Show)
+    {
+      titles << m_Box->title();
+    }
+    return false;
+  }
+
+private:
+  QGroupBox * m_Box;
+};
 
 class TransferFolders
 {
@@ -449,11 +462,7 @@ TEST(XnatTreeBrowserTransfers, TheDataManagersUploadProposesTheResourcesNextToTh
     QString title;
     dialogs.Answer([&](QDialog & dialog) {
       title = dialog.windowTitle();
-      auto * combo = dialog.findChild<QComboBox *>("cbSelectResources");
-      for (int i = 0; combo && i < combo->count(); ++i)
-      {
-        offered << combo->itemText(i);
-      }
+      offered = OfferedResources(dialog);
       tarvic::testing::SaveScreenshot(&dialog, "xnat-upload-destination");
       return Press(dialog, "pbUpload");
     });
@@ -463,6 +472,29 @@ TEST(XnatTreeBrowserTransfers, TheDataManagersUploadProposesTheResourcesNextToTh
     EXPECT_EQ(Requests(scope, "PUT"), QStringList{ "PUT " + ResourceR1 + "/files/kidney.nrrd" });
     EXPECT_EQ(dialogs.Dialogs().size(), 3); // the destination dialog; no success box
     EXPECT_TRUE(FilesBelow(QorvaXnatUploader::TemporaryFolder()).isEmpty());
+
+    // Sources from R1, from the scan's DICOM and from R1 again: R1, proposed first, is the one
+    // next to the last source, where the upload goes.
+    QList<orva::DataNode::Pointer> marked;
+    const auto sources = orva::DataStorage::SetOfObjects::New();
+    for (const QString & origin : { ResourceR1, DicomResource, ResourceR1 })
+    {
+      marked << orva::DataNode::New();
+      marked.last()->SetName("source " + std::to_string(marked.size()));
+      marked.last()->SetStringProperty("xnat.url", origin.toStdString());
+      Storage()->Add(marked.last());
+      sources->push_back(marked.last());
+    }
+    const orva::DataNode::Pointer combined = ImageNode(folders.local, "combined");
+    Storage()->Add(combined, sources);
+    dialogs.Answer([&](QDialog & dialog) {
+      offered = OfferedResources(dialog);
+      return Press(dialog, "pbUpload");
+    });
+    scope.ClearRequestLog();
+    TriggerDataManagerEntry(dataManager, { combined }, "Upload to XNAT");
+    EXPECT_EQ(offered, (QStringList{ "R1", "DICOM", "Create new resource folder..." }));
+    EXPECT_EQ(Requests(scope, "PUT"), QStringList{ "PUT " + ResourceR1 + "/files/combined.nrrd" });
 
     // A node of a kind that cannot be sent is refused before a folder is made on the server.
     orva::DataNode::Pointer grid = orva::DataNode::New();
@@ -535,6 +567,24 @@ TEST(XnatTreeBrowserTransfers, ReplacingAFileOnTheServerAsksFirstUnlessInSilentM
     EXPECT_TRUE(Requests(scope, "PUT").isEmpty());
     EXPECT_EQ(browser.Rows(r1), QStringList{ "mask.nrrd" });
 
+    // Yes replaces it; its row then stands for the new copy, which a download fetches and checks
+    // against the new digest.
+    SetPreference(QorvaXnatConnectionPreferences::DownloadPath, folders.download.path());
+    dialogs.Answer(tarvic::testing::FileDialogAnswer(local));
+    AnswerBox(dialogs, QMessageBox::Yes);
+    AnswerBox(dialogs, QMessageBox::Ok);
+    browser.TriggerContextMenuEntry(r1, "Upload File");
+    EXPECT_EQ(Overwrites(scope, mask), QStringList{ "true" });
+    EXPECT_EQ(dialogs.Dialogs().last().text, "Upload of mask.nrrd completed!");
+    EXPECT_EQ(browser.Rows(r1), QStringList{ "mask.nrrd" });
+    AnswerBox(dialogs, QMessageBox::Ok);
+    browser.TriggerContextMenuEntry(browser.Row(r1, "mask.nrrd"), "Download");
+    EXPECT_EQ(dialogs.Dialogs().last().text, "Download of mask.nrrd completed!");
+    const QString downloaded = folders.download.path() + "/P1/subjects/S1/experiments/E1/resources/R1/mask.nrrd";
+    EXPECT_EQ(xnatplugintest::ReadFile(downloaded), xnatplugintest::Nrrd(9));
+    QFile::remove(downloaded);
+    scope.ClearRequestLog();
+
     // A drop of a node of that name: Yes replaces it, and says so.
     const orva::DataNode::Pointer node = ImageNode(folders.local, "mask");
     AnswerBox(dialogs, QMessageBox::Yes);
@@ -544,6 +594,11 @@ TEST(XnatTreeBrowserTransfers, ReplacingAFileOnTheServerAsksFirstUnlessInSilentM
     QTRY_COMPARE_WITH_TIMEOUT(Overwrites(scope, mask), QStringList{ "true" }, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.Dialogs().last().text, QString("Upload of mask.nrrd completed!"), 20000);
     EXPECT_EQ(dialogs.Dialogs()[dialogs.Dialogs().size() - 2].text, question.text);
+    // The row then downloads the dropped copy as well.
+    AnswerBox(dialogs, QMessageBox::Ok);
+    browser.TriggerContextMenuEntry(browser.Row(r1, "mask.nrrd"), "Download");
+    EXPECT_EQ(dialogs.Dialogs().last().text, "Download of mask.nrrd completed!");
+    EXPECT_TRUE(QFile::exists(downloaded));
 
     // A new name is not asked about, and replaces nothing.
     scope.ClearRequestLog();
@@ -585,11 +640,7 @@ TEST(XnatTreeBrowserTransfers, TheDataManagersUploadOfADownloadedNodeOffersItsRe
     bool listOffered = false;
     dialogs.Answer([&](QDialog & dialog) {
       listOffered = dialog.findChild<QRadioButton *>("rbSelectResource")->isEnabled();
-      auto * combo = dialog.findChild<QComboBox *>("cbSelectResources");
-      for (int i = 0; combo && i < combo->count(); ++i)
-      {
-        offered << combo->itemText(i);
-      }
+      offered = OfferedResources(dialog);
       return Press(dialog, "pbUpload");
     });
     // It holds a file of the node's name: asked first, No keeps it.
@@ -604,13 +655,12 @@ TEST(XnatTreeBrowserTransfers, TheDataManagersUploadOfADownloadedNodeOffersItsRe
     // While it uploads, the browser's progress box says so; afterwards it is gone.
     downloaded->SetName("mask copy");
     dialogs.Answer([&](QDialog & dialog) { return Press(dialog, "pbUpload"); });
-    scope.SetRules({ QJsonObject{ { "path", "files/mask copy.nrrd$" }, { "method", "PUT" }, { "delayMs", 300 } } });
     auto * progress = browser.window->findChild<QGroupBox *>("groupBox");
-    QString shownMeanwhile;
-    QTimer::singleShot(150, [&] { shownMeanwhile = progress->isVisible() ? progress->title() : QString(); });
+    ASSERT_TRUE(progress);
+    const ShownTitles shown(progress);
     TriggerDataManagerEntry(dataManager, { downloaded }, "Upload to XNAT");
     EXPECT_EQ(Requests(scope, "PUT"), QStringList{ "PUT " + ResourceR1 + "/files/mask copy.nrrd" });
-    EXPECT_EQ(shownMeanwhile, "Uploading file...");
+    EXPECT_EQ(shown.titles, QStringList{ "Uploading file..." });
     EXPECT_FALSE(progress->isVisible());
 
     // Into a new resource folder, made on the server first: the browser holds back its calls

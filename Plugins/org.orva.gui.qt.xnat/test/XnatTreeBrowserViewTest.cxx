@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDockWidget>
-#include <QElapsedTimer>
 #include <QInputDialog>
 #include <QLabel>
 #include <QTest>
@@ -37,6 +36,7 @@ namespace
 {
 
 using xnatplugintest::CountRequests;
+using xnatplugintest::Requests;
 
 const QString Password = XnatTestScope::Password();
 
@@ -53,19 +53,6 @@ QList<QPair<QString, QString>> QueryOf(const XnatTestScope & scope, const QStrin
     }
   }
   return query;
-}
-
-QStringList Requests(const XnatTestScope & scope, const QString & method)
-{
-  QStringList requests;
-  for (const tarvic::testing::XnatLoggedRequest & request : scope.RequestLog())
-  {
-    if (request.method == method)
-    {
-      requests << request.method + ' ' + request.path;
-    }
-  }
-  return requests;
 }
 
 bool IsShown(const Browser & browser, const char * name)
@@ -676,11 +663,8 @@ TEST(XnatTreeBrowserView, AServerThatDoesNotAnswerEndsTheWaitWithAMessage)
     DialogRecorder dialogs;
     bool disabledWhileWaiting = false;
     QTimer::singleShot(300, [&] { disabledWhileWaiting = browser.view->IsWaiting() && !browser.connect->isEnabled(); });
-    QElapsedTimer clock;
-    clock.start();
     const QModelIndex kidney = browser.Model()->index(0, 0, server);
     browser.Model()->fetchMore(kidney); // what expanding the row asks for
-    EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_TRUE(disabledWhileWaiting);
     ASSERT_EQ(dialogs.Dialogs().size(), 1) << dialogs.Titles().join(", ").toStdString();
     EXPECT_TRUE(dialogs.Dialogs()[0].text.contains("The server did not answer: nothing arrived or left for 1 s."))

@@ -21,7 +21,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -36,23 +35,12 @@ using tarvic::testing::XnatTestScope;
 namespace
 {
 
+using xnatplugintest::FilesBelow;
 using xnatplugintest::ReadFile;
 
 const QString SegmentationResource = QStringLiteral(
   "/data/archive/projects/P1/subjects/S01/experiments/S01_MR1/resources/segmentation");
 
-
-/** Every file below a folder. */
-QStringList FilePathsBelow(const QString & folder)
-{
-  QStringList files;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext())
-  {
-    files << it.next();
-  }
-  return files;
-}
 
 class XnatUploader : public ::testing::Test
 {
@@ -107,15 +95,7 @@ protected:
     return object;
   }
 
-  int Puts() const
-  {
-    int puts = 0;
-    for (const tarvic::testing::XnatLoggedRequest & request : scope.RequestLog())
-    {
-      puts += request.method == "PUT" ? 1 : 0;
-    }
-    return puts;
-  }
+  int Puts() const { return xnatplugintest::Requests(scope, "PUT").size(); }
 
   Watchdog watchdog{ 60 };
   FrameworkRun run{ xnatplugintest::XnatPlugins() };
@@ -133,9 +113,11 @@ TEST_F(XnatUploader, AnImageArrivesWithItsBytesAndDigestAndTheTemporaryFileIsGon
   // While the upload runs, the file is private.
   QStringList seen;
   QObject::connect(&session, &zorbXnatSession::progress, [&] {
-    for (const QString & file : FilePathsBelow(temporary.filePath("XNAT_UPLOADS")))
+    const QDir uploads(temporary.filePath("XNAT_UPLOADS"));
+    for (const QString & file : FilesBelow(uploads.path()))
     {
-      seen << file + (QFile::permissions(file) == (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser)
+      seen << file + (QFile::permissions(uploads.filePath(file)) ==
+                          (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser)
                         ? " private"
                         : " open");
     }
@@ -144,7 +126,7 @@ TEST_F(XnatUploader, AnImageArrivesWithItsBytesAndDigestAndTheTemporaryFileIsGon
   ASSERT_TRUE(uploader.UploadNode(image, resource));
   EXPECT_TRUE(dialogs.Dialogs().isEmpty()); // silent
   EXPECT_EQ(run.Log().Count("Upload of kidney left.nrrd completed!"), 1);
-  EXPECT_TRUE(FilePathsBelow(temporary.filePath("XNAT_UPLOADS")).isEmpty());
+  EXPECT_TRUE(FilesBelow(temporary.filePath("XNAT_UPLOADS")).isEmpty());
   ASSERT_FALSE(seen.isEmpty()); // the progress of the upload was reported
   for (const QString & file : seen)
   {
@@ -187,12 +169,12 @@ TEST_F(XnatUploader, AFailedUploadIsShownAndLeavesNoTemporaryFile)
   EXPECT_FALSE(uploader.UploadNode(image, resource));
   ASSERT_EQ(dialogs.Dialogs().size(), 1); // silent mode shows failures
   EXPECT_EQ(dialogs.Dialogs()[0].icon, QMessageBox::Critical);
-  EXPECT_TRUE(FilePathsBelow(temporary.filePath("XNAT_UPLOADS")).isEmpty());
+  EXPECT_TRUE(FilesBelow(temporary.filePath("XNAT_UPLOADS")).isEmpty());
 
   scope.SetRules({ QJsonObject{ { "method", "PUT" }, { "status", 500 } } });
   EXPECT_FALSE(uploader.UploadNode(image, resource));
   EXPECT_GE(dialogs.Dialogs().size(), 2);
-  EXPECT_TRUE(FilePathsBelow(temporary.filePath("XNAT_UPLOADS")).isEmpty());
+  EXPECT_TRUE(FilesBelow(temporary.filePath("XNAT_UPLOADS")).isEmpty());
 }
 
 TEST_F(XnatUploader, ASessionThatEndsWhileTheUploadWaitsOrAsksTakesItsObjectsAlongAndNothingMoreIsSent)
@@ -240,7 +222,7 @@ TEST_F(XnatUploader, ASessionThatEndsWhileTheUploadWaitsOrAsksTakesItsObjectsAlo
     EXPECT_FALSE(session.isOpen()) << row.when;
   }
   EXPECT_EQ(run.Log().Count("Upload of kidney left.nrrd cancelled: the XNAT session has ended."), 2);
-  EXPECT_TRUE(FilePathsBelow(temporary.filePath("XNAT_UPLOADS")).isEmpty());
+  EXPECT_TRUE(FilesBelow(temporary.filePath("XNAT_UPLOADS")).isEmpty());
 }
 
 TEST_F(XnatUploader, RefusesNodeNamesThatCannotBeFileNamesAndOtherKindsOfData)
@@ -261,7 +243,7 @@ TEST_F(XnatUploader, RefusesNodeNamesThatCannotBeFileNamesAndOtherKindsOfData)
   EXPECT_FALSE(uploader.UploadNode(grid, resource));
   EXPECT_EQ(dialogs.Dialogs().last().text, "Could not upload file! File-type not supported");
   EXPECT_EQ(Puts(), 0);
-  EXPECT_TRUE(FilePathsBelow(temporary.path()).filter("XNAT_UPLOADS").isEmpty());
+  EXPECT_TRUE(FilesBelow(temporary.path()).filter("XNAT_UPLOADS").isEmpty());
 }
 
 TEST_F(XnatUploader, ProposesTheResourcesNextToWhereTheDirectSourcesCameFrom)

@@ -46,8 +46,10 @@ void QorvaUploadToXNATAction::Run(const QList<orva::DataNode::Pointer> & selecte
   const QStringList names = QorvaXnatUploader::ProposedResourceNames(*session, listings, origin);
   QorvaSelectXnatUploadDestinationDialog dialog(session, names, nullptr);
   dialog.setWindowTitle(tr("Select XNAT upload destination"));
-  // The folder of the resource the data came from (the node's own, else its last source's).
-  dialog.SetXnatResourceFolderUrl(listings.isEmpty() ? QString() : listings.last());
+  // The folder of the resource the data came from (the node's own, else its last source's), whose
+  // resource is proposed first; without one, the folder whose names come first.
+  const QString folder = QorvaXnatUploader::ListingOf(origin);
+  dialog.SetXnatResourceFolderUrl(!folder.isEmpty() || listings.isEmpty() ? folder : listings.first());
   if (dialog.exec() != QDialog::Accepted)
   {
     return;

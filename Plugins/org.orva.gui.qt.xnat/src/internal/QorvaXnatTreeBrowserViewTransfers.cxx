@@ -244,7 +244,7 @@ void QorvaXnatTreeBrowserView::OnContextMenuUploadFile()
   {
     return;
   }
-  // A replaced file keeps its row.
+  // A replaced file keeps its row, which shows the object just sent.
   for (int row = 0; row < m_TreeModel->rowCount(index); ++row)
   {
     if (m_TreeModel->index(row, 0, index).data().toString() == file->name())

@@ -41,6 +41,27 @@ void Refuse(const QString & text)
   box.exec();
 }
 
+/** The file object to send as `name` into the resource: when it replaces a file, the resource's
+ *  own child of that name, so that the object a row shows takes the digest of the new copy (a
+ *  download checks against it); else, or when the tree holds none, a new child. */
+zorbXnatFile * FileToSend(zorbXnatObject * resource, const QString & name, bool replacing)
+{
+  if (replacing)
+  {
+    for (zorbXnatObject * child : resource->children())
+    {
+      auto * present = dynamic_cast<zorbXnatFile *>(child);
+      if (present && present->name() == name)
+      {
+        return present;
+      }
+    }
+  }
+  auto * file = new zorbXnatFile(resource, zorbXnatDefaultSchemaTypes::XSI_FILE);
+  file->setName(name);
+  return file;
+}
+
 } // namespace
 
 QString QorvaXnatUploader::ExtensionFor(const orva::BaseData * data)
@@ -126,9 +147,8 @@ bool QorvaXnatUploader::UploadNode(const orva::DataNode * node, zorbXnatObject *
   {
     return false;
   }
-  auto * file = new zorbXnatFile(resource, zorbXnatDefaultSchemaTypes::XSI_FILE);
+  zorbXnatFile * file = FileToSend(resource, name, replacing == Replacing::Replace);
   file->setLocalFilePath(path);
-  file->setName(name);
   return UploadFile(file, replacing == Replacing::Replace);
 }
 
@@ -141,9 +161,8 @@ zorbXnatFile * QorvaXnatUploader::UploadLocalFile(const QString & path, zorbXnat
     return nullptr;
   }
   const QorvaXnatTreeGuard tree(resource);
-  auto * file = new zorbXnatFile(resource, zorbXnatDefaultSchemaTypes::XSI_FILE);
+  zorbXnatFile * file = FileToSend(resource, name, replacing == Replacing::Replace);
   file->setLocalFilePath(path);
-  file->setName(name);
   // The end of the wait may have closed the session, and the file went with its tree.
   return UploadFile(file, replacing == Replacing::Replace) && tree.Holds() ? file : nullptr;
 }
@@ -269,14 +288,6 @@ QString OriginOf(const orva::DataNode * node)
   return node && node->GetStringProperty(OriginProperty, origin) ? QString::fromStdString(origin) : QString();
 }
 
-/** The origin cut right after its last "resources/"; empty when it has none. */
-QString ListingOf(const QString & origin)
-{
-  const QString marker = QStringLiteral("resources/");
-  const int at = origin.lastIndexOf(marker);
-  return at < 0 ? QString() : origin.left(at + marker.size());
-}
-
 QList<orva::DataNode::Pointer> MarkedSources(const orva::DataStorage & storage, const orva::DataNode * node)
 {
   const orva::NodePredicateProperty::Pointer marked = orva::NodePredicateProperty::New(OriginProperty);
@@ -290,6 +301,13 @@ QList<orva::DataNode::Pointer> MarkedSources(const orva::DataStorage & storage, 
 }
 
 } // namespace
+
+QString QorvaXnatUploader::ListingOf(const QString & origin)
+{
+  const QString marker = QStringLiteral("resources/");
+  const int at = origin.lastIndexOf(marker);
+  return at < 0 ? QString() : origin.left(at + marker.size());
+}
 
 QStringList QorvaXnatUploader::ResourceListings(const orva::DataStorage & storage, const orva::DataNode * node)
 {

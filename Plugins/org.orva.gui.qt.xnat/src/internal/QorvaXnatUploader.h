@@ -24,7 +24,8 @@ class DataStorage;
  *  ".vtk" (surface) or ".mps" (point set) under the node's name, and sent as a new file of the
  *  destination resource (the library checks its digest). A file of that name that the resource's
  *  listing on the server already holds is replaced only when the user says so ("<name> already
- *  exists in <resource>. Replace it?", default No), or without asking in silent mode.
+ *  exists in <resource>. Replace it?", default No), or without asking in silent mode; it is sent
+ *  through the resource's own child of that name, which then holds the new copy's digest.
  *
  *  The file on disk is temporary: it is written into a private folder of its own (mode 0700, the
  *  file 0600) in "XNAT_UPLOADS" of the plug-in's data folder and removed after the upload, also
@@ -69,9 +70,9 @@ public:
   /** Uploads the node into the resource; whether it arrived. */
   bool UploadNode(const orva::DataNode * node, zorbXnatObject * resource);
 
-  /** Uploads a file from disk into the resource under its own name; the new file object (a child
-   *  of the resource), or null when it did not arrive, the user kept the file on the server, or
-   *  the session ended meanwhile (taking the resource with it). */
+  /** Uploads a file from disk into the resource under its own name; the file object sent (a child
+   *  of the resource: the one it replaced, or a new one), or null when it did not arrive, the user kept the file on the
+   * server, or the session ended meanwhile (taking the resource with it). */
   zorbXnatFile * UploadLocalFile(const QString & path, zorbXnatObject * resource);
 
   /** Sends a file object (its local path and name set) with the progress box and the messages of
@@ -89,6 +90,9 @@ public:
   };
   Replacing AskReplace(zorbXnatObject * resource, const QString & name) const;
 
+  /** An "xnat.url" cut right after its last "resources/": the server path of the resources next
+   *  to the one it names; empty when it has none. */
+  static QString ListingOf(const QString & origin);
   /** The server paths of the resources next to those the node's direct sources were downloaded
    *  from, and then the node's own when it was downloaded itself: each "xnat.url" cut right after
    *  its last "resources/", sources in storage order (those without "resources/" in it are left
