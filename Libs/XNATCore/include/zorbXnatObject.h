@@ -91,6 +91,10 @@ public:
   void remove(zorbXnatObject * child);
   /** Moves the object: out of its parent's list, into the new parent's (`add`). */
   void setParent(zorbXnatObject * parent);
+  /** Takes the properties (and the listed date) of `listed`, the object a newer listing of the
+   *  parent made for this one, and its place in the parent's list (`add`): an object a view still
+   *  shows stays the one its parent lists, with what the server says of it now. */
+  void takeListingOf(const zorbXnatObject * listed);
 
   const QMap<QString, QString> & properties() const;
   /** The value, or a null text when the key is absent (which it stays). */

@@ -275,6 +275,24 @@ void zorbXnatObject::remove(zorbXnatObject * child)
   }
 }
 
+void zorbXnatObject::takeListingOf(const zorbXnatObject * listed)
+{
+  Q_D(zorbXnatObject);
+  if (!listed || listed == this)
+  {
+    return;
+  }
+  d->Properties = listed->d_func()->Properties;
+  if (listed->d_func()->LastModifiedTime.isValid())
+  {
+    d->LastModifiedTime = listed->d_func()->LastModifiedTime;
+  }
+  if (d->Parent)
+  {
+    d->Parent->add(this);
+  }
+}
+
 void zorbXnatObject::setParent(zorbXnatObject * parent)
 {
   Q_D(zorbXnatObject);

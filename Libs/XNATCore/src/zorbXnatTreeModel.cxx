@@ -299,6 +299,9 @@ void zorbXnatTreeModel::refresh(const QModelIndex & index)
     }
     if (child)
     {
+      // The row stays on the object it shows, which takes what the listing says of it now (a
+      // replaced file's digest, a new date) and its place among the parent's children.
+      rowObject->takeListingOf(child);
       shown.insert(child);
     }
     ++row;

@@ -189,6 +189,12 @@ TEST_F(XnatItemModels, RefreshDropsRowsGoneFromTheServerAndAppendsNewOnes)
   EXPECT_EQ(Rows(subject), (QStringList{ "S01_MR1", "S01_VARS", "Resources", "S01_NEW" }));
   ASSERT_EQ(removed.size(), 1);
   EXPECT_EQ(removed.at(0).at(1).toInt(), 1);
+  // Each row stands for the object its parent now lists, with what the new listing says of it.
+  const QList<zorbXnatObject *> listed = model.xnatObject(subject)->children();
+  for (int row = 0; row < model.rowCount(subject); ++row)
+  {
+    EXPECT_TRUE(listed.contains(model.xnatObject(model.index(row, 0, subject)))) << row;
+  }
 
   // Two experiment listings for the subject, the existence check of the one row not listed again,
   // and the three folder listings of the expanded experiment; nothing for rows never expanded.

@@ -615,6 +615,17 @@ TEST(XnatTreeBrowserTransfers, ReplacingAFileOnTheServerAsksFirstUnlessInSilentM
     ASSERT_TRUE(browser.Model()->dropMimeData(&mime, Qt::CopyAction, -1, -1, r1));
     QTRY_COMPARE_WITH_TIMEOUT(Overwrites(scope, mask), QStringList{ "true" }, 20000);
     EXPECT_EQ(dialogs.Dialogs().size(), seen + 1);
+
+    // A later "Upload File" replaces what the drop's refresh listed, and the row then downloads
+    // that copy.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(xnatplugintest::Nrrd(11));
+    file.close();
+    dialogs.Answer(tarvic::testing::FileDialogAnswer(local));
+    browser.TriggerContextMenuEntry(r1, "Upload File");
+    QFile::remove(downloaded);
+    browser.TriggerContextMenuEntry(browser.Row(r1, "mask.nrrd"), "Download");
+    EXPECT_EQ(xnatplugintest::ReadFile(downloaded), xnatplugintest::Nrrd(11));
   });
 }
 
