@@ -480,12 +480,24 @@ TEST(XnatTreeBrowserView, ResourceFoldersAreCreatedUnderTheObject)
 }
 
 /** Answers the next create dialog with an id and, for an experiment, a session type; the boxes
- *  that the dialog itself shows on "Create" go to `refusals`. */
+ *  that the dialog itself shows on "Create" go to `refusals`. With a `screenshot` name, the
+ *  dialog and the first such box are saved as pictures of that name. */
 void AnswerCreateDialog(DialogRecorder & dialogs, const QString & label, const QString & type = QString(),
-                        QList<DialogRecorder::Seen> * refusals = nullptr)
+                        QList<DialogRecorder::Seen> * refusals = nullptr, const QString & screenshot = QString())
 {
-  dialogs.Answer([label, type, refusals](QDialog & dialog) {
+  dialogs.Answer([label, type, refusals, screenshot](QDialog & dialog) {
     DialogRecorder inDialog;
+    if (!screenshot.isEmpty())
+    {
+      inDialog.Answer([&dialog, screenshot](QDialog & box) {
+        dialog.show();
+        tarvic::testing::SaveScreenshot(&dialog, screenshot + "-dialog");
+        box.show();
+        tarvic::testing::SaveScreenshot(&box, screenshot);
+        box.hide();
+        return int(QMessageBox::Ok);
+      });
+    }
     dialog.findChild<QLineEdit *>("labelLineEdit")->setText(label);
     if (auto * typeEdit = dialog.findChild<QLineEdit *>("modalityLineEdit"))
     {
@@ -546,7 +558,9 @@ TEST(XnatTreeBrowserView, NewSubjectsAndExperimentsGoToTheServerAndAreSelectedIn
       scope.ClearRequestLog();
       const int seen = dialogs.Dialogs().size();
       QList<DialogRecorder::Seen> refusals;
-      AnswerCreateDialog(dialogs, row.label, "xnat:mrSessionData", &refusals);
+      AnswerCreateDialog(dialogs, row.label, "xnat:mrSessionData", &refusals,
+                         row.entry == QString("Create new subject") && row.label == "S01" ? "xnat-subject-exists"
+                                                                                          : QString());
       browser.TriggerContextMenuEntry(row.parent, row.entry);
       EXPECT_EQ(dialogs.Dialogs().size(), seen + 1) << row.label.toStdString(); // the dialog stays open: not accepted
       ASSERT_EQ(refusals.size(), 1) << row.label.toStdString();
