@@ -152,11 +152,17 @@ TEST(PropertyObserver, HearsChangesAndTheEndOfThePropertyWithoutKeepingIt)
 
 TEST(DefaultProperties, NewDataBringsTheDefaultsOfItsTypeWithoutOverwriting)
 {
+  // The filler stays registered for the rest of the process, so it fills this test's node alone.
   orva::DefaultProperties::Register("Surface", [](orva::DataNode * node) {
+    if (node->GetName() != "default properties probe")
+    {
+      return;
+    }
     node->AddProperty("test.shininess", orva::FloatProperty::New(0.5f));
     node->AddProperty("test.colour", orva::StringProperty::New("white"));
   });
   auto node = orva::DataNode::New();
+  node->SetName("default properties probe");
   node->SetStringProperty("test.colour", "red");
   node->SetData(orva::Surface::New());
   float shininess = 0.0f;
