@@ -32,6 +32,11 @@ namespace tarvic
 // or, where the values need not land in one buffer of the file's type, ReadVoxelData in place of
 // the last step, for the files it reads.
 
+/** The whole check of an image file of the formats read by our own small readers above, without
+ *  ITK: its header, its geometry and its voxel data (a compressed stream read to its end). For
+ *  whoever holds a file before any reader; files of other formats pass. */
+std::string CheckImageFile(const std::string & path);
+
 /** Whether the header of the file that `io` is to read (its file name set) is usable: its
  *  geometry is finite and the voxel data it promises can lie in the file. Reads only the header
  *  and the size of the file, so a header that promises terabytes is refused at once. */

@@ -99,6 +99,11 @@ std::string Listed(const TValues & values)
 
 } // namespace
 
+std::string CheckImageFile(const std::string &)
+{
+  return std::string();
+}
+
 std::string CheckImageHeader(const itk::ImageIOBase & io)
 {
   const VoxelDataLayout layout = LayoutOf(io);

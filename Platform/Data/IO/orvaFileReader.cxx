@@ -20,4 +20,9 @@ bool FileReader::CanRead(const std::string & path) const
   return false;
 }
 
+std::vector<BaseData::Pointer> FileReader::ReadWithProgress(const std::string & path, const ReadProgress &) const
+{
+  return this->Read(path);
+}
+
 } // namespace orva

@@ -2,12 +2,27 @@
 #define orvaFileReader_h
 
 #include "orvaBaseData.h"
+#include "orvaException.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace orva
 {
+
+/** How far a read of several steps has come (the files of a DICOM series): called with the steps
+ *  done and their total. Answers false to stop the read, which then throws ReadCancelled. */
+using ReadProgress = std::function<bool(std::size_t done, std::size_t total)>;
+
+/** Thrown by a read that its ReadProgress stopped: nothing was read. */
+class ReadCancelled : public Exception
+{
+public:
+  using Exception::Exception;
+  const char * GetNameOfClass() const override { return "ReadCancelled"; }
+};
 
 /** Reads data of one family of file formats. Readers are registered with the CoreObjectFactory,
  *  which IOUtil asks for the reader of a file; modules register readers of their own data types. */
@@ -32,6 +47,9 @@ public:
   virtual bool CanRead(const std::string & path) const;
   /** Reads the file; throws orva::Exception, with the path in the message, on failure. */
   virtual std::vector<BaseData::Pointer> Read(const std::string & path) const = 0;
+  /** Reads the file as Read does, telling `progress` how far it has come where the read has
+   *  several steps, and stopping (ReadCancelled) when it answers false. By default, Read. */
+  virtual std::vector<BaseData::Pointer> ReadWithProgress(const std::string & path, const ReadProgress & progress) const;
 };
 
 } // namespace orva
