@@ -381,9 +381,18 @@ void CheckPosition(const SliceHeader & slice, const SliceHeader & first, unsigne
   }
 }
 
+/** Tells `progress` that `done` of `total` files are read; throws ReadCancelled when it answers false. */
+void TellProgress(const ReadProgress & progress, std::size_t done, std::size_t total, const std::string & path)
+{
+  if (progress && !progress(done, total))
+  {
+    throw ReadCancelled(__FILE__, __LINE__, "Reading the DICOM series of \"" + path + "\" was cancelled");
+  }
+}
+
 /** Stacks the slices into one volume, in the order given or, when they run against the slice
- *  normal, in the reverse order (`files` is reversed then). */
-Image::Pointer ReadStack(std::vector<std::string> & files)
+ *  normal, in the reverse order (`files` is reversed then). Tells `progress` after each file. */
+Image::Pointer ReadStack(std::vector<std::string> & files, const ReadProgress & progress, const std::string & path)
 {
   SliceHeader first = ReadSliceHeader(files.front());
   SliceHeader last = ReadSliceHeader(files.back());
@@ -441,6 +450,7 @@ Image::Pointer ReadStack(std::vector<std::string> & files)
     {
       throw SeriesProblem(NameOf(slice.file) + " cannot be read: " + error.GetDescription());
     }
+    TellProgress(progress, i + 1, files.size(), path);
   }
   return image;
 }
@@ -478,6 +488,12 @@ std::vector<std::string> DicomSeriesReader::GetSeriesFiles(const std::string & p
 
 std::vector<BaseData::Pointer> DicomSeriesReader::Read(const std::string & path) const
 {
+  return this->ReadWithProgress(path, ReadProgress());
+}
+
+std::vector<BaseData::Pointer> DicomSeriesReader::ReadWithProgress(const std::string & path,
+                                                                   const ReadProgress & progress) const
+{
   try
   {
     const std::string description = SeriesDescription(ReadHeader(path));
@@ -493,10 +509,11 @@ std::vector<BaseData::Pointer> DicomSeriesReader::Read(const std::string & path)
     if (files.size() == 1)
     {
       image = dynamic_cast<Image *>(ItkImageReader().Read(path).front().GetPointer());
+      TellProgress(progress, 1, 1, path);
     }
     else
     {
-      image = ReadStack(files);
+      image = ReadStack(files, progress, path);
     }
     if (!description.empty())
     {

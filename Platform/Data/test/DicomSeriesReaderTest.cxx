@@ -301,6 +301,49 @@ TEST(DicomSeries, AFileOfASeriesInSeveralPlanesLoadsTheStackOfItsOwnPlane)
   }
 }
 
+TEST(DicomSeries, AReadTellsItsProgressFileByFileAndStopsWhenCancelled)
+{
+  TemporaryFolder folder("orva-dicom-progress");
+  const DicomSeriesSpec spec;
+  const std::vector<fs::path> files = tarvic::testing::WriteDicomSeries(spec, folder.Path());
+  const orva::DicomSeriesReader reader;
+
+  std::vector<std::pair<std::size_t, std::size_t>> told;
+  const auto read = reader.ReadWithProgress(files[1].string(), [&told](std::size_t done, std::size_t total) {
+    told.emplace_back(done, total);
+    return true;
+  });
+  const std::vector<std::pair<std::size_t, std::size_t>> everyFile{ { 1, 5 }, { 2, 5 }, { 3, 5 }, { 4, 5 }, { 5, 5 } };
+  EXPECT_EQ(told, everyFile);
+  ASSERT_EQ(read.size(), 1u);
+  ExpectVolumeOf(*dynamic_cast<orva::Image *>(read.front().GetPointer()), spec);
+
+  // Answering false after the second file stops the read there, and nothing is returned.
+  told.clear();
+  EXPECT_THROW(reader.ReadWithProgress(files[1].string(),
+                                       [&told](std::size_t done, std::size_t total) {
+                                         told.emplace_back(done, total);
+                                         return done < 2;
+                                       }),
+               orva::ReadCancelled);
+  const std::vector<std::pair<std::size_t, std::size_t>> twoFiles{ { 1, 5 }, { 2, 5 } };
+  EXPECT_EQ(told, twoFiles);
+
+  // A file read alone is one step.
+  TemporaryFolder loneFolder("orva-dicom-progress-lone");
+  DicomSeriesSpec lone;
+  lone.slices = 1;
+  const fs::path file = tarvic::testing::WriteDicomSeries(lone, loneFolder.Path()).front();
+  told.clear();
+  EXPECT_THROW(reader.ReadWithProgress(file.string(),
+                                       [&told](std::size_t done, std::size_t total) {
+                                         told.emplace_back(done, total);
+                                         return false;
+                                       }),
+               orva::ReadCancelled);
+  EXPECT_EQ(told, (std::vector<std::pair<std::size_t, std::size_t>>{ { 1, 1 } }));
+}
+
 /** The pixels of one DICOM file as GDCM reads it. */
 std::vector<unsigned short> SlicePixels(const fs::path & file)
 {
