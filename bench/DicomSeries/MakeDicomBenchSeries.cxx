@@ -4,7 +4,9 @@
 #include "tarvicDicomSeries.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 
 int main(int argc, char * argv[])
 {
@@ -31,6 +33,21 @@ int main(int argc, char * argv[])
     const int dy = static_cast<int>(y) - 256;
     return static_cast<short>(dx * dx + dy * dy < 200 * 200 ? 40 + (x + y + k) % 64 : -1000);
   };
-  tarvic::testing::WriteDicomSeries(spec, argv[1]);
+  // One Study Time for all (ITK writes the time of writing), so that dcm2niix takes them for one
+  // series, as a scanner writes them.
+  for (const auto & file : tarvic::testing::WriteDicomSeries(spec, argv[1]))
+  {
+    std::string bytes;
+    {
+      std::ifstream in(file, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::size_t at = bytes.find(std::string("\x08\x00\x30\x00\x0e\x00\x00\x00", 8), 132);
+    if (at != std::string::npos)
+    {
+      bytes.replace(at + 8, 14, "120000.000000 ");
+      std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+  }
   return 0;
 }

@@ -16,6 +16,9 @@
 #include <itkGDCMImageIO.h>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -30,6 +33,8 @@ namespace
 constexpr double PositionTolerance = 0.02;
 /** Direction cosines that differ by more than this are different orientations. */
 constexpr double OrientationTolerance = 1e-3;
+/** Series of this many slices or more are read by two threads. */
+constexpr std::size_t ThreadedSlices = 64;
 
 bool HasDicomPreamble(const std::string & path)
 {
@@ -188,7 +193,7 @@ Image::Pointer ReadStack(const std::vector<DicomSlice> & slices, const ReadProgr
   const PixelType type = reader.TypeOf(first);
   Image::Pointer image = Image::New();
   const unsigned int sizes[3] = { first.header.columns, first.header.rows, static_cast<unsigned int>(slices.size()) };
-  image->Initialize(type, 3, sizes);
+  image->InitializeForFilling(type, 3, sizes);
   ImageIOGeometry geometry = ReadImageIOGeometry(firstIo);
   geometry.spacing[2] = spacing;
   for (unsigned int row = 0; row < 3; ++row)
@@ -199,11 +204,59 @@ Image::Pointer ReadStack(const std::vector<DicomSlice> & slices, const ReadProgr
 
   const std::size_t sliceBytes = std::size_t(first.header.columns) * first.header.rows * type.GetBytesPerPixel();
   auto * buffer = static_cast<char *>(image->GetData());
-  for (std::size_t i = 0; i < slices.size(); ++i)
+  const bool direct = std::all_of(slices.begin(), slices.end(), [&reader](const DicomSlice & s) { return reader.ReadsDirectly(s); });
+  if (!direct || slices.size() < ThreadedSlices)
   {
-    reader.Read(slices[i], buffer + i * sliceBytes);
-    TellProgress(progress, i + 1, slices.size(), path);
+    for (std::size_t i = 0; i < slices.size(); ++i)
+    {
+      reader.Read(slices[i], buffer + i * sliceBytes);
+      TellProgress(progress, i + 1, slices.size(), path);
+    }
+    return image;
   }
+  // Two readers take the slices by turns: this thread, which alone tells the progress, and a helper.
+  std::atomic<std::size_t> next{ 0 };
+  std::atomic<std::size_t> done{ 0 };
+  std::atomic<bool> stop{ false };
+  std::exception_ptr helperFailure;
+  const auto readSlices = [&](bool tell) {
+    for (std::size_t i = next++; i < slices.size() && !stop; i = next++)
+    {
+      reader.Read(slices[i], buffer + i * sliceBytes);
+      const std::size_t count = ++done;
+      if (tell)
+      {
+        TellProgress(progress, count, slices.size(), path);
+      }
+    }
+  };
+  std::thread helper([&] {
+    try
+    {
+      readSlices(false);
+    }
+    catch (...)
+    {
+      helperFailure = std::current_exception();
+      stop = true;
+    }
+  });
+  try
+  {
+    readSlices(true);
+  }
+  catch (...)
+  {
+    stop = true;
+    helper.join();
+    throw;
+  }
+  helper.join();
+  if (helperFailure)
+  {
+    std::rethrow_exception(helperFailure);
+  }
+  TellProgress(progress, slices.size(), slices.size(), path);
   return image;
 }
 

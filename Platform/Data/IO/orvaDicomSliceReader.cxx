@@ -175,6 +175,11 @@ PixelType DicomSliceReader::TypeOf(const DicomSlice & slice)
   return PixelType(io.GetComponentType(), io.GetPixelType(), io.GetNumberOfComponents());
 }
 
+bool DicomSliceReader::ReadsDirectly(const DicomSlice & slice)
+{
+  return KindOf(slice).direct;
+}
+
 void DicomSliceReader::Read(const DicomSlice & slice, void * out)
 {
   Kind & kind = KindOf(slice);
@@ -188,9 +193,9 @@ void DicomSliceReader::Read(const DicomSlice & slice, void * out)
       ReadBytes(slice.file, h.pixelDataOffset, static_cast<char *>(out), bytes);
       return;
     }
-    m_Stored.resize(bytes);
-    ReadBytes(slice.file, h.pixelDataOffset, m_Stored.data(), bytes);
-    if (Rescaled(h, m_Stored.data(), kind.io->GetComponentType(), out, pixels, kind.io->GetRescaleSlope(),
+    std::vector<char> stored(bytes);
+    ReadBytes(slice.file, h.pixelDataOffset, stored.data(), bytes);
+    if (Rescaled(h, stored.data(), kind.io->GetComponentType(), out, pixels, kind.io->GetRescaleSlope(),
                  kind.io->GetRescaleIntercept()))
     {
       return;

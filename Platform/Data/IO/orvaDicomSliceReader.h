@@ -26,6 +26,9 @@ public:
    *  sizes, geometry and rescale. For the slice given first of its kind, its own header. */
   const itk::GDCMImageIO & Information(const DicomSlice & slice);
   PixelType TypeOf(const DicomSlice & slice);
+  /** Whether Read reads the slice by itself (not through GDCM). Reads of such slices, once
+   *  TypeOf has seen their kind, may run on several threads at once. */
+  bool ReadsDirectly(const DicomSlice & slice);
   /** Reads the slice's pixels to `out`, which holds one slice of TypeOf(slice). */
   void Read(const DicomSlice & slice, void * out);
 
@@ -39,7 +42,6 @@ private:
   Kind & KindOf(const DicomSlice & slice);
 
   std::map<std::string, Kind> m_Kinds;
-  std::vector<char> m_Stored; ///< one slice as stored, where it is rescaled
 };
 
 } // namespace orva
