@@ -45,6 +45,67 @@ short DicomPixelValue(unsigned int x, unsigned int y, unsigned int k)
 namespace
 {
 
+void SetText(gdcm::DataSet & elements, std::uint16_t element, const gdcm::VR & vr, std::string value)
+{
+  if (value.empty())
+  {
+    elements.Remove(gdcm::Tag(0x0028, element));
+    return;
+  }
+  if (value.size() % 2 == 1)
+  {
+    value += ' ';
+  }
+  gdcm::DataElement text(gdcm::Tag(0x0028, element));
+  text.SetVR(vr);
+  text.SetByteValue(value.data(), static_cast<std::uint32_t>(value.size()));
+  elements.Replace(text);
+}
+
+void SetUs(gdcm::DataSet & elements, std::uint16_t element, unsigned int value)
+{
+  const auto word = static_cast<std::uint16_t>(value);
+  gdcm::DataElement number(gdcm::Tag(0x0028, element));
+  number.SetVR(gdcm::VR::US);
+  number.SetByteValue(reinterpret_cast<const char *>(&word), 2);
+  elements.Replace(number);
+}
+
+/** Writes the storage, Photometric Interpretation and rescale of the spec over those of slice k as
+ *  ITK wrote it. */
+void WriteStorage(const DicomSeriesSpec & spec, unsigned int k, gdcm::DataSet & elements)
+{
+  SetText(elements, 0x0004, gdcm::VR::CS, spec.photometric);
+  SetText(elements, 0x1053, gdcm::VR::DS, spec.rescaleSlope);
+  SetText(elements, 0x1052, gdcm::VR::DS, spec.rescaleIntercept);
+  if (!spec.storage)
+  {
+    return;
+  }
+  const DicomStorage & storage = *spec.storage;
+  SetUs(elements, 0x0100, storage.bitsAllocated);
+  SetUs(elements, 0x0101, storage.bitsStored);
+  SetUs(elements, 0x0102, storage.highBit);
+  SetUs(elements, 0x0103, storage.pixelRepresentation);
+  const std::size_t bytes = storage.bitsAllocated / 8;
+  std::vector<char> words(std::size_t(spec.columns) * spec.rows * bytes);
+  for (unsigned int y = 0; y < spec.rows; ++y)
+  {
+    for (unsigned int x = 0; x < spec.columns; ++x)
+    {
+      const std::uint32_t word = storage.word(x, y, k);
+      for (std::size_t b = 0; b < bytes; ++b) // little endian
+      {
+        words[(std::size_t(y) * spec.columns + x) * bytes + b] = static_cast<char>((word >> (8 * b)) & 0xff);
+      }
+    }
+  }
+  gdcm::DataElement pixelData(gdcm::Tag(0x7fe0, 0x0010));
+  pixelData.SetVR(bytes == 1 ? gdcm::VR::OB : gdcm::VR::OW);
+  pixelData.SetByteValue(words.data(), static_cast<std::uint32_t>(words.size()));
+  elements.Replace(pixelData);
+}
+
 /** Writes repeat `repeat` of slice k; returns its path. */
 std::filesystem::path WriteSlice(const DicomSeriesSpec & spec, unsigned int k, unsigned int repeat,
                                  const std::filesystem::path & folder)
@@ -98,16 +159,23 @@ std::filesystem::path WriteSlice(const DicomSeriesSpec & spec, unsigned int k, u
   const std::filesystem::path path = folder / (repeat == 0 ? name : "r" + std::to_string(repeat) + "-" + name);
   io->SetFileName(path.string());
   io->Write(pixels.data());
-  if (!spec.leftOut.empty())
+  const bool asItkWrites = !spec.storage && spec.photometric == "MONOCHROME2" && spec.rescaleSlope == "1" &&
+                           spec.rescaleIntercept == "0";
+  if (!spec.leftOut.empty() || !asItkWrites)
   {
     gdcm::Reader reader;
     reader.SetFileName(path.string().c_str());
     reader.Read();
+    gdcm::DataSet & elements = reader.GetFile().GetDataSet();
+    if (!asItkWrites)
+    {
+      WriteStorage(spec, k, elements);
+    }
     for (const std::string & key : spec.leftOut)
     {
       gdcm::Tag tag;
       tag.ReadFromPipeSeparatedString(key.c_str());
-      reader.GetFile().GetDataSet().Remove(tag);
+      elements.Remove(tag);
     }
     gdcm::Writer writer;
     writer.SetFile(reader.GetFile());

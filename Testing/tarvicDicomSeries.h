@@ -2,13 +2,28 @@
 #define tarvicDicomSeries_h
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tarvic::testing
 {
+
+/** How the pixels of a DICOM series are stored, where not as ITK writes them (16 bits allocated,
+ *  all of them stored, signed): Bits Allocated (8, 16 or 32), Bits Stored, High Bit and Pixel
+ *  Representation, and the whole word written for each pixel, its unused bits included. */
+struct DicomStorage
+{
+  unsigned int bitsAllocated = 16;
+  unsigned int bitsStored = 16;
+  unsigned int highBit = 15;
+  unsigned int pixelRepresentation = 1;
+  /** The word of pixel (column x, row y) of slice k, of bitsAllocated bits. */
+  std::function<std::uint32_t(unsigned int x, unsigned int y, unsigned int k)> word;
+};
 
 /** A small CT-like DICOM series: one file per slice (CT Image Storage, 16-bit signed pixels) with
  *  Image Position and Orientation (Patient), Pixel Spacing, Series Instance UID and Series
@@ -40,6 +55,11 @@ struct DicomSeriesSpec
   std::function<std::string(unsigned int)> fileName;
   /** The value of pixel (x, y) of slice k; by default DicomPixelValue. */
   std::function<short(unsigned int x, unsigned int y, unsigned int k)> pixelValue;
+  /** Pixels stored otherwise than ITK stores them (pixelValue is then not used). */
+  std::optional<DicomStorage> storage;
+  std::string photometric = "MONOCHROME2";
+  std::string rescaleSlope = "1";     ///< (0028,1053); empty: left out
+  std::string rescaleIntercept = "0"; ///< (0028,1052); empty: left out
 
   /** The unit normal of the slices. */
   std::array<double, 3> Normal() const;

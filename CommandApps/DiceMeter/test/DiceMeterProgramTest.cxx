@@ -439,11 +439,26 @@ TEST(DiceMeterOnDamagedImages, RefusesDamagedDicomFilesBeforeTheDicomLibraryRead
     { "a cut file meta header", [](std::string & b) { b.resize(150); }, "ends inside" },
     { "Bits Allocated 12 on 16-bit data", [&](std::string & b) { put(b, DicomElementAt(b, 0x0028, 0x0100) + 8, 12, 2); },
       "element (0028,0100) Bits Allocated: 12" },
-    { "a cut inside the pixel data", [](std::string & b) { b.resize(b.size() - 100); },
-      "element (7FE0,0010) Pixel Data" },
+    { "a cut inside the pixel data", [](std::string & b) { b.resize(b.size() - 100); }, "element (7FE0,0010) Pixel Data" },
     { "an element's length past the end of the file",
       [&](std::string & b) { put(b, DicomElementAt(b, 0x0020, 0x000e) + 4, 0x7ffffff0u, 4); },
       "element (0020,000E) Series Instance UID" },
+    // Whole files whose attributes stopped the DICOM library on an assertion.
+    { "MONOCHROME1 of signed 12-bit values",
+      [&](std::string & b) {
+        b.replace(b.find("MONOCHROME2"), 11, "MONOCHROME1");
+        put(b, DicomElementAt(b, 0x0028, 0x0101) + 8, 12, 2);
+        put(b, DicomElementAt(b, 0x0028, 0x0102) + 8, 11, 2);
+        put(b, DicomElementAt(b, 0x0028, 0x0103) + 8, 1, 2);
+      },
+      "element (0028,0004) Photometric Interpretation: MONOCHROME1 of signed values of 12 bits stored" },
+    { "a rescale of 7-bit values into 8 bits",
+      [&](std::string & b) {
+        put(b, DicomElementAt(b, 0x0028, 0x0101) + 8, 7, 2);
+        put(b, DicomElementAt(b, 0x0028, 0x0102) + 8, 6, 2);
+        b[DicomElementAt(b, 0x0028, 0x1052) + 8] = '9';
+      },
+      "make the unsigned 16-bit stored values 9 to 136" },
   };
   for (const Damage & d : damages)
   {

@@ -14,21 +14,21 @@ namespace tarvic
 struct DicomHeader
 {
   std::uint64_t fileSize = 0;
-  bool preamble = false;            ///< "DICM" at byte 128
-  std::string transferSyntaxUid;    ///< (0002,0010); empty where the file has no meta header
+  bool preamble = false;         ///< "DICM" at byte 128
+  std::string transferSyntaxUid; ///< (0002,0010); empty where the file has no meta header
   bool explicitVr = true;
   bool bigEndian = false;
-  bool deflated = false;            ///< the data set is deflated: walked no further than the meta header
-  bool encapsulated = false;        ///< compressed pixel data, in fragments
+  bool deflated = false;     ///< the data set is deflated: walked no further than the meta header
+  bool encapsulated = false; ///< compressed pixel data, in fragments
 
-  std::string sopClassUid;          ///< (0008,0016)
-  std::string seriesInstanceUid;    ///< (0020,000E)
-  std::string seriesDescription;    ///< (0008,103E)
-  std::string instanceNumber;       ///< (0020,0013)
-  std::string imagePosition;        ///< (0020,0032), as written; empty when missing or blank
-  std::string imageOrientation;     ///< (0020,0037), as written; empty when missing or blank
-  std::string rescaleIntercept;     ///< (0028,1052), as written
-  std::string rescaleSlope;         ///< (0028,1053), as written
+  std::string sopClassUid;               ///< (0008,0016)
+  std::string seriesInstanceUid;         ///< (0020,000E)
+  std::string seriesDescription;         ///< (0008,103E)
+  std::string instanceNumber;            ///< (0020,0013)
+  std::string imagePosition;             ///< (0020,0032), as written; empty when missing or blank
+  std::string imageOrientation;          ///< (0020,0037), as written; empty when missing or blank
+  std::string rescaleIntercept;          ///< (0028,1052), as written
+  std::string rescaleSlope;              ///< (0028,1053), as written
   std::string photometricInterpretation; ///< (0028,0004)
 
   unsigned int samplesPerPixel = 1;
@@ -39,12 +39,12 @@ struct DicomHeader
   unsigned int highBit = 0;
   unsigned int pixelRepresentation = 0; ///< 1: signed
   unsigned int planarConfiguration = 0;
-  std::uint64_t frames = 1;             ///< (0028,0008), 1 when missing
+  std::uint64_t frames = 1; ///< (0028,0008), 1 when missing
 
-  bool pixelData = false;               ///< the file holds (7FE0,0010)
-  std::uint64_t pixelDataOffset = 0;    ///< where its value begins in the file
-  std::uint64_t pixelDataLength = 0;    ///< its value's bytes (native) or its fragments' (encapsulated)
-  std::uint64_t fragments = 0;          ///< encapsulated: fragments after the offset table
+  bool pixelData = false;            ///< the file holds (7FE0,0010)
+  std::uint64_t pixelDataOffset = 0; ///< where its value begins in the file
+  std::uint64_t pixelDataLength = 0; ///< its value's bytes (native) or its fragments' (encapsulated)
+  std::uint64_t fragments = 0;       ///< encapsulated: fragments after the offset table
 
   /** The bytes of native pixel data that Rows, Columns, Samples per Pixel, Number of Frames and
    *  Bits Allocated announce. */
@@ -53,6 +53,9 @@ struct DicomHeader
   bool Position(std::array<double, 3> & position) const;
   /** Image Orientation (Patient) as six finite numbers; false when it is missing or not that. */
   bool Orientation(std::array<double, 6> & orientation) const;
+  /** Rescale Slope and Rescale Intercept as numbers (1 and 0 where missing or blank); false when
+   *  either is not one finite decimal number. */
+  bool Rescale(double & slope, double & intercept) const;
 };
 
 /** Walks every data element of the DICOM file at `path` (meta header and data set; explicit and

@@ -1,5 +1,7 @@
 #include "tarvicDicomElementWalk.h"
 
+#include "tarvicDicomLibraryLimits.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -689,6 +691,11 @@ bool DicomElementWalk::CheckImage()
   if (h.samplesPerPixel > 1 && h.planarConfiguration > 1)
   {
     return Fail(name(0x0006) + std::to_string(h.planarConfiguration) + " is neither 0 nor 1");
+  }
+  const std::string libraryProblem = CheckDicomLibraryLimits(h);
+  if (!libraryProblem.empty())
+  {
+    return Fail(libraryProblem);
   }
   const std::uint64_t frameBits = std::uint64_t(h.rows) * h.columns * h.samplesPerPixel * h.bitsAllocated;
   if (h.frames > std::numeric_limits<std::uint64_t>::max() / frameBits)

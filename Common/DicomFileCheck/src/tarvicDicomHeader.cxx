@@ -13,7 +13,8 @@ namespace
 {
 
 /** The numbers of a decimal string of N values separated by backslashes; false unless there are
- *  that many, each finite and written whole. */
+ *  that many, each finite, written whole and in the characters of a decimal string (no hexadecimal,
+ *  no "inf" or "nan"). */
 template <std::size_t N>
 bool DecimalValues(const std::string & text, std::array<double, N> & values)
 {
@@ -32,6 +33,10 @@ bool DecimalValues(const std::string & text, std::array<double, N> & values)
       return false;
     }
     const std::string digits = number.substr(first, number.find_last_not_of(' ') - first + 1);
+    if (digits.find_first_not_of("0123456789+-.eE") != std::string::npos)
+    {
+      return false;
+    }
     char * stop = nullptr;
     values[i] = std::strtod(digits.c_str(), &stop);
     if (stop != digits.c_str() + digits.size() || !std::isfinite(values[i]))
@@ -59,6 +64,23 @@ bool DicomHeader::Position(std::array<double, 3> & position) const
 bool DicomHeader::Orientation(std::array<double, 6> & orientation) const
 {
   return DecimalValues(imageOrientation, orientation);
+}
+
+bool DicomHeader::Rescale(double & slope, double & intercept) const
+{
+  std::array<double, 1> value{ 1.0 };
+  if (!rescaleSlope.empty() && !DecimalValues(rescaleSlope, value))
+  {
+    return false;
+  }
+  slope = value[0];
+  value[0] = 0.0;
+  if (!rescaleIntercept.empty() && !DecimalValues(rescaleIntercept, value))
+  {
+    return false;
+  }
+  intercept = value[0];
+  return true;
 }
 
 std::string ReadDicomHeader(const std::string & path, DicomHeader & header)

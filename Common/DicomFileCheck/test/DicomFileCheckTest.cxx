@@ -100,27 +100,37 @@ TEST(DicomFileCheck, DamagedSlicesOfASeriesAreRefusedWithTheElementAndTheProblem
   };
   const Damage damages[] = {
     // Damaged before the pixel data: the DICOM library aborted on these.
-    { "a cut inside an element", truncatedAt([](const std::string & b) { return ElementAt(b, 0x0020, 0x0032) + 11; }),
+    { "a cut inside an element",
+      truncatedAt([](const std::string & b) { return ElementAt(b, 0x0020, 0x0032) + 11; }),
       { "element (0020,0032) Image Position (Patient)", "runs past the end of the file" } },
     { "a cut inside an element's header",
       truncatedAt([](const std::string & b) { return ElementAt(b, 0x0028, 0x0010) + 5; }),
       { "the file ends inside the header of an element" } },
-    { "a cut file meta header", truncatedAt([](const std::string &) { return std::size_t(150); }), { "byte 1", "ends inside" } },
-    { "Bits Allocated 12 on 16-bit data", [](std::string & b) { SetUs(b, 0x0028, 0x0100, 12); },
+    { "a cut file meta header",
+      truncatedAt([](const std::string &) { return std::size_t(150); }),
+      { "byte 1", "ends inside" } },
+    { "Bits Allocated 12 on 16-bit data",
+      [](std::string & b) { SetUs(b, 0x0028, 0x0100, 12); },
       { "element (0028,0100) Bits Allocated: 12 is no size pixels are stored in" } },
-    { "Bits Stored beyond Bits Allocated", [](std::string & b) { SetUs(b, 0x0028, 0x0101, 20); },
+    { "Bits Stored beyond Bits Allocated",
+      [](std::string & b) { SetUs(b, 0x0028, 0x0101, 20); },
       { "element (0028,0101) Bits Stored: 20 bits" } },
-    { "High Bit beyond Bits Allocated", [](std::string & b) { SetUs(b, 0x0028, 0x0102, 16); },
+    { "High Bit beyond Bits Allocated",
+      [](std::string & b) { SetUs(b, 0x0028, 0x0102, 16); },
       { "element (0028,0102) High Bit: 16 does not fit" } },
-    { "three samples of a monochrome image", [](std::string & b) { SetUs(b, 0x0028, 0x0002, 3); },
+    { "three samples of a monochrome image",
+      [](std::string & b) { SetUs(b, 0x0028, 0x0002, 3); },
       { "element (0028,0002) Samples per Pixel: 3 samples", "MONOCHROME2" } },
     { "Rows set to 0", [](std::string & b) { SetUs(b, 0x0028, 0x0010, 0); }, { "element (0028,0010) Rows: missing or 0" } },
-    { "more Rows than the pixel data holds", [](std::string & b) { SetUs(b, 0x0028, 0x0010, 13); },
+    { "more Rows than the pixel data holds",
+      [](std::string & b) { SetUs(b, 0x0028, 0x0010, 13); },
       { "element (7FE0,0010) Pixel Data", "384 bytes, where Rows, Columns", "announce 416" } },
-    { "a VR of the meta header made of other bytes", [](std::string & b) { b[ElementAt(b, 0x0002, 0x0010) + 4] = '\x01'; },
+    { "a VR of the meta header made of other bytes",
+      [](std::string & b) { b[ElementAt(b, 0x0002, 0x0010) + 4] = '\x01'; },
       { "element (0002,0010) Transfer Syntax UID", "bytes 0x01 0x49 is no value representation" } },
     // Cut inside the pixel data: the library read zeros in place of the missing part.
-    { "a cut inside the pixel data", truncatedAt([](const std::string & b) { return b.size() - 30; }),
+    { "a cut inside the pixel data",
+      truncatedAt([](const std::string & b) { return b.size() - 30; }),
       { "element (7FE0,0010) Pixel Data", "the file ends before its pixel data does: 354 of 384 bytes are there" } },
     // A length past the end of the file: the library allocated it before it refused.
     { "a text element's length past the end",
@@ -145,6 +155,71 @@ TEST(DicomFileCheck, DamagedSlicesOfASeriesAreRefusedWithTheElementAndTheProblem
     for (const std::string & part : d.said)
     {
       EXPECT_NE(problem.find(part), std::string::npos) << problem << "\n  lacks: " << part;
+    }
+  }
+}
+
+TEST(DicomFileCheck, AttributesTheDicomLibraryStopsOnAreRefusedAndTheirNeighboursPass)
+{
+  TemporaryFolder folder("dicom-check-library");
+  struct Case
+  {
+    const char * name;
+    unsigned int allocated, stored, sign;
+    std::string slope, intercept, photometric;
+    std::string said; // empty: the file passes
+  };
+  const Case cases[] = {
+    // The library's assertions stopped the process on these.
+    { "6 of 8 bits stored", 8, 6, 0, "1", "0", "MONOCHROME2",
+      "element (0028,0101) Bits Stored: 6 of the 8 bits allocated; the DICOM library reads fewer bits stored than "
+      "allocated only in 16-bit pixels" },
+    { "24 of 32 bits stored", 32, 24, 1, "1", "0", "MONOCHROME2", "element (0028,0101) Bits Stored: 24 of the 32 bits" },
+    { "MONOCHROME1 of signed 12-bit values", 16, 12, 1, "1", "-1024", "MONOCHROME1",
+      "element (0028,0004) Photometric Interpretation: MONOCHROME1 of signed values of 12 bits stored" },
+    { "a rescale into 8 bits", 16, 8, 0, "1", "-128", "MONOCHROME2",
+      "elements (0028,1053) Rescale Slope and (0028,1052) Rescale Intercept: 1 and -128 make the unsigned 16-bit stored "
+      "values -128 to 127, which the DICOM library cannot read" },
+    { "signed values rescaled into unsigned ones", 16, 16, 1, "1", "32768", "MONOCHROME2",
+      "1 and 32768 make the signed 16-bit stored values 0 to 65535" },
+    { "a slope of 0, taken for 1", 16, 6, 0, "0", "5", "MONOCHROME2",
+      "1 and 5 make the unsigned 16-bit stored values 5 to 68" },
+    { "a slope in hexadecimal", 16, 16, 1, "0x10", "0", "MONOCHROME2",
+      "element (0028,1053) Rescale Slope: \"0x10\" is not a decimal number" },
+    { "an intercept that is no number", 16, 12, 0, "1", "nan", "MONOCHROME2",
+      "element (0028,1052) Rescale Intercept: \"nan\" is not a decimal number" },
+    // Their neighbours, which the library reads.
+    { "12 of 16 bits, unsigned, CT's rescale", 16, 12, 0, "1", "-1024", "MONOCHROME2", "" },
+    { "12 of 16 bits, signed, CT's rescale", 16, 12, 1, "1", "-1024", "MONOCHROME2", "" },
+    { "8 of 16 bits rescaled into 16 bits", 16, 8, 0, "1", "-129", "MONOCHROME2", "" },
+    { "MONOCHROME1 of unsigned 12-bit values", 16, 12, 0, "1", "-1024", "MONOCHROME1", "" },
+    { "8 of 8 bits, a fractional rescale", 8, 8, 1, "0.5", "-3", "MONOCHROME2", "" },
+    { "a slope written 1.0E0, no intercept", 16, 16, 1, "1.0E0", "", "MONOCHROME2", "" },
+  };
+  for (const Case & c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    DicomSeriesSpec spec;
+    spec.slices = 1;
+    tarvic::testing::DicomStorage storage;
+    storage.bitsAllocated = c.allocated;
+    storage.bitsStored = c.stored;
+    storage.highBit = c.stored - 1;
+    storage.pixelRepresentation = c.sign;
+    storage.word = [](unsigned int x, unsigned int y, unsigned int) { return 3 * x + y; };
+    spec.storage = storage;
+    spec.rescaleSlope = c.slope;
+    spec.rescaleIntercept = c.intercept;
+    spec.photometric = c.photometric;
+    const fs::path file = tarvic::testing::WriteDicomSeries(spec, folder / c.name).front();
+    const std::string problem = tarvic::CheckDicomFile(file.string());
+    if (c.said.empty())
+    {
+      EXPECT_EQ(problem, "");
+    }
+    else
+    {
+      EXPECT_NE(problem.find(c.said), std::string::npos) << problem;
     }
   }
 }
@@ -183,7 +258,8 @@ public:
   }
   void U32(std::uint32_t v)
   {
-    m_Big ? (U16(std::uint16_t(v >> 16)), U16(std::uint16_t(v & 0xffff))) : (U16(std::uint16_t(v & 0xffff)), U16(std::uint16_t(v >> 16)));
+    m_Big ? (U16(std::uint16_t(v >> 16)), U16(std::uint16_t(v & 0xffff)))
+          : (U16(std::uint16_t(v & 0xffff)), U16(std::uint16_t(v >> 16)));
   }
   void Tag(std::uint16_t g, std::uint16_t e)
   {
@@ -223,7 +299,8 @@ public:
       U16(static_cast<std::uint16_t>(length));
     }
   }
-  void Image(unsigned int rows, unsigned int columns, unsigned int frames)
+  void Image(unsigned int rows, unsigned int columns, unsigned int frames, std::uint16_t allocated = 16,
+             std::uint16_t stored = 16)
   {
     Element(0x0020, 0x000e, "UI", "1.2.3.4 ");
     Us(0x0028, 0x0002, 1);
@@ -234,9 +311,9 @@ public:
     }
     Us(0x0028, 0x0010, static_cast<std::uint16_t>(rows));
     Us(0x0028, 0x0011, static_cast<std::uint16_t>(columns));
-    Us(0x0028, 0x0100, 16);
-    Us(0x0028, 0x0101, 16);
-    Us(0x0028, 0x0102, 15);
+    Us(0x0028, 0x0100, allocated);
+    Us(0x0028, 0x0101, stored);
+    Us(0x0028, 0x0102, static_cast<std::uint16_t>(stored - 1));
     Us(0x0028, 0x0103, 1);
   }
 
@@ -291,10 +368,11 @@ TEST(DicomFileCheck, EveryEncodingIsWalkedAndItsDamageFound)
     };
   };
   const auto keep = [](DicomBytes &) {};
-  const auto encapsulated = [](unsigned int frames, unsigned int fragments, std::uint32_t lastLength) {
+  const auto encapsulated = [](unsigned int frames, unsigned int fragments, std::uint32_t lastLength,
+                               std::uint16_t allocated = 16, std::uint16_t stored = 16) {
     return [=]() {
       auto d = DicomBytes::Part10("1.2.840.10008.1.2.4.70", true, false);
-      d.Image(2, 3, frames);
+      d.Image(2, 3, frames, allocated, stored);
       d.Header(0x7fe0, 0x0010, "OB", Undefined);
       d.Header(0xfffe, 0xe000, "", 0); // no offset table
       for (unsigned int i = 0; i < fragments; ++i)
@@ -373,6 +451,8 @@ TEST(DicomFileCheck, EveryEncodingIsWalkedAndItsDamageFound)
     { "compressed, three frames in two fragments", encapsulated(3, 2, 4),
       "element (0028,0008) Number of Frames: 3 frames, but the pixel data holds only 2 fragments" },
     { "compressed, a fragment past the end", encapsulated(1, 2, 4000), "its fragment at byte" },
+    // The library's codecs stop the process on these as its reading of native data does.
+    { "compressed, 6 of 8 bits stored", encapsulated(1, 1, 4, 8, 6), "element (0028,0101) Bits Stored: 6 of the 8 bits" },
     { "sequences nested 20 deep", deep(20), "" },
     { "sequences nested 40 deep", deep(40), "nested more than 32 deep" },
   };
