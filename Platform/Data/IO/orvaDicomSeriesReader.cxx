@@ -2,6 +2,7 @@
 
 #include "orvaDicomSlice.h"
 #include "orvaDicomSliceReader.h"
+#include "orvaDicomStackFill.h"
 #include "orvaException.h"
 #include "orvaImage.h"
 #include "orvaImageIOGeometry.h"
@@ -16,9 +17,6 @@
 #include <itkGDCMImageIO.h>
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
-#include <thread>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -33,8 +31,6 @@ namespace
 constexpr double PositionTolerance = 0.02;
 /** Direction cosines that differ by more than this are different orientations. */
 constexpr double OrientationTolerance = 1e-3;
-/** Series of this many slices or more are read by two threads. */
-constexpr std::size_t ThreadedSlices = 64;
 
 bool HasDicomPreamble(const std::string & path)
 {
@@ -130,9 +126,9 @@ void CheckPositions(const std::vector<DicomSlice> & slices, const Vector3D & nor
     if (std::abs(distance - step) > PositionTolerance * step)
     {
       std::ostringstream text;
-      text << "the slices are not evenly spaced (a slice missing, or two at one position): " << QuotedFileName(slices[i].file)
-           << " lies " << distance << " mm from " << QuotedFileName(slices[i - 1].file) << " along the slice normal, " << step
-           << " mm expected";
+      text << "the slices are not evenly spaced (a slice missing, or two at one position): "
+           << QuotedFileName(slices[i].file) << " lies " << distance << " mm from " << QuotedFileName(slices[i - 1].file)
+           << " along the slice normal, " << step << " mm expected";
       throw DicomSeriesProblem(text.str());
     }
   }
@@ -143,9 +139,9 @@ void CheckPositions(const std::vector<DicomSlice> & slices, const Vector3D & nor
     if (std::abs(along[i] - expected) > tolerance)
     {
       std::ostringstream text;
-      text << "the slices are not evenly spaced (a slice missing, or two at one position): " << QuotedFileName(slices[i].file)
-           << " lies " << along[i] << " mm from " << QuotedFileName(first.file) << " along the slice normal, " << expected
-           << " mm expected";
+      text << "the slices are not evenly spaced (a slice missing, or two at one position): "
+           << QuotedFileName(slices[i].file) << " lies " << along[i] << " mm from " << QuotedFileName(first.file)
+           << " along the slice normal, " << expected << " mm expected";
       throw DicomSeriesProblem(text.str());
     }
     const Vector3D offset = slices[i].position - first.position;
@@ -203,60 +199,8 @@ Image::Pointer ReadStack(const std::vector<DicomSlice> & slices, const ReadProgr
   ApplyImageIOGeometry(geometry, *image->GetGeometry());
 
   const std::size_t sliceBytes = std::size_t(first.header.columns) * first.header.rows * type.GetBytesPerPixel();
-  auto * buffer = static_cast<char *>(image->GetData());
-  const bool direct = std::all_of(slices.begin(), slices.end(), [&reader](const DicomSlice & s) { return reader.ReadsDirectly(s); });
-  if (!direct || slices.size() < ThreadedSlices)
-  {
-    for (std::size_t i = 0; i < slices.size(); ++i)
-    {
-      reader.Read(slices[i], buffer + i * sliceBytes);
-      TellProgress(progress, i + 1, slices.size(), path);
-    }
-    return image;
-  }
-  // Two readers take the slices by turns: this thread, which alone tells the progress, and a helper.
-  std::atomic<std::size_t> next{ 0 };
-  std::atomic<std::size_t> done{ 0 };
-  std::atomic<bool> stop{ false };
-  std::exception_ptr helperFailure;
-  const auto readSlices = [&](bool tell) {
-    for (std::size_t i = next++; i < slices.size() && !stop; i = next++)
-    {
-      reader.Read(slices[i], buffer + i * sliceBytes);
-      const std::size_t count = ++done;
-      if (tell)
-      {
-        TellProgress(progress, count, slices.size(), path);
-      }
-    }
-  };
-  std::thread helper([&] {
-    try
-    {
-      readSlices(false);
-    }
-    catch (...)
-    {
-      helperFailure = std::current_exception();
-      stop = true;
-    }
-  });
-  try
-  {
-    readSlices(true);
-  }
-  catch (...)
-  {
-    stop = true;
-    helper.join();
-    throw;
-  }
-  helper.join();
-  if (helperFailure)
-  {
-    std::rethrow_exception(helperFailure);
-  }
-  TellProgress(progress, slices.size(), slices.size(), path);
+  FillDicomStack(slices, reader, static_cast<char *>(image->GetData()), sliceBytes,
+                 [&](std::size_t done) { TellProgress(progress, done, slices.size(), path); });
   return image;
 }
 

@@ -1,9 +1,9 @@
 #include "orvaDicomSliceReader.h"
 
+#include "orvaDicomStoredValues.h"
+
 #include <cstdint>
-#include <cstring>
 #include <fstream>
-#include <type_traits>
 
 namespace orva
 {
@@ -16,75 +16,35 @@ using Component = itk::IOComponentEnum;
 std::string KindKey(const tarvic::DicomHeader & h)
 {
   std::string key;
-  for (const std::string & part : { h.sopClassUid, h.transferSyntaxUid, h.photometricInterpretation, h.rescaleSlope,
-                                    h.rescaleIntercept })
+  for (const std::string & part :
+       { h.sopClassUid, h.transferSyntaxUid, h.photometricInterpretation, h.rescaleSlope, h.rescaleIntercept })
   {
     key += part + '|';
   }
   for (const std::uint64_t number :
-       { std::uint64_t(h.bitsAllocated), std::uint64_t(h.bitsStored), std::uint64_t(h.highBit), std::uint64_t(h.pixelRepresentation),
-         std::uint64_t(h.samplesPerPixel), std::uint64_t(h.planarConfiguration), std::uint64_t(h.rows), std::uint64_t(h.columns),
-         h.frames, std::uint64_t(h.explicitVr), std::uint64_t(h.bigEndian), std::uint64_t(h.encapsulated) })
+       { std::uint64_t(h.bitsAllocated), std::uint64_t(h.bitsStored), std::uint64_t(h.highBit),
+         std::uint64_t(h.pixelRepresentation), std::uint64_t(h.samplesPerPixel), std::uint64_t(h.planarConfiguration),
+         std::uint64_t(h.rows), std::uint64_t(h.columns), h.frames, std::uint64_t(h.explicitVr), std::uint64_t(h.bigEndian),
+         std::uint64_t(h.encapsulated) })
   {
     key += std::to_string(number) + '|';
   }
   return key;
 }
 
-/** Whether the reader reads the slice's data itself: native little endian, one sample of 8, 16 or
- *  32 bits per pixel, grey, one frame, all its bits used. */
+/** Whether the reader reads the slice's data itself: native little endian, one grey sample of 8,
+ *  16 or 32 bits per pixel (MONOCHROME2: GDCM inverts MONOCHROME1), one frame, the values in the
+ *  low bits (High Bit one below Bits Stored); fewer bits stored than allocated in 16-bit pixels
+ *  alone (12-bit CT), the only ones the file check lets GDCM read. */
 bool ReadDirectly(const tarvic::DicomHeader & h)
 {
   const bool nativeLittle = !h.encapsulated && !h.bigEndian && !h.deflated &&
                             (h.transferSyntaxUid.empty() || h.transferSyntaxUid == "1.2.840.10008.1.2" ||
                              h.transferSyntaxUid == "1.2.840.10008.1.2.1");
-  const bool grey = h.photometricInterpretation == "MONOCHROME2" || h.photometricInterpretation == "MONOCHROME1";
   const bool whole = h.bitsAllocated == 8 || h.bitsAllocated == 16 || h.bitsAllocated == 32;
-  return nativeLittle && grey && whole && h.samplesPerPixel == 1 && h.frames == 1 && h.bitsStored == h.bitsAllocated &&
-         h.highBit + 1 == h.bitsStored;
-}
-
-template <typename TOut, typename TIn>
-void Rescale(const TIn * in, TOut * out, std::size_t count, double slope, double intercept)
-{
-  for (std::size_t i = 0; i < count; ++i)
-  {
-    out[i] = static_cast<TOut>(slope * static_cast<double>(in[i]) + intercept);
-  }
-}
-
-template <typename TIn>
-bool RescaleTo(Component type, const TIn * in, void * out, std::size_t count, double slope, double intercept)
-{
-  switch (type)
-  {
-    case Component::UCHAR:
-      Rescale(in, static_cast<std::uint8_t *>(out), count, slope, intercept);
-      return true;
-    case Component::CHAR:
-      Rescale(in, static_cast<std::int8_t *>(out), count, slope, intercept);
-      return true;
-    case Component::USHORT:
-      Rescale(in, static_cast<std::uint16_t *>(out), count, slope, intercept);
-      return true;
-    case Component::SHORT:
-      Rescale(in, static_cast<std::int16_t *>(out), count, slope, intercept);
-      return true;
-    case Component::UINT:
-      Rescale(in, static_cast<std::uint32_t *>(out), count, slope, intercept);
-      return true;
-    case Component::INT:
-      Rescale(in, static_cast<std::int32_t *>(out), count, slope, intercept);
-      return true;
-    case Component::FLOAT:
-      Rescale(in, static_cast<float *>(out), count, slope, intercept);
-      return true;
-    case Component::DOUBLE:
-      Rescale(in, static_cast<double *>(out), count, slope, intercept);
-      return true;
-    default:
-      return false;
-  }
+  const bool stored = h.bitsStored == h.bitsAllocated || (h.bitsAllocated == 16 && h.bitsStored < 16);
+  return nativeLittle && h.photometricInterpretation == "MONOCHROME2" && whole && stored && h.highBit + 1 == h.bitsStored &&
+         h.samplesPerPixel == 1 && h.frames == 1;
 }
 
 /** The component type of the stored values. */
@@ -99,26 +59,6 @@ Component StoredComponent(const tarvic::DicomHeader & h)
       return sign ? Component::SHORT : Component::USHORT;
     default:
       return sign ? Component::INT : Component::UINT;
-  }
-}
-
-bool Rescaled(const tarvic::DicomHeader & h, const void * in, Component outType, void * out, std::size_t count,
-              double slope, double intercept)
-{
-  switch (StoredComponent(h))
-  {
-    case Component::CHAR:
-      return RescaleTo(outType, static_cast<const std::int8_t *>(in), out, count, slope, intercept);
-    case Component::UCHAR:
-      return RescaleTo(outType, static_cast<const std::uint8_t *>(in), out, count, slope, intercept);
-    case Component::SHORT:
-      return RescaleTo(outType, static_cast<const std::int16_t *>(in), out, count, slope, intercept);
-    case Component::USHORT:
-      return RescaleTo(outType, static_cast<const std::uint16_t *>(in), out, count, slope, intercept);
-    case Component::INT:
-      return RescaleTo(outType, static_cast<const std::int32_t *>(in), out, count, slope, intercept);
-    default:
-      return RescaleTo(outType, static_cast<const std::uint32_t *>(in), out, count, slope, intercept);
   }
 }
 
@@ -158,9 +98,11 @@ DicomSliceReader::Kind & DicomSliceReader::KindOf(const DicomSlice & slice)
   }
   const std::size_t storedBytes = slice.header.bitsAllocated / 8;
   kind.direct = ReadDirectly(slice.header) && kind.io->GetNumberOfComponents() == 1 &&
-                static_cast<std::size_t>(kind.io->GetImageSizeInPixels()) == std::size_t(slice.header.rows) * slice.header.columns;
+                static_cast<std::size_t>(kind.io->GetImageSizeInPixels()) ==
+                  std::size_t(slice.header.rows) * slice.header.columns;
   kind.verbatim = kind.io->GetRescaleSlope() == 1.0 && kind.io->GetRescaleIntercept() == 0.0 &&
-                  kind.io->GetComponentType() == StoredComponent(slice.header) && kind.io->GetComponentSize() == storedBytes;
+                  kind.io->GetComponentType() == StoredComponent(slice.header) &&
+                  kind.io->GetComponentSize() == storedBytes && slice.header.bitsStored == slice.header.bitsAllocated;
   return m_Kinds.emplace(key, kind).first->second;
 }
 
@@ -180,7 +122,7 @@ bool DicomSliceReader::ReadsDirectly(const DicomSlice & slice)
   return KindOf(slice).direct;
 }
 
-void DicomSliceReader::Read(const DicomSlice & slice, void * out)
+void DicomSliceReader::Read(const DicomSlice & slice, void * out, std::vector<char> & aside)
 {
   Kind & kind = KindOf(slice);
   const tarvic::DicomHeader & h = slice.header;
@@ -193,10 +135,14 @@ void DicomSliceReader::Read(const DicomSlice & slice, void * out)
       ReadBytes(slice.file, h.pixelDataOffset, static_cast<char *>(out), bytes);
       return;
     }
-    std::vector<char> stored(bytes);
-    ReadBytes(slice.file, h.pixelDataOffset, stored.data(), bytes);
-    if (Rescaled(h, stored.data(), kind.io->GetComponentType(), out, pixels, kind.io->GetRescaleSlope(),
-                 kind.io->GetRescaleIntercept()))
+    // The slice's words aside, where the cache holds them, then converted into the volume in one pass.
+    if (aside.size() < bytes)
+    {
+      aside.resize(bytes);
+    }
+    ReadBytes(slice.file, h.pixelDataOffset, aside.data(), bytes);
+    if (ConvertDicomStoredValues(h, aside.data(), kind.io->GetComponentType(), out, pixels, kind.io->GetRescaleSlope(),
+                                 kind.io->GetRescaleIntercept()))
     {
       return;
     }

@@ -1,0 +1,26 @@
+#ifndef orvaDicomStackFill_h
+#define orvaDicomStackFill_h
+
+#include "orvaDicomSlice.h"
+#include "orvaDicomSliceReader.h"
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+namespace orva
+{
+
+/** Reads checked slices into a volume's buffer, slice i at `volume + i * sliceBytes`, each file's
+ *  pixels once. A long stack (64 slices or more) whose slices the reader reads itself is read by
+ *  two threads taking the slices by turns, the calling thread and a helper; the helper is joined
+ *  before anything returns or is thrown. `told` is called on the calling thread alone, with the
+ *  number of slices read so far, after each slice that thread reads, and once more with all of them
+ *  where that was not said last. Whatever `told` throws (a cancelled read) ends the read, as does
+ *  a slice that cannot be read (the first failure is thrown). */
+void FillDicomStack(const std::vector<DicomSlice> & slices, DicomSliceReader & reader, char * volume, std::size_t sliceBytes,
+                    const std::function<void(std::size_t done)> & told);
+
+} // namespace orva
+
+#endif
