@@ -3,10 +3,67 @@
 #include "orvaException.h"
 #include "orvaPixelConversion.h"
 
+#include <cstdint>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace orva
 {
+namespace
+{
+
+/** Buffers of this size or more are mapped for huge pages. */
+constexpr std::size_t MappedBufferBytes = std::size_t(32) << 20;
+constexpr std::size_t HugePageBytes = std::size_t(2) << 20;
+
+std::size_t WholePages(std::size_t bytes)
+{
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  return (bytes + page - 1) / page * page;
+}
+
+} // namespace
+
+void * AllocateImageBuffer(std::size_t bytes)
+{
+  if (bytes < MappedBufferBytes)
+  {
+    return ::operator new(bytes);
+  }
+  // A mapping that starts at a huge page's boundary: one more huge page mapped, then the parts
+  // before the boundary and after the buffer given back.
+  const std::size_t length = WholePages(bytes);
+  const std::size_t span = length + HugePageBytes;
+  void * mapped = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED)
+  {
+    throw std::bad_alloc();
+  }
+  auto * start = static_cast<char *>(mapped);
+  const std::size_t head = (HugePageBytes - reinterpret_cast<std::uintptr_t>(start) % HugePageBytes) % HugePageBytes;
+  if (head > 0)
+  {
+    ::munmap(start, head);
+  }
+  ::munmap(start + head + length, span - head - length);
+  // A hint, ignored where huge pages are off: 2 MB pages take one page fault where 4 kB ones take
+  // 512, which on a virtual machine cost seconds for a volume of 500 MB.
+  ::madvise(start + head, length, MADV_HUGEPAGE);
+  return start + head;
+}
+
+void FreeImageBuffer(void * buffer, std::size_t bytes)
+{
+  if (bytes < MappedBufferBytes)
+  {
+    ::operator delete(buffer);
+    return;
+  }
+  ::munmap(buffer, WholePages(bytes));
+}
 
 void Image::Initialize(const PixelType & type, unsigned int dimension, const unsigned int * sizes)
 {

@@ -14,18 +14,20 @@
 namespace orva
 {
 
-/** A 2-D, 3-D or 3-D+t image of any pixel type (see PixelType), with its geometry (origin, spacing
- *  and direction cosines, shared by all time steps). The pixels are held in one buffer, x fastest,
- *  then y, z and time, each pixel's components side by side, exactly as ITK lays out an image.
- *
- *  A 2-D image is a volume of one slice: its geometry is 3-D (z spacing 1, z direction the third
- *  axis) and GetDimension() answers 2 so that writers keep it 2-D. The ITK side of an image is
- *  reached through CastToItkImage and ImportItkImage (orvaImageCast.h). */
-/** Allocates without clearing: a vector's resize leaves the new elements as they come. */
+/** Memory for an image's buffer, as it comes (not cleared): a large one mapped on huge pages where
+ *  the system allows them (filling 500 MB of 4 kB pages takes 128,000 page faults), a small one
+ *  from the heap. */
+void * AllocateImageBuffer(std::size_t bytes);
+void FreeImageBuffer(void * buffer, std::size_t bytes);
+
+/** Allocates image buffers without clearing: a vector's resize leaves the new elements as they
+ *  come. */
 template <typename T>
 struct UnclearedAllocator : std::allocator<T>
 {
   UnclearedAllocator() = default;
+  T * allocate(std::size_t n) { return static_cast<T *>(AllocateImageBuffer(n * sizeof(T))); }
+  void deallocate(T * p, std::size_t n) { FreeImageBuffer(p, n * sizeof(T)); }
   template <typename U>
   UnclearedAllocator(const UnclearedAllocator<U> &) noexcept
   {
@@ -47,6 +49,13 @@ struct UnclearedAllocator : std::allocator<T>
   }
 };
 
+/** A 2-D, 3-D or 3-D+t image of any pixel type (see PixelType), with its geometry (origin, spacing
+ *  and direction cosines, shared by all time steps). The pixels are held in one buffer, x fastest,
+ *  then y, z and time, each pixel's components side by side, exactly as ITK lays out an image.
+ *
+ *  A 2-D image is a volume of one slice: its geometry is 3-D (z spacing 1, z direction the third
+ *  axis) and GetDimension() answers 2 so that writers keep it 2-D. The ITK side of an image is
+ *  reached through CastToItkImage and ImportItkImage (orvaImageCast.h). */
 class Image : public BaseData
 {
 public:
