@@ -1,18 +1,22 @@
-// Writes a CT-like DICOM series for the reading benchmark: `slices` files of 512 x 512 signed
-// 16-bit pixels, 0.7 mm pixels, 1 mm apart, into a folder.
-//   MakeDicomBenchSeries <folder> <slices>
+// Writes a CT-like DICOM series for the reading benchmark: `slices` files of 512 x 512 pixels,
+// 0.7 mm pixels, 1 mm apart, into a folder. As CT scanners mostly store them (ct12, the default):
+// 12 bits stored of 16, unsigned, Rescale Intercept -1024; or as ITK writes them (int16): 16 signed
+// bits, no rescale. Both read as signed 16-bit volumes.
+//   MakeDicomBenchSeries <folder> <slices> [ct12|int16]
 #include "tarvicDicomSeries.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <string>
 
 int main(int argc, char * argv[])
 {
-  if (argc != 3 || std::atoi(argv[2]) < 2)
+  const std::string kind = argc == 4 ? argv[3] : "ct12";
+  if (argc < 3 || argc > 4 || std::atoi(argv[2]) < 2 || (kind != "ct12" && kind != "int16"))
   {
-    std::cerr << "usage: MakeDicomBenchSeries <folder> <slices (2 or more)>\n";
+    std::cerr << "usage: MakeDicomBenchSeries <folder> <slices (2 or more)> [ct12|int16]\n";
     return 1;
   }
   tarvic::testing::DicomSeriesSpec spec;
@@ -27,12 +31,25 @@ int main(int argc, char * argv[])
     std::string number = std::to_string(k + 1);
     return "CT" + std::string(number.size() < 5 ? 5 - number.size() : 0, '0') + number + ".dcm";
   };
-  // A body-like disc of soft tissue in air, changing from slice to slice.
-  spec.pixelValue = [](unsigned int x, unsigned int y, unsigned int k) {
+  // A body-like disc of soft tissue in air, changing from slice to slice (Hounsfield units).
+  const auto hounsfield = [](unsigned int x, unsigned int y, unsigned int k) {
     const int dx = static_cast<int>(x) - 256;
     const int dy = static_cast<int>(y) - 256;
     return static_cast<short>(dx * dx + dy * dy < 200 * 200 ? 40 + (x + y + k) % 64 : -1000);
   };
+  spec.pixelValue = hounsfield;
+  if (kind == "ct12")
+  {
+    tarvic::testing::DicomStorage storage;
+    storage.bitsStored = 12;
+    storage.highBit = 11;
+    storage.pixelRepresentation = 0;
+    storage.word = [hounsfield](unsigned int x, unsigned int y, unsigned int k) {
+      return static_cast<std::uint32_t>(hounsfield(x, y, k) + 1024);
+    };
+    spec.storage = storage;
+    spec.rescaleIntercept = "-1024";
+  }
   // One Study Time for all (ITK writes the time of writing), so that dcm2niix takes them for one
   // series, as a scanner writes them.
   for (const auto & file : tarvic::testing::WriteDicomSeries(spec, argv[1]))
@@ -46,7 +63,8 @@ int main(int argc, char * argv[])
     if (at != std::string::npos)
     {
       bytes.replace(at + 8, 14, "120000.000000 ");
-      std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
   }
   return 0;
