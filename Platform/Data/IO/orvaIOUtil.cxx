@@ -141,17 +141,39 @@ itk::SmartPointer<PointSet> IOUtil::LoadPointSet(const std::string & path)
 
 void IOUtil::Save(const BaseData * data, const std::string & path)
 {
-  if (data == nullptr)
-  {
-    orvaThrow("Cannot write \"" << path << "\": no data");
-  }
-  std::shared_ptr<FileWriter> writer = CoreObjectFactory::GetInstance()->FindWriter(data, path);
+  std::shared_ptr<FileWriter> writer = data ? CoreObjectFactory::GetInstance()->FindWriter(data, path) : nullptr;
   if (!writer)
   {
-    orvaThrow("Cannot write \"" << path << "\": no writer for " << data->GetNameOfClass() << " data in \""
-                                << GetFileExtension(path) << "\" files");
+    const std::string refusal = GetWriteRefusal(data, path);
+    orvaThrow((refusal.empty() ? "Cannot write \"" + path + "\"" : refusal));
   }
   writer->Write(data, path);
+}
+
+std::string IOUtil::GetWriteRefusal(const BaseData * data, const std::string & path)
+{
+  std::ostringstream refusal;
+  refusal << "Cannot write \"" << path << "\": ";
+  if (data == nullptr)
+  {
+    refusal << "no data";
+    return refusal.str();
+  }
+  const CoreObjectFactory * factory = CoreObjectFactory::GetInstance();
+  if (factory->FindWriter(data, path))
+  {
+    return std::string();
+  }
+  const std::string reason = factory->GetWriterRefusal(data, path);
+  if (!reason.empty())
+  {
+    refusal << reason;
+  }
+  else
+  {
+    refusal << "no writer for " << data->GetNameOfClass() << " data in \"" << GetFileExtension(path) << "\" files";
+  }
+  return refusal.str();
 }
 
 bool IOUtil::SaveBaseData(const BaseData * data, const std::string & path)

@@ -51,8 +51,12 @@ public:
   static itk::SmartPointer<PointSet> LoadPointSet(const std::string & path);
 
   /** Writes the data in the format the path's extension names (".nii.gz", ".nrrd", ".stl",
-   *  ".vtk", ".mps" ...), replacing an existing file. */
+   *  ".vtk", ".mps" ...), replacing an existing file. A format whose file cannot hold the data (a
+   *  3-D image as ".bmp") is refused, GetWriteRefusal saying why, before anything is written. */
   static void Save(const BaseData * data, const std::string & path);
+  /** Why Save would refuse to write the data to the path: "Cannot write \"<path>\": " and the
+   *  reason; empty when a writer takes it. */
+  static std::string GetWriteRefusal(const BaseData * data, const std::string & path);
   /** As Save, but answers whether the file was written instead of throwing. */
   static bool SaveBaseData(const BaseData * data, const std::string & path);
 };
