@@ -12,6 +12,8 @@ packages=(
   # the XNAT tests: a peer client that checks the stand-in server; curl and unzip, the peers of
   # the XNAT benchmarks
   python3-pyxnat curl unzip
+  # dcm2niix, the peer of the DICOM series benchmarks
+  dcm2niix
   # libraries
   libinsighttoolkit5-dev libvtk9-dev libvtk9-qt-dev zlib1g-dev
   qtbase5-dev qtbase5-dev-tools qttools5-dev libqt5svg5-dev qtwebengine5-dev libqwt-qt5-dev

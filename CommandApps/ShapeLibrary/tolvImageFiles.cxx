@@ -5,6 +5,8 @@
 #include "tolvOneLine.h"
 #include "tolvStoredValues.h"
 
+#include "tarvicDicomFileCheck.h"
+#include "tarvicFileCheck.h"
 #include "tarvicImageFileCheck.h"
 
 #include <itkImageIOFactory.h>
@@ -65,6 +67,12 @@ itk::ImageIOBase::Pointer OpenImageFile(const std::string & fileName, ImageGridN
   {
     return nullptr;
   }
+  // A DICOM file is walked before GDCM opens it: GDCM aborts on some damage.
+  const bool dicom = tarvic::KindOfCheckedFile(fileName) == tarvic::CheckedFileKind::Dicom;
+  if (dicom && !(reason = tarvic::CheckDicomFile(fileName)).empty())
+  {
+    return nullptr;
+  }
   RegisterCommonImageFormats();
   itk::ImageIOBase::Pointer io = itk::ImageIOFactory::CreateImageIO(fileName.c_str(), itk::IOFileModeEnum::ReadMode);
   if (!io && RegisterEveryImageFormat())
@@ -74,6 +82,10 @@ itk::ImageIOBase::Pointer OpenImageFile(const std::string & fileName, ImageGridN
   if (!io)
   {
     reason = "no image reader recognises the file";
+    return nullptr;
+  }
+  if (!dicom && std::string(io->GetNameOfClass()) == "GDCMImageIO" && !(reason = tarvic::CheckDicomFile(fileName)).empty())
+  {
     return nullptr;
   }
   try

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 
 using namespace dicemeter::testing;
@@ -394,6 +396,65 @@ TEST(DiceMeterOnDamagedImages, RefusesEveryImageCutShortInEitherPlace)
     const ProgramRun run = RunProgram(BuiltProgram("DiceMeter"), arguments, folder.Path());
     EXPECT_EQ(run.exitStatus, 1) << cut[n].name;
     EXPECT_NE(run.err.find("cannot read image \"" + name + "\": "), std::string::npos) << cut[n].name << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+  EXPECT_EQ(ReadText(folder / "table.txt"), "kept\n");
+}
+
+/** Where element (group,element) begins in a DICOM file ITK wrote (implicit VR little endian). */
+std::size_t DicomElementAt(const std::string & bytes, std::uint16_t group, std::uint16_t element)
+{
+  const std::string tag{ static_cast<char>(group & 0xff), static_cast<char>(group >> 8), static_cast<char>(element & 0xff),
+                         static_cast<char>(element >> 8) };
+  return bytes.find(tag, 132);
+}
+
+TEST(DiceMeterOnDamagedImages, RefusesDamagedDicomFilesBeforeTheDicomLibraryReadsThem)
+{
+  TemporaryFolder folder("dicemeter-dicom");
+  // A multi-frame DICOM volume as ITK writes it; whole, it is measured.
+  const LabelVolume volume = BoxVolume({ 1, 1, 1 });
+  volume.Write(folder / "mask.dcm");
+  WriteText(folder / "table.txt", "kept\n");
+  const ProgramRun wholeRun = RunProgram(BuiltProgram("DiceMeter"), { "mask.dcm", "mask.dcm", "out.txt" }, folder.Path());
+  ASSERT_EQ(wholeRun.exitStatus, 0) << wholeRun.err;
+  std::ifstream stream(folder / "mask.dcm", std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  const auto put = [](std::string & bytes, std::size_t at, std::uint32_t value, int count) {
+    for (int i = 0; i < count; ++i)
+    {
+      bytes[at + i] = static_cast<char>(value >> (8 * i));
+    }
+  };
+  struct Damage
+  {
+    const char * name;
+    std::function<void(std::string &)> damage;
+    const char * said;
+  };
+  const Damage damages[] = {
+    { "a cut inside an element before the pixel data",
+      [](std::string & b) { b.resize(DicomElementAt(b, 0x0020, 0x0032) + 11); },
+      "element (0020,0032) Image Position (Patient)" },
+    { "a cut file meta header", [](std::string & b) { b.resize(150); }, "ends inside" },
+    { "Bits Allocated 12 on 16-bit data", [&](std::string & b) { put(b, DicomElementAt(b, 0x0028, 0x0100) + 8, 12, 2); },
+      "element (0028,0100) Bits Allocated: 12" },
+    { "a cut inside the pixel data", [](std::string & b) { b.resize(b.size() - 100); },
+      "element (7FE0,0010) Pixel Data" },
+    { "an element's length past the end of the file",
+      [&](std::string & b) { put(b, DicomElementAt(b, 0x0020, 0x000e) + 4, 0x7ffffff0u, 4); },
+      "element (0020,000E) Series Instance UID" },
+  };
+  for (const Damage & d : damages)
+  {
+    SCOPED_TRACE(d.name);
+    std::string bytes = whole;
+    d.damage(bytes);
+    std::ofstream(folder / "damaged.dcm", std::ios::binary | std::ios::trunc).write(bytes.data(), bytes.size());
+    const ProgramRun run = RunProgram(BuiltProgram("DiceMeter"), { "mask.dcm", "damaged.dcm", "table.txt" }, folder.Path());
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.err.find("cannot read image \"damaged.dcm\": "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(d.said), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
   EXPECT_EQ(ReadText(folder / "table.txt"), "kept\n");

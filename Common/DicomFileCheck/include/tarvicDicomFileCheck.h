@@ -7,7 +7,8 @@ namespace tarvic
 {
 
 /** Whether a DICOM file holds what its elements promise, checked before a DICOM library reads it:
- *  the reason, naming the element or byte and the problem but not the file, or an empty text. */
+ *  the reason, naming the element or byte and the problem but not the file, or an empty text.
+ *  ReadDicomHeader (tarvicDicomHeader.h) says what is checked. */
 std::string CheckDicomFile(const std::string & path);
 
 } // namespace tarvic

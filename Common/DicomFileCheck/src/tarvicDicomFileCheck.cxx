@@ -1,11 +1,14 @@
 #include "tarvicDicomFileCheck.h"
 
+#include "tarvicDicomHeader.h"
+
 namespace tarvic
 {
 
-std::string CheckDicomFile(const std::string &)
+std::string CheckDicomFile(const std::string & path)
 {
-  return std::string();
+  DicomHeader header;
+  return ReadDicomHeader(path, header);
 }
 
 } // namespace tarvic

@@ -10,6 +10,16 @@ namespace orva
 
 void Image::Initialize(const PixelType & type, unsigned int dimension, const unsigned int * sizes)
 {
+  this->Allocate(type, dimension, sizes, true);
+}
+
+void Image::InitializeForFilling(const PixelType & type, unsigned int dimension, const unsigned int * sizes)
+{
+  this->Allocate(type, dimension, sizes, false);
+}
+
+void Image::Allocate(const PixelType & type, unsigned int dimension, const unsigned int * sizes, bool clear)
+{
   if (dimension < 1 || dimension > 4)
   {
     orvaThrow("Images have 1 to 4 dimensions, not " << dimension);
@@ -24,7 +34,17 @@ void Image::Initialize(const PixelType & type, unsigned int dimension, const uns
     newSizes[i] = sizes[i];
   }
   const std::size_t pixels = std::size_t(newSizes[0]) * newSizes[1] * newSizes[2] * newSizes[3];
-  m_Buffer.assign(pixels * type.GetBytesPerPixel(), 0);
+  const std::size_t bytes = pixels * type.GetBytesPerPixel();
+  if (clear)
+  {
+    m_Buffer.assign(bytes, 0);
+  }
+  else
+  {
+    m_Buffer.clear();
+    m_Buffer.shrink_to_fit();
+    m_Buffer.resize(bytes);
+  }
   m_PixelType = type;
   m_Dimension = dimension < 2 ? 2 : dimension;
   m_Sizes = newSizes;

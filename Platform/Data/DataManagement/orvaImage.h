@@ -7,6 +7,8 @@
 #include <itkObjectFactory.h>
 
 #include <array>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace orva
@@ -19,6 +21,32 @@ namespace orva
  *  A 2-D image is a volume of one slice: its geometry is 3-D (z spacing 1, z direction the third
  *  axis) and GetDimension() answers 2 so that writers keep it 2-D. The ITK side of an image is
  *  reached through CastToItkImage and ImportItkImage (orvaImageCast.h). */
+/** Allocates without clearing: a vector's resize leaves the new elements as they come. */
+template <typename T>
+struct UnclearedAllocator : std::allocator<T>
+{
+  UnclearedAllocator() = default;
+  template <typename U>
+  UnclearedAllocator(const UnclearedAllocator<U> &) noexcept
+  {
+  }
+  template <typename U>
+  struct rebind
+  {
+    using other = UnclearedAllocator<U>;
+  };
+  template <typename U>
+  void construct(U * p)
+  {
+    ::new (static_cast<void *>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U * p, Args &&... args)
+  {
+    ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
 class Image : public BaseData
 {
 public:
@@ -34,6 +62,9 @@ public:
    *  dimension counts time steps), every pixel zero, and a geometry of unit spacing at the origin.
    *  Throws orva::Exception for a dimension outside 1 to 4 or a size of 0. */
   void Initialize(const PixelType & type, unsigned int dimension, const unsigned int * sizes);
+  /** As Initialize, but leaves the buffer's bytes as they come, for a reader that writes every
+   *  pixel (a volume of 500 MB is then written once, not cleared first). */
+  void InitializeForFilling(const PixelType & type, unsigned int dimension, const unsigned int * sizes);
 
   /** Whether Initialize has run. */
   bool IsInitialized() const { return m_Dimension != 0; }
@@ -80,7 +111,9 @@ private:
   PixelType m_PixelType;
   unsigned int m_Dimension = 0;
   std::array<unsigned int, 4> m_Sizes{ { 1, 1, 1, 1 } };
-  std::vector<unsigned char> m_Buffer;
+  void Allocate(const PixelType & type, unsigned int dimension, const unsigned int * sizes, bool clear);
+
+  std::vector<unsigned char, UnclearedAllocator<unsigned char>> m_Buffer;
 };
 
 } // namespace orva

@@ -36,6 +36,10 @@ public:
   std::vector<std::string> GetExtensions() const override;
   bool CanRead(const std::string & path) const override;
   std::vector<BaseData::Pointer> Read(const std::string & path) const override;
+  /** Reads as Read does, telling `progress` after each file read (the total: the files stacked),
+   *  and stopping with ReadCancelled, the volume freed, when it answers false. Touches no shared
+   *  state, so a worker thread may read while the window waits. */
+  std::vector<BaseData::Pointer> ReadWithProgress(const std::string & path, const ReadProgress & progress) const override;
 
   /** The files that Read stacks for `path` (the slices of its series in its plane, in GDCM's or
    *  their positions' order), whether they make a volume or not; only `path` when it would be read

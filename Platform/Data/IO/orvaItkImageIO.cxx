@@ -10,6 +10,8 @@
 #include "orvaImageFileFormat.h"
 #include "orvaImageIOGeometry.h"
 
+#include "tarvicDicomFileCheck.h"
+#include "tarvicFileCheck.h"
 #include "tarvicImageFileCheck.h"
 
 #include <itkImageIOFactory.h>
@@ -78,10 +80,20 @@ bool ItkImageReader::CanRead(const std::string & path) const
 
 std::vector<BaseData::Pointer> ItkImageReader::Read(const std::string & path) const
 {
+  // A DICOM file is walked before GDCM opens it: GDCM aborts on some damage.
+  const bool dicom = tarvic::KindOfCheckedFile(path) == tarvic::CheckedFileKind::Dicom;
+  if (dicom)
+  {
+    RefuseWhenBad(path, tarvic::CheckDicomFile(path));
+  }
   itk::ImageIOBase::Pointer io = CreateImageIO(path, FileMode::ReadMode);
   if (io.IsNull())
   {
     orvaThrow("No image reader can read \"" << path << "\"");
+  }
+  if (!dicom && std::string(io->GetNameOfClass()) == "GDCMImageIO")
+  {
+    RefuseWhenBad(path, tarvic::CheckDicomFile(path));
   }
   Image::Pointer image = Image::New();
   try

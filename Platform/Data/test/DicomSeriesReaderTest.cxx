@@ -16,6 +16,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace
 {
@@ -254,6 +256,79 @@ TEST(DicomSeries, SlicesThatMakeNoVolumeAreRefusedWithTheReason)
   }
 }
 
+TEST(DicomSeries, AGapIsNamedByTheSlicesOnEitherSideOfItTheirDistanceAndTheSpacing)
+{
+  // 48 slices 3 mm apart, instance 20 removed.
+  TemporaryFolder folder("orva-dicom-gap");
+  DicomSeriesSpec spec;
+  spec.slices = 48;
+  spec.sliceSpacing = 3.0;
+  spec.omitted = { 19 };
+  spec.fileName = [](unsigned int k) {
+    const std::string number = std::to_string(k + 1);
+    return "CT" + std::string(3 - number.size(), '0') + number + ".dcm";
+  };
+  tarvic::testing::WriteDicomSeries(spec, folder.Path());
+  auto storage = orva::StandaloneDataStorage::New();
+  ExpectThrowMentioning([&] { orva::IOUtil::Load((folder / "CT001.dcm").string(), *storage); },
+                        { "not evenly spaced (a slice missing, or two at one position)",
+                          "\"CT021.dcm\" lies 6 mm from \"CT019.dcm\" along the slice normal, 3 mm expected" });
+  EXPECT_TRUE(storage->GetAll()->empty());
+}
+
+TEST(DicomSeries, ADamagedSliceRefusesTheSeriesBeforeAnyIsRead)
+{
+  const auto at = [](const std::string & bytes, std::uint16_t group, std::uint16_t element) {
+    const std::string tag{ static_cast<char>(group & 0xff), static_cast<char>(group >> 8),
+                           static_cast<char>(element & 0xff), static_cast<char>(element >> 8) };
+    return bytes.find(tag, 132);
+  };
+  struct Case
+  {
+    const char * name;
+    std::function<void(std::string &)> damage;
+    std::string said;
+  };
+  const Case cases[] = {
+    { "a cut inside an element", [&](std::string & b) { b.resize(at(b, 0x0020, 0x0037) + 12); },
+      "element (0020,0037) Image Orientation (Patient)" },
+    { "a cut file meta header", [](std::string & b) { b.resize(160); }, "ends inside" },
+    { "Bits Allocated 12 on 16-bit data", [&](std::string & b) { b[at(b, 0x0028, 0x0100) + 8] = 12; },
+      "element (0028,0100) Bits Allocated: 12" },
+    { "a length past the end of the file", [&](std::string & b) { b[at(b, 0x0008, 0x103e) + 7] = '\x7f'; },
+      "element (0008,103E) Series Description" },
+  };
+  for (const Case & c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    TemporaryFolder folder("orva-dicom-damaged");
+    tarvic::testing::WriteDicomSeries(DicomSeriesSpec(), folder.Path());
+    const fs::path damaged = folder / "slice-3.dcm";
+    std::string bytes;
+    {
+      std::ifstream stream(damaged, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    }
+    c.damage(bytes);
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const std::string chosen = (folder / "slice-0.dcm").string();
+    std::size_t told = 0;
+    EXPECT_THROW(orva::DicomSeriesReader().ReadWithProgress(chosen,
+                                                            [&told](std::size_t, std::size_t) {
+                                                              ++told;
+                                                              return true;
+                                                            }),
+                 orva::Exception);
+    EXPECT_EQ(told, 0u); // no slice was read
+    auto storage = orva::StandaloneDataStorage::New();
+    ExpectThrowMentioning([&] { orva::IOUtil::Load(chosen, *storage); },
+                          { "Could not read the DICOM series of \"" + chosen + "\"", "\"slice-3.dcm\"", c.said });
+    // The damaged file opened itself is refused all the same.
+    ExpectThrowMentioning([&] { orva::IOUtil::Load(damaged.string(), *storage); }, { "\"slice-3.dcm\"", c.said });
+    EXPECT_TRUE(storage->GetAll()->empty());
+  }
+}
+
 TEST(DicomSeries, AFileOfASeriesInSeveralPlanesLoadsTheStackOfItsOwnPlane)
 {
   // A localizer: one series, three slices in each of three planes, numbered through.
@@ -299,6 +374,49 @@ TEST(DicomSeries, AFileOfASeriesInSeveralPlanesLoadsTheStackOfItsOwnPlane)
     }
     EXPECT_EQ(orva::IOUtil::GetFilesRead(*image), read);
   }
+}
+
+TEST(DicomSeries, AReadTellsItsProgressFileByFileAndStopsWhenCancelled)
+{
+  TemporaryFolder folder("orva-dicom-progress");
+  const DicomSeriesSpec spec;
+  const std::vector<fs::path> files = tarvic::testing::WriteDicomSeries(spec, folder.Path());
+  const orva::DicomSeriesReader reader;
+
+  std::vector<std::pair<std::size_t, std::size_t>> told;
+  const auto read = reader.ReadWithProgress(files[1].string(), [&told](std::size_t done, std::size_t total) {
+    told.emplace_back(done, total);
+    return true;
+  });
+  const std::vector<std::pair<std::size_t, std::size_t>> everyFile{ { 1, 5 }, { 2, 5 }, { 3, 5 }, { 4, 5 }, { 5, 5 } };
+  EXPECT_EQ(told, everyFile);
+  ASSERT_EQ(read.size(), 1u);
+  ExpectVolumeOf(*dynamic_cast<orva::Image *>(read.front().GetPointer()), spec);
+
+  // Answering false after the second file stops the read there, and nothing is returned.
+  told.clear();
+  EXPECT_THROW(reader.ReadWithProgress(files[1].string(),
+                                       [&told](std::size_t done, std::size_t total) {
+                                         told.emplace_back(done, total);
+                                         return done < 2;
+                                       }),
+               orva::ReadCancelled);
+  const std::vector<std::pair<std::size_t, std::size_t>> twoFiles{ { 1, 5 }, { 2, 5 } };
+  EXPECT_EQ(told, twoFiles);
+
+  // A file read alone is one step.
+  TemporaryFolder loneFolder("orva-dicom-progress-lone");
+  DicomSeriesSpec lone;
+  lone.slices = 1;
+  const fs::path file = tarvic::testing::WriteDicomSeries(lone, loneFolder.Path()).front();
+  told.clear();
+  EXPECT_THROW(reader.ReadWithProgress(file.string(),
+                                       [&told](std::size_t done, std::size_t total) {
+                                         told.emplace_back(done, total);
+                                         return false;
+                                       }),
+               orva::ReadCancelled);
+  EXPECT_EQ(told, (std::vector<std::pair<std::size_t, std::size_t>>{ { 1, 1 } }));
 }
 
 /** The pixels of one DICOM file as GDCM reads it. */

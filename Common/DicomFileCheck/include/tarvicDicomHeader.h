@@ -1,0 +1,70 @@
+#ifndef tarvicDicomHeader_h
+#define tarvicDicomHeader_h
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace tarvic
+{
+
+/** What a DICOM file's data elements say about its image, as ReadDicomHeader finds them on its walk
+ *  through the file (top-level elements only; values of text elements trimmed of padding). The
+ *  pixel data's value is located, not read. */
+struct DicomHeader
+{
+  std::uint64_t fileSize = 0;
+  bool preamble = false;            ///< "DICM" at byte 128
+  std::string transferSyntaxUid;    ///< (0002,0010); empty where the file has no meta header
+  bool explicitVr = true;
+  bool bigEndian = false;
+  bool deflated = false;            ///< the data set is deflated: walked no further than the meta header
+  bool encapsulated = false;        ///< compressed pixel data, in fragments
+
+  std::string sopClassUid;          ///< (0008,0016)
+  std::string seriesInstanceUid;    ///< (0020,000E)
+  std::string seriesDescription;    ///< (0008,103E)
+  std::string instanceNumber;       ///< (0020,0013)
+  std::string imagePosition;        ///< (0020,0032), as written; empty when missing or blank
+  std::string imageOrientation;     ///< (0020,0037), as written; empty when missing or blank
+  std::string rescaleIntercept;     ///< (0028,1052), as written
+  std::string rescaleSlope;         ///< (0028,1053), as written
+  std::string photometricInterpretation; ///< (0028,0004)
+
+  unsigned int samplesPerPixel = 1;
+  unsigned int rows = 0;
+  unsigned int columns = 0;
+  unsigned int bitsAllocated = 0;
+  unsigned int bitsStored = 0;
+  unsigned int highBit = 0;
+  unsigned int pixelRepresentation = 0; ///< 1: signed
+  unsigned int planarConfiguration = 0;
+  std::uint64_t frames = 1;             ///< (0028,0008), 1 when missing
+
+  bool pixelData = false;               ///< the file holds (7FE0,0010)
+  std::uint64_t pixelDataOffset = 0;    ///< where its value begins in the file
+  std::uint64_t pixelDataLength = 0;    ///< its value's bytes (native) or its fragments' (encapsulated)
+  std::uint64_t fragments = 0;          ///< encapsulated: fragments after the offset table
+
+  /** The bytes of native pixel data that Rows, Columns, Samples per Pixel, Number of Frames and
+   *  Bits Allocated announce. */
+  std::uint64_t NativePixelDataBytes() const;
+  /** Image Position (Patient) as three finite numbers; false when it is missing or not that. */
+  bool Position(std::array<double, 3> & position) const;
+  /** Image Orientation (Patient) as six finite numbers; false when it is missing or not that. */
+  bool Orientation(std::array<double, 6> & orientation) const;
+};
+
+/** Walks every data element of the DICOM file at `path` (meta header and data set; explicit and
+ *  implicit VR, little and big endian; sequences and items of defined and undefined length;
+ *  encapsulated pixel data's fragments), checking that every length lies within the file and its
+ *  parent, every VR is valid, nesting and counts stay bounded, and that the image attributes agree
+ *  with each other and with the pixel data's length. Fills `header` on the way (so what was found
+ *  before a problem is there too, the Series Instance UID among it). Reads the headers and skips
+ *  the pixel data: no allocation depends on the file's numbers. Returns the problem, naming the
+ *  element or byte (not the file), or an empty text. */
+std::string ReadDicomHeader(const std::string & path, DicomHeader & header);
+
+} // namespace tarvic
+
+#endif

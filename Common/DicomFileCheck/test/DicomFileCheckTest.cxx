@@ -1,0 +1,396 @@
+// A DICOM file is walked element by element before any DICOM library reads it: damaged files of
+// every kind the damaged-file runs found are refused with the element or byte and the problem,
+// and whole files of every encoding pass.
+#include "tarvicDicomFileCheck.h"
+#include "tarvicDicomHeader.h"
+
+#include "tarvicDicomSeries.h"
+#include "tarvicProgramRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using tarvic::testing::DicomSeriesSpec;
+using tarvic::testing::TemporaryFolder;
+
+std::string FileBytes(const fs::path & path)
+{
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path & path, const std::string & bytes)
+{
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+/** Where the header of element (group,element) begins in a little-endian file. */
+std::size_t ElementAt(const std::string & bytes, std::uint16_t group, std::uint16_t element)
+{
+  const std::string tag{ static_cast<char>(group & 0xff), static_cast<char>(group >> 8), static_cast<char>(element & 0xff),
+                         static_cast<char>(element >> 8) };
+  const std::size_t at = bytes.find(tag);
+  EXPECT_NE(at, std::string::npos) << std::hex << group << "," << element;
+  return at == std::string::npos ? 0 : at;
+}
+
+void Put16(std::string & bytes, std::size_t at, std::uint16_t value)
+{
+  bytes[at] = static_cast<char>(value & 0xff);
+  bytes[at + 1] = static_cast<char>(value >> 8);
+}
+
+void Put32(std::string & bytes, std::size_t at, std::uint32_t value)
+{
+  Put16(bytes, at, static_cast<std::uint16_t>(value & 0xffff));
+  Put16(bytes, at + 2, static_cast<std::uint16_t>(value >> 16));
+}
+
+/** Sets the value of a US element of the data set (implicit VR: after its 8-byte header). */
+void SetUs(std::string & bytes, std::uint16_t group, std::uint16_t element, std::uint16_t value)
+{
+  Put16(bytes, ElementAt(bytes, group, element) + 8, value);
+}
+
+/** Sets the length of an element of the data set (implicit VR: 4 bytes after its tag). */
+void SetLength(std::string & bytes, std::uint16_t group, std::uint16_t element, std::uint32_t length)
+{
+  Put32(bytes, ElementAt(bytes, group, element) + 4, length);
+}
+
+struct Damage
+{
+  const char * name;
+  std::function<void(std::string &)> damage;
+  std::vector<std::string> said;
+};
+
+TEST(DicomFileCheck, DamagedSlicesOfASeriesAreRefusedWithTheElementAndTheProblem)
+{
+  TemporaryFolder folder("dicom-check");
+  DicomSeriesSpec spec;
+  spec.slices = 1;
+  spec.columns = 16;
+  spec.rows = 12;
+  const fs::path slice = tarvic::testing::WriteDicomSeries(spec, folder.Path()).front();
+  const std::string whole = FileBytes(slice);
+  // The fixture's slices are implicit VR little endian, as ITK writes them.
+  ASSERT_NE(whole.find(std::string("1.2.840.10008.1.2\0", 18)), std::string::npos);
+  ASSERT_EQ(tarvic::CheckDicomFile(slice.string()), "");
+  tarvic::DicomHeader header;
+  ASSERT_EQ(tarvic::ReadDicomHeader(slice.string(), header), "");
+  EXPECT_EQ(header.rows, 12u);
+  EXPECT_EQ(header.columns, 16u);
+  EXPECT_EQ(header.bitsAllocated, 16u);
+  EXPECT_EQ(header.pixelDataLength, 16u * 12u * 2u);
+  EXPECT_EQ(header.pixelDataOffset + header.pixelDataLength, whole.size());
+  EXPECT_EQ(header.seriesInstanceUid, spec.seriesUid);
+  EXPECT_EQ(header.seriesDescription, "Head CT");
+
+  const auto truncatedAt = [](std::function<std::size_t(const std::string &)> where) {
+    return [where](std::string & bytes) { bytes.resize(where(bytes)); };
+  };
+  const Damage damages[] = {
+    // Damaged before the pixel data: the DICOM library aborted on these.
+    { "a cut inside an element", truncatedAt([](const std::string & b) { return ElementAt(b, 0x0020, 0x0032) + 11; }),
+      { "element (0020,0032) Image Position (Patient)", "runs past the end of the file" } },
+    { "a cut inside an element's header",
+      truncatedAt([](const std::string & b) { return ElementAt(b, 0x0028, 0x0010) + 5; }),
+      { "the file ends inside the header of an element" } },
+    { "a cut file meta header", truncatedAt([](const std::string &) { return std::size_t(150); }), { "byte 1", "ends inside" } },
+    { "Bits Allocated 12 on 16-bit data", [](std::string & b) { SetUs(b, 0x0028, 0x0100, 12); },
+      { "element (0028,0100) Bits Allocated: 12 is no size pixels are stored in" } },
+    { "Bits Stored beyond Bits Allocated", [](std::string & b) { SetUs(b, 0x0028, 0x0101, 20); },
+      { "element (0028,0101) Bits Stored: 20 bits" } },
+    { "High Bit beyond Bits Allocated", [](std::string & b) { SetUs(b, 0x0028, 0x0102, 16); },
+      { "element (0028,0102) High Bit: 16 does not fit" } },
+    { "three samples of a monochrome image", [](std::string & b) { SetUs(b, 0x0028, 0x0002, 3); },
+      { "element (0028,0002) Samples per Pixel: 3 samples", "MONOCHROME2" } },
+    { "Rows set to 0", [](std::string & b) { SetUs(b, 0x0028, 0x0010, 0); }, { "element (0028,0010) Rows: missing or 0" } },
+    { "more Rows than the pixel data holds", [](std::string & b) { SetUs(b, 0x0028, 0x0010, 13); },
+      { "element (7FE0,0010) Pixel Data", "384 bytes, where Rows, Columns", "announce 416" } },
+    { "a VR of the meta header made of other bytes", [](std::string & b) { b[ElementAt(b, 0x0002, 0x0010) + 4] = '\x01'; },
+      { "element (0002,0010) Transfer Syntax UID", "bytes 0x01 0x49 is no value representation" } },
+    // Cut inside the pixel data: the library read zeros in place of the missing part.
+    { "a cut inside the pixel data", truncatedAt([](const std::string & b) { return b.size() - 30; }),
+      { "element (7FE0,0010) Pixel Data", "the file ends before its pixel data does: 354 of 384 bytes are there" } },
+    // A length past the end of the file: the library allocated it before it refused.
+    { "a text element's length past the end",
+      [](std::string & b) { SetLength(b, 0x0008, 0x103e, 0xfff0); },
+      { "element (0008,103E) Series Description", "its length of 65520 bytes runs past the end of the file" } },
+    { "the pixel data's length past the end",
+      [](std::string & b) { SetLength(b, 0x7fe0, 0x0010, 0xfffffff0u); },
+      { "element (7FE0,0010) Pixel Data", "the file ends before its pixel data does: 384 of 4294967280 bytes" } },
+    { "a meta header element's length past the end",
+      [](std::string & b) { Put32(b, ElementAt(b, 0x0002, 0x0001) + 8, 0x7ffffff0u); },
+      { "element (0002,0001)", "runs past the end of the file meta header" } },
+  };
+  for (const Damage & d : damages)
+  {
+    SCOPED_TRACE(d.name);
+    std::string bytes = whole;
+    d.damage(bytes);
+    const fs::path damaged = folder / "damaged.dcm";
+    WriteBytes(damaged, bytes);
+    const std::string problem = tarvic::CheckDicomFile(damaged.string());
+    ASSERT_FALSE(problem.empty());
+    for (const std::string & part : d.said)
+    {
+      EXPECT_NE(problem.find(part), std::string::npos) << problem << "\n  lacks: " << part;
+    }
+  }
+}
+
+/** A DICOM file written byte by byte: a Part 10 preamble and meta header, then a data set in the
+ *  encoding chosen, with sequences, items and fragments of defined or undefined length. */
+class DicomBytes
+{
+public:
+  DicomBytes(bool explicitVr, bool bigEndian)
+    : m_Explicit(explicitVr)
+    , m_Big(bigEndian)
+  {
+  }
+
+  /** The preamble and the meta header of a file of the transfer syntax `syntax`. */
+  static DicomBytes Part10(const std::string & syntax, bool explicitVr, bool bigEndian)
+  {
+    DicomBytes meta(true, false);
+    std::string uid = syntax;
+    if (uid.size() % 2)
+    {
+      uid.push_back('\0');
+    }
+    meta.Element(0x0002, 0x0010, "UI", uid);
+    DicomBytes file(explicitVr, bigEndian);
+    file.bytes = std::string(128, '\0') + "DICM" + meta.bytes;
+    return file;
+  }
+
+  void U16(std::uint16_t v)
+  {
+    const unsigned int high = v >> 8u;
+    const unsigned int low = v & 0xffu;
+    m_Big ? Raw({ high, low }) : Raw({ low, high });
+  }
+  void U32(std::uint32_t v)
+  {
+    m_Big ? (U16(std::uint16_t(v >> 16)), U16(std::uint16_t(v & 0xffff))) : (U16(std::uint16_t(v & 0xffff)), U16(std::uint16_t(v >> 16)));
+  }
+  void Tag(std::uint16_t g, std::uint16_t e)
+  {
+    U16(g);
+    U16(e);
+  }
+  /** An element with its value; `length` in place of the value's own where given. */
+  void Element(std::uint16_t g, std::uint16_t e, const char * vr, const std::string & value,
+               std::uint32_t length = 0xfffffffeu)
+  {
+    Header(g, e, vr, length == 0xfffffffeu ? static_cast<std::uint32_t>(value.size()) : length);
+    bytes += value;
+  }
+  void Us(std::uint16_t g, std::uint16_t e, std::uint16_t v)
+  {
+    DicomBytes value(m_Explicit, m_Big);
+    value.U16(v);
+    Element(g, e, "US", value.bytes);
+  }
+  void Header(std::uint16_t g, std::uint16_t e, const char * vr, std::uint32_t length)
+  {
+    Tag(g, e);
+    if (!m_Explicit || g == 0xfffe)
+    {
+      U32(length);
+      return;
+    }
+    bytes += vr;
+    const std::string longer = "OB OW SQ UN UT";
+    if (longer.find(vr) != std::string::npos)
+    {
+      U16(0);
+      U32(length);
+    }
+    else
+    {
+      U16(static_cast<std::uint16_t>(length));
+    }
+  }
+  void Image(unsigned int rows, unsigned int columns, unsigned int frames)
+  {
+    Element(0x0020, 0x000e, "UI", "1.2.3.4 ");
+    Us(0x0028, 0x0002, 1);
+    Element(0x0028, 0x0004, "CS", "MONOCHROME2 ");
+    if (frames > 1)
+    {
+      Element(0x0028, 0x0008, "IS", std::to_string(frames) + (std::to_string(frames).size() % 2 ? " " : ""));
+    }
+    Us(0x0028, 0x0010, static_cast<std::uint16_t>(rows));
+    Us(0x0028, 0x0011, static_cast<std::uint16_t>(columns));
+    Us(0x0028, 0x0100, 16);
+    Us(0x0028, 0x0101, 16);
+    Us(0x0028, 0x0102, 15);
+    Us(0x0028, 0x0103, 1);
+  }
+
+  std::string bytes;
+
+private:
+  void Raw(std::initializer_list<unsigned int> values)
+  {
+    for (unsigned int v : values)
+    {
+      bytes.push_back(static_cast<char>(v));
+    }
+  }
+
+  bool m_Explicit;
+  bool m_Big;
+};
+
+constexpr std::uint32_t Undefined = 0xffffffffu;
+
+TEST(DicomFileCheck, EveryEncodingIsWalkedAndItsDamageFound)
+{
+  TemporaryFolder folder("dicom-encodings");
+  struct Case
+  {
+    const char * name;
+    std::function<std::string()> write;
+    std::string said; // empty: the file passes
+  };
+  // A sequence of undefined length holding an item of undefined length that holds a sequence of
+  // defined length, then the image.
+  const auto nested = [](const char * syntax, bool explicitVr, bool big, const std::function<void(DicomBytes &)> & spoil) {
+    return [=]() {
+      auto d = DicomBytes::Part10(syntax, explicitVr, big);
+      d.Element(0x0008, 0x0016, "UI", "1.2.840.10008.5.1.4.1.1.2");
+      d.Header(0x0008, 0x1140, "SQ", Undefined);
+      d.Header(0xfffe, 0xe000, "", Undefined);
+      d.Element(0x0008, 0x1150, "UI", "1.2.3.9 ");
+      DicomBytes inner(explicitVr, big);
+      DicomBytes code(explicitVr, big);
+      code.Element(0x0008, 0x0100, "SH", "AB");
+      inner.Header(0xfffe, 0xe000, "", static_cast<std::uint32_t>(code.bytes.size()));
+      inner.bytes += code.bytes;
+      d.Header(0x0040, 0xa730, "SQ", static_cast<std::uint32_t>(inner.bytes.size()));
+      d.bytes += inner.bytes;
+      d.Header(0xfffe, 0xe00d, "", 0);
+      d.Header(0xfffe, 0xe0dd, "", 0);
+      d.Image(2, 3, 1);
+      d.Element(0x7fe0, 0x0010, "OW", std::string(12, '\x01'));
+      spoil(d);
+      return d.bytes;
+    };
+  };
+  const auto keep = [](DicomBytes &) {};
+  const auto encapsulated = [](unsigned int frames, unsigned int fragments, std::uint32_t lastLength) {
+    return [=]() {
+      auto d = DicomBytes::Part10("1.2.840.10008.1.2.4.70", true, false);
+      d.Image(2, 3, frames);
+      d.Header(0x7fe0, 0x0010, "OB", Undefined);
+      d.Header(0xfffe, 0xe000, "", 0); // no offset table
+      for (unsigned int i = 0; i < fragments; ++i)
+      {
+        d.Header(0xfffe, 0xe000, "", i + 1 < fragments ? 4 : lastLength);
+        d.bytes += "\xff\xd8\xff\xd9";
+      }
+      d.Header(0xfffe, 0xe0dd, "", 0);
+      return d.bytes;
+    };
+  };
+  const auto frames = [](unsigned int announced, unsigned int held) {
+    return [=]() {
+      auto d = DicomBytes::Part10("1.2.840.10008.1.2.1", true, false);
+      d.Image(2, 3, announced);
+      d.Element(0x7fe0, 0x0010, "OW", std::string(12 * held, '\x02'));
+      return d.bytes;
+    };
+  };
+  const auto deep = [](unsigned int depth) {
+    return [=]() {
+      auto d = DicomBytes::Part10("1.2.840.10008.1.2.1", true, false);
+      for (unsigned int i = 0; i < depth; ++i)
+      {
+        d.Header(0x0008, 0x1140, "SQ", Undefined);
+        d.Header(0xfffe, 0xe000, "", Undefined);
+      }
+      for (unsigned int i = 0; i < depth; ++i)
+      {
+        d.Header(0xfffe, 0xe00d, "", 0);
+        d.Header(0xfffe, 0xe0dd, "", 0);
+      }
+      return d.bytes;
+    };
+  };
+  const Case cases[] = {
+    { "explicit little endian, nested sequences", nested("1.2.840.10008.1.2.1", true, false, keep), "" },
+    { "implicit little endian, nested sequences", nested("1.2.840.10008.1.2", false, false, keep), "" },
+    { "explicit big endian, nested sequences", nested("1.2.840.10008.1.2.2", true, true, keep), "" },
+    { "implicit, cut inside the sequence",
+      nested("1.2.840.10008.1.2", false, false, [](DicomBytes & d) { d.bytes.resize(d.bytes.find("1.2.3.9") + 3); }),
+      "element (0008,1150) at byte" },
+    { "an item delimiter missing",
+      nested("1.2.840.10008.1.2.1", true, false,
+             [](DicomBytes & d) {
+               const std::string delimiter("\xfe\xff\x0d\xe0\0\0\0\0", 8);
+               d.bytes.erase(d.bytes.find(delimiter), 8);
+             }),
+      "element (FFFE,E0DD) Sequence Delimitation Item at byte 259: an item or delimiter where an element was expected" },
+    { "big endian read as little",
+      nested("1.2.840.10008.1.2.1", true, false,
+             [](DicomBytes & d) {
+               auto big = DicomBytes::Part10("1.2.840.10008.1.2.1", true, true);
+               big.Us(0x0028, 0x0010, 2);
+               const std::size_t at = d.bytes.find(std::string("\x28\x00\x10\x00US", 6));
+               d.bytes.replace(at, 10, big.bytes.substr(big.bytes.size() - 10));
+             }),
+      "element (2800,1000) at byte" },
+    { "a US value of undefined length",
+      nested("1.2.840.10008.1.2", false, false,
+             [](DicomBytes & d) {
+               const std::size_t at = d.bytes.find(std::string("\x28\x00\x11\x00", 4));
+               Put32(d.bytes, at + 4, Undefined);
+             }),
+      "an element where an item of a sequence was expected" },
+    { "three frames held", frames(3, 3), "" },
+    { "four frames announced, three held", frames(4, 3), "36 bytes, where" },
+    { "Number of Frames 0",
+      []() {
+        auto d = DicomBytes::Part10("1.2.840.10008.1.2.1", true, false);
+        d.Element(0x0028, 0x0008, "IS", "0 ");
+        return d.bytes;
+      },
+      "element (0028,0008) Number of Frames at byte 160: 0 frames" },
+    { "compressed, two frames in two fragments", encapsulated(2, 2, 4), "" },
+    { "compressed, three frames in two fragments", encapsulated(3, 2, 4),
+      "element (0028,0008) Number of Frames: 3 frames, but the pixel data holds only 2 fragments" },
+    { "compressed, a fragment past the end", encapsulated(1, 2, 4000), "its fragment at byte" },
+    { "sequences nested 20 deep", deep(20), "" },
+    { "sequences nested 40 deep", deep(40), "nested more than 32 deep" },
+  };
+  for (const Case & c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const fs::path file = folder / "made.dcm";
+    WriteBytes(file, c.write());
+    const std::string problem = tarvic::CheckDicomFile(file.string());
+    if (c.said.empty())
+    {
+      EXPECT_EQ(problem, "");
+    }
+    else
+    {
+      EXPECT_NE(problem.find(c.said), std::string::npos) << problem;
+    }
+  }
+}
+
+} // namespace
