@@ -5,6 +5,7 @@
 #include "orvaIOUtil.h"
 #include "orvaImage.h"
 #include "orvaPointSet.h"
+#include "orvaScreenshotTesting.h"
 #include "orvaSurface.h"
 #include "orvaUnstructuredGrid.h"
 
@@ -301,6 +302,7 @@ TEST(DataManager, SaveProposesAFormatThatHoldsTheNodeAndRefusesOneThatCannot)
         auto & files = static_cast<QFileDialog &>(dialog);
         proposed = QFileInfo(files.selectedFiles().value(0)).fileName();
         filters = files.nameFilters().join(";;");
+        tarvic::testing::SaveScreenshot(&dialog, QStringLiteral("datamanager-save-%1").arg(c.node));
         return int(QDialog::Rejected);
       });
       save->trigger();
@@ -323,6 +325,12 @@ TEST(DataManager, SaveProposesAFormatThatHoldsTheNodeAndRefusesOneThatCannot)
         existing.write("kept");
       }
       dialogs.Answer(SaveAs(folder.path(), c.refused));
+      dialogs.Answer([&](QDialog & box) {
+        box.show(); // laid out as the user sees it
+        tarvic::testing::SaveScreenshot(&box, QStringLiteral("datamanager-save-%1-refused").arg(c.node));
+        box.hide();
+        return int(QMessageBox::Ok);
+      });
       save->trigger();
       ASSERT_EQ(dialogs.Dialogs().size(), 3);
       EXPECT_EQ(dialogs.Dialogs().last().icon, QMessageBox::Critical);
