@@ -99,6 +99,24 @@ std::shared_ptr<FileWriter> CoreObjectFactory::FindWriter(const BaseData * data,
   return nullptr;
 }
 
+std::string CoreObjectFactory::GetWriterRefusal(const BaseData * data, const std::string & path) const
+{
+  std::vector<std::shared_ptr<FileWriter>> writers;
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    writers = m_Writers;
+  }
+  for (auto it = writers.rbegin(); it != writers.rend(); ++it)
+  {
+    const std::string refusal = (*it)->GetRefusal(data, path);
+    if (!refusal.empty())
+    {
+      return refusal;
+    }
+  }
+  return std::string();
+}
+
 std::string CoreObjectFactory::GetFileExtensions() const
 {
   std::vector<std::shared_ptr<FileReader>> readers;

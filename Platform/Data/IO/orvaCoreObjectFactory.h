@@ -31,6 +31,9 @@ public:
   std::shared_ptr<FileReader> FindReader(const std::string & path) const;
   /** The writer that writes this data to this path, or null. */
   std::shared_ptr<FileWriter> FindWriter(const BaseData * data, const std::string & path) const;
+  /** Why the writer of the path's format does not write this data to it (FileWriter::GetRefusal
+   *  of the first writer that says); empty when none says. */
+  std::string GetWriterRefusal(const BaseData * data, const std::string & path) const;
 
   /** The file-dialog filter of every readable format: "All supported files (*.nrrd ...);;Images
    *  (...);;Surfaces (...);;Point sets (*.mps);;Unstructured grids (*.vtu *.vtk);;All files (*)". */

@@ -31,6 +31,11 @@ std::string Describe(const std::exception & error)
 
 } // namespace
 
+std::string FileWriter::GetRefusal(const BaseData *, const std::string &) const
+{
+  return std::string();
+}
+
 bool FileWriter::IsSingleFileFormat(const std::string & path) const
 {
   return IsPlatformSingleFileFormat(GetFileExtension(path));

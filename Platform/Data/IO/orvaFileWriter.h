@@ -22,6 +22,10 @@ public:
   virtual std::vector<std::string> GetExtensions() const = 0;
   /** Whether it writes this data to this path (data type and extension). */
   virtual bool CanWrite(const BaseData * data, const std::string & path) const = 0;
+  /** Why it does not write this data of its type to this path of its format (a 3-D image as a
+   *  2-D picture), for the message that refuses the path; empty when it writes it, or when the
+   *  data or the format is not its own. By default empty. */
+  virtual std::string GetRefusal(const BaseData * data, const std::string & path) const;
 
   /** Writes the data; throws orva::Exception, with the path in the message, on failure. A format
    *  that keeps everything in one file is written to a temporary file in the same folder first and

@@ -37,9 +37,8 @@ std::string StringPropertyOf(const BaseData & data, const char * key)
   return property ? property->GetValue() : std::string();
 }
 
-} // namespace
-
-std::vector<BaseData::Pointer> IOUtil::Load(const std::string & path)
+/** The reader of the file; refuses a path that names no file, or a file no reader takes. */
+std::shared_ptr<FileReader> ReaderOf(const std::string & path)
 {
   std::error_code error;
   if (path.empty() || !std::filesystem::is_regular_file(path, error))
@@ -51,7 +50,11 @@ std::vector<BaseData::Pointer> IOUtil::Load(const std::string & path)
   {
     orvaThrow("Cannot read \"" << path << "\": no reader for files of this kind");
   }
-  std::vector<BaseData::Pointer> data = reader->Read(path);
+  return reader;
+}
+
+std::vector<BaseData::Pointer> RefusedWhenEmpty(const std::string & path, std::vector<BaseData::Pointer> data)
+{
   if (data.empty())
   {
     orvaThrow("Cannot read \"" << path << "\": the file holds no data");
@@ -59,9 +62,26 @@ std::vector<BaseData::Pointer> IOUtil::Load(const std::string & path)
   return data;
 }
 
+} // namespace
+
+std::vector<BaseData::Pointer> IOUtil::Load(const std::string & path)
+{
+  return RefusedWhenEmpty(path, ReaderOf(path)->Read(path));
+}
+
+std::vector<BaseData::Pointer> IOUtil::Load(const std::string & path, const ReadProgress & progress)
+{
+  return RefusedWhenEmpty(path, ReaderOf(path)->ReadWithProgress(path, progress));
+}
+
 DataStorage::SetOfObjects::Pointer IOUtil::Load(const std::string & path, DataStorage & storage)
 {
-  const std::vector<BaseData::Pointer> data = Load(path);
+  return AddNodes(path, Load(path), storage);
+}
+
+DataStorage::SetOfObjects::Pointer IOUtil::AddNodes(const std::string & path, const std::vector<BaseData::Pointer> & data,
+                                                    DataStorage & storage)
+{
   const std::string fileName = GetFileNameWithoutExtension(path);
   DataStorage::SetOfObjects::Pointer nodes = DataStorage::SetOfObjects::New();
   for (const auto & item : data)
@@ -121,17 +141,39 @@ itk::SmartPointer<PointSet> IOUtil::LoadPointSet(const std::string & path)
 
 void IOUtil::Save(const BaseData * data, const std::string & path)
 {
-  if (data == nullptr)
-  {
-    orvaThrow("Cannot write \"" << path << "\": no data");
-  }
-  std::shared_ptr<FileWriter> writer = CoreObjectFactory::GetInstance()->FindWriter(data, path);
+  std::shared_ptr<FileWriter> writer = data ? CoreObjectFactory::GetInstance()->FindWriter(data, path) : nullptr;
   if (!writer)
   {
-    orvaThrow("Cannot write \"" << path << "\": no writer for " << data->GetNameOfClass() << " data in \""
-                                << GetFileExtension(path) << "\" files");
+    const std::string refusal = GetWriteRefusal(data, path);
+    orvaThrow((refusal.empty() ? "Cannot write \"" + path + "\"" : refusal));
   }
   writer->Write(data, path);
+}
+
+std::string IOUtil::GetWriteRefusal(const BaseData * data, const std::string & path)
+{
+  std::ostringstream refusal;
+  refusal << "Cannot write \"" << path << "\": ";
+  if (data == nullptr)
+  {
+    refusal << "no data";
+    return refusal.str();
+  }
+  const CoreObjectFactory * factory = CoreObjectFactory::GetInstance();
+  if (factory->FindWriter(data, path))
+  {
+    return std::string();
+  }
+  const std::string reason = factory->GetWriterRefusal(data, path);
+  if (!reason.empty())
+  {
+    refusal << reason;
+  }
+  else
+  {
+    refusal << "no writer for " << data->GetNameOfClass() << " data in \"" << GetFileExtension(path) << "\" files";
+  }
+  return refusal.str();
 }
 
 bool IOUtil::SaveBaseData(const BaseData * data, const std::string & path)

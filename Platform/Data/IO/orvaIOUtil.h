@@ -3,6 +3,7 @@
 
 #include "orvaBaseData.h"
 #include "orvaDataStorage.h"
+#include "orvaFileReader.h"
 
 #include <string>
 #include <vector>
@@ -32,6 +33,14 @@ public:
 
   /** Reads the data objects of the file without adding them anywhere. */
   static std::vector<BaseData::Pointer> Load(const std::string & path);
+  /** Reads them as Load(path) does, telling `progress` how far the read has come where it has
+   *  several steps (the files of a DICOM series); throws ReadCancelled, having kept nothing, when
+   *  `progress` answers false. Safe on any thread: it touches no data storage. */
+  static std::vector<BaseData::Pointer> Load(const std::string & path, const ReadProgress & progress);
+  /** Adds one new top-level node per data object read from `path` to the storage, named and
+   *  marked as Load(path, storage) does, and returns them. */
+  static DataStorage::SetOfObjects::Pointer AddNodes(const std::string & path, const std::vector<BaseData::Pointer> & data,
+                                                     DataStorage & storage);
   /** The files that `data` was read from where its reader read more than the one file it was
    *  given (the slices of a DICOM series, in their order); empty otherwise. */
   static std::vector<std::string> GetFilesRead(const BaseData & data);
@@ -42,8 +51,12 @@ public:
   static itk::SmartPointer<PointSet> LoadPointSet(const std::string & path);
 
   /** Writes the data in the format the path's extension names (".nii.gz", ".nrrd", ".stl",
-   *  ".vtk", ".mps" ...), replacing an existing file. */
+   *  ".vtk", ".mps" ...), replacing an existing file. A format whose file cannot hold the data (a
+   *  3-D image as ".bmp") is refused, GetWriteRefusal saying why, before anything is written. */
   static void Save(const BaseData * data, const std::string & path);
+  /** Why Save would refuse to write the data to the path: "Cannot write \"<path>\": " and the
+   *  reason; empty when a writer takes it. */
+  static std::string GetWriteRefusal(const BaseData * data, const std::string & path);
   /** As Save, but answers whether the file was written instead of throwing. */
   static bool SaveBaseData(const BaseData * data, const std::string & path);
 };

@@ -7,6 +7,7 @@
 #include "orvaException.h"
 #include "orvaFileNameUtil.h"
 #include "orvaImage.h"
+#include "orvaImageFileFormat.h"
 #include "orvaImageIOGeometry.h"
 
 #include "tarvicDicomFileCheck.h"
@@ -32,8 +33,8 @@ itk::ImageIOBase::Pointer CreateImageIO(const std::string & path, FileMode mode)
   return itk::ImageIOFactory::CreateImageIO(path.c_str(), mode);
 }
 
-/** Every extension ITK's registered image IO classes report, lower case, without repeats. */
-std::vector<std::string> ItkExtensions(bool forReading)
+/** Every extension ITK's registered image IO classes read, lower case, without repeats. */
+std::vector<std::string> ItkReadExtensions()
 {
   std::vector<std::string> extensions;
   std::set<std::string> seen;
@@ -44,8 +45,7 @@ std::vector<std::string> ItkExtensions(bool forReading)
     {
       continue;
     }
-    const auto & list = forReading ? io->GetSupportedReadExtensions() : io->GetSupportedWriteExtensions();
-    for (std::string extension : list)
+    for (std::string extension : io->GetSupportedReadExtensions())
     {
       std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
       if (!extension.empty() && extension[0] == '.' && seen.insert(extension).second)
@@ -70,7 +70,7 @@ void RefuseWhenBad(const std::string & path, const std::string & problem)
 
 std::vector<std::string> ItkImageReader::GetExtensions() const
 {
-  return ItkExtensions(true);
+  return ItkReadExtensions();
 }
 
 bool ItkImageReader::CanRead(const std::string & path) const
@@ -137,12 +137,27 @@ std::vector<BaseData::Pointer> ItkImageReader::Read(const std::string & path) co
 
 std::vector<std::string> ItkImageWriter::GetExtensions() const
 {
-  return ItkExtensions(false);
+  std::vector<std::string> extensions;
+  for (const ImageFileFormat & format : ImageFileFormat::Written())
+  {
+    extensions.insert(extensions.end(), format.extensions.begin(), format.extensions.end());
+  }
+  return extensions;
 }
 
 bool ItkImageWriter::CanWrite(const BaseData * data, const std::string & path) const
 {
-  return dynamic_cast<const Image *>(data) != nullptr && CreateImageIO(path, FileMode::WriteMode).IsNotNull();
+  const auto * image = dynamic_cast<const Image *>(data);
+  const ImageFileFormat * format = ImageFileFormat::Find(path);
+  return image != nullptr && format != nullptr && format->WhyNotHeld(*image).empty() &&
+         CreateImageIO(path, FileMode::WriteMode).IsNotNull();
+}
+
+std::string ItkImageWriter::GetRefusal(const BaseData * data, const std::string & path) const
+{
+  const auto * image = dynamic_cast<const Image *>(data);
+  const ImageFileFormat * format = ImageFileFormat::Find(path);
+  return image != nullptr && format != nullptr ? format->WhyNotHeld(*image) : std::string();
 }
 
 void ItkImageWriter::DoWrite(const BaseData * data, const std::string & path) const

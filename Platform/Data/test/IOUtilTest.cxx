@@ -6,6 +6,7 @@
 #include "orvaFileNameUtil.h"
 #include "orvaIOUtil.h"
 #include "orvaImageCast.h"
+#include "orvaItkImageWriter.h"
 #include "orvaPointSet.h"
 #include "orvaStandaloneDataStorage.h"
 #include "orvaSurface.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -136,6 +138,104 @@ TEST(IOUtil, TwoDimensionalImagesStayTwoDimensional)
   auto floats = orva::ImportItkImage(orva::CastToItkImage<itk::Image<float, 2>>(image).GetPointer());
   ExpectThrowMentioning([&] { orva::IOUtil::Save(floats, (folder / "float.png").string()); }, { "float.png" });
   EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{ "slice.png" });
+}
+
+TEST(IOUtil, AnImageIsWrittenOnlyInFormatsThatHoldItWhole)
+{
+  // Every format the image writer offers, for images of each kind: written and read again with
+  // every pixel, or refused with the reason before anything is written. ITK would write a 3-D
+  // image as PNG (its first slice), 16-bit colour as NIfTI (8-bit), or fail (BMP) without that.
+  TemporaryFolder folder("orva-io-formats");
+  using Component = orva::PixelType::ComponentType;
+  using Kind = orva::PixelType::Kind;
+  struct Case
+  {
+    const char * name;
+    unsigned int dimension;
+    orva::PixelType pixel;
+    std::vector<std::string> held;    // among the extensions that must hold it
+    std::vector<std::string> refused; // among those that must refuse it
+  };
+  const Case cases[] = {
+    { "grey 2-D", 2, orva::PixelType::Scalar(Component::UCHAR), { ".nrrd", ".png", ".bmp", ".tif", ".vtk" }, {} },
+    { "16-bit 2-D", 2, orva::PixelType::Scalar(Component::USHORT), { ".png", ".tif" }, { ".bmp" } },
+    { "float 2-D", 2, orva::PixelType::Scalar(Component::FLOAT), { ".nii.gz", ".tif" }, { ".png", ".bmp" } },
+    { "colour 2-D", 2, orva::PixelType(Component::UCHAR, Kind::RGB, 3), { ".png", ".bmp", ".nii.gz" }, {} },
+    { "CT 3-D",
+      3,
+      orva::PixelType::Scalar(Component::SHORT),
+      { ".nrrd", ".nii.gz", ".mha", ".vtk" },
+      { ".png", ".bmp", ".tif" } },
+    { "16-bit colour 3-D", 3, orva::PixelType(Component::USHORT, Kind::RGB, 3), { ".nrrd", ".mha" }, { ".nii.gz" } },
+    { "4-D", 4, orva::PixelType::Scalar(Component::FLOAT), { ".nrrd", ".nii", ".mhd" }, { ".vtk" } },
+  };
+  const orva::ItkImageWriter writer;
+  for (const Case & c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    orva::Image::Pointer image = orva::Image::New();
+    const unsigned int sizes[4] = { 6, 5, 4, 3 };
+    image->Initialize(c.pixel, c.dimension, sizes);
+    const std::size_t bytes = image->GetVolumeSizeInBytes() * image->GetTimeSteps();
+    auto * data = static_cast<unsigned char *>(image->GetData());
+    for (std::size_t i = 0; i < bytes; ++i)
+    {
+      data[i] = static_cast<unsigned char>((i * 37 + 11) % 251 % 100); // finite floats, below 2^15
+    }
+    std::vector<std::string> held;
+    for (const std::string & extension : writer.GetExtensions())
+    {
+      const std::string path = (folder / ("image" + extension)).string();
+      const std::string refusal = orva::IOUtil::GetWriteRefusal(image, path);
+      if (!refusal.empty())
+      {
+        ExpectThrowMentioning([&] { orva::IOUtil::Save(image, path); }, { refusal });
+        EXPECT_TRUE(FolderEntries(folder.Path()).empty()) << extension;
+        continue;
+      }
+      held.push_back(extension);
+      orva::IOUtil::Save(image, path);
+      const orva::Image::Pointer again = orva::IOUtil::LoadImage(path);
+      ASSERT_EQ(again->GetDimension(), c.dimension) << extension;
+      for (unsigned int axis = 0; axis < c.dimension; ++axis)
+      {
+        EXPECT_EQ(again->GetDimension(axis), sizes[axis]) << extension;
+      }
+      // BMP keeps grey pixels as three equal colour components.
+      const bool greyAsColour = extension == ".bmp" && c.pixel.GetNumberOfComponents() == 1;
+      EXPECT_EQ(again->GetPixelType().GetComponentType(), c.pixel.GetComponentType()) << extension;
+      ASSERT_EQ(again->GetPixelType().GetNumberOfComponents(), greyAsColour ? 3u : c.pixel.GetNumberOfComponents())
+        << extension;
+      const auto * read = static_cast<const unsigned char *>(again->GetData());
+      std::size_t differing = 0;
+      for (std::size_t i = 0; i < bytes; ++i)
+      {
+        differing += read[greyAsColour ? 3 * i : i] != data[i];
+      }
+      EXPECT_EQ(differing, 0u) << extension;
+      for (const fs::directory_entry & entry : fs::directory_iterator(folder.Path()))
+      {
+        fs::remove(entry.path());
+      }
+    }
+    for (const std::string & extension : c.held)
+    {
+      EXPECT_NE(std::find(held.begin(), held.end(), extension), held.end()) << extension << " refused";
+    }
+    for (const std::string & extension : c.refused)
+    {
+      EXPECT_EQ(std::find(held.begin(), held.end(), extension), held.end()) << extension << " written";
+    }
+  }
+  // The reason names the format and what it holds.
+  orva::Image::Pointer ct = orva::Image::New();
+  const unsigned int ctSizes[3] = { 4, 3, 2 };
+  ct->Initialize(orva::PixelType::Scalar(Component::SHORT), 3, ctSizes);
+  const std::string bmp = (folder / "ct.bmp").string();
+  EXPECT_EQ(orva::IOUtil::GetWriteRefusal(ct, bmp),
+            "Cannot write \"" + bmp + "\": BMP files hold 2-D images; this image is 3-D");
+  // A writer's extensions begin with the format proposed first.
+  EXPECT_EQ(writer.GetExtensions().front(), ".nrrd");
 }
 
 TEST(IOUtil, SurfacesRoundTripInEveryFormat)

@@ -1,5 +1,6 @@
 #include "QorvaIOUtil.h"
 
+#include "QorvaBackgroundRead.h"
 #include "orvaCoreObjectFactory.h"
 #include "orvaDicomSeriesReader.h"
 #include "orvaIOUtil.h"
@@ -13,8 +14,20 @@
 
 #include <itkMacro.h>
 
+#include <vector>
+
 namespace
 {
+
+/** What became of one of the files asked for. */
+struct FileRead
+{
+  QString path;
+  std::vector<orva::BaseData::Pointer> data;
+  bool failed = false;
+  QString failure;      // why
+  bool skipped = false; // a slice of a series read or refused already
+};
 
 /** Adds the files of the DICOM series of `path` (a refused one: the reason holds for each of its
  *  slices, and reading it again for each would take as long each time). */
@@ -31,45 +44,96 @@ void AddSeriesOf(const QString & path, QSet<QString> & files)
   }
 }
 
+/** Reads the files one after the other (on the read's thread); false when the user cancelled. */
+bool ReadFiles(const QStringList & paths, QorvaBackgroundRead::Progress & progress, std::vector<FileRead> & reads)
+{
+  QSet<QString> seriesDone; // the files of series read or refused so far (absolute paths)
+  const orva::ReadProgress steps = [&progress](std::size_t done, std::size_t total) { return progress.Step(done, total); };
+  for (int i = 0; i < paths.size(); ++i)
+  {
+    FileRead read;
+    read.path = paths[i];
+    if (seriesDone.contains(QFileInfo(read.path).absoluteFilePath()))
+    {
+      read.skipped = true;
+      reads.push_back(read);
+      continue;
+    }
+    progress.StartFile(QFileInfo(read.path).fileName(), i + 1, paths.size());
+    try
+    {
+      read.data = orva::IOUtil::Load(read.path.toStdString(), steps);
+      for (const orva::BaseData::Pointer & data : read.data)
+      {
+        for (const std::string & file : orva::IOUtil::GetFilesRead(*data))
+        {
+          seriesDone.insert(QFileInfo(QString::fromStdString(file)).absoluteFilePath());
+        }
+      }
+    }
+    catch (const orva::ReadCancelled &)
+    {
+      return false;
+    }
+    catch (const itk::ExceptionObject & exception)
+    {
+      read.failed = true;
+      read.failure = QString::fromLocal8Bit(exception.GetDescription());
+      AddSeriesOf(read.path, seriesDone);
+    }
+    catch (const std::exception & exception)
+    {
+      read.failed = true;
+      read.failure = QString::fromLocal8Bit(exception.what());
+      AddSeriesOf(read.path, seriesDone);
+    }
+    // A read that could not stop midway is thrown away when Cancel came during it.
+    if (progress.IsCancelled())
+    {
+      return false;
+    }
+    reads.push_back(std::move(read));
+  }
+  return true;
+}
+
 } // namespace
 
 orva::DataStorage::SetOfObjects::Pointer QorvaIOUtil::Load(const QStringList & paths, orva::DataStorage & storage,
                                                            QWidget * parent)
 {
+  const orva::DataStorage::Pointer keptStorage(&storage); // stays while the read is waited for
+  std::vector<FileRead> reads;
+  bool completed = false;
+  QorvaBackgroundRead::Run([&](QorvaBackgroundRead::Progress & progress) { completed = ReadFiles(paths, progress, reads); },
+                           parent);
   orva::DataStorage::SetOfObjects::Pointer loaded = orva::DataStorage::SetOfObjects::New();
-  QStringList failures;
-  QSet<QString> seriesDone; // the files of series read or refused so far (absolute paths)
-  for (const QString & path : paths)
+  if (!completed)
   {
-    if (seriesDone.contains(QFileInfo(path).absoluteFilePath()))
+    LUM_INFO << "Loading cancelled: nothing of " << paths.join(QStringLiteral(", ")) << " was loaded";
+    return loaded;
+  }
+  QStringList failures;
+  for (const FileRead & read : reads)
+  {
+    if (read.skipped)
     {
-      LUM_INFO << "Not loaded again: " << path << " is a slice of a series opened or refused already";
-      continue;
+      LUM_INFO << "Not loaded again: " << read.path << " is a slice of a series opened or refused already";
     }
-    try
+    else if (read.failed)
     {
-      orva::DataStorage::SetOfObjects::Pointer nodes = orva::IOUtil::Load(path.toStdString(), storage);
+      LUM_WARN << "Could not load " << read.path << ": " << read.failure;
+      failures << QStringLiteral("%1: %2").arg(read.path, read.failure);
+    }
+    else
+    {
+      const orva::DataStorage::SetOfObjects::Pointer nodes = orva::IOUtil::AddNodes(read.path.toStdString(), read.data,
+                                                                                    storage);
       for (const orva::DataNode::Pointer & node : *nodes)
       {
         loaded->push_back(node);
-        for (const std::string & file : orva::IOUtil::GetFilesRead(*node->GetData()))
-        {
-          seriesDone.insert(QFileInfo(QString::fromStdString(file)).absoluteFilePath());
-        }
       }
-      LUM_INFO << "Loaded " << path;
-    }
-    catch (const itk::ExceptionObject & exception)
-    {
-      LUM_WARN << "Could not load " << path << ": " << exception.GetDescription();
-      failures << QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(exception.GetDescription()));
-      AddSeriesOf(path, seriesDone);
-    }
-    catch (const std::exception & exception)
-    {
-      LUM_WARN << "Could not load " << path << ": " << exception.what();
-      failures << QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(exception.what()));
-      AddSeriesOf(path, seriesDone);
+      LUM_INFO << "Loaded " << read.path;
     }
   }
   if (!failures.isEmpty() && orva::QtSafeApplication::AreMessageBoxesEnabled())

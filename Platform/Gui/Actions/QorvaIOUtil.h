@@ -11,12 +11,15 @@ class QWidget;
 class QorvaIOUtil
 {
 public:
-  /** Loads every file with orva::IOUtil::Load (new top-level nodes named after the file) and
-   *  returns the new nodes. A file read already as a slice of the series of an earlier one (several
-   *  files of one DICOM series chosen) is not loaded again, nor one of a series refused already
-   *  (its refusal is listed once). A file that cannot be read adds
-   *  nothing; the failures are logged and, when message boxes are on, listed in one message box
-   *  over `parent`. */
+  /** Loads every file as orva::IOUtil::Load does (new top-level nodes named after the file) and
+   *  returns the new nodes. The files are read on a worker thread (QorvaBackgroundRead) while the
+   *  window keeps repainting and takes no other input; a read that lasts more than about a second
+   *  shows its progress (the files of a DICOM series read of their total) over `parent`'s window,
+   *  with Cancel, which loads none of the files. The nodes are added to the storage on the GUI
+   *  thread once all are read. A file read already as a slice of the series of an earlier one
+   *  (several files of one DICOM series chosen) is not loaded again, nor one of a series refused
+   *  already (its refusal is listed once). A file that cannot be read adds nothing; the failures
+   *  are logged and, when message boxes are on, listed in one message box over `parent`. */
   static orva::DataStorage::SetOfObjects::Pointer Load(const QStringList & paths, orva::DataStorage & storage,
                                                        QWidget * parent = nullptr);
 

@@ -3,8 +3,11 @@
 
 #include "orvaDialogRecorder.h"
 #include "orvaIOUtil.h"
+#include "orvaImage.h"
 #include "orvaPointSet.h"
+#include "orvaScreenshotTesting.h"
 #include "orvaSurface.h"
+#include "orvaUnstructuredGrid.h"
 
 #include <QAction>
 #include <QDir>
@@ -197,6 +200,159 @@ TEST(DataManager, SavesTheSelectedNodeInAFormatThatHoldsItAndAsksBeforeReplacing
     });
     save->trigger();
     EXPECT_EQ(proposed, QStringList{ folder.filePath("loaded/untitled.mps") });
+  });
+}
+
+/** An image of that many dimensions and pixel type, turned about z when `oblique`. */
+orva::Image::Pointer ImageToSave(unsigned int dimension, const orva::PixelType & pixel, bool oblique = false)
+{
+  orva::Image::Pointer image = orva::Image::New();
+  const unsigned int sizes[3] = { 4, 3, 2 };
+  image->Initialize(pixel, dimension, sizes);
+  if (oblique)
+  {
+    orva::Matrix3D turn;
+    turn.Fill(0.0);
+    turn(0, 1) = -1.0;
+    turn(1, 0) = 1.0;
+    turn(2, 2) = 1.0;
+    image->GetGeometry(0)->SetDirection(turn);
+  }
+  return image;
+}
+
+TEST(DataManager, SaveProposesAFormatThatHoldsTheNodeAndRefusesOneThatCannot)
+{
+  FrameworkRun run(GuiPlugins());
+  ExtAdvisor advisor;
+  RunWorkbench(advisor, [](sylv::IWorkbench * workbench) {
+    QTemporaryDir folder;
+    using Component = orva::PixelType::ComponentType;
+    struct Case
+    {
+      const char * node;
+      orva::BaseData::Pointer data;
+      QString proposed;     // the file name proposed
+      QStringList offered;  // among the formats offered
+      QStringList withheld; // not offered
+      QString refused;      // a name typed in a format that cannot hold the node ...
+      QString reason;       // ... and why it is refused
+    };
+    const Case cases[] = {
+      { "ct",
+        ImageToSave(3, orva::PixelType::Scalar(Component::SHORT)).GetPointer(),
+        "ct.nrrd",
+        { "*.nrrd", "*.nii.gz", "*.mha" },
+        { "*.bmp", "*.png", "*.tif", "*.jpg", "*.dcm" },
+        "ct.bmp",
+        "BMP files hold 2-D images; this image is 3-D" },
+      { "slice",
+        ImageToSave(2, orva::PixelType::Scalar(Component::UCHAR)).GetPointer(),
+        "slice.nrrd",
+        { "*.nrrd", "*.png", "*.bmp", "*.tif" },
+        { "*.jpg" },
+        "slice.jpg",
+        "no writer for Image data in \".jpg\" files" },
+      { "dose",
+        ImageToSave(2, orva::PixelType::Scalar(Component::FLOAT)).GetPointer(),
+        "dose.nrrd",
+        { "*.nrrd", "*.tif" },
+        { "*.png", "*.bmp" },
+        "dose.png",
+        "PNG files hold pixels of unsigned_char or unsigned_short (scalar, rgb or rgba); this image's are float (scalar)" },
+      { "tilted",
+        ImageToSave(3, orva::PixelType::Scalar(Component::SHORT), true).GetPointer(),
+        "tilted.nrrd",
+        { "*.nrrd", "*.nii.gz" },
+        { "*.vtk" },
+        "tilted.vtk",
+        "VTK files keep no orientation; this image is not aligned with the axes" },
+      { "bone",
+        orva::Surface::New().GetPointer(),
+        "bone.stl",
+        { "*.stl", "*.vtk" },
+        { "*.nrrd" },
+        "bone.nrrd",
+        "no writer for Surface data in \".nrrd\" files" },
+      { "mesh",
+        orva::UnstructuredGrid::New().GetPointer(),
+        "mesh.vtu",
+        { "*.vtu" },
+        { "*.stl" },
+        "mesh.stl",
+        "no writer for UnstructuredGrid data in \".stl\" files" },
+    };
+    QorvaDataStorageTreeModel * model = DataManagerModel(workbench);
+    QTreeView * tree = DataManagerTree(workbench);
+    auto * save = tree->findChild<QAction *>("QorvaDataManagerSave");
+    ASSERT_TRUE(save);
+    for (const Case & c : cases)
+    {
+      SCOPED_TRACE(c.node);
+      orva::DataNode::Pointer node = AddNode(c.node, nullptr, c.data);
+      node->SetStringProperty("path", folder.filePath(QString(c.node) + ".dat").toStdString());
+      tree->selectionModel()->select(model->GetIndex(node), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      emit tree->customContextMenuRequested(QPoint(1, 1));
+      tree->findChild<QMenu *>()->hide();
+      ASSERT_TRUE(save->isEnabled());
+      tarvic::testing::DialogRecorder dialogs;
+      QString proposed;
+      QString filters;
+      dialogs.Answer([&](QDialog & dialog) {
+        auto & files = static_cast<QFileDialog &>(dialog);
+        proposed = QFileInfo(files.selectedFiles().value(0)).fileName();
+        filters = files.nameFilters().join(";;");
+        tarvic::testing::SaveScreenshot(&dialog, QStringLiteral("datamanager-save-%1").arg(c.node));
+        return int(QDialog::Rejected);
+      });
+      save->trigger();
+      EXPECT_EQ(proposed, c.proposed);
+      for (const QString & pattern : c.offered)
+      {
+        EXPECT_TRUE(filters.contains(pattern + " ") || filters.contains(pattern + ")"))
+          << (pattern + " in " + filters).toStdString();
+      }
+      for (const QString & pattern : c.withheld)
+      {
+        EXPECT_FALSE(filters.contains(pattern)) << (pattern + " in " + filters).toStdString();
+      }
+      // Typed anyway: refused with the reason, before a question about the file there, which
+      // stays as it was.
+      const QString refused = folder.filePath(c.refused);
+      {
+        QFile existing(refused);
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("kept");
+      }
+      dialogs.Answer(SaveAs(folder.path(), c.refused));
+      dialogs.Answer([&](QDialog & box) {
+        box.show(); // laid out as the user sees it
+        tarvic::testing::SaveScreenshot(&box, QStringLiteral("datamanager-save-%1-refused").arg(c.node));
+        box.hide();
+        return int(QMessageBox::Ok);
+      });
+      save->trigger();
+      ASSERT_EQ(dialogs.Dialogs().size(), 3);
+      EXPECT_EQ(dialogs.Dialogs().last().icon, QMessageBox::Critical);
+      EXPECT_EQ(dialogs.Dialogs().last().text, "Cannot write \"" + refused + "\": " + c.reason);
+      QFile kept(refused);
+      ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+      EXPECT_EQ(kept.readAll(), "kept");
+    }
+
+    // Accepted as proposed, the image is written in a format that holds it: it opens as it was.
+    orva::DataNode * ct = orva::WorkbenchUtil::GetActiveDataStorage()->GetNamedNode("ct");
+    tree->selectionModel()->select(model->GetIndex(ct), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    tarvic::testing::DialogRecorder dialogs;
+    dialogs.Answer([](QDialog & dialog) {
+      dialog.accept();
+      return dialog.result();
+    });
+    save->trigger();
+    orva::Image::Pointer read = orva::IOUtil::LoadImage(folder.filePath("ct.nrrd").toStdString());
+    EXPECT_EQ(read->GetDimension(), 3u);
+    EXPECT_EQ(read->GetDimension(2), 2u);
+    EXPECT_EQ(read->GetPixelType(), orva::PixelType::Scalar(Component::SHORT));
   });
 }
 

@@ -3,6 +3,8 @@
 #include "GuiTestSupport.h"
 
 #include "QorvaMemoryUsageIndicatorView.h"
+#include "sylvIViewRegistry.h"
+#include "sylvQtShowViewAction.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -66,10 +68,13 @@ TEST(ExtWorkbenchWindowAdvisor, BuildsTheWindowFromItsSettings)
                                                           "&Reset Perspective", "&Close Perspective", "&Preferences..." }));
     QMenu * viewMenu = SubMenu(windowMenu, "Show &View");
     EXPECT_EQ(Texts(viewMenu->actions()), QStringList{ "Data Manager" });
-    // Pointing at a view's entry tells what the view is for.
+    // Pointing at a view's entry shows the description its plug-in gives, else the view's name.
     EXPECT_TRUE(viewMenu->toolTipsVisible());
     EXPECT_EQ(viewMenu->actions().value(0)->toolTip(),
               "The data of the workbench as a tree: select, show, hide and remove nodes");
+    const sylv::QtShowViewAction undescribed(workbench->GetActiveWorkbenchWindow(),
+                                             workbench->GetViewRegistry()->Find("org.tarvic.views.selection"));
+    EXPECT_EQ(undescribed.toolTip(), "Selection Listener");
     EXPECT_EQ(Texts(SubMenu(windowMenu, "&Open Perspective")->actions()), QStringList{ "Fixture Data" });
     EXPECT_EQ(Texts(tarvic::testing::MenuOf(window, "&Help")->actions()), QStringList{ "&About" });
     EXPECT_FALSE(window->findChild<QToolBar *>("QorvaViewToolBar"));

@@ -5,15 +5,20 @@
 
 #include "QorvaXnatConnectionPreferences.h"
 #include "orvaDialogRecorder.h"
+#include "orvaHeldReading.h"
 #include "orvaImage.h"
 #include "orvaWorkbenchUtil.h"
 #include "tarvicDicomSeries.h"
 #include "tarvicWatchdog.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
+#include <QProgressBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +111,52 @@ TEST(XnatDicomSeriesDownload, AScanDoubleClickedLoadsOneVolumeWithASlicePerFile)
       EXPECT_NEAR(image->GetGeometry()->GetOrigin()[2], c.firstZ, 1e-6);
       EXPECT_NEAR(image->GetGeometry()->GetSpacing()[2], 1.0, 1e-6);
     }
+  });
+}
+
+TEST(XnatDicomSeriesDownload, DownloadAndOpenShowsTheProgressOfTheReadAndCancelLoadsNothing)
+{
+  tarvic::testing::Watchdog watchdog(60);
+  QTemporaryDir archive;
+  QTemporaryDir download;
+  XnatTestScope scope(WriteSeriesArchive(archive));
+  xnatplugintest::RunBrowser(scope, XnatTestScope::Password(), [&](Browser & browser, FrameworkRun &) {
+    const sylv::IPreferences::Pointer node = QorvaXnatConnectionPreferences::Node();
+    node->Put(QorvaXnatConnectionPreferences::DownloadPath, download.path());
+    node->Flush();
+    browser.connect->click();
+    const QModelIndex scans = browser.Row(browser.Path({ "P1", "S1", "E1" }), "Scans");
+    const QModelIndex first = browser.Row(browser.Row(browser.Model()->index(0, 0, scans), "DICOM"), "1.dcm");
+    orva::DataStorage::Pointer storage = orva::WorkbenchUtil::GetActiveDataStorage();
+    const std::size_t before = storage->GetAll()->Size();
+    // The series' first file is read in three steps and held after the second.
+    tarvic::testing::HeldReading held(".dcm", 3, 2);
+    DialogRecorder dialogs; // "Download of DICOM series completed!"
+    QStringList shown;
+    bool treeDisabled = false;
+    held.WhenHeld([&]() {
+      QWidget * dialog = tarvic::testing::WaitForReadProgressDialog();
+      shown << dialog->findChild<QLabel *>("QorvaReadProgressFile")->text()
+            << dialog->findChild<QProgressBar *>("QorvaReadProgressBar")->text();
+      treeDisabled = !browser.tree->isEnabled();
+      // The other scan, double-clicked meanwhile: nothing starts.
+      browser.DoubleClick(browser.Model()->index(1, 0, scans));
+      QTest::mouseClick(dialog->findChild<QPushButton *>("QorvaReadProgressCancel"), Qt::LeftButton);
+      held.Release();
+    });
+    browser.TriggerContextMenuEntry(first, "Download and Open");
+    EXPECT_EQ(shown, (QStringList{ "Reading 1.dcm", "2 of 3 files" }));
+    EXPECT_TRUE(treeDisabled);
+    EXPECT_EQ(held.Reads(), 1);
+    EXPECT_EQ(held.Cancelled(), 1);
+    EXPECT_EQ(held.ReadsOnGuiThread(), 0);
+    EXPECT_EQ(storage->GetAll()->Size(), before);
+    EXPECT_EQ(dialogs.Titles().size(), 1) << dialogs.Titles().join(", ").toStdString();
+    // Downloaded, not loaded; the browser takes input again.
+    EXPECT_EQ(QDir(download.path() + "/P1/subjects/S1/experiments/E1/scans/1/resources/DICOM").entryList(QDir::Files),
+              (QStringList{ "1.dcm", "2.dcm", "3.dcm" }));
+    EXPECT_TRUE(browser.tree->isEnabled());
+    EXPECT_FALSE(tarvic::testing::ShownReadProgressDialog());
   });
 }
 

@@ -477,6 +477,7 @@ bool QorvaXnatDownloader::OpenFiles(const QFileInfoList & files, const std::stri
   }
   try
   {
+    const QorvaXnatWaiting waiting(m_WaitingHandler); // the read is waited for like a transfer
     const orva::DataStorage::SetOfObjects::Pointer nodes = QorvaIOUtil::Load({ files.first().absoluteFilePath() },
                                                                              *m_DataStorage, nullptr);
     if (nodes->Size() == 1)

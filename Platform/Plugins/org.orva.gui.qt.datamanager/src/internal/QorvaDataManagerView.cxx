@@ -262,7 +262,7 @@ void QorvaDataManagerView::SaveSelectedNode()
     return;
   }
   // Proposed: the node's name in the folder it was loaded from (while it exists), in the first
-  // format offered.
+  // format offered (NRRD for an image, STL for a surface, VTU for a volume mesh ...).
   std::string loadedFrom;
   nodes.front()->GetStringProperty("path", loadedFrom);
   const QDir loadedFolder = QFileInfo(QString::fromStdString(loadedFrom)).absoluteDir();
@@ -281,6 +281,14 @@ void QorvaDataManagerView::SaveSelectedNode()
   if (orva::GetFileExtension(path.toStdString()).empty())
   {
     path += FirstExtension(filter);
+  }
+  // A format that cannot hold the data is refused before anything is asked or written.
+  const std::string refusal = orva::IOUtil::GetWriteRefusal(data, path.toStdString());
+  if (!refusal.empty())
+  {
+    LUM_WARN << refusal;
+    QorvaMessageBox::critical(m_Tree, QStringLiteral("Save"), QString::fromStdString(refusal));
+    return;
   }
   if (QFileInfo::exists(path) &&
       QorvaMessageBox::question(m_Tree, QStringLiteral("Save"),

@@ -42,8 +42,10 @@ public:
   void ToggleVisibilityOfSelectedNodes();
   void ReinitSelectedNodes();
   /** Saves the one selected node's data to a file the user chooses among the formats that can
-   *  hold it (the extension of the chosen format is added to a name without one); asks before
-   *  replacing a file and shows a failure in a message box. */
+   *  hold it, the first of them proposed (NRRD for an image); the extension of the chosen format
+   *  is added to a name without one. A name in a format that cannot hold the data is refused with
+   *  the reason before anything is asked or written; asks before replacing a file and shows a
+   *  failure in a message box. */
   void SaveSelectedNode();
 
 protected:
