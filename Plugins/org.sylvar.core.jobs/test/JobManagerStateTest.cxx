@@ -69,10 +69,19 @@ protected:
   EventLog m_Log;
 };
 
-/** The time a sleeping job is due, in microseconds from now (negative when past). */
-Poco::Int64 DueIn(const TestJob::Pointer & job)
+/**
+ * Runs `step` and expects `job` to be due `delay` microseconds after it, measured from the clock
+ * read before and after the step, so that however long the machine takes the bounds hold.
+ */
+template <typename Step>
+void ExpectDueAfter(const TestJob::Pointer & job, Poco::Int64 delay, Step step)
 {
-  return job->GetStartTime().epochMicroseconds() - Poco::Timestamp().epochMicroseconds();
+  const Poco::Int64 before = Poco::Timestamp().epochMicroseconds();
+  step();
+  const Poco::Int64 after = Poco::Timestamp().epochMicroseconds();
+  const Poco::Int64 due = job->GetStartTime().epochMicroseconds();
+  EXPECT_GE(due, before + delay);
+  EXPECT_LE(due, after + delay);
 }
 
 } // namespace
@@ -148,9 +157,8 @@ TEST_F(JobManagerStateTest, ADecorationJobWithoutRuleWaitsForTheRunningJobs)
     running.push_back(m_Manager->StartJob());
   }
   const TestJob::Pointer decoration = Make("decoration", Job::DECORATE);
-  decoration->Schedule();
+  ExpectDueAfter(decoration, 30000, [&] { decoration->Schedule(); }); // delay 300: 30 ms
   EXPECT_EQ(decoration->InternalGetState(), Job::SLEEPING);
-  EXPECT_NEAR(DueIn(decoration), 30000, 5000); // delay 300: 30 ms
 
   const TestJob::Pointer withRule = Make("with rule", Job::DECORATE);
   withRule->SetRule(ResourceRule::Pointer(new ResourceRule(7)));
@@ -165,14 +173,17 @@ TEST_F(JobManagerStateTest, ADecorationJobWithoutRuleWaitsForTheRunningJobs)
 TEST_F(JobManagerStateTest, ADelayedJobSleepsUntilDueThenWaitsItsTurn)
 {
   const TestJob::Pointer job = Make("job");
-  job->Schedule(10); // units of 100 µs: 1 ms
+  ExpectDueAfter(job, 1000, [&] { job->Schedule(10); }); // units of 100 µs: 1 ms
   EXPECT_EQ(job->InternalGetState(), Job::SLEEPING);
   EXPECT_EQ(job->GetState(), Job::SLEEPING);
-  EXPECT_LE(DueIn(job), 1000);
-  EXPECT_GT(DueIn(job), 0);
   EXPECT_TRUE(m_Manager->IsIdle()); // sleeping jobs do not count
-  EXPECT_GT(m_Manager->SleepHint(), 0);
-  EXPECT_LE(m_Manager->SleepHint(), 1000);
+  // The hint is the time left until the job is due, as read by the clock during the call.
+  const Poco::Int64 due = job->GetStartTime().epochMicroseconds();
+  const Poco::Int64 before = Poco::Timestamp().epochMicroseconds();
+  const Poco::Int64 hint = m_Manager->SleepHint();
+  const Poco::Int64 after = Poco::Timestamp().epochMicroseconds();
+  EXPECT_LE(hint, due - before);
+  EXPECT_GE(hint, due - after);
   WaitUntilDue();
   EXPECT_EQ(RunNext(), job);
   EXPECT_EQ(m_Log.Kinds(job), "scheduled aboutToRun running done");
@@ -209,9 +220,8 @@ TEST_F(JobManagerStateTest, SchedulingARunningJobSchedulesItAgainAsItEnds)
   ASSERT_EQ(m_Manager->StartJob(), job);
   job->Schedule(50);
   EXPECT_EQ(job->InternalGetState(), Job::RUNNING);
-  m_Manager->EndJob(job, Ok(), true);
+  ExpectDueAfter(job, 5000, [&] { m_Manager->EndJob(job, Ok(), true); });
   EXPECT_EQ(job->InternalGetState(), Job::SLEEPING);
-  EXPECT_NEAR(DueIn(job), 5000, 2000);
   const std::vector<Event> events = m_Log.Events();
   ASSERT_EQ(m_Log.Kinds(job), "scheduled aboutToRun running done scheduled");
   EXPECT_TRUE(events[3].reschedule);
@@ -393,9 +403,8 @@ TEST_F(JobManagerStateTest, SleepAndWakeUp)
   EXPECT_EQ(m_Log.Kinds(job), "scheduled sleeping awake");
 
   EXPECT_TRUE(job->Sleep());
-  job->WakeUp(10);
+  ExpectDueAfter(job, 1000, [&] { job->WakeUp(10); });
   EXPECT_EQ(job->InternalGetState(), Job::SLEEPING);
-  EXPECT_LE(DueIn(job), 1000);
   EXPECT_EQ(m_Log.Kinds(job), "scheduled sleeping awake sleeping"); // no awake event for a delay
   WaitUntilDue();
   ASSERT_EQ(m_Manager->StartJob(), job);
