@@ -383,7 +383,7 @@ std::vector<RefusedCase> RefusedCases()
         shape->SetPolys(polys);
         WriteMesh(shape, folder / "few.vtk");
       } },
-    { "ModelCutShort", "S01.vtk,1\ncut.stl,1\n", standard, "\"cut.stl\": it holds",
+    { "ModelCutShort", "S01.vtk,1\ncut.stl,1\n", standard, "\"cut.stl\": byte 80: a binary STL of the 320 triangles",
       [](const fs::path & folder) {
         WriteMesh(MakeLumpyShape(), folder / "whole.stl");
         const std::string bytes = ReadText(folder / "whole.stl");

@@ -94,13 +94,16 @@ std::vector<RefusalCase> Cases()
     { "ImageAsSurface", { "map.nii.gz", "map.nrrd", "out.vtk" }, { "Image Input.", InputFile1 } },
     { "SurfaceWithANaNPoint",
       { "nan.vtk", "map.nrrd", "out.vtk" },
-      { InputFile1 + " Cannot read the mesh file \"nan.vtk\": point 1 has a coordinate that is not a finite number" } },
+      { InputFile1 +
+        " Cannot read the mesh file \"nan.vtk\": line 6: point 1 has a coordinate that is not a finite number" } },
     { "SurfaceWithAnIndexOutOfRange",
       { "index.vtk", "map.nrrd", "out.vtk" },
-      { InputFile1 + " The mesh file \"index.vtk\" has a cell that names a point it does not hold (point 7 of its 4" } },
+      { InputFile1 + " Cannot read the mesh file \"index.vtk\": line 9: cell 1 of its POLYGONS names point 7, but the file "
+                     "has 4 points" } },
     { "SurfaceWithAPointCountThatLies",
       { "count.vtk", "map.nrrd", "out.vtk" },
-      { InputFile1 + " Cannot read the mesh file \"count.vtk\": its POINTS announce 40 points and only 4 come before" } },
+      { InputFile1 +
+        " Cannot read the mesh file \"count.vtk\": line 7: its POINTS announce 40 points and only 4 come before" } },
     { "EmptyVtkFile",
       { "nothing.vtk", "map.nrrd", "out.vtk" },
       { InputFile1 + " Cannot read the mesh file \"nothing.vtk\": it does not begin with the line" } },
