@@ -386,6 +386,7 @@ void WriteSurfaceNamingPoint(vtkPolyData * surface, const fs::path & path, const
 std::vector<DamagedMeshCase> WriteDamagedSurfaces(const fs::path & folder)
 {
   const vtkSmartPointer<vtkPolyData> sphere = MakeIcosphere(1, 5.0);
+  fs::create_directories(folder);
   CaseWriter cases(folder);
   LegacySurfaces(sphere, cases);
   StlSurfaces(sphere, cases);
@@ -397,6 +398,7 @@ std::vector<DamagedMeshCase> WriteDamagedSurfaces(const fs::path & folder)
 std::vector<DamagedMeshCase> WriteDamagedVolumeMeshes(const fs::path & folder)
 {
   const vtkSmartPointer<vtkUnstructuredGrid> ball = TetrahedralBall();
+  fs::create_directories(folder);
   CaseWriter cases(folder);
   const std::vector<std::pair<std::string, vtkSmartPointer<vtkUnstructuredGrid>>> grids = {
     { "point-999", WithCell(ball, 10, { 0, 1, 2, 999 }) },

@@ -19,11 +19,12 @@ struct DamagedMeshCase
 };
 
 /** Damaged copies of the project's fixtures (a small icosphere; the tetrahedral ball), one file
- *  each, in every format of surfaces (legacy VTK text and binary, binary and text STL, OBJ, VTK XML
- *  polydata): cell values that are no point ids ("nan", "1e20", a count far beyond its row), point
- *  ids below 0 or beyond the points, inserted and repeated bytes in binary cells, files cut short,
- *  counts that say more than the file holds (n + 1000 triangles, 0xffffffff), coordinates that are
- *  not finite, OBJ face numbers at and beyond 2^31 and 2^32, damaged XML data. */
+ *  each in `folder` (made when missing) beside the whole files they come from ("whole.stl",
+ *  "whole-binary.vtk", "whole-appended.vtp"; for grids "whole-binary.vtk"), in every format of surfaces (legacy VTK text and
+ * binary, binary and text STL, OBJ, VTK XML polydata): cell values that are no point ids ("nan", "1e20", a count far beyond
+ * its row), point ids below 0 or beyond the points, inserted and repeated bytes in binary cells, files cut short, counts
+ * that say more than the file holds (n + 1000 triangles, 0xffffffff), coordinates that are not finite, OBJ face numbers at
+ * and beyond 2^31 and 2^32, damaged XML data. */
 std::vector<DamagedMeshCase> WriteDamagedSurfaces(const std::filesystem::path & folder);
 
 /** The same for volume meshes (VTK XML unstructured grids, legacy VTK unstructured grids): cells

@@ -62,7 +62,7 @@ void XmlVtkCells::Check(const XmlElement & cells, std::uint64_t count, const std
   {
     if (id < 0 || id >= m_Points)
     {
-      throw MeshFileDamage(ids.Where() + ": point " + std::to_string(id) + ", but the piece has " +
+      throw MeshFileDamage(ids.Where() + " names point " + std::to_string(id) + ", but the piece has " +
                            std::to_string(m_Points) + " points");
     }
   }
