@@ -1,4 +1,5 @@
 #include "MeshScalerTestShapes.h"
+#include "tarvicDamagedMeshFiles.h"
 #include "tarvicMeshFixture.h"
 #include "tarvicProgramRunner.h"
 
@@ -389,6 +390,12 @@ std::vector<RefusedCase> RefusedCases()
         const std::string bytes = ReadText(folder / "whole.stl");
         WriteText(folder / "cut.stl", bytes.substr(0, bytes.size() / 2));
       } },
+    // Once an exit 0 with a template vertex at (0, 0, 0), or vertex 2^32 + 1 read as 1.
+    { "ModelNamingPointMinus5", "S01.vtk,1\nnegative.vtk,1\n", standard,
+      "cell 0 of its POLYGONS names point -5, but the file has",
+      [](const fs::path & folder) { WriteSurfaceNamingPoint(MakeLumpyShape(), folder / "negative.vtk", "-5"); } },
+    { "ObjModelNamingVertex2To32Plus1", "S01.vtk,1\nfar.obj,1\n", standard, "names vertex 4294967297, but the file defines",
+      [](const fs::path & folder) { WriteSurfaceNamingPoint(MakeLumpyShape(), folder / "far.obj", "4294967297"); } },
     { "DuplicateID", "S01.vtk,1\nother/S01.vtk,1\n", standard, "has the ID \"S01\"",
       [](const fs::path & folder) {
         fs::create_directory(folder / "other");

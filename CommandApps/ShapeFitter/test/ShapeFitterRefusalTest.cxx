@@ -3,6 +3,7 @@
 #include "ShapeFitterTestFiles.h"
 
 #include "tarvicDamagedImageFiles.h"
+#include "tarvicDamagedMeshFiles.h"
 #include "tarvicImageOnGrid.h"
 #include "tarvicMeshFixture.h"
 
@@ -171,6 +172,15 @@ std::function<void(const fs::path &)> BoxMask(const std::array<unsigned, Dimensi
   };
 }
 
+/** The small case's template written as text (".vtk" or ".obj") with its first cell naming the
+ *  point `point`. */
+std::function<void(const fs::path &)> TemplateNaming(const std::string & point, const std::string & name)
+{
+  return [=](const fs::path & folder) {
+    tarvic::testing::WriteSurfaceNamingPoint(tarvic::testing::ReadMesh(folder / "template.stl"), folder / name, point);
+  };
+}
+
 /** The small case's mask as .nii with its header damaged. */
 std::function<void(const fs::path &)> DamagedNifti(tarvic::testing::NiftiDamage damage, const std::string & name)
 {
@@ -218,6 +228,20 @@ std::vector<RefusalCase> Cases()
       WriteLonelyVertex,
       with("mask.nii.gz", "lonely.vtk"),
       { "vertex 162 of the template \"lonely.vtk\" belongs to no triangle" } },
+    // Cells naming points the file does not have: once a vector error or a crash in the fit, or
+    // (2^32 + 1 read as 1) a run that went on with another triangle.
+    { "TemplateNamingPointMinus5",
+      TemplateNaming("-5", "negative.vtk"),
+      with("mask.nii.gz", "negative.vtk"),
+      { "cannot read the mesh file \"negative.vtk\": line ", "cell 0 of its POLYGONS names point -5" } },
+    { "ObjTemplateNamingVertex2To32",
+      TemplateNaming("4294967296", "far.obj"),
+      with("mask.nii.gz", "far.obj"),
+      { "cannot read the mesh file \"far.obj\": line ", "names vertex 4294967296, but the file defines" } },
+    { "ObjTemplateNamingVertex2To32Plus1",
+      TemplateNaming("4294967297", "far.obj"),
+      with("mask.nii.gz", "far.obj"),
+      { "cannot read the mesh file \"far.obj\": line ", "names vertex 4294967297, but the file defines" } },
     { "TemplateCutShort",
       WriteCutTemplate,
       with("mask.nii.gz", "cut.vtk"),

@@ -54,6 +54,12 @@ void WriteInputs(const fs::path & folder)
   const std::string triangles = "POLYGONS 2 8\n3 0 1 2\n3 0 1 3\n";
   std::ofstream(folder / "nan.vtk") << header << "POINTS 4 float\n0 0 0 nan 0 0 0 1 0 0 0 1\n" << triangles;
   std::ofstream(folder / "index.vtk") << header << points << "POLYGONS 2 8\n3 0 1 2\n3 0 1 7\n";
+  std::ofstream(folder / "negative.vtk") << header << points << "POLYGONS 2 8\n3 0 -5 2\n3 0 1 3\n";
+  const std::string vertices = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\n";
+  for (const std::string number : { "2147483648", "4294967296", "4294967297" })
+  {
+    std::ofstream(folder / ("far-" + number + ".obj")) << vertices << "f 1 " << number << " 3\nf 1 2 4\n";
+  }
   std::ofstream(folder / "count.vtk") << header << "POINTS 40 float\n0 0 0 1 0 0 0 1 0 0 0 1\n" << triangles;
   std::ofstream(folder / "nothing.vtk") << "";
   std::ofstream(folder / "nothing.stl") << "";
@@ -100,6 +106,21 @@ std::vector<RefusalCase> Cases()
       { "index.vtk", "map.nrrd", "out.vtk" },
       { InputFile1 + " Cannot read the mesh file \"index.vtk\": line 9: cell 1 of its POLYGONS names point 7, but the file "
                      "has 4 points" } },
+    // Once read with the cell as it stood (exit 0), or 2^32 + 1 as vertex 1.
+    { "SurfaceWithANegativePointId",
+      { "negative.vtk", "map.nrrd", "out.vtk" },
+      { InputFile1 + " Cannot read the mesh file \"negative.vtk\": line 8: cell 0 of its POLYGONS names point -5, but "
+                     "the file has 4 points" } },
+    { "ObjFaceNamingVertex2To31",
+      { "far-2147483648.obj", "map.nrrd", "out.vtk" },
+      { InputFile1 + " Cannot read the mesh file \"far-2147483648.obj\": line 5 names vertex 2147483648, but the file "
+                     "defines 4" } },
+    { "ObjFaceNamingVertex2To32",
+      { "far-4294967296.obj", "map.nrrd", "out.vtk" },
+      { "\"far-4294967296.obj\": line 5 names vertex 4294967296, but the file defines 4" } },
+    { "ObjFaceNamingVertex2To32Plus1",
+      { "far-4294967297.obj", "map.nrrd", "out.vtk" },
+      { "\"far-4294967297.obj\": line 5 names vertex 4294967297, but the file defines 4" } },
     { "SurfaceWithAPointCountThatLies",
       { "count.vtk", "map.nrrd", "out.vtk" },
       { InputFile1 +

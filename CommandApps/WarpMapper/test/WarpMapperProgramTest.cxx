@@ -1,5 +1,6 @@
 // WarpMapper run as a program: deformity values, files, messages, refusals and failures.
 #include "WarpMapperRunFolder.h"
+#include "tarvicDamagedMeshFiles.h"
 
 #include "tarvicMeshFixture.h"
 
@@ -381,6 +382,21 @@ std::vector<RefusedCase> RefusedCases()
         arguments[1] = "points.vtk";
       },
       "Failed to load the template: \"points.vtk\" holds no triangles" },
+    // Once refused with only "vector::_M_default_append", or (2^32 + 1 read as 1) measured against
+    // another triangle.
+    { "ReferenceNamingPointMinus5",
+      [](RunFolder & r, auto & arguments) {
+        tarvic::testing::WriteSurfaceNamingPoint(tarvic::testing::ReadMesh(r / "reference.stl"), r / "negative.vtk", "-5");
+        arguments[1] = "negative.vtk";
+      },
+      "cell 0 of its POLYGONS names point -5, but the file has 42 points" },
+    { "ObjReferenceNamingVertex2To32Plus1",
+      [](RunFolder & r, auto & arguments) {
+        tarvic::testing::WriteSurfaceNamingPoint(tarvic::testing::ReadMesh(r / "reference.stl"), r / "far.obj",
+                                                 "4294967297");
+        arguments[1] = "far.obj";
+      },
+      "names vertex 4294967297, but the file defines 42" },
     { "ReferenceMissing", [](RunFolder &, auto & arguments) { arguments[1] = "missing.stl"; },
       "Failed to load the template: cannot read the mesh file \"missing.stl\"" },
     { "ReferenceNotAMesh",
