@@ -225,75 +225,64 @@ std::vector<std::string> LogMessages(const fs::path & folder, const std::string 
 
 TEST(MeshScaler, StandardOutputAndLogFollowTheRun)
 {
-  // At verbosity 0 (the default) the iterations write no line of their own, only the last one the
-  // Aligned names it writes; at verbosity 1 every iteration logs and prints every model.
+  // Every iteration logs each model's ID and path and prints its Aligned name; the Aligned files
+  // are written once, after the last.
   const std::string a1 = "out/nested//Aligned_S01.stl";
   const std::string a2 = "out/nested//Aligned_S02.stl";
-  const std::vector<std::string> iterationLines = {
-    "Model ID: 0 file: " + a1,
-    "Model ID: 1 file: " + a2,
-    "Model ID: 0 file: " + a1,
-    "Model ID: 1 file: " + a2,
-  };
-  for (const int verbosity : { 0, 1 })
+  TemporaryFolder folder("meshscaler");
+  WritePopulation(folder.Path(), ".vtk", { 1.0, 2.0 });
+  // An output folder given with a trailing separator gives doubled separators in every name; a
+  // missing folder is made.
+  const ProgramRun run = RunMeshScaler(folder.Path(), { "modellist.txt", "template.vtk", "out/nested/", "avg.vtk", "--iter",
+                                                        "2", "--log", "run" });
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.out, "S01.vtk,1.000000\nS02.vtk,2.000000\n\n"
+                     "numModels 2\n"
+                     "S01.vtk\nnumPoints 162\n" +
+                       a1 +
+                       "\nout/nested//Aligned_Template_S01.stl\n"
+                       "S02.vtk\nnumPoints 162\n" +
+                       a2 + "\nout/nested//Aligned_Template_S02.stl\n" + a1 + "\n" + a2 + "\n" + a1 + "\n" + a2 +
+                       "\n"
+                       "avg.vtk\n");
+  for (const char * name : { "Aligned_S01.stl", "Aligned_S02.stl", "Aligned_Template_S01.stl", "Aligned_Template_S02.stl" })
   {
-    TemporaryFolder folder("meshscaler");
-    WritePopulation(folder.Path(), ".vtk", { 1.0, 2.0 });
-    // An output folder given with a trailing separator gives doubled separators in every name; a
-    // missing folder is made.
-    const ProgramRun run = RunMeshScaler(folder.Path(),
-                                         { "modellist.txt", "template.vtk", "out/nested/", "avg.vtk", "--iter", "2", "--log",
-                                           "run", "--verbosity", std::to_string(verbosity) });
-    ASSERT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(run.out, "S01.vtk,1.000000\nS02.vtk,2.000000\n\n"
-                       "numModels 2\n"
-                       "S01.vtk\nnumPoints 162\n" +
-                         a1 +
-                         "\nout/nested//Aligned_Template_S01.stl\n"
-                         "S02.vtk\nnumPoints 162\n" +
-                         a2 + "\nout/nested//Aligned_Template_S02.stl\n" +
-                         (verbosity ? a1 + "\n" + a2 + "\n" : std::string()) + a1 + "\n" + a2 +
-                         "\n"
-                         "avg.vtk\n")
-      << "verbosity " << verbosity;
-    for (const char * name :
-         { "Aligned_S01.stl", "Aligned_S02.stl", "Aligned_Template_S01.stl", "Aligned_Template_S02.stl" })
-    {
-      EXPECT_TRUE(fs::exists(folder / "out" / "nested" / name)) << name;
-    }
-    std::vector<std::string> expected = {
-      "Reading Model List...",
-      "Reading Model List: Done",
-      "Model List Size: 2",
-      "Initial Alignment using Template...",
-      "Initial alignment with template model",
-      "Initial alignment with template model: Done",
-      "Initial Alignment using Template: Done",
-      "Initial Average...",
-      "Initial Average: Done",
-      "Iterative Process...",
-      "Iterative Process: Done",
-    };
-    if (verbosity)
-    {
-      expected.insert(expected.end() - 1, iterationLines.begin(), iterationLines.end());
-    }
-    EXPECT_EQ(LogMessages(folder.Path(), "run"), expected) << "verbosity " << verbosity;
+    EXPECT_TRUE(fs::exists(folder / "out" / "nested" / name)) << name;
   }
+  EXPECT_EQ(LogMessages(folder.Path(), "run"), (std::vector<std::string>{
+                                                 "Reading Model List...",
+                                                 "Reading Model List: Done",
+                                                 "Model List Size: 2",
+                                                 "Initial Alignment using Template...",
+                                                 "Initial alignment with template model",
+                                                 "Initial alignment with template model: Done",
+                                                 "Initial Alignment using Template: Done",
+                                                 "Initial Average...",
+                                                 "Initial Average: Done",
+                                                 "Iterative Process...",
+                                                 "Model ID: 0 file: " + a1,
+                                                 "Model ID: 1 file: " + a2,
+                                                 "Model ID: 0 file: " + a1,
+                                                 "Model ID: 1 file: " + a2,
+                                                 "Iterative Process: Done",
+                                               }));
 }
 
-TEST(MeshScaler, LogOfTheLongestRunStaysShort)
+TEST(MeshScaler, LogOfTheLongestRunHasALinePerModelAndIteration)
 {
-  // The most iterations the program takes, at the default verbosity: the log and standard error
-  // hold the steps of the run and nothing per iteration.
+  // The most iterations the program takes: the bound on --iter is what bounds the log.
   TemporaryFolder folder("meshscaler");
   WritePopulation(folder.Path(), ".vtk", { 1.0, 2.0 });
   const ProgramRun run = RunMeshScaler(folder.Path(), { "modellist.txt", "template.vtk", "out", "avg.vtk", "--iter", "1000",
                                                         "--log", "run" });
   ASSERT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_EQ(LogMessages(folder.Path(), "run").size(), 11u);
-  EXPECT_LT(run.err.size(), 2000u) << run.err;
-  EXPECT_LT(run.out.size(), 1000u) << run.out;
+  EXPECT_EQ(LogMessages(folder.Path(), "run").size(), 11u + 2 * 1000);
+  std::size_t printed = 0;
+  for (std::size_t at = run.out.find("out/Aligned_S0"); at != std::string::npos; at = run.out.find("out/Aligned_S0", at + 1))
+  {
+    ++printed;
+  }
+  EXPECT_EQ(printed, 2u + 2 * 1000); // the initial alignment's and every iteration's
 }
 
 TEST(MeshScaler, SingleModelWritesItsAlignedFilesAndNoAverage)
@@ -411,7 +400,7 @@ std::vector<RefusedCase> RefusedCases()
       plus({ "--iter", "2147483647" }),
       "error: --iter must be from 0 to 1000 (it is 2147483647)",
       {} },
-    { "VerbosityAboveItsRange", "", plus({ "--verbosity", "2" }), "error: --verbosity must be from 0 to 1 (it is 2)", {} },
+    { "VerbosityIsNoOption", "", plus({ "--verbosity", "1" }), "PARSE ERROR", {} },
     { "EmptyOutputFolder", "", with(2, ""), "output folder (_OutputDir) is empty", {} },
     { "LogInsideAFile", "", with(5, "blocker/run"), "the folder \"blocker\" of the log \"blocker/run\" cannot be made",
       [](const fs::path & folder) { WriteText(folder / "blocker", "keep"); } },
@@ -513,11 +502,18 @@ TEST(MeshScaler, XmlDescriptionAndEcho)
   const ProgramRun help = RunMeshScaler(folder.Path(), { "--help" });
   // The parser wraps its help lines: compared with every run of white space as one blank.
   const std::string helpText = std::regex_replace(help.out, std::regex(R"(\s+)"), " ");
-  for (const char * text : { "Iteration for generalized Procrustes analysis (value: 100) (range: 0 to 1000)",
-                             "1 also for every model in every iteration (value: 0) (range: 0 to 1)" })
+  EXPECT_NE(helpText.find("Iteration for generalized Procrustes analysis (value: 100) (range: 0 to 1000)"),
+            std::string::npos)
+    << help.out;
+  // The parameters of the description, in their order, and no other.
+  std::vector<std::string> names;
+  const std::regex name(R"(<name>(\w+)</name>)");
+  for (auto found = std::sregex_iterator(xml.out.begin(), xml.out.end(), name); found != std::sregex_iterator(); ++found)
   {
-    EXPECT_NE(helpText.find(text), std::string::npos) << text << "\n" << help.out;
+    names.push_back((*found)[1]);
   }
+  EXPECT_EQ(names,
+            (std::vector<std::string>{ "_ModelList", "_TemFile", "_OutputDir", "_AverageFile", "_Iteration", "_Log" }));
 
   WritePopulation(folder.Path(), ".vtk", { 1.0 });
   const ProgramRun echo = RunMeshScaler(folder.Path(), { "--echo", "modellist.txt", "template.vtk", "out", "avg.stl" });
