@@ -257,6 +257,9 @@ void LegacySurfaces(vtkPolyData * sphere, CaseWriter & cases)
   cases.Add("legacy text: a cell count far beyond its row", "text-count.vtk",
             Replaced(text, "POLYGONS", first, "300000 " + ids[0] + " " + ids[1] + " " + ids[2]),
             "cell 0 of its POLYGONS counts 300000 points");
+  cases.Add("legacy text: a polygon of two points", "text-two.vtk",
+            Replaced(text, "", "POLYGONS 80 320\n" + first, "POLYGONS 80 319\n2 " + ids[0] + " " + ids[1]),
+            "cell 0 of its POLYGONS counts 2 points, where such a cell has 3 or more");
   cases.Add("legacy text: more cells announced than held", "text-cells.vtk",
             Replaced(text, "", "POLYGONS 80 320", "POLYGONS 81 324"), "its POLYGONS announce 324 values and only 320");
   cases.Add("legacy text: a coordinate nan", "text-nan.vtk", Replaced(text, "POINTS 42", "\n", "\nnan "),
@@ -348,6 +351,12 @@ void XmlSurfaces(vtkPolyData * sphere, CaseWriter & cases)
   WriteXml<vtkXMLPolyDataWriter>(NamingPoint(sphere, 999).Get(), folder / "point-999.vtp", XmlMode::AppendedCompressed);
   cases.Written("VTK XML polydata (appended, compressed) naming point 999", "point-999.vtp",
                 "point 999, but the piece has 42 points");
+  WriteXml<vtkXMLPolyDataWriter>(sphere, folder / "whole-text.vtp", XmlMode::Ascii);
+  const std::string text = ReadBytes(folder / "whole-text.vtp");
+  const std::size_t offsets = text.find('>', text.find("Name=\"offsets\"", text.find("<Polys>")));
+  cases.Add("VTK XML polydata (text) with a polygon of two points", "two.vtp",
+            text.substr(0, offsets) + Replaced(text.substr(offsets), "", "3", "2"),
+            "cell 0 ends at 2, 2 points after the cell before it, where such a cell has 3 or more");
   WriteXml<vtkXMLPolyDataWriter>(NamingPoint(sphere, -5).Get(), folder / "point-negative.vtp", XmlMode::Ascii);
   cases.Written("VTK XML polydata (text) naming point -5", "point-negative.vtp", "point -5, but the piece has 42 points");
 

@@ -7,6 +7,7 @@
 #include "tarvicLegacyVtkValues.h"
 #include "tarvicMeshFileDamage.h"
 #include "tarvicTextScanner.h"
+#include "tarvicVtkCellTypes.h"
 
 #include <cmath>
 #include <map>
@@ -210,11 +211,11 @@ private:
       LegacyValueTypeOf("int", type);
       EndOfHeaderLine(type, size);
       LegacyValueStream values(m_Text, m_Binary, type, size, "its " + section);
-      CellRows(values, section, cells, true);
+      CellRows(values, section, cells, FewestPolyDataCellPoints(keyword));
     }
     else
     {
-      cells = OffsetsAndConnectivity(section, true).cells;
+      cells = OffsetsAndConnectivity(section, FewestPolyDataCellPoints(keyword)).cells;
     }
     m_PolyDataCells[keyword] = cells;
   }
@@ -232,18 +233,20 @@ private:
       EndOfHeaderLine(type, size);
       m_GridCells.rows = Here(type, size);
       LegacyValueStream values(m_Text, m_Binary, type, size, "its CELLS");
-      CellRows(values, "CELLS", m_GridCells.cells, false);
+      CellRows(values, "CELLS", m_GridCells.cells, 0);
     }
     else
     {
-      m_GridCells = OffsetsAndConnectivity("CELLS", false);
+      m_GridCells = OffsetsAndConnectivity("CELLS", 0);
     }
   }
 
-  /** Rows of a point count and as many values, `cells` of them filling the section; the values of
-   *  polydata rows are point ids (those of grids are checked with their types). */
-  void CellRows(LegacyValueStream & values, const std::string & section, std::uint64_t cells, bool polyData)
+  /** Rows of a point count and as many values, `cells` of them filling the section. Polydata rows
+   *  (`fewest` above 0) hold `fewest` point ids or more; those of grids (0) are checked with their
+   *  types. */
+  void CellRows(LegacyValueStream & values, const std::string & section, std::uint64_t cells, std::int64_t fewest)
   {
+    const bool polyData = fewest > 0;
     std::int64_t integer = 0;
     double real = 0;
     std::uint64_t left = values.Count();
@@ -255,12 +258,12 @@ private:
                              std::to_string(cells) + " cells they announce");
       }
       --left;
-      if (integer < (polyData ? 1 : 0) || static_cast<std::uint64_t>(integer) > left)
+      if (integer < fewest || static_cast<std::uint64_t>(integer) > left)
       {
         throw MeshFileDamage(values.Where() + ": cell " + std::to_string(cell) + " of its " + section + " counts " +
-                             std::to_string(integer) + " points, where " + std::to_string(left) +
-                             " values are left of the section" +
-                             (polyData && integer < 1 ? " and a cell has one or more" : ""));
+                             std::to_string(integer) + " points, where " +
+                             (integer < fewest ? "such a cell has " + std::to_string(fewest) + " or more"
+                                               : std::to_string(left) + " values are left of the section"));
       }
       const std::int64_t count = integer;
       for (std::int64_t k = 0; k < count; ++k)
@@ -282,9 +285,11 @@ private:
   }
 
   /** From version 5: "OFFSETS <type>" with one offset more than the cells, from 0 up to the
-   *  connectivity's size, and "CONNECTIVITY <type>" with that many values. */
-  LegacyGridCells OffsetsAndConnectivity(const std::string & section, bool polyData)
+   *  connectivity's size, and "CONNECTIVITY <type>" with that many values: for polydata (`fewest`
+   *  above 0) cells of `fewest` points or more, whose ids are checked here. */
+  LegacyGridCells OffsetsAndConnectivity(const std::string & section, std::int64_t fewest)
   {
+    const bool polyData = fewest > 0;
     LegacyGridCells cells;
     cells.offsetLayout = true;
     const std::uint64_t offsetCount = Count("of offsets");
@@ -304,7 +309,7 @@ private:
       double real = 0;
       for (std::uint64_t k = 0; offsets.Next(offset, real); ++k)
       {
-        const std::int64_t least = k == 0 ? 0 : previous + (polyData ? 1 : 0);
+        const std::int64_t least = k == 0 ? 0 : previous + fewest;
         if ((k == 0 && offset != 0) || offset < least || static_cast<std::uint64_t>(offset) > size)
         {
           throw MeshFileDamage(

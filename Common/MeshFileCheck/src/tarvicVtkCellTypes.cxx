@@ -87,6 +87,20 @@ std::string CellTypeProblem(std::int64_t type, std::int64_t points)
   return "type " + std::to_string(type) + " is no cell type VTK knows";
 }
 
+std::int64_t FewestPolyDataCellPoints(const std::string & kind)
+{
+  std::string lower = kind;
+  for (char & c : lower)
+  {
+    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  if (lower == "vertices" || lower == "verts")
+  {
+    return 1;
+  }
+  return lower == "lines" ? 2 : 3;
+}
+
 std::string FaceStream::Take(std::int64_t value)
 {
   if (m_FacesLeft < 0)

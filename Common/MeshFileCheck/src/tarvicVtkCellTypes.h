@@ -17,6 +17,12 @@ constexpr std::int64_t PolyhedronCellType = 42;
  *  empty. */
 std::string CellTypeProblem(std::int64_t type, std::int64_t points);
 
+/** The fewest points VTK builds a cell of polydata from, by the kind of its section: 1 for
+ *  vertices, 2 for lines, 3 for polygons and triangle strips (given as the legacy keyword in any case,
+ *  "VERTICES", or the XML element, "Verts"); a shorter cell leaves VTK without the cell, which it
+ *  then reads out of bounds. */
+std::int64_t FewestPolyDataCellPoints(const std::string & kind);
+
 /** Follows the face stream of a polyhedron (its number of faces, then each face's number of
  *  points and their ids), value by value, and tells whether it ends where its cell does. */
 class FaceStream

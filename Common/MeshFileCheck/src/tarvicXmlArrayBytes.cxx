@@ -9,8 +9,6 @@ namespace tarvic
 namespace
 {
 
-constexpr std::size_t InputChunk = 64 * 1024;
-
 /** The value of a base64 character, -1 for "=", -2 for anything else. */
 int Base64Value(int c)
 {
@@ -176,84 +174,20 @@ void XmlArrayBytes::ReadHeader()
   }
 }
 
-XmlArrayBytes::~XmlArrayBytes()
-{
-  if (m_Inflating)
-  {
-    inflateEnd(&m_Inflate);
-  }
-}
-
 bool XmlArrayBytes::NextBlock()
 {
   if (m_Block == m_BlockSizes.size())
   {
     return false;
   }
-  m_BlockLeft = m_BlockSizes[m_Block];
   const bool last = m_Block + 1 == m_BlockSizes.size();
-  m_BlockExpected = last && m_LastBlockSize > 0 ? m_LastBlockSize : m_BlockSize;
-  m_BlockInflated = 0;
+  m_CurrentLeft = last && m_LastBlockSize > 0 ? m_LastBlockSize : m_BlockSize;
+  m_Current = std::make_unique<CompressedBlock>(
+    m_Layout.compressor, m_BlockSizes[m_Block], m_CurrentLeft,
+    [this](unsigned char * out, std::size_t count) { return ReadEncoded(out, count); },
+    m_Array + ": compressed block " + std::to_string(m_Block));
   ++m_Block;
-  m_Inflate = z_stream{};
-  if (inflateInit(&m_Inflate) != Z_OK)
-  {
-    Damage("its compressed data cannot be inflated");
-  }
-  m_Inflating = true;
-  m_Input.resize(InputChunk);
   return true;
-}
-
-void XmlArrayBytes::Refill()
-{
-  if (m_Inflate.avail_in > 0 || m_BlockLeft == 0)
-  {
-    return;
-  }
-  const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(m_Input.size(), m_BlockLeft));
-  const std::uint64_t at = m_File.Position();
-  const std::size_t got = ReadEncoded(m_Input.data(), want);
-  if (got < want)
-  {
-    Damage("byte " + std::to_string(at) + ": the file ends inside compressed block " + std::to_string(m_Block - 1));
-  }
-  m_BlockLeft -= got;
-  m_Inflate.next_in = m_Input.data();
-  m_Inflate.avail_in = static_cast<uInt>(got);
-}
-
-void XmlArrayBytes::FinishBlock()
-{
-  // The block has given the bytes its header gives: its stream must end there, with its input.
-  unsigned char extra = 0;
-  while (true)
-  {
-    Refill();
-    m_Inflate.next_out = &extra;
-    m_Inflate.avail_out = 1;
-    const int result = inflate(&m_Inflate, Z_NO_FLUSH);
-    if (m_Inflate.avail_out == 0)
-    {
-      Damage("compressed block " + std::to_string(m_Block - 1) + " inflates to more than the " +
-             std::to_string(m_BlockExpected) + " bytes its header gives");
-    }
-    if (result == Z_STREAM_END)
-    {
-      if (m_BlockLeft > 0 || m_Inflate.avail_in > 0)
-      {
-        Damage("compressed block " + std::to_string(m_Block - 1) + " has bytes after the end of its stream");
-      }
-      break;
-    }
-    if (result != Z_OK)
-    {
-      Damage("compressed block " + std::to_string(m_Block - 1) + " is damaged (" +
-             (m_Inflate.msg ? m_Inflate.msg : "its stream does not end") + ")");
-    }
-  }
-  inflateEnd(&m_Inflate);
-  m_Inflating = false;
 }
 
 std::size_t XmlArrayBytes::Read(unsigned char * out, std::size_t count)
@@ -272,47 +206,12 @@ std::size_t XmlArrayBytes::Read(unsigned char * out, std::size_t count)
     return taken;
   }
   std::size_t taken = 0;
-  while (taken < count)
+  while (taken < count && (m_CurrentLeft > 0 || NextBlock()))
   {
-    if (!m_Inflating && !NextBlock())
-    {
-      break;
-    }
-    Refill();
-    const std::size_t room = static_cast<std::size_t>(
-      std::min<std::uint64_t>(count - taken, m_BlockExpected - m_BlockInflated));
-    m_Inflate.next_out = out + taken;
-    m_Inflate.avail_out = static_cast<uInt>(room);
-    const int result = inflate(&m_Inflate, Z_NO_FLUSH);
-    const std::size_t produced = room - m_Inflate.avail_out;
-    taken += produced;
-    m_BlockInflated += produced;
-    if (result == Z_STREAM_END && m_BlockInflated < m_BlockExpected)
-    {
-      Damage("compressed block " + std::to_string(m_Block - 1) + " inflates to " + std::to_string(m_BlockInflated) +
-             " bytes, not the " + std::to_string(m_BlockExpected) + " its header gives");
-    }
-    if (result != Z_OK && result != Z_STREAM_END && !(result == Z_BUF_ERROR && produced > 0))
-    {
-      Damage("compressed block " + std::to_string(m_Block - 1) + " is damaged (" +
-             (m_Inflate.msg ? m_Inflate.msg : "it ends early") + ")");
-    }
-    if (m_BlockInflated == m_BlockExpected)
-    {
-      if (result == Z_STREAM_END)
-      {
-        if (m_BlockLeft > 0 || m_Inflate.avail_in > 0)
-        {
-          Damage("compressed block " + std::to_string(m_Block - 1) + " has bytes after the end of its stream");
-        }
-        inflateEnd(&m_Inflate);
-        m_Inflating = false;
-      }
-      else
-      {
-        FinishBlock();
-      }
-    }
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(count - taken, m_CurrentLeft));
+    const std::size_t got = m_Current->Read(out + taken, want);
+    taken += got;
+    m_CurrentLeft -= got;
   }
   m_Given += taken;
   if (taken < count)

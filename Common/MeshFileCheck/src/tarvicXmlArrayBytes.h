@@ -1,13 +1,13 @@
 #ifndef tarvicXmlArrayBytes_h
 #define tarvicXmlArrayBytes_h
 
+#include "tarvicCompressedBlock.h"
 #include "tarvicFileCursor.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
-
-#include <zlib.h>
 
 namespace tarvic
 {
@@ -17,14 +17,15 @@ struct XmlBinaryLayout
 {
   bool bigEndian = false;
   std::uint64_t headerBytes = 4; ///< UInt32 or UInt64 header words
-  bool compressed = false;       ///< by vtkZLibDataCompressor
+  bool compressed = false;
+  BlockCompressor compressor = BlockCompressor::ZLib;
 };
 
 /** The decoded bytes of one binary data array of a VTK XML file, read through once: from an
  *  inline base64 text or from the appended data (raw or base64), after the header that gives their
- *  length (or, compressed, their blocks and the size of each), with compressed blocks inflated as
- *  they are read, so a block is never held whole. Every length is checked against the bytes the
- *  file holds before anything is read, and every block must inflate to its size. Throws
+ *  length (or, compressed, their blocks and the size of each), with compressed blocks decompressed
+ *  as they are read (CompressedBlock). Every length is checked against the bytes the
+ *  file holds before anything is read, and every block must decompress to its size. Throws
  *  MeshFileDamage naming `array` (in messages: "the DataArray \"offsets\" of piece 0") and the
  *  place. */
 class XmlArrayBytes
@@ -32,9 +33,6 @@ class XmlArrayBytes
 public:
   XmlArrayBytes(const std::string & path, std::uint64_t start, bool base64, const XmlBinaryLayout & layout,
                 const std::string & array);
-  ~XmlArrayBytes();
-  XmlArrayBytes(const XmlArrayBytes &) = delete;
-  XmlArrayBytes & operator=(const XmlArrayBytes &) = delete;
 
   /** The bytes the header promises. */
   std::uint64_t Size() const { return m_Size; }
@@ -50,8 +48,6 @@ private:
   std::uint64_t EncodedLeft() const;
   void ReadHeader();
   bool NextBlock();
-  void Refill();
-  void FinishBlock();
   [[noreturn]] void Damage(const std::string & problem) const;
 
   FileCursor m_File;
@@ -69,13 +65,9 @@ private:
   std::vector<std::uint64_t> m_BlockSizes; ///< compressed sizes
   std::uint64_t m_BlockSize = 0;
   std::uint64_t m_LastBlockSize = 0;
-  std::size_t m_Block = 0;
-  std::uint64_t m_BlockLeft = 0;     ///< compressed bytes of the block not yet inflated
-  std::uint64_t m_BlockExpected = 0; ///< the inflated size of the current block
-  std::uint64_t m_BlockInflated = 0;
-  z_stream m_Inflate{};
-  bool m_Inflating = false;
-  std::vector<unsigned char> m_Input;
+  std::size_t m_Block = 0; ///< the next block
+  std::unique_ptr<CompressedBlock> m_Current;
+  std::uint64_t m_CurrentLeft = 0; ///< bytes of the current block not yet given
 };
 
 } // namespace tarvic

@@ -38,8 +38,9 @@ XmlArrayValues XmlVtkCells::IdArray(const XmlElement & cells, const char * name,
 
 void XmlVtkCells::Check(const XmlElement & cells, std::uint64_t count, const std::string & where)
 {
-  // Offsets: where each cell ends in the connectivity, growing (polydata cells have a point or
-  // more; grid cells may be empty).
+  // Offsets: where each cell ends in the connectivity, growing (polydata cells have the points VTK
+  // builds their kind from; grid cells may be empty, their types say how many they hold).
+  const std::int64_t fewest = m_PolyData ? FewestPolyDataCellPoints(cells.name) : 0;
   XmlArrayValues offsets = IdArray(cells, "offsets", where);
   offsets.Expect(count);
   std::int64_t offset = 0;
@@ -47,11 +48,11 @@ void XmlVtkCells::Check(const XmlElement & cells, std::uint64_t count, const std
   double real = 0;
   for (std::uint64_t cell = 0; offsets.Next(offset, real); ++cell)
   {
-    if (offset < previous + (m_PolyData ? 1 : 0))
+    if (offset < previous + fewest)
     {
-      throw MeshFileDamage(offsets.Where() + ": cell " + std::to_string(cell) + " ends at " + std::to_string(offset) +
-                           ", before the end of the cell before it (" + std::to_string(previous) + ")" +
-                           (m_PolyData ? " and a point after it" : ""));
+      throw MeshFileDamage(offsets.Where() + ": cell " + std::to_string(cell) + " ends at " + std::to_string(offset) + ", " +
+                           std::to_string(offset - previous) + " points after the cell before it" +
+                           (fewest > 0 ? ", where such a cell has " + std::to_string(fewest) + " or more" : ""));
     }
     previous = offset;
   }

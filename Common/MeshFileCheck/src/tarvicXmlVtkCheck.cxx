@@ -105,14 +105,18 @@ private:
     {
       Damage(root, "the header type " + QuotedWord(*header) + " is neither UInt32 nor UInt64");
     }
-    if (compressor && !compressor->empty() && *compressor != "vtkZLibDataCompressor")
+    const bool compressed = compressor && !compressor->empty();
+    if (compressed && *compressor != "vtkZLibDataCompressor" && *compressor != "vtkLZ4DataCompressor" &&
+        *compressor != "vtkLZMADataCompressor")
     {
-      Damage(root, "the data is compressed by " + QuotedWord(*compressor) +
-                     ", not by vtkZLibDataCompressor, the one compressor these checks read");
+      Damage(root, "the data is compressed by " + QuotedWord(*compressor) + ", which VTK's reader does not know");
     }
     m_Places.layout.bigEndian = order && *order == "BigEndian";
     m_Places.layout.headerBytes = header && *header == "UInt64" ? 8 : 4;
-    m_Places.layout.compressed = compressor && !compressor->empty();
+    m_Places.layout.compressed = compressed;
+    m_Places.layout.compressor = !compressed || *compressor == "vtkZLibDataCompressor" ? BlockCompressor::ZLib
+                                 : *compressor == "vtkLZ4DataCompressor"               ? BlockCompressor::Lz4
+                                                                                       : BlockCompressor::Lzma;
     m_Places.hasAppendedData = m_Document.hasAppendedData;
     m_Places.appendedStart = m_Document.appendedStart;
     if (m_Document.hasAppendedData)

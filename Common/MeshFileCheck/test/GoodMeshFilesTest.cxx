@@ -66,7 +66,8 @@ void AddArrays(TData * data)
 }
 
 /** Writes `data` with a VTK XML writer in each of its modes: text, inline base64, appended raw and
- *  base64, each uncompressed and zlib-compressed, with 32- and 64-bit headers. */
+ *  base64, each uncompressed and compressed by each of its compressors (zlib, LZ4, LZMA), with 32-
+ *  and 64-bit headers. */
 template <typename TWriter, typename TData>
 std::vector<fs::path> WriteEveryXmlMode(TData * data, const fs::path & folder, const std::string & extension)
 {
@@ -75,7 +76,8 @@ std::vector<fs::path> WriteEveryXmlMode(TData * data, const fs::path & folder, c
   {
     for (const bool encoded : { true, false })
     {
-      for (const bool compressed : { true, false })
+      for (const int compressor :
+           { vtkXMLWriterBase::NONE, vtkXMLWriterBase::ZLIB, vtkXMLWriterBase::LZ4, vtkXMLWriterBase::LZMA })
       {
         for (const bool wide : { true, false })
         {
@@ -83,17 +85,14 @@ std::vector<fs::path> WriteEveryXmlMode(TData * data, const fs::path & folder, c
           {
             continue;
           }
-          const fs::path path = folder / ("mode" + std::to_string(mode) + (encoded ? "-base64" : "-raw") +
-                                          (compressed ? "-zlib" : "") + (wide ? "-64" : "-32") + extension);
+          const fs::path path = folder / ("mode" + std::to_string(mode) + (encoded ? "-base64" : "-raw") + "-compressor" +
+                                          std::to_string(compressor) + (wide ? "-64" : "-32") + extension);
           auto writer = vtkSmartPointer<TWriter>::New();
           writer->SetInputData(data);
           writer->SetFileName(path.string().c_str());
           writer->SetDataMode(mode);
           writer->SetEncodeAppendedData(encoded);
-          if (!compressed)
-          {
-            writer->SetCompressor(nullptr);
-          }
+          writer->SetCompressorType(compressor);
           wide ? writer->SetHeaderTypeToUInt64() : writer->SetHeaderTypeToUInt32();
           EXPECT_EQ(writer->Write(), 1) << path;
           files.push_back(path);
