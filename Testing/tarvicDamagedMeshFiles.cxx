@@ -266,6 +266,8 @@ void LegacySurfaces(vtkPolyData * sphere, CaseWriter & cases)
             "point 0 has a coordinate that is not a finite number");
   cases.Add("legacy text: more points announced than held", "text-points.vtk",
             Replaced(text, "", "POINTS 42", "POINTS 4200"), "its POINTS announce 4200 points and only 42 come before");
+  cases.Add("legacy text: a second POINTS section after its cells", "text-points-again.vtk",
+            text + "POINTS 1 float\n0 0 0\n", "a second POINTS section");
   cases.Add("legacy text: cut inside its cells", "text-cut.vtk", text.substr(0, text.find("POLYGONS") + 200),
             "its POLYGONS");
 

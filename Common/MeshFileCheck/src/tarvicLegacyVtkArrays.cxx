@@ -105,6 +105,10 @@ std::string LegacyVtkArrays::DataArrays(std::uint64_t tuples)
     else if (keyword == "color_scalars")
     {
       components = Count("of colour components");
+      if (components == 0)
+      {
+        throw MeshFileDamage(m_Text.Where() + ": COLOR_SCALARS of 0 components");
+      }
       LegacyValueTypeOf(m_Binary ? "unsigned_char" : "float", type);
       EndOfHeaderLine(type, tuples);
     }

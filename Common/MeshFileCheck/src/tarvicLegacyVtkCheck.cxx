@@ -12,6 +12,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace tarvic
 {
@@ -108,6 +109,11 @@ private:
 
   bool DataSetSection(const std::string & keyword)
   {
+    // A later section would take the place of an earlier one that other sections were read against.
+    if (keyword != "field" && !m_Sections.insert(keyword).second)
+    {
+      throw MeshFileDamage(m_Text.Where() + ": a second " + UpperCase(keyword) + " section");
+    }
     if (keyword == "field")
     {
       m_Arrays->Field(-1);
@@ -414,6 +420,7 @@ private:
   std::unique_ptr<LegacyVtkArrays> m_Arrays;
   std::int64_t m_Points = -1;
   std::map<std::string, std::uint64_t> m_PolyDataCells;
+  std::set<std::string> m_Sections;
   bool m_HasGridCells = false;
   bool m_HasGridCellTypes = false;
   LegacyGridCells m_GridCells;

@@ -119,7 +119,7 @@ bool LegacyValueTypeOf(const std::string & name, LegacyValueType & type)
     { "unsigned_int", IntegerType(4, 0, 4294967295LL) },
     { "long", IntegerType(8, Limits64::min(), Limits64::max()) },
     { "unsigned_long", IntegerType(8, 0, Limits64::max()) },
-    { "vtkidtype", IntegerType(8, Limits64::min(), Limits64::max()) },
+    { "vtkidtype", IntegerType(4, Limits32::min(), Limits32::max()) }, // written as int
     { "vtktypeint32", IntegerType(4, Limits32::min(), Limits32::max()) },
     { "vtktypeint64", IntegerType(8, Limits64::min(), Limits64::max()) },
     { "vtktypeuint64", IntegerType(8, 0, Limits64::max()) },

@@ -47,7 +47,7 @@ bool XmlValueTypeOf(const std::string & name, XmlValueType & type)
     { "Int32", MakeType(XmlValueType::Integer, 4, true) },  { "UInt32", MakeType(XmlValueType::Integer, 4, false) },
     { "Int64", MakeType(XmlValueType::Integer, 8, true) },  { "UInt64", MakeType(XmlValueType::Integer, 8, false) },
     { "Float32", MakeType(XmlValueType::Real, 4, true) },   { "Float64", MakeType(XmlValueType::Real, 8, true) },
-    { "String", MakeType(XmlValueType::String, 1, false) },
+    { "String", MakeType(XmlValueType::String, 1, false) }, { "Bit", MakeType(XmlValueType::Bit, 1, false) },
   };
   const auto found = types.find(name);
   if (found == types.end())
@@ -147,8 +147,9 @@ void XmlArrayValues::Expect(std::uint64_t count)
   m_Bytes = std::make_unique<XmlArrayBytes>(m_Path, m_Start, base64, m_Places.layout, m_Name);
   if (m_Type.kind != XmlValueType::String)
   {
-    std::uint64_t bytes = 0;
-    if (__builtin_mul_overflow(count, m_Type.bytes, &bytes) || bytes != m_Bytes->Size())
+    std::uint64_t bytes = count / 8 + (count % 8 != 0);
+    if ((m_Type.kind != XmlValueType::Bit && __builtin_mul_overflow(count, m_Type.bytes, &bytes)) ||
+        bytes != m_Bytes->Size())
     {
       Damage("its data holds " + std::to_string(m_Bytes->Size()) + " bytes, where its " + std::to_string(count) +
              " values take " + (bytes == 0 && count > 0 ? "more than 64 bits count" : std::to_string(bytes)));
@@ -274,6 +275,27 @@ bool XmlArrayValues::Next(std::int64_t & integer, double & real)
 
 void XmlArrayValues::SkipAll()
 {
+  if (m_Type.kind == XmlValueType::Bit)
+  {
+    std::string word;
+    unsigned char byte = 0;
+    for (m_Read = 0; m_Read < m_Count; ++m_Read)
+    {
+      if (m_Text ? !NextText(word) : (m_Read % 8 == 0 && !NextByte(byte)))
+      {
+        Damage("its data ends after " + std::to_string(m_Read) + " of its " + std::to_string(m_Count) + " bits");
+      }
+      if (m_Text && word != "0" && word != "1")
+      {
+        Damage("line " + std::to_string(m_Line) + ": " + QuotedWord(word) + " is not a bit (0 or 1)");
+      }
+    }
+    if (m_Text && NextText(word))
+    {
+      Damage("line " + std::to_string(m_Line) + ": more than the " + std::to_string(m_Count) + " bits it holds");
+    }
+    return;
+  }
   if (m_Type.kind != XmlValueType::String)
   {
     std::int64_t integer = 0;

@@ -20,7 +20,8 @@ struct XmlValueType
   {
     Integer,
     Real,
-    String
+    Bit,   ///< packed eight to a byte in binary, 0 or 1 in text
+    String ///< each ended by a zero
   };
   Kind kind = Integer;
   std::uint64_t bytes = 0;
@@ -55,10 +56,10 @@ public:
 
   /** Begins reading `count` values (strings: `count` strings). */
   void Expect(std::uint64_t count);
-  /** The next number (integers in `integer` and `real`, reals in `real` only); false after the
-   *  last. */
+  /** The next number (integers in `integer` and `real`, reals in `real` only) of an Integer or Real
+   *  array; false after the last. */
   bool Next(std::int64_t & integer, double & real);
-  /** Reads every value, and the strings of a String array. */
+  /** Reads every value: numbers, bits, or the strings of a String array. */
   void SkipAll();
   /** "value 12 of <name>" (with its line in text) for messages. */
   std::string Where() const;

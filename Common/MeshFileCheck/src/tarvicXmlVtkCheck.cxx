@@ -312,7 +312,7 @@ private:
     }
     Information(*array, name);
     XmlArrayValues values(m_Path, *array, m_Places, name);
-    if (values.Type().kind == XmlValueType::String)
+    if (values.Type().kind != XmlValueType::Integer && values.Type().kind != XmlValueType::Real)
     {
       Damage(*array, name + ": points that are not numbers");
     }

@@ -6,16 +6,22 @@
 #include "tarvicOBJFile.h"
 #include "tarvicProgramRunner.h"
 
+#include <vtkBitArray.h>
+#include <vtkCellArray.h>
 #include <vtkCellData.h>
 #include <vtkDoubleArray.h>
 #include <vtkFieldData.h>
+#include <vtkFloatArray.h>
+#include <vtkIdTypeArray.h>
 #include <vtkIntArray.h>
+#include <vtkLookupTable.h>
 #include <vtkOBJReader.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataWriter.h>
 #include <vtkSTLWriter.h>
 #include <vtkStringArray.h>
+#include <vtkUnsignedCharArray.h>
 #include <vtkUnstructuredGrid.h>
 #include <vtkUnstructuredGridWriter.h>
 #include <vtkXMLPolyDataWriter.h>
@@ -32,7 +38,8 @@ namespace
 {
 
 /** Point, cell and field data of every kind the writers store: reals with cached ranges (which
- *  the writers store as information), integers, strings with blanks, named components. */
+ *  the writers store as information) and a lookup table, colours, texture coordinates, tensors,
+ *  ids, bits, integers, strings with blanks, named components. */
 template <typename TData>
 void AddArrays(TData * data)
 {
@@ -40,14 +47,46 @@ void AddArrays(TData * data)
   real->SetName("Distance");
   real->SetNumberOfComponents(2);
   real->SetComponentName(0, "first part");
+  auto scalars = vtkSmartPointer<vtkFloatArray>::New();
+  scalars->SetName("Scalars");
+  auto table = vtkSmartPointer<vtkLookupTable>::New();
+  table->SetNumberOfTableValues(4);
+  table->Build();
+  scalars->SetLookupTable(table);
+  auto colours = vtkSmartPointer<vtkUnsignedCharArray>::New();
+  colours->SetName("Colours");
+  colours->SetNumberOfComponents(3);
+  auto texture = vtkSmartPointer<vtkFloatArray>::New();
+  texture->SetName("Texture");
+  texture->SetNumberOfComponents(2);
+  auto tensors = vtkSmartPointer<vtkDoubleArray>::New();
+  tensors->SetName("Tensors");
+  tensors->SetNumberOfComponents(9);
+  auto ids = vtkSmartPointer<vtkIdTypeArray>::New();
+  ids->SetName("Ids");
+  auto bits = vtkSmartPointer<vtkBitArray>::New();
+  bits->SetName("Bits");
   for (vtkIdType i = 0; i < data->GetNumberOfPoints(); ++i)
   {
     real->InsertNextTuple2(0.5 * static_cast<double>(i), -1.0);
+    scalars->InsertNextValue(static_cast<float>(i) / 4);
+    colours->InsertNextTuple3(static_cast<double>(i % 256), 2, 3);
+    texture->InsertNextTuple2(0.1, 0.2);
+    const double tensor[9] = { 1, 2, 3, 4, 5, 6, 7, 8, 9 };
+    tensors->InsertNextTuple(tensor);
+    ids->InsertNextValue(i);
+    bits->InsertNextValue(static_cast<int>(i % 2));
   }
   real->GetRange(0); // cached: written as the L2_NORM_RANGE information
   double range[2];
   real->GetRange(range, -1);
   data->GetPointData()->AddArray(real);
+  data->GetPointData()->SetScalars(scalars);
+  data->GetPointData()->AddArray(colours);
+  data->GetPointData()->SetTCoords(texture);
+  data->GetPointData()->SetTensors(tensors);
+  data->GetPointData()->SetGlobalIds(ids);
+  data->GetPointData()->AddArray(bits);
   auto labels = vtkSmartPointer<vtkIntArray>::New();
   labels->SetName("Label");
   auto names = vtkSmartPointer<vtkStringArray>::New();
@@ -62,7 +101,23 @@ void AddArrays(TData * data)
   auto title = vtkSmartPointer<vtkStringArray>::New();
   title->SetName("Title");
   title->InsertNextValue("a fixture");
+  title->InsertNextValue(std::string(300, 'x')); // longer than a binary string's one-byte length
   data->GetFieldData()->AddArray(title);
+}
+
+/** `surface` with a vertex, a line and a triangle strip beside its triangles. */
+void AddOtherCells(vtkPolyData * surface)
+{
+  const vtkIdType ids[] = { 0, 1, 2, 3 };
+  auto verts = vtkSmartPointer<vtkCellArray>::New();
+  verts->InsertNextCell(1, ids);
+  auto lines = vtkSmartPointer<vtkCellArray>::New();
+  lines->InsertNextCell(3, ids);
+  auto strips = vtkSmartPointer<vtkCellArray>::New();
+  strips->InsertNextCell(4, ids);
+  surface->SetVerts(verts);
+  surface->SetLines(lines);
+  surface->SetStrips(strips);
 }
 
 /** Writes `data` with a VTK XML writer in each of its modes: text, inline base64, appended raw and
@@ -129,6 +184,7 @@ TEST(GoodMeshFiles, SurfacesInEveryLayoutOfVtksWritersPass)
 {
   TemporaryFolder folder("good-surfaces");
   vtkSmartPointer<vtkPolyData> sphere = MakeIcosphere(2, 5.0);
+  AddOtherCells(sphere);
   AddArrays(sphere.Get());
   std::vector<fs::path> files = WriteEveryXmlMode<vtkXMLPolyDataWriter>(sphere.Get(), folder.Path(), ".vtp");
   for (const fs::path & path : WriteEveryLegacyLayout<vtkPolyDataWriter>(sphere.Get(), folder.Path()))
