@@ -28,6 +28,14 @@ bool ParseDecimalInteger(std::string_view word, std::int64_t & value)
   return !word.empty() && error == std::errc() && stop == end;
 }
 
+bool ParseDecimalUnsigned(std::string_view word, std::uint64_t & value)
+{
+  word = WithoutPlus(word);
+  const char * end = word.data() + word.size();
+  const auto [stop, error] = std::from_chars(word.data(), end, value);
+  return !word.empty() && error == std::errc() && stop == end;
+}
+
 bool ParseDecimalReal(std::string_view word, double & value)
 {
   word = WithoutPlus(word);

@@ -261,7 +261,14 @@ bool LegacyValueStream::Next(std::int64_t & integer, double & real)
     integer = 0;
     return true;
   }
-  if (!ParseDecimalInteger(word, integer) || integer < m_Type.least || integer > m_Type.most)
+  // An unsigned 64-bit value beyond the signed range counts as the largest signed one.
+  std::uint64_t unsignedValue = 0;
+  if (m_Type.bytes == 8 && m_Type.least == 0 && !ParseDecimalInteger(word, integer) &&
+      ParseDecimalUnsigned(word, unsignedValue))
+  {
+    integer = Limits64::max();
+  }
+  else if (!ParseDecimalInteger(word, integer) || integer < m_Type.least || integer > m_Type.most)
   {
     throw MeshFileDamage(Where() + ": " + QuotedWord(word) + " in " + m_Section + " is not a decimal integer of their type");
   }

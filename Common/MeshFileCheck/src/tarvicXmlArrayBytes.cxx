@@ -9,6 +9,10 @@ namespace tarvic
 namespace
 {
 
+/** The most compressed blocks an array may have: VTK's writers make blocks of 32 kB, so this is
+ *  32 GB of data, and the sizes of the blocks, which are held, take at most 8 MB. */
+constexpr std::uint64_t MostBlocks = 1 << 20;
+
 /** The value of a base64 character, -1 for "=", -2 for anything else. */
 int Base64Value(int c)
 {
@@ -137,10 +141,11 @@ void XmlArrayBytes::ReadHeader()
   const std::uint64_t blocks = HeaderWord();
   m_BlockSize = HeaderWord();
   m_LastBlockSize = HeaderWord();
-  if (blocks > EncodedLeft() / m_Layout.headerBytes)
+  if (blocks > EncodedLeft() / m_Layout.headerBytes || blocks > MostBlocks)
   {
     Damage("byte " + std::to_string(at) + ": its header counts " + std::to_string(blocks) +
-           " compressed blocks, more than the file can hold the sizes of");
+           " compressed blocks, more than " +
+           (blocks > MostBlocks ? "the " + std::to_string(MostBlocks) + " an array has" : "the file can hold the sizes of"));
   }
   if (blocks > 0 && (m_BlockSize == 0 || m_LastBlockSize > m_BlockSize))
   {

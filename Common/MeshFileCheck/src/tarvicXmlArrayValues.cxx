@@ -148,11 +148,11 @@ void XmlArrayValues::Expect(std::uint64_t count)
   if (m_Type.kind != XmlValueType::String)
   {
     std::uint64_t bytes = count / 8 + (count % 8 != 0);
-    if ((m_Type.kind != XmlValueType::Bit && __builtin_mul_overflow(count, m_Type.bytes, &bytes)) ||
-        bytes != m_Bytes->Size())
+    const bool tooMany = m_Type.kind != XmlValueType::Bit && __builtin_mul_overflow(count, m_Type.bytes, &bytes);
+    if (tooMany || bytes != m_Bytes->Size())
     {
       Damage("its data holds " + std::to_string(m_Bytes->Size()) + " bytes, where its " + std::to_string(count) +
-             " values take " + (bytes == 0 && count > 0 ? "more than 64 bits count" : std::to_string(bytes)));
+             " values take " + (tooMany ? "more than 64 bits count" : std::to_string(bytes)));
     }
   }
   m_Buffer.resize(64 * 1024);
@@ -227,7 +227,14 @@ bool XmlArrayValues::Next(std::int64_t & integer, double & real)
       integer = 0;
       return true;
     }
-    if (!ParseDecimalInteger(word, integer) || !InIntegerRange(integer, m_Type))
+    // An unsigned 64-bit value beyond the signed range counts as the largest signed one.
+    std::uint64_t unsignedValue = 0;
+    if (m_Type.bytes == 8 && !m_Type.isSigned && !ParseDecimalInteger(word, integer) &&
+        ParseDecimalUnsigned(word, unsignedValue))
+    {
+      integer = std::numeric_limits<std::int64_t>::max();
+    }
+    else if (!ParseDecimalInteger(word, integer) || !InIntegerRange(integer, m_Type))
     {
       Damage("line " + std::to_string(m_Line) + ": " + QuotedWord(word) + " is not a decimal integer of its type");
     }
