@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 namespace
 {
@@ -322,4 +322,4 @@ std::size_t CompressedBlock::Read(unsigned char * out, std::size_t count)
   return m_Stream->Read(out, count);
 }
 
-} // namespace tarvic
+} // namespace tarvic::meshfile

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 
 /** The compressors of VTK's XML writers, each of which compresses the blocks of a data array one by
@@ -48,6 +48,6 @@ private:
   std::unique_ptr<Stream> m_Stream;
 };
 
-} // namespace tarvic
+} // namespace tarvic::meshfile
 
 #endif

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 namespace
 {
@@ -59,4 +59,4 @@ std::string QuotedWord(std::string_view word)
   return "\"" + shown + (word.size() > Shown ? "...\"" : "\"");
 }
 
-} // namespace tarvic
+} // namespace tarvic::meshfile

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 
 /** `word` read as a decimal integer ("12", "-3", "+7"); false for anything else (fractions,
@@ -23,6 +23,6 @@ bool ParseDecimalReal(std::string_view word, double & value);
 /** A word of a file quoted for a message, cut to its first characters. */
 std::string QuotedWord(std::string_view word);
 
-} // namespace tarvic
+} // namespace tarvic::meshfile
 
 #endif

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 namespace
 {
@@ -72,4 +72,4 @@ void FileCursor::Seek(std::uint64_t position)
   m_End = 0;
 }
 
-} // namespace tarvic
+} // namespace tarvic::meshfile

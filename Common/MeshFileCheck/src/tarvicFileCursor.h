@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 
 /** Reads a file byte by byte or in runs through a buffer of its own, from wherever it is placed:
@@ -49,6 +49,6 @@ private:
   std::size_t m_End = 0;
 };
 
-} // namespace tarvic
+} // namespace tarvic::meshfile
 
 #endif

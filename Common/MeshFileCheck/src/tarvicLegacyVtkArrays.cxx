@@ -11,7 +11,7 @@
 #include <sstream>
 #include <vector>
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 namespace
 {
@@ -274,4 +274,4 @@ std::string LegacyVtkArrays::MetadataLine()
   return m_Text.RestOfLine(65535);
 }
 
-} // namespace tarvic
+} // namespace tarvic::meshfile

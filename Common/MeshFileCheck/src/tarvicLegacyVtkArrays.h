@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 
 class FileCursor;
@@ -46,6 +46,6 @@ private:
   bool m_Binary;
 };
 
-} // namespace tarvic
+} // namespace tarvic::meshfile
 
 #endif

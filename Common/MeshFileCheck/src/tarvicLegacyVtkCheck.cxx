@@ -14,7 +14,7 @@
 #include <memory>
 #include <set>
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 namespace
 {
@@ -433,4 +433,4 @@ void CheckLegacyVtkFile(FileCursor & file, LegacyDataSet expected)
   LegacyVtkWalk(file, expected).Check();
 }
 
-} // namespace tarvic
+} // namespace tarvic::meshfile

@@ -1,7 +1,7 @@
 #ifndef tarvicLegacyVtkCheck_h
 #define tarvicLegacyVtkCheck_h
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 
 class FileCursor;
@@ -25,6 +25,6 @@ enum class LegacyDataSet
  *    tables and the METADATA after arrays: as many values as announced, of their type. */
 void CheckLegacyVtkFile(FileCursor & file, LegacyDataSet expected);
 
-} // namespace tarvic
+} // namespace tarvic::meshfile
 
 #endif

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 namespace
 {
@@ -108,4 +108,4 @@ void CheckLegacyGridCells(const std::string & path, bool binary, const LegacyGri
   }
 }
 
-} // namespace tarvic
+} // namespace tarvic::meshfile

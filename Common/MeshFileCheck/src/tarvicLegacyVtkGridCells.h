@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 
 /** Where a section's values begin in a legacy VTK file, and their type and count. */
@@ -36,6 +36,6 @@ struct LegacyGridCells
  *  Throws MeshFileDamage with the cell, the place and the problem. */
 void CheckLegacyGridCells(const std::string & path, bool binary, const LegacyGridCells & cells, std::int64_t points);
 
-} // namespace tarvic
+} // namespace tarvic::meshfile
 
 #endif

@@ -11,7 +11,7 @@
 #include <limits>
 #include <map>
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 namespace
 {
@@ -346,4 +346,4 @@ void SkipLegacyValues(TextScanner & text, bool binary, const LegacyValueType & t
   }
 }
 
-} // namespace tarvic
+} // namespace tarvic::meshfile

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 
 class TextScanner;
@@ -80,6 +80,6 @@ private:
 void SkipLegacyValues(TextScanner & text, bool binary, const LegacyValueType & type, std::uint64_t count,
                       const std::string & section);
 
-} // namespace tarvic
+} // namespace tarvic::meshfile
 
 #endif

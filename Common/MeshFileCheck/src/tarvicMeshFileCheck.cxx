@@ -13,6 +13,11 @@
 
 namespace tarvic
 {
+
+// The helpers of the checks live in their own namespace, so that no name of theirs meets another
+// library's in a program that links both.
+using namespace meshfile;
+
 namespace
 {
 

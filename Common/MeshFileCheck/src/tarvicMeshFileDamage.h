@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 
 /** Thrown inside the checks of surface and volume-mesh files where a file is damaged; what() is
@@ -16,6 +16,6 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-} // namespace tarvic
+} // namespace tarvic::meshfile
 
 #endif

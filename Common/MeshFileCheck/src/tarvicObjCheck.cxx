@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 namespace
 {
@@ -227,4 +227,4 @@ void CheckObjFile(FileCursor & file)
   ObjWalk(file).Check();
 }
 
-} // namespace tarvic
+} // namespace tarvic::meshfile

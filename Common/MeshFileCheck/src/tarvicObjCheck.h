@@ -1,7 +1,7 @@
 #ifndef tarvicObjCheck_h
 #define tarvicObjCheck_h
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 
 class FileCursor;
@@ -14,6 +14,6 @@ class FileCursor;
  *  from 1 up to the number of its kind in the file, or back from -1 over those defined before it. */
 void CheckObjFile(FileCursor & file);
 
-} // namespace tarvic
+} // namespace tarvic::meshfile
 
 #endif

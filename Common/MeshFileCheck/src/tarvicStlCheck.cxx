@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 namespace
 {
@@ -204,4 +204,4 @@ void CheckStlFile(FileCursor & file)
   }
 }
 
-} // namespace tarvic
+} // namespace tarvic::meshfile

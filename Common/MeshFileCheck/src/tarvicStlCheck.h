@@ -1,7 +1,7 @@
 #ifndef tarvicStlCheck_h
 #define tarvicStlCheck_h
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 
 class FileCursor;
@@ -14,6 +14,6 @@ class FileCursor;
  *    (solids may follow one another). */
 void CheckStlFile(FileCursor & file);
 
-} // namespace tarvic
+} // namespace tarvic::meshfile
 
 #endif

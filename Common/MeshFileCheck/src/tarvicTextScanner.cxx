@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 
 TextScanner::TextScanner(FileCursor & cursor, std::uint64_t line, std::size_t longestWord, std::size_t longestLine)
@@ -105,4 +105,4 @@ std::string UpperCase(std::string text)
   return text;
 }
 
-} // namespace tarvic
+} // namespace tarvic::meshfile

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 
 class FileCursor;
@@ -63,6 +63,6 @@ std::string LowerCase(std::string text);
 /** `text` in upper case. */
 std::string UpperCase(std::string text);
 
-} // namespace tarvic
+} // namespace tarvic::meshfile
 
 #endif

@@ -1,6 +1,6 @@
 #include "tarvicVtkCellTypes.h"
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 namespace
 {
@@ -139,4 +139,4 @@ std::string FaceStream::End() const
   return m_FacesLeft != 0 || m_IdsLeft != 0 ? "a polyhedron's faces go on past the end of its cell" : std::string();
 }
 
-} // namespace tarvic
+} // namespace tarvic::meshfile

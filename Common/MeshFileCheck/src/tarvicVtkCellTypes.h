@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 
 /** VTK's polyhedron cell type, whose cells come with a stream of faces. */
@@ -44,6 +44,6 @@ private:
   std::int64_t m_IdsLeft = 0;
 };
 
-} // namespace tarvic
+} // namespace tarvic::meshfile
 
 #endif

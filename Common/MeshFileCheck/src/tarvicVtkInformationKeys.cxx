@@ -1,6 +1,6 @@
 #include "tarvicVtkInformationKeys.h"
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 
 InformationValue InformationKeyValue(const std::string & name, const std::string & location)
@@ -30,4 +30,4 @@ InformationValue InformationKeyValue(const std::string & name, const std::string
   return InformationValue::Unknown;
 }
 
-} // namespace tarvic
+} // namespace tarvic::meshfile

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 
 /** What VTK's readers take as the value of an information key that a file stores with an array. */
@@ -19,6 +19,6 @@ enum class InformationValue
  *  defines it for data arrays. */
 InformationValue InformationKeyValue(const std::string & name, const std::string & location);
 
-} // namespace tarvic
+} // namespace tarvic::meshfile
 
 #endif

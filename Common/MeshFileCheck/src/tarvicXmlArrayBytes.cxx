@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 namespace
 {
@@ -226,4 +226,4 @@ std::size_t XmlArrayBytes::Read(unsigned char * out, std::size_t count)
   return taken;
 }
 
-} // namespace tarvic
+} // namespace tarvic::meshfile

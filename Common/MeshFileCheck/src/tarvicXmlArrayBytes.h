@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 
 /** How the binary data of a VTK XML file is laid out: the attributes of its VTKFile element. */
@@ -70,6 +70,6 @@ private:
   std::uint64_t m_CurrentLeft = 0; ///< bytes of the current block not yet given
 };
 
-} // namespace tarvic
+} // namespace tarvic::meshfile
 
 #endif

@@ -10,7 +10,7 @@
 #include <limits>
 #include <map>
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 namespace
 {
@@ -345,4 +345,4 @@ void XmlArrayValues::SkipAll()
   }
 }
 
-} // namespace tarvic
+} // namespace tarvic::meshfile

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 
 /** The value type of a VTK XML data array (its "type" attribute). */
@@ -88,6 +88,6 @@ private:
   std::size_t m_BufferEnd = 0;
 };
 
-} // namespace tarvic
+} // namespace tarvic::meshfile
 
 #endif

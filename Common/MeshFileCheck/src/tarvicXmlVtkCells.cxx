@@ -3,7 +3,7 @@
 #include "tarvicMeshFileDamage.h"
 #include "tarvicVtkCellTypes.h"
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 
 XmlVtkCells::XmlVtkCells(const std::string & path, const XmlVtkDocument & document, const XmlDataPlaces & places,
@@ -160,4 +160,4 @@ void XmlVtkCells::Faces(const XmlElement & cells, std::uint64_t count, const std
   }
 }
 
-} // namespace tarvic
+} // namespace tarvic::meshfile

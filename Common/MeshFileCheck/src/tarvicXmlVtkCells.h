@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 
 /** The cells of one kind in a piece of a VTK XML file (Verts, Lines, Strips or Polys of polydata;
@@ -40,6 +40,6 @@ private:
   bool m_PolyData;
 };
 
-} // namespace tarvic
+} // namespace tarvic::meshfile
 
 #endif

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 namespace
 {
@@ -358,4 +358,4 @@ void CheckXmlVtkFile(FileCursor & file, XmlDataSet expected)
   XmlVtkWalk(file, expected).Check();
 }
 
-} // namespace tarvic
+} // namespace tarvic::meshfile

@@ -1,7 +1,7 @@
 #ifndef tarvicXmlVtkCheck_h
 #define tarvicXmlVtkCheck_h
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 
 class FileCursor;
@@ -25,6 +25,6 @@ enum class XmlDataSet
  *    face streams. */
 void CheckXmlVtkFile(FileCursor & file, XmlDataSet expected);
 
-} // namespace tarvic
+} // namespace tarvic::meshfile
 
 #endif

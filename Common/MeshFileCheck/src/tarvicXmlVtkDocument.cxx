@@ -9,7 +9,7 @@
 #include <cstring>
 #include <memory>
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 namespace
 {
@@ -215,4 +215,4 @@ XmlVtkDocument ParseXmlVtkDocument(FileCursor & file)
   return document;
 }
 
-} // namespace tarvic
+} // namespace tarvic::meshfile

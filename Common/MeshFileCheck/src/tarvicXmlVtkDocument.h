@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tarvic
+namespace tarvic::meshfile
 {
 
 class FileCursor;
@@ -45,6 +45,6 @@ std::string DescribeArray(const XmlElement & array, const std::string & where);
  *  complaint where it is not well formed, or when it holds more elements than VTK files do. */
 XmlVtkDocument ParseXmlVtkDocument(FileCursor & file);
 
-} // namespace tarvic
+} // namespace tarvic::meshfile
 
 #endif
