@@ -446,6 +446,32 @@ TEST_P(MeshScalerRefuses, WithAMessageAndWritesNothing)
 INSTANTIATE_TEST_SUITE_P(Cases, MeshScalerRefuses, ::testing::ValuesIn(RefusedCases()),
                          [](const auto & testInfo) { return testInfo.param.name; });
 
+TEST(MeshScaler, RefusesEveryDamagedSurfaceOfTheTableWithItsPlaceAndProblem)
+{
+  // Such files once crashed the legacy reader, or were read as something they are not (exit 0).
+  TemporaryFolder folder("meshscaler-damaged");
+  WritePopulation(folder.Path(), ".vtk", { 1.0 });
+  for (const DamagedMeshCase & file : WriteDamagedSurfaces(folder / "damaged"))
+  {
+    if (file.path.extension() == ".vtp")
+    {
+      continue; // no surface kind of MeshScaler's
+    }
+    SCOPED_TRACE(file.name);
+    const std::string path = "damaged/" + file.path.filename().string();
+    WriteText(folder / "modellist.txt", "S01.vtk,1\n" + path + ",1\n");
+    const ProgramRun run = RunMeshScaler(folder.Path(), { "modellist.txt", "template.vtk", "out", "avg.stl", "--log", "run" });
+    EXPECT_EQ(run.exitStatus, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("\"" + path + "\": "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(file.reason), std::string::npos) << run.err;
+    for (const auto & written : run.filesWritten)
+    {
+      EXPECT_EQ(written.rfind("run_", 0), 0u) << written;
+    }
+    EXPECT_FALSE(fs::exists(folder / "avg.stl"));
+  }
+}
+
 TEST(MeshScaler, AFailedRunRemovesTheFilesItWroteAndKeepsEarlierOnes)
 {
   // Runs that fail after writing: one Aligned_Template file cannot be written (the others of the

@@ -431,4 +431,28 @@ TEST_P(ShapeFitterRefusal, EndsWithOneErrorLineAndNoOutputFile)
 INSTANTIATE_TEST_SUITE_P(Inputs, ShapeFitterRefusal, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<RefusalCase> & info) { return info.param.name; });
 
+TEST(ShapeFitterRefusal, EveryDamagedTemplateOfTheTableWithItsPlaceAndProblem)
+{
+  // Such files once crashed the legacy reader or the fit, or were read as something they are not.
+  TemporaryFolder folder("shapefitter-damaged");
+  WriteSmallCase(folder.Path());
+  for (const tarvic::testing::DamagedMeshCase & file : tarvic::testing::WriteDamagedSurfaces(folder / "damaged"))
+  {
+    if (file.path.extension() == ".vtp")
+    {
+      continue; // no surface kind of ShapeFitter's
+    }
+    SCOPED_TRACE(file.name);
+    const std::string path = "damaged/" + file.path.filename().string();
+    const ProgramRun run = RunShapeFitter(folder.Path(), { "mask.nii.gz", path, "out/x.stl", "out/fit", "out/log.txt" });
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    EXPECT_NE(run.err.find("cannot read the mesh file \"" + path + "\": "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(file.reason), std::string::npos) << run.err;
+    for (const auto & written : run.filesWritten)
+    {
+      EXPECT_NE(written.find("log.txt_"), std::string::npos) << "written: " << written;
+    }
+  }
+}
+
 } // namespace

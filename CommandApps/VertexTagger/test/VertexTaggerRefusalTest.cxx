@@ -2,6 +2,7 @@
 // in the folder is written or changed but the log.
 #include "VertexTaggerTestData.h"
 #include "tarvicDamagedImageFiles.h"
+#include "tarvicDamagedMeshFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,31 @@ TEST_P(VertexTaggerRefuses, WithAMessageAndWithoutWritingAnything)
 
 INSTANTIATE_TEST_SUITE_P(Cases, VertexTaggerRefuses, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<RefusalCase> & info) { return info.param.name; });
+
+TEST(VertexTaggerRefuses, EveryDamagedSurfaceOfTheTableWithItsPlaceAndProblem)
+{
+  // Such files once crashed the legacy reader, or were read as something they are not (exit 0).
+  TemporaryFolder folder("vertextagger-damaged");
+  WriteInputs(folder.Path());
+  fs::create_directory(folder / "logs");
+  for (const DamagedMeshCase & file : WriteDamagedSurfaces(folder / "damaged"))
+  {
+    if (file.path.extension() == ".vtp")
+    {
+      continue; // no surface kind of VertexTagger's
+    }
+    SCOPED_TRACE(file.name);
+    const std::string path = "damaged/" + file.path.filename().string();
+    const auto run = RunVertexTagger(folder.Path(), { path, "map.nrrd", "out.vtk", "--log", "logs/run" });
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    EXPECT_NE(run.err.find(InputFile1 + " Cannot read the mesh file \"" + path + "\": "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(file.reason), std::string::npos) << run.err;
+    for (const auto & written : run.filesWritten)
+    {
+      EXPECT_EQ(written.rfind("logs/", 0), 0u) << written;
+    }
+  }
+}
 
 TEST(VertexTaggerLabelMaps, OfGridsNoScanHasAreRefusedAsTheOtherProgramsRefuseThem)
 {

@@ -467,6 +467,36 @@ TEST_P(WarpMapperRefuses, WithAClearLineAndWithoutWritingAnything)
 INSTANTIATE_TEST_SUITE_P(Cases, WarpMapperRefuses, ::testing::ValuesIn(RefusedCases()),
                          [](const auto & info) { return info.param.name; });
 
+TEST(WarpMapperRefuses, EveryDamagedReferenceOfTheTableWithItsPlaceAndProblem)
+{
+  // Such files once crashed the legacy reader, or were read as something they are not (exit 0).
+  RunFolder run;
+  run.AddModel("S01", [](long) { return 1.0; });
+  run.AddModel("S02", [](long) { return 1.0; });
+  run.WriteLists();
+  std::ofstream(run / "deformity.txt") << "earlier result\n";
+  for (const tarvic::testing::DamagedMeshCase & file : tarvic::testing::WriteDamagedSurfaces(run / "damaged"))
+  {
+    if (file.path.extension() == ".vtp")
+    {
+      continue; // no surface kind of WarpMapper's
+    }
+    SCOPED_TRACE(file.name);
+    const std::string path = "damaged/" + file.path.filename().string();
+    const ProgramRun result =
+      tarvic::testing::RunProgram(tarvic::testing::BuiltProgram("WarpMapper"),
+                                  { "alignedmodellist.txt", path, "deformity.txt", "modellist.txt", "--log", "log.txt" },
+                                  run.folder.Path());
+    EXPECT_EQ(result.exitStatus, 1) << result.err;
+    EXPECT_TRUE(Holds(result.err, "\"" + path + "\": ") && Holds(result.err, file.reason)) << result.err;
+    for (const auto & written : result.filesWritten)
+    {
+      EXPECT_EQ(written.rfind("log.txt_", 0), 0u) << written;
+    }
+    EXPECT_EQ(ReadText(run / "deformity.txt"), "earlier result\n");
+  }
+}
+
 /** A model that fails while the run goes on: the other models' surfaces are written, the result
  *  file is not. */
 struct FailingModelCase
