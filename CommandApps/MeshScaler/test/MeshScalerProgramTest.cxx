@@ -460,7 +460,8 @@ TEST(MeshScaler, RefusesEveryDamagedSurfaceOfTheTableWithItsPlaceAndProblem)
     SCOPED_TRACE(file.name);
     const std::string path = "damaged/" + file.path.filename().string();
     WriteText(folder / "modellist.txt", "S01.vtk,1\n" + path + ",1\n");
-    const ProgramRun run = RunMeshScaler(folder.Path(), { "modellist.txt", "template.vtk", "out", "avg.stl", "--log", "run" });
+    const ProgramRun run = RunMeshScaler(folder.Path(),
+                                         { "modellist.txt", "template.vtk", "out", "avg.stl", "--log", "run" });
     EXPECT_EQ(run.exitStatus, 1) << run.out << run.err;
     EXPECT_NE(run.err.find("\"" + path + "\": "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(file.reason), std::string::npos) << run.err;

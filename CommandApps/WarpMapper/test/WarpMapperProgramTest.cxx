@@ -483,10 +483,10 @@ TEST(WarpMapperRefuses, EveryDamagedReferenceOfTheTableWithItsPlaceAndProblem)
     }
     SCOPED_TRACE(file.name);
     const std::string path = "damaged/" + file.path.filename().string();
-    const ProgramRun result =
-      tarvic::testing::RunProgram(tarvic::testing::BuiltProgram("WarpMapper"),
-                                  { "alignedmodellist.txt", path, "deformity.txt", "modellist.txt", "--log", "log.txt" },
-                                  run.folder.Path());
+    const ProgramRun result = tarvic::testing::RunProgram(tarvic::testing::BuiltProgram("WarpMapper"),
+                                                          { "alignedmodellist.txt", path, "deformity.txt", "modellist.txt",
+                                                            "--log", "log.txt" },
+                                                          run.folder.Path());
     EXPECT_EQ(result.exitStatus, 1) << result.err;
     EXPECT_TRUE(Holds(result.err, "\"" + path + "\": ") && Holds(result.err, file.reason)) << result.err;
     for (const auto & written : result.filesWritten)
