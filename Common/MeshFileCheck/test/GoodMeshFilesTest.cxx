@@ -21,6 +21,7 @@
 #include <vtkPolyDataWriter.h>
 #include <vtkSTLWriter.h>
 #include <vtkStringArray.h>
+#include <vtkTypeUInt64Array.h>
 #include <vtkUnsignedCharArray.h>
 #include <vtkUnstructuredGrid.h>
 #include <vtkUnstructuredGridWriter.h>
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 
 using namespace tarvic::testing;
 namespace fs = std::filesystem;
@@ -39,7 +41,8 @@ namespace
 
 /** Point, cell and field data of every kind the writers store: reals with cached ranges (which
  *  the writers store as information) and a lookup table, colours, texture coordinates, tensors,
- *  ids, bits, integers, strings with blanks, named components. */
+ *  ids, bits, integers, unsigned 64-bit values beyond the signed range, strings with blanks, named
+ *  components. */
 template <typename TData>
 void AddArrays(TData * data)
 {
@@ -66,6 +69,8 @@ void AddArrays(TData * data)
   ids->SetName("Ids");
   auto bits = vtkSmartPointer<vtkBitArray>::New();
   bits->SetName("Bits");
+  auto hashes = vtkSmartPointer<vtkTypeUInt64Array>::New();
+  hashes->SetName("Hashes");
   for (vtkIdType i = 0; i < data->GetNumberOfPoints(); ++i)
   {
     real->InsertNextTuple2(0.5 * static_cast<double>(i), -1.0);
@@ -76,6 +81,7 @@ void AddArrays(TData * data)
     tensors->InsertNextTuple(tensor);
     ids->InsertNextValue(i);
     bits->InsertNextValue(static_cast<int>(i % 2));
+    hashes->InsertNextValue(std::numeric_limits<vtkTypeUInt64>::max() - static_cast<vtkTypeUInt64>(i));
   }
   real->GetRange(0); // cached: written as the L2_NORM_RANGE information
   double range[2];
@@ -87,6 +93,7 @@ void AddArrays(TData * data)
   data->GetPointData()->SetTensors(tensors);
   data->GetPointData()->SetGlobalIds(ids);
   data->GetPointData()->AddArray(bits);
+  data->GetPointData()->AddArray(hashes);
   auto labels = vtkSmartPointer<vtkIntArray>::New();
   labels->SetName("Label");
   auto names = vtkSmartPointer<vtkStringArray>::New();
