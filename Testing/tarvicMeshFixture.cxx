@@ -1,5 +1,7 @@
 #include "tarvicMeshFixture.h"
 
+#include "tarvicMeshFileCheck.h"
+
 #include <vtkCell.h>
 #include <vtkCellArray.h>
 #include <vtkIdList.h>
@@ -175,6 +177,12 @@ vtkSmartPointer<vtkPolyData> ReadMesh(const std::filesystem::path & path)
   }
   const std::string extension = Extension(path);
   const std::string name = path.string();
+  const bool known = extension == ".stl" || extension == ".obj" || extension == ".vtk" || extension == ".vtp";
+  const std::string problem = known ? CheckSurfaceFile(name) : std::string();
+  if (!problem.empty())
+  {
+    throw std::runtime_error("cannot read the surface " + name + ": " + problem);
+  }
   vtkSmartPointer<vtkPolyData> mesh;
   if (extension == ".stl")
   {

@@ -20,7 +20,8 @@ vtkSmartPointer<vtkPolyData> MakeIcosphere(int subdivisions, double radius = 1.0
 /** Writes a surface by extension: ".stl" binary STL, ".obj" Wavefront OBJ, ".vtk" binary legacy VTK. */
 void WriteMesh(vtkPolyData * mesh, const std::filesystem::path & path);
 
-/** Reads a surface by extension (".stl", ".obj", ".vtk", ".vtp"); throws when it cannot be read. */
+/** Reads a surface by extension (".stl", ".obj", ".vtk", ".vtp"), checked first as every reader
+ *  checks it (tarvic::CheckSurfaceFile); throws when it is refused or cannot be read. */
 vtkSmartPointer<vtkPolyData> ReadMesh(const std::filesystem::path & path);
 
 /** Turns every triangle of the surface the other way round (its second and third points swapped),

@@ -16,6 +16,9 @@ packages=(
   dcm2niix
   # libraries
   libinsighttoolkit5-dev libvtk9-dev libvtk9-qt-dev zlib1g-dev
+  # the mesh file check: expat for the XML of VTK's XML mesh files (read as VTK reads it), LZ4 and
+  # xz for their compressed blocks
+  libexpat1-dev liblz4-dev liblzma-dev
   qtbase5-dev qtbase5-dev-tools qttools5-dev libqt5svg5-dev qtwebengine5-dev libqwt-qt5-dev
   libpoco-dev libsuitesparse-dev libtclap-dev
   # an optimised BLAS for CHOLMOD's supernodal factorisation (the reference BLAS is ~6x slower)

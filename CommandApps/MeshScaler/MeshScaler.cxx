@@ -76,17 +76,6 @@ const char XMLModuleDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
       <description>File name of log (output)</description>
       <longflag>--log</longflag>
     </string>
-    <integer>
-      <name>_Verbosity</name>
-      <default>0</default>
-      <label>Verbosity</label>
-      <description>Detail of the log and of standard output: 0 for the steps of the run, 1 also for every model in every iteration</description>
-      <longflag>--verbosity</longflag>
-      <constraints>
-        <minimum>0</minimum>
-        <maximum>1</maximum>
-      </constraints>
-    </integer>
   </parameters>
 </executable>
 )";
@@ -103,8 +92,8 @@ struct Arguments
   std::string outputDir;
   std::string averageFile;
   int iterations = 100; // from 0 to 1000 (the frame checks its range): the rigid fits to the average
-                        // settle in a few iterations, so more than a thousand only spend time
-  bool verbose = false;
+                        // settle in a few iterations, so more than a thousand only spend time, and
+                        // the log and output, a line per model in every iteration, stay bounded
 };
 
 /** Values the run cannot start with; checked before the log is set up or any file is read. */
@@ -200,7 +189,7 @@ int Run(const Arguments & arguments, tolv::CreatedOutputs & created)
   for (int r = 0; r < arguments.iterations; ++r)
   {
     const bool last = r + 1 == arguments.iterations;
-    if (!GPAIteration(procrustes, population, list, arguments.outputDir, r, last, arguments.verbose, std::cout, error))
+    if (!GPAIteration(procrustes, population, list, arguments.outputDir, r, last, std::cout, error))
     {
       return Fail(error);
     }
@@ -230,7 +219,6 @@ int main(int argc, char * argv[])
   arguments.outputDir = values.GetString("_OutputDir");
   arguments.averageFile = values.GetString("_AverageFile");
   arguments.iterations = values.GetInt("_Iteration");
-  arguments.verbose = values.GetInt("_Verbosity") > 0;
   if (!CheckArguments(arguments))
   {
     return 1;

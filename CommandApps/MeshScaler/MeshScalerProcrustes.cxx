@@ -183,21 +183,15 @@ vtkSmartPointer<vtkPolyData> ComputeAverage(const Population & population)
 }
 
 bool GPAIteration(GeneralisedProcrustes & procrustes, Population & population, ModelList & list,
-                  const std::string & outputDir, int /*iteration*/, bool lastIteration, bool verbose, std::ostream & out,
+                  const std::string & outputDir, int /*iteration*/, bool lastIteration, std::ostream & out,
                   std::string & error)
 {
   procrustes.Iterate();
   for (std::size_t i = 0; i < list.Size(); ++i)
   {
-    if (verbose)
-    {
-      BOOST_LOG_TRIVIAL(info) << "Model ID: " << i << " file: " << list.paths[i];
-    }
+    BOOST_LOG_TRIVIAL(info) << "Model ID: " << i << " file: " << list.paths[i];
     list.paths[i] = AlignedModelPath(outputDir, list.ids[i]);
-    if (verbose || lastIteration)
-    {
-      out << list.paths[i] << "\n";
-    }
+    out << list.paths[i] << "\n";
   }
   out.flush();
   if (!lastIteration)

@@ -28,14 +28,12 @@ bool InitialAlignment(Population & population, ModelList & list, const std::stri
 vtkSmartPointer<vtkPolyData> ComputeAverage(const Population & population);
 
 /** One generalised Procrustes iteration: every model is fitted rigidly (rotation and translation)
- *  to the average of all models. On the last iteration the models are moved to their final
- *  positions, their Aligned files are written and their names printed. When `verbose`, every
- *  iteration logs "Model ID: i file: path" and prints the Aligned name of each model; otherwise
- *  an iteration writes nothing per model until the last, so that a long run's log stays short.
+ *  to the average of all models. For each model the iteration logs "Model ID: i file: path" (its
+ *  path before the iteration), rewrites path i to its Aligned file and prints that name. On the
+ *  last iteration the models are moved to their final positions and their Aligned files written.
  *  `iteration` counts from 0. */
 bool GPAIteration(GeneralisedProcrustes & procrustes, Population & population, ModelList & list,
-                  const std::string & outputDir, int iteration, bool lastIteration, bool verbose, std::ostream & out,
-                  std::string & error);
+                  const std::string & outputDir, int iteration, bool lastIteration, std::ostream & out, std::string & error);
 
 } // namespace meshscaler
 

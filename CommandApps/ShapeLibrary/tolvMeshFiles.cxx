@@ -1,8 +1,8 @@
 #include "tolvMeshFiles.h"
 
+#include "tarvicMeshFileCheck.h"
 #include "tarvicOBJFile.h"
 #include "tolvInputFileProblem.h"
-#include "tolvMeshFileCheck.h"
 #include "tolvOneLine.h"
 #include "tolvWriteThroughTemporary.h"
 
@@ -177,6 +177,13 @@ bool IsKnownTypeCode(int typeCode)
   return typeCode >= MeshFileSTL && typeCode <= MeshFileLegacyVTK;
 }
 
+tarvic::SurfaceFileFormat FormatOfTypeCode(int typeCode)
+{
+  return typeCode == MeshFileSTL   ? tarvic::SurfaceFileFormat::Stl
+         : typeCode == MeshFileOBJ ? tarvic::SurfaceFileFormat::Obj
+                                   : tarvic::SurfaceFileFormat::LegacyVtk;
+}
+
 /** Writes through a temporary file in the target's folder; `write` writes the temporary file. */
 bool WriteAtomically(const std::string & fileName,
                      const std::function<bool(const std::string & temporary, std::string & reason)> & write,
@@ -208,7 +215,7 @@ vtkSmartPointer<vtkPolyData> ReadPolyDataFile(const std::string & fileName, int 
     return nullptr;
   }
 
-  std::string reason = MeshFileProblem(fileName, typeCode);
+  std::string reason = tarvic::CheckSurfaceFile(fileName, FormatOfTypeCode(typeCode));
   if (!reason.empty())
   {
     error = "cannot read the mesh file " + Quoted(fileName) + ": " + reason;

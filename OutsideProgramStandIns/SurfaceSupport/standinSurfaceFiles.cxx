@@ -1,5 +1,6 @@
 #include "standinSurfaceFiles.h"
 
+#include "tarvicMeshFileCheck.h"
 #include "tarvicWriteThroughTemporary.h"
 
 #include <vtkOBJReader.h>
@@ -139,6 +140,16 @@ vtkSmartPointer<vtkPolyData> ReadSurface(const fs::path & path)
   if (!SurfaceFormatOf(path, format))
   {
     throw FileError("cannot tell the surface format (.vtk, .vtp, .stl or .obj) of", path);
+  }
+  // Checked before a VTK reader parses it, as the programs and the workbench check it.
+  const tarvic::SurfaceFileFormat checked = format == SurfaceFormat::BinaryStl   ? tarvic::SurfaceFileFormat::Stl
+                                            : format == SurfaceFormat::Obj       ? tarvic::SurfaceFileFormat::Obj
+                                            : format == SurfaceFormat::LegacyVtk ? tarvic::SurfaceFileFormat::LegacyVtk
+                                                                                 : tarvic::SurfaceFileFormat::XmlPolyData;
+  const std::string problem = tarvic::CheckSurfaceFile(path.string(), checked);
+  if (!problem.empty())
+  {
+    throw std::runtime_error("cannot read the surface \"" + path.string() + "\": " + problem);
   }
   vtkSmartPointer<vtkPolyData> surface;
   switch (format)

@@ -1,4 +1,5 @@
 #include "MeshScalerTestShapes.h"
+#include "tarvicDamagedMeshFiles.h"
 #include "tarvicMeshFixture.h"
 #include "tarvicProgramRunner.h"
 
@@ -224,75 +225,64 @@ std::vector<std::string> LogMessages(const fs::path & folder, const std::string 
 
 TEST(MeshScaler, StandardOutputAndLogFollowTheRun)
 {
-  // At verbosity 0 (the default) the iterations write no line of their own, only the last one the
-  // Aligned names it writes; at verbosity 1 every iteration logs and prints every model.
+  // Every iteration logs each model's ID and path and prints its Aligned name; the Aligned files
+  // are written once, after the last.
   const std::string a1 = "out/nested//Aligned_S01.stl";
   const std::string a2 = "out/nested//Aligned_S02.stl";
-  const std::vector<std::string> iterationLines = {
-    "Model ID: 0 file: " + a1,
-    "Model ID: 1 file: " + a2,
-    "Model ID: 0 file: " + a1,
-    "Model ID: 1 file: " + a2,
-  };
-  for (const int verbosity : { 0, 1 })
+  TemporaryFolder folder("meshscaler");
+  WritePopulation(folder.Path(), ".vtk", { 1.0, 2.0 });
+  // An output folder given with a trailing separator gives doubled separators in every name; a
+  // missing folder is made.
+  const ProgramRun run = RunMeshScaler(folder.Path(), { "modellist.txt", "template.vtk", "out/nested/", "avg.vtk", "--iter",
+                                                        "2", "--log", "run" });
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.out, "S01.vtk,1.000000\nS02.vtk,2.000000\n\n"
+                     "numModels 2\n"
+                     "S01.vtk\nnumPoints 162\n" +
+                       a1 +
+                       "\nout/nested//Aligned_Template_S01.stl\n"
+                       "S02.vtk\nnumPoints 162\n" +
+                       a2 + "\nout/nested//Aligned_Template_S02.stl\n" + a1 + "\n" + a2 + "\n" + a1 + "\n" + a2 +
+                       "\n"
+                       "avg.vtk\n");
+  for (const char * name : { "Aligned_S01.stl", "Aligned_S02.stl", "Aligned_Template_S01.stl", "Aligned_Template_S02.stl" })
   {
-    TemporaryFolder folder("meshscaler");
-    WritePopulation(folder.Path(), ".vtk", { 1.0, 2.0 });
-    // An output folder given with a trailing separator gives doubled separators in every name; a
-    // missing folder is made.
-    const ProgramRun run = RunMeshScaler(folder.Path(),
-                                         { "modellist.txt", "template.vtk", "out/nested/", "avg.vtk", "--iter", "2", "--log",
-                                           "run", "--verbosity", std::to_string(verbosity) });
-    ASSERT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(run.out, "S01.vtk,1.000000\nS02.vtk,2.000000\n\n"
-                       "numModels 2\n"
-                       "S01.vtk\nnumPoints 162\n" +
-                         a1 +
-                         "\nout/nested//Aligned_Template_S01.stl\n"
-                         "S02.vtk\nnumPoints 162\n" +
-                         a2 + "\nout/nested//Aligned_Template_S02.stl\n" +
-                         (verbosity ? a1 + "\n" + a2 + "\n" : std::string()) + a1 + "\n" + a2 +
-                         "\n"
-                         "avg.vtk\n")
-      << "verbosity " << verbosity;
-    for (const char * name :
-         { "Aligned_S01.stl", "Aligned_S02.stl", "Aligned_Template_S01.stl", "Aligned_Template_S02.stl" })
-    {
-      EXPECT_TRUE(fs::exists(folder / "out" / "nested" / name)) << name;
-    }
-    std::vector<std::string> expected = {
-      "Reading Model List...",
-      "Reading Model List: Done",
-      "Model List Size: 2",
-      "Initial Alignment using Template...",
-      "Initial alignment with template model",
-      "Initial alignment with template model: Done",
-      "Initial Alignment using Template: Done",
-      "Initial Average...",
-      "Initial Average: Done",
-      "Iterative Process...",
-      "Iterative Process: Done",
-    };
-    if (verbosity)
-    {
-      expected.insert(expected.end() - 1, iterationLines.begin(), iterationLines.end());
-    }
-    EXPECT_EQ(LogMessages(folder.Path(), "run"), expected) << "verbosity " << verbosity;
+    EXPECT_TRUE(fs::exists(folder / "out" / "nested" / name)) << name;
   }
+  EXPECT_EQ(LogMessages(folder.Path(), "run"), (std::vector<std::string>{
+                                                 "Reading Model List...",
+                                                 "Reading Model List: Done",
+                                                 "Model List Size: 2",
+                                                 "Initial Alignment using Template...",
+                                                 "Initial alignment with template model",
+                                                 "Initial alignment with template model: Done",
+                                                 "Initial Alignment using Template: Done",
+                                                 "Initial Average...",
+                                                 "Initial Average: Done",
+                                                 "Iterative Process...",
+                                                 "Model ID: 0 file: " + a1,
+                                                 "Model ID: 1 file: " + a2,
+                                                 "Model ID: 0 file: " + a1,
+                                                 "Model ID: 1 file: " + a2,
+                                                 "Iterative Process: Done",
+                                               }));
 }
 
-TEST(MeshScaler, LogOfTheLongestRunStaysShort)
+TEST(MeshScaler, LogOfTheLongestRunHasALinePerModelAndIteration)
 {
-  // The most iterations the program takes, at the default verbosity: the log and standard error
-  // hold the steps of the run and nothing per iteration.
+  // The most iterations the program takes: the bound on --iter is what bounds the log.
   TemporaryFolder folder("meshscaler");
   WritePopulation(folder.Path(), ".vtk", { 1.0, 2.0 });
   const ProgramRun run = RunMeshScaler(folder.Path(), { "modellist.txt", "template.vtk", "out", "avg.vtk", "--iter", "1000",
                                                         "--log", "run" });
   ASSERT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_EQ(LogMessages(folder.Path(), "run").size(), 11u);
-  EXPECT_LT(run.err.size(), 2000u) << run.err;
-  EXPECT_LT(run.out.size(), 1000u) << run.out;
+  EXPECT_EQ(LogMessages(folder.Path(), "run").size(), 11u + 2 * 1000);
+  std::size_t printed = 0;
+  for (std::size_t at = run.out.find("out/Aligned_S0"); at != std::string::npos; at = run.out.find("out/Aligned_S0", at + 1))
+  {
+    ++printed;
+  }
+  EXPECT_EQ(printed, 2u + 2 * 1000); // the initial alignment's and every iteration's
 }
 
 TEST(MeshScaler, SingleModelWritesItsAlignedFilesAndNoAverage)
@@ -383,12 +373,18 @@ std::vector<RefusedCase> RefusedCases()
         shape->SetPolys(polys);
         WriteMesh(shape, folder / "few.vtk");
       } },
-    { "ModelCutShort", "S01.vtk,1\ncut.stl,1\n", standard, "\"cut.stl\": it holds",
+    { "ModelCutShort", "S01.vtk,1\ncut.stl,1\n", standard, "\"cut.stl\": byte 80: a binary STL of the 320 triangles",
       [](const fs::path & folder) {
         WriteMesh(MakeLumpyShape(), folder / "whole.stl");
         const std::string bytes = ReadText(folder / "whole.stl");
         WriteText(folder / "cut.stl", bytes.substr(0, bytes.size() / 2));
       } },
+    // Once an exit 0 with a template vertex at (0, 0, 0), or vertex 2^32 + 1 read as 1.
+    { "ModelNamingPointMinus5", "S01.vtk,1\nnegative.vtk,1\n", standard,
+      "cell 0 of its POLYGONS names point -5, but the file has",
+      [](const fs::path & folder) { WriteSurfaceNamingPoint(MakeLumpyShape(), folder / "negative.vtk", "-5"); } },
+    { "ObjModelNamingVertex2To32Plus1", "S01.vtk,1\nfar.obj,1\n", standard, "names vertex 4294967297, but the file defines",
+      [](const fs::path & folder) { WriteSurfaceNamingPoint(MakeLumpyShape(), folder / "far.obj", "4294967297"); } },
     { "DuplicateID", "S01.vtk,1\nother/S01.vtk,1\n", standard, "has the ID \"S01\"",
       [](const fs::path & folder) {
         fs::create_directory(folder / "other");
@@ -404,7 +400,7 @@ std::vector<RefusedCase> RefusedCases()
       plus({ "--iter", "2147483647" }),
       "error: --iter must be from 0 to 1000 (it is 2147483647)",
       {} },
-    { "VerbosityAboveItsRange", "", plus({ "--verbosity", "2" }), "error: --verbosity must be from 0 to 1 (it is 2)", {} },
+    { "VerbosityIsNoOption", "", plus({ "--verbosity", "1" }), "PARSE ERROR", {} },
     { "EmptyOutputFolder", "", with(2, ""), "output folder (_OutputDir) is empty", {} },
     { "LogInsideAFile", "", with(5, "blocker/run"), "the folder \"blocker\" of the log \"blocker/run\" cannot be made",
       [](const fs::path & folder) { WriteText(folder / "blocker", "keep"); } },
@@ -449,6 +445,33 @@ TEST_P(MeshScalerRefuses, WithAMessageAndWritesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Cases, MeshScalerRefuses, ::testing::ValuesIn(RefusedCases()),
                          [](const auto & testInfo) { return testInfo.param.name; });
+
+TEST(MeshScaler, RefusesEveryDamagedSurfaceOfTheTableWithItsPlaceAndProblem)
+{
+  // Such files once crashed the legacy reader, or were read as something they are not (exit 0).
+  TemporaryFolder folder("meshscaler-damaged");
+  WritePopulation(folder.Path(), ".vtk", { 1.0 });
+  for (const DamagedMeshCase & file : WriteDamagedSurfaces(folder / "damaged"))
+  {
+    if (file.path.extension() == ".vtp")
+    {
+      continue; // no surface kind of MeshScaler's
+    }
+    SCOPED_TRACE(file.name);
+    const std::string path = "damaged/" + file.path.filename().string();
+    WriteText(folder / "modellist.txt", "S01.vtk,1\n" + path + ",1\n");
+    const ProgramRun run = RunMeshScaler(folder.Path(),
+                                         { "modellist.txt", "template.vtk", "out", "avg.stl", "--log", "run" });
+    EXPECT_EQ(run.exitStatus, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("\"" + path + "\": "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(file.reason), std::string::npos) << run.err;
+    for (const auto & written : run.filesWritten)
+    {
+      EXPECT_EQ(written.rfind("run_", 0), 0u) << written;
+    }
+    EXPECT_FALSE(fs::exists(folder / "avg.stl"));
+  }
+}
 
 TEST(MeshScaler, AFailedRunRemovesTheFilesItWroteAndKeepsEarlierOnes)
 {
@@ -506,11 +529,18 @@ TEST(MeshScaler, XmlDescriptionAndEcho)
   const ProgramRun help = RunMeshScaler(folder.Path(), { "--help" });
   // The parser wraps its help lines: compared with every run of white space as one blank.
   const std::string helpText = std::regex_replace(help.out, std::regex(R"(\s+)"), " ");
-  for (const char * text : { "Iteration for generalized Procrustes analysis (value: 100) (range: 0 to 1000)",
-                             "1 also for every model in every iteration (value: 0) (range: 0 to 1)" })
+  EXPECT_NE(helpText.find("Iteration for generalized Procrustes analysis (value: 100) (range: 0 to 1000)"),
+            std::string::npos)
+    << help.out;
+  // The parameters of the description, in their order, and no other.
+  std::vector<std::string> names;
+  const std::regex name(R"(<name>(\w+)</name>)");
+  for (auto found = std::sregex_iterator(xml.out.begin(), xml.out.end(), name); found != std::sregex_iterator(); ++found)
   {
-    EXPECT_NE(helpText.find(text), std::string::npos) << text << "\n" << help.out;
+    names.push_back((*found)[1]);
   }
+  EXPECT_EQ(names,
+            (std::vector<std::string>{ "_ModelList", "_TemFile", "_OutputDir", "_AverageFile", "_Iteration", "_Log" }));
 
   WritePopulation(folder.Path(), ".vtk", { 1.0 });
   const ProgramRun echo = RunMeshScaler(folder.Path(), { "--echo", "modellist.txt", "template.vtk", "out", "avg.stl" });

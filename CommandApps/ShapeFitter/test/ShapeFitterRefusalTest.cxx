@@ -3,6 +3,7 @@
 #include "ShapeFitterTestFiles.h"
 
 #include "tarvicDamagedImageFiles.h"
+#include "tarvicDamagedMeshFiles.h"
 #include "tarvicImageOnGrid.h"
 #include "tarvicMeshFixture.h"
 
@@ -171,6 +172,15 @@ std::function<void(const fs::path &)> BoxMask(const std::array<unsigned, Dimensi
   };
 }
 
+/** The small case's template written as text (".vtk" or ".obj") with its first cell naming the
+ *  point `point`. */
+std::function<void(const fs::path &)> TemplateNaming(const std::string & point, const std::string & name)
+{
+  return [=](const fs::path & folder) {
+    tarvic::testing::WriteSurfaceNamingPoint(tarvic::testing::ReadMesh(folder / "template.stl"), folder / name, point);
+  };
+}
+
 /** The small case's mask as .nii with its header damaged. */
 std::function<void(const fs::path &)> DamagedNifti(tarvic::testing::NiftiDamage damage, const std::string & name)
 {
@@ -209,7 +219,7 @@ std::vector<RefusalCase> Cases()
     { "TemplateWithANaN",
       WriteNotANumber,
       with("mask.nii.gz", "nan.vtk"),
-      { "the mesh file \"nan.vtk\" has a point whose coordinates are not finite" } },
+      { "cannot read the mesh file \"nan.vtk\"", "point 3 has a coordinate that is not a finite number" } },
     { "TemplateWhoseTrianglesShareNoEdge",
       WriteUnwelded,
       with("mask.nii.gz", "unwelded.obj"),
@@ -218,10 +228,24 @@ std::vector<RefusalCase> Cases()
       WriteLonelyVertex,
       with("mask.nii.gz", "lonely.vtk"),
       { "vertex 162 of the template \"lonely.vtk\" belongs to no triangle" } },
+    // Cells naming points the file does not have: once a vector error or a crash in the fit, or
+    // (2^32 + 1 read as 1) a run that went on with another triangle.
+    { "TemplateNamingPointMinus5",
+      TemplateNaming("-5", "negative.vtk"),
+      with("mask.nii.gz", "negative.vtk"),
+      { "cannot read the mesh file \"negative.vtk\": line ", "cell 0 of its POLYGONS names point -5" } },
+    { "ObjTemplateNamingVertex2To32",
+      TemplateNaming("4294967296", "far.obj"),
+      with("mask.nii.gz", "far.obj"),
+      { "cannot read the mesh file \"far.obj\": line ", "names vertex 4294967296, but the file defines" } },
+    { "ObjTemplateNamingVertex2To32Plus1",
+      TemplateNaming("4294967297", "far.obj"),
+      with("mask.nii.gz", "far.obj"),
+      { "cannot read the mesh file \"far.obj\": line ", "names vertex 4294967297, but the file defines" } },
     { "TemplateCutShort",
       WriteCutTemplate,
       with("mask.nii.gz", "cut.vtk"),
-      { "cannot read the mesh file \"cut.vtk\": it ends inside its POLYGONS" } },
+      { "cannot read the mesh file \"cut.vtk\": byte ", ": it ends inside its POLYGONS" } },
     { "TwoDimensionalMask",
       BoxMask<2>({ 32, 28 }, "flat.nii.gz"),
       with("flat.nii.gz", "template.stl"),
@@ -406,5 +430,29 @@ TEST_P(ShapeFitterRefusal, EndsWithOneErrorLineAndNoOutputFile)
 
 INSTANTIATE_TEST_SUITE_P(Inputs, ShapeFitterRefusal, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<RefusalCase> & info) { return info.param.name; });
+
+TEST(ShapeFitterRefusal, EveryDamagedTemplateOfTheTableWithItsPlaceAndProblem)
+{
+  // Such files once crashed the legacy reader or the fit, or were read as something they are not.
+  TemporaryFolder folder("shapefitter-damaged");
+  WriteSmallCase(folder.Path());
+  for (const tarvic::testing::DamagedMeshCase & file : tarvic::testing::WriteDamagedSurfaces(folder / "damaged"))
+  {
+    if (file.path.extension() == ".vtp")
+    {
+      continue; // no surface kind of ShapeFitter's
+    }
+    SCOPED_TRACE(file.name);
+    const std::string path = "damaged/" + file.path.filename().string();
+    const ProgramRun run = RunShapeFitter(folder.Path(), { "mask.nii.gz", path, "out/x.stl", "out/fit", "out/log.txt" });
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    EXPECT_NE(run.err.find("cannot read the mesh file \"" + path + "\": "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(file.reason), std::string::npos) << run.err;
+    for (const auto & written : run.filesWritten)
+    {
+      EXPECT_NE(written.find("log.txt_"), std::string::npos) << "written: " << written;
+    }
+  }
+}
 
 } // namespace

@@ -178,7 +178,7 @@ TEST(MeshFileCheck, ContentsThatAreNotWhatTheyClaimAreRefused)
     { "OBJ face of words", "face.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 b 3\n", tolv::MeshFileOBJ, "by something other" },
     { "legacy VTK with a NaN point", "nan.vtk",
       "# vtk DataFile Version 4.2\nx\nASCII\nDATASET POLYDATA\nPOINTS 3 float\n0 0 0 nan 0 0 0 1 0\nPOLYGONS 1 4\n3 0 1 2\n",
-      tolv::MeshFileLegacyVTK, "point 1 has a coordinate that is not a finite number" },
+      tolv::MeshFileLegacyVTK, "line 6: point 1 has a coordinate that is not a finite number" },
   };
   for (const Case & c : cases)
   {

@@ -2,6 +2,7 @@
 // in the folder is written or changed but the log.
 #include "VertexTaggerTestData.h"
 #include "tarvicDamagedImageFiles.h"
+#include "tarvicDamagedMeshFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,12 @@ void WriteInputs(const fs::path & folder)
   const std::string triangles = "POLYGONS 2 8\n3 0 1 2\n3 0 1 3\n";
   std::ofstream(folder / "nan.vtk") << header << "POINTS 4 float\n0 0 0 nan 0 0 0 1 0 0 0 1\n" << triangles;
   std::ofstream(folder / "index.vtk") << header << points << "POLYGONS 2 8\n3 0 1 2\n3 0 1 7\n";
+  std::ofstream(folder / "negative.vtk") << header << points << "POLYGONS 2 8\n3 0 -5 2\n3 0 1 3\n";
+  const std::string vertices = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\n";
+  for (const std::string number : { "2147483648", "4294967296", "4294967297" })
+  {
+    std::ofstream(folder / ("far-" + number + ".obj")) << vertices << "f 1 " << number << " 3\nf 1 2 4\n";
+  }
   std::ofstream(folder / "count.vtk") << header << "POINTS 40 float\n0 0 0 1 0 0 0 1 0 0 0 1\n" << triangles;
   std::ofstream(folder / "nothing.vtk") << "";
   std::ofstream(folder / "nothing.stl") << "";
@@ -94,13 +101,31 @@ std::vector<RefusalCase> Cases()
     { "ImageAsSurface", { "map.nii.gz", "map.nrrd", "out.vtk" }, { "Image Input.", InputFile1 } },
     { "SurfaceWithANaNPoint",
       { "nan.vtk", "map.nrrd", "out.vtk" },
-      { InputFile1 + " Cannot read the mesh file \"nan.vtk\": point 1 has a coordinate that is not a finite number" } },
+      { InputFile1 +
+        " Cannot read the mesh file \"nan.vtk\": line 6: point 1 has a coordinate that is not a finite number" } },
     { "SurfaceWithAnIndexOutOfRange",
       { "index.vtk", "map.nrrd", "out.vtk" },
-      { InputFile1 + " The mesh file \"index.vtk\" has a cell that names a point it does not hold (point 7 of its 4" } },
+      { InputFile1 + " Cannot read the mesh file \"index.vtk\": line 9: cell 1 of its POLYGONS names point 7, but the file "
+                     "has 4 points" } },
+    // Once read with the cell as it stood (exit 0), or 2^32 + 1 as vertex 1.
+    { "SurfaceWithANegativePointId",
+      { "negative.vtk", "map.nrrd", "out.vtk" },
+      { InputFile1 + " Cannot read the mesh file \"negative.vtk\": line 8: cell 0 of its POLYGONS names point -5, but "
+                     "the file has 4 points" } },
+    { "ObjFaceNamingVertex2To31",
+      { "far-2147483648.obj", "map.nrrd", "out.vtk" },
+      { InputFile1 + " Cannot read the mesh file \"far-2147483648.obj\": line 5 names vertex 2147483648, but the file "
+                     "defines 4" } },
+    { "ObjFaceNamingVertex2To32",
+      { "far-4294967296.obj", "map.nrrd", "out.vtk" },
+      { "\"far-4294967296.obj\": line 5 names vertex 4294967296, but the file defines 4" } },
+    { "ObjFaceNamingVertex2To32Plus1",
+      { "far-4294967297.obj", "map.nrrd", "out.vtk" },
+      { "\"far-4294967297.obj\": line 5 names vertex 4294967297, but the file defines 4" } },
     { "SurfaceWithAPointCountThatLies",
       { "count.vtk", "map.nrrd", "out.vtk" },
-      { InputFile1 + " Cannot read the mesh file \"count.vtk\": its POINTS announce 40 points and only 4 come before" } },
+      { InputFile1 +
+        " Cannot read the mesh file \"count.vtk\": line 7: its POINTS announce 40 points and only 4 come before" } },
     { "EmptyVtkFile",
       { "nothing.vtk", "map.nrrd", "out.vtk" },
       { InputFile1 + " Cannot read the mesh file \"nothing.vtk\": it does not begin with the line" } },
@@ -171,6 +196,31 @@ TEST_P(VertexTaggerRefuses, WithAMessageAndWithoutWritingAnything)
 
 INSTANTIATE_TEST_SUITE_P(Cases, VertexTaggerRefuses, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<RefusalCase> & info) { return info.param.name; });
+
+TEST(VertexTaggerRefuses, EveryDamagedSurfaceOfTheTableWithItsPlaceAndProblem)
+{
+  // Such files once crashed the legacy reader, or were read as something they are not (exit 0).
+  TemporaryFolder folder("vertextagger-damaged");
+  WriteInputs(folder.Path());
+  fs::create_directory(folder / "logs");
+  for (const DamagedMeshCase & file : WriteDamagedSurfaces(folder / "damaged"))
+  {
+    if (file.path.extension() == ".vtp")
+    {
+      continue; // no surface kind of VertexTagger's
+    }
+    SCOPED_TRACE(file.name);
+    const std::string path = "damaged/" + file.path.filename().string();
+    const auto run = RunVertexTagger(folder.Path(), { path, "map.nrrd", "out.vtk", "--log", "logs/run" });
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    EXPECT_NE(run.err.find(InputFile1 + " Cannot read the mesh file \"" + path + "\": "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(file.reason), std::string::npos) << run.err;
+    for (const auto & written : run.filesWritten)
+    {
+      EXPECT_EQ(written.rfind("logs/", 0), 0u) << written;
+    }
+  }
+}
 
 TEST(VertexTaggerLabelMaps, OfGridsNoScanHasAreRefusedAsTheOtherProgramsRefuseThem)
 {

@@ -1,5 +1,6 @@
 // WarpMapper run as a program: deformity values, files, messages, refusals and failures.
 #include "WarpMapperRunFolder.h"
+#include "tarvicDamagedMeshFiles.h"
 
 #include "tarvicMeshFixture.h"
 
@@ -381,6 +382,21 @@ std::vector<RefusedCase> RefusedCases()
         arguments[1] = "points.vtk";
       },
       "Failed to load the template: \"points.vtk\" holds no triangles" },
+    // Once refused with only "vector::_M_default_append", or (2^32 + 1 read as 1) measured against
+    // another triangle.
+    { "ReferenceNamingPointMinus5",
+      [](RunFolder & r, auto & arguments) {
+        tarvic::testing::WriteSurfaceNamingPoint(tarvic::testing::ReadMesh(r / "reference.stl"), r / "negative.vtk", "-5");
+        arguments[1] = "negative.vtk";
+      },
+      "cell 0 of its POLYGONS names point -5, but the file has 42 points" },
+    { "ObjReferenceNamingVertex2To32Plus1",
+      [](RunFolder & r, auto & arguments) {
+        tarvic::testing::WriteSurfaceNamingPoint(tarvic::testing::ReadMesh(r / "reference.stl"), r / "far.obj",
+                                                 "4294967297");
+        arguments[1] = "far.obj";
+      },
+      "names vertex 4294967297, but the file defines 42" },
     { "ReferenceMissing", [](RunFolder &, auto & arguments) { arguments[1] = "missing.stl"; },
       "Failed to load the template: cannot read the mesh file \"missing.stl\"" },
     { "ReferenceNotAMesh",
@@ -450,6 +466,36 @@ TEST_P(WarpMapperRefuses, WithAClearLineAndWithoutWritingAnything)
 
 INSTANTIATE_TEST_SUITE_P(Cases, WarpMapperRefuses, ::testing::ValuesIn(RefusedCases()),
                          [](const auto & info) { return info.param.name; });
+
+TEST(WarpMapperRefuses, EveryDamagedReferenceOfTheTableWithItsPlaceAndProblem)
+{
+  // Such files once crashed the legacy reader, or were read as something they are not (exit 0).
+  RunFolder run;
+  run.AddModel("S01", [](long) { return 1.0; });
+  run.AddModel("S02", [](long) { return 1.0; });
+  run.WriteLists();
+  std::ofstream(run / "deformity.txt") << "earlier result\n";
+  for (const tarvic::testing::DamagedMeshCase & file : tarvic::testing::WriteDamagedSurfaces(run / "damaged"))
+  {
+    if (file.path.extension() == ".vtp")
+    {
+      continue; // no surface kind of WarpMapper's
+    }
+    SCOPED_TRACE(file.name);
+    const std::string path = "damaged/" + file.path.filename().string();
+    const ProgramRun result = tarvic::testing::RunProgram(tarvic::testing::BuiltProgram("WarpMapper"),
+                                                          { "alignedmodellist.txt", path, "deformity.txt", "modellist.txt",
+                                                            "--log", "log.txt" },
+                                                          run.folder.Path());
+    EXPECT_EQ(result.exitStatus, 1) << result.err;
+    EXPECT_TRUE(Holds(result.err, "\"" + path + "\": ") && Holds(result.err, file.reason)) << result.err;
+    for (const auto & written : result.filesWritten)
+    {
+      EXPECT_EQ(written.rfind("log.txt_", 0), 0u) << written;
+    }
+    EXPECT_EQ(ReadText(run / "deformity.txt"), "earlier result\n");
+  }
+}
 
 /** A model that fails while the run goes on: the other models' surfaces are written, the result
  *  file is not. */

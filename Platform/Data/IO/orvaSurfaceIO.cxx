@@ -7,6 +7,7 @@
 #include "orvaSurface.h"
 #include "orvaVtkErrorCatcher.h"
 #include "orvaVtkFileIO.h"
+#include "tarvicMeshFileCheck.h"
 
 #include <vtkCellArray.h>
 #include <vtkOBJReader.h>
@@ -31,6 +32,17 @@ bool IsLegacyPolyData(const std::string & path)
   return IsLegacyVtkFileOf(path, "polydata");
 }
 
+/** Throws "Could not read surface ..." with the reason when the check refuses the file, before a
+ *  VTK reader parses it. */
+void CheckSurface(const std::string & path, tarvic::SurfaceFileFormat format)
+{
+  const std::string problem = tarvic::CheckSurfaceFile(path, format);
+  if (!problem.empty())
+  {
+    orvaThrow("Could not read surface \"" << path << "\": " << problem);
+  }
+}
+
 } // namespace
 
 bool SurfaceReader::CanRead(const std::string & path) const
@@ -46,13 +58,23 @@ std::vector<BaseData::Pointer> SurfaceReader::Read(const std::string & path) con
 {
   vtkSmartPointer<vtkPolyData> polyData;
   if (HasFileExtension(path, ".stl"))
+  {
+    CheckSurface(path, tarvic::SurfaceFileFormat::Stl);
     polyData = RunVtkReader<vtkSTLReader, vtkPolyData>(path, "surface");
+  }
   else if (HasFileExtension(path, ".obj"))
+  {
+    CheckSurface(path, tarvic::SurfaceFileFormat::Obj);
     polyData = RunVtkReader<vtkOBJReader, vtkPolyData>(path, "surface");
+  }
   else if (HasFileExtension(path, ".vtp"))
+  {
+    CheckSurface(path, tarvic::SurfaceFileFormat::XmlPolyData);
     polyData = RunVtkReader<vtkXMLPolyDataReader, vtkPolyData>(path, "surface");
+  }
   else if (HasFileExtension(path, ".vtk"))
   {
+    CheckSurface(path, tarvic::SurfaceFileFormat::LegacyVtk);
     if (!IsLegacyPolyData(path))
     {
       orvaThrow("Could not read surface \"" << path << "\": not a legacy VTK polydata file");

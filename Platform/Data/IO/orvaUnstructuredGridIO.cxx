@@ -5,6 +5,7 @@
 #include "orvaFileNameUtil.h"
 #include "orvaUnstructuredGrid.h"
 #include "orvaVtkFileIO.h"
+#include "tarvicMeshFileCheck.h"
 
 #include <vtkUnstructuredGrid.h>
 #include <vtkUnstructuredGridReader.h>
@@ -35,6 +36,15 @@ bool UnstructuredGridReader::CanRead(const std::string & path) const
 
 std::vector<BaseData::Pointer> UnstructuredGridReader::Read(const std::string & path) const
 {
+  if (HasFileExtension(path, ".vtu") || HasFileExtension(path, ".vtk"))
+  {
+    // Checked before a VTK reader parses it, as the surfaces are.
+    const std::string problem = tarvic::CheckVolumeMeshFile(path);
+    if (!problem.empty())
+    {
+      orvaThrow("Could not read unstructured grid \"" << path << "\": " << problem);
+    }
+  }
   vtkSmartPointer<vtkUnstructuredGrid> grid;
   if (HasFileExtension(path, ".vtu"))
   {

@@ -12,6 +12,7 @@
 #include "orvaSurface.h"
 
 #include "tarvicDamagedImageFiles.h"
+#include "tarvicDamagedMeshFiles.h"
 #include "tarvicMaskFixture.h"
 #include "tarvicMeshFixture.h"
 #include "tarvicProgramRunner.h"
@@ -367,6 +368,33 @@ TEST(IOUtil, ImagesCutShortOrWithBadHeadersAreRefusedAndNothingIsLoaded)
   // The masks they were cut from load whole.
   EXPECT_EQ(orva::IOUtil::Load((folder / "mask.nii.gz").string(), *storage)->Size(), 1u);
   EXPECT_EQ(orva::IOUtil::Load((folder / "mask-zlib.mha").string(), *storage)->Size(), 1u);
+}
+
+TEST(IOUtil, DamagedSurfacesAndVolumeMeshesAreRefusedAndNothingIsLoaded)
+{
+  // A cut or over-counting STL, an OBJ of "v nan" or a face beyond its vertices, cells naming
+  // points a file does not have (.vtu, legacy, .vtp) once loaded as if whole and crashed when
+  // drawn; every damaged file of the table throws with the path and the check's reason instead.
+  TemporaryFolder folder("orva-damaged-meshes");
+  auto storage = orva::StandaloneDataStorage::New();
+  std::vector<tarvic::testing::DamagedMeshCase> cases = tarvic::testing::WriteDamagedSurfaces(folder / "surfaces");
+  for (const auto & grid : tarvic::testing::WriteDamagedVolumeMeshes(folder / "grids"))
+  {
+    cases.push_back(grid);
+  }
+  for (const auto & file : cases)
+  {
+    SCOPED_TRACE(file.name);
+    ExpectThrowMentioning([&] { orva::IOUtil::Load(file.path.string(), *storage); },
+                          { "Could not read ", file.path.string(), file.reason });
+  }
+  EXPECT_TRUE(storage->GetAll()->empty());
+  // The files they were made from load whole.
+  for (const char * whole :
+       { "surfaces/whole.stl", "surfaces/whole-binary.vtk", "surfaces/whole-appended.vtp", "grids/whole-binary.vtk" })
+  {
+    EXPECT_EQ(orva::IOUtil::Load((folder / whole).string(), *storage)->Size(), 1u) << whole;
+  }
 }
 
 TEST(CoreObjectFactory, FileDialogFilterListsEveryReadableFormat)

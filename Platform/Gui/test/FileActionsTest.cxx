@@ -7,6 +7,7 @@
 #include "orvaSurface.h"
 
 #include "tarvicDamagedImageFiles.h"
+#include "tarvicDamagedMeshFiles.h"
 #include "tarvicDicomSeries.h"
 #include "tarvicMaskFixture.h"
 #include "tarvicProgramRunner.h"
@@ -109,6 +110,42 @@ TEST(FileActions, OpenRefusesImagesCutShortAndSaysWhy)
     EXPECT_TRUE(run.Log().Find("Loaded", lumlog::Info).empty());
     // The file they were cut from opens.
     EXPECT_EQ(open.OpenFiles({ QString::fromStdString((folder / "mask.nii.gz").string()) }), 1);
+  });
+}
+
+TEST(FileActions, OpenRefusesDamagedSurfacesAndVolumeMeshesAndStaysUp)
+{
+  // Such files were "Loaded" and then crashed the workbench when it drew them.
+  FrameworkRun run(GuiPlugins());
+  tarvic::testing::TemporaryFolder folder("gui-meshes");
+  std::vector<tarvic::testing::DamagedMeshCase> cases = tarvic::testing::WriteDamagedSurfaces(folder / "surfaces");
+  for (const auto & grid : tarvic::testing::WriteDamagedVolumeMeshes(folder / "grids"))
+  {
+    cases.push_back(grid);
+  }
+  QStringList files;
+  for (const auto & file : cases)
+  {
+    files << QString::fromStdString(file.path.string());
+  }
+  ExtAdvisor advisor;
+  RunWorkbench(advisor, [&](sylv::IWorkbench * workbench) {
+    QorvaFileOpenAction open(workbench->GetActiveWorkbenchWindow());
+    EXPECT_EQ(open.OpenFiles(files), 0);
+    EXPECT_TRUE(orva::WorkbenchUtil::GetActiveDataStorage()->GetAll()->empty());
+    for (const auto & file : cases)
+    {
+      const QString path = QString::fromStdString(file.path.string());
+      const auto refusals = run.Log().Find("Could not load " + path + ": ", lumlog::Warning);
+      ASSERT_EQ(refusals.size(), 1u) << file.name;
+      EXPECT_TRUE(refusals.front().text.contains(QString::fromStdString(file.reason)))
+        << refusals.front().text.toStdString();
+    }
+    EXPECT_TRUE(run.Log().Find("Loaded", lumlog::Info).empty());
+    // The files they were made from open.
+    EXPECT_EQ(open.OpenFiles({ QString::fromStdString((folder / "surfaces" / "whole.stl").string()),
+                               QString::fromStdString((folder / "grids" / "whole-binary.vtk").string()) }),
+              2);
   });
 }
 

@@ -1,0 +1,28 @@
+#ifndef tarvicDecimalNumbers_h
+#define tarvicDecimalNumbers_h
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tarvic::meshfile
+{
+
+/** `word` read as a decimal integer ("12", "-3", "+7"); false for anything else (fractions,
+ *  exponents, hexadecimal, trailing characters) and for values beyond 64 bits. */
+bool ParseDecimalInteger(std::string_view word, std::int64_t & value);
+
+/** `word` read as a decimal integer of 0 or more up to 2^64 - 1 ("18446744073709551615"); false
+ *  for anything else. */
+bool ParseDecimalUnsigned(std::string_view word, std::uint64_t & value);
+
+/** `word` read as a finite decimal number ("1.5", "-2e-3", "7"); false for anything else
+ *  (hexadecimal, "nan", "inf", trailing characters) and for values beyond the range of double. */
+bool ParseDecimalReal(std::string_view word, double & value);
+
+/** A word of a file quoted for a message, cut to its first characters. */
+std::string QuotedWord(std::string_view word);
+
+} // namespace tarvic::meshfile
+
+#endif
