@@ -60,6 +60,15 @@ std::vector<RefusedImageCase> WriteFractionalMasks(const std::filesystem::path &
  *  every format, the table that every program reading images is tested with. */
 std::vector<ImageFileCase> WriteTruncatedMasks(const std::filesystem::path & folder);
 
+/** Copies of a small mask in every format, each with one damage of a kind that mutating real
+ *  files found to crash, hang or mislead the image libraries, which the file checks refuse before
+ *  any library reads the file: text header fields of a thousand characters (NRRD) or of 300
+ *  (MetaImage's Comment); a TransformMatrix entry of 1e308; a space direction of 1e155; gzip and
+ *  zlib streams whose trailer is cut short; numbers written in hexadecimal; and damaged fields of
+ *  the binary NIfTI header (vox_offset, datatype, bitpix, dim[0], the transforms, scl_slope,
+ *  magic). `reason` is a piece of the checks' reason, which names the line or byte. */
+std::vector<RefusedImageCase> WriteDamagedHeaders(const std::filesystem::path & folder);
+
 } // namespace tarvic::testing
 
 #endif

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -272,6 +273,86 @@ TEST(ImageFileCheck, DamagedCompressedStreamsAreRefused)
     const fs::path damaged = folder / ("damaged-" + file.path.filename().string());
     WriteBytes(damaged, bytes);
     EXPECT_NE(ReadChecked(damaged).refusal, "") << file.name;
+  }
+}
+
+TEST(ImageFileCheck, DamagedHeadersAndStreamsAreRefusedWithTheirPlaceAlikeByTheFileAndTheReaderChecks)
+{
+  TemporaryFolder folder("image-check-headers");
+  const std::vector<RefusedImageCase> cases = WriteDamagedHeaders(folder.Path());
+  ASSERT_EQ(cases.size(), 18u);
+  for (const RefusedImageCase & file : cases)
+  {
+    SCOPED_TRACE(file.name);
+    // The whole check without ITK, as tarvic::CheckFile makes it, and the checks around ITK's
+    // reading give one reason.
+    EXPECT_NE(tarvic::CheckImageFile(file.path.string()).find(file.reason), std::string::npos)
+      << tarvic::CheckImageFile(file.path.string());
+    const Reading reading = ReadChecked(file.path);
+    EXPECT_NE(reading.refusal.find(file.reason), std::string::npos) << reading.refusal;
+  }
+}
+
+TEST(ImageFileCheck, WholeFilesOfEveryLayoutAndTheRealDataPassTheFileCheck)
+{
+  TemporaryFolder folder("image-check-pass");
+  MaskSpec oblique = SmallSphere();
+  oblique.spacing = { 0.7, 0.8, 2.5 };
+  const double c = std::cos(0.3);
+  const double s = std::sin(0.3);
+  oblique.direction = { c, -s, 0, s, c, 0, 0, 0, 1 };
+  oblique.origin = { -12.5, 40.25, 3 };
+  std::vector<ImageFileCase> files = EveryLayout(SmallSphere(), folder);
+  for (const ImageFileCase & file : WriteMaskInEachFormat(oblique, folder.Path(), "oblique"))
+  {
+    files.push_back(file);
+  }
+  for (const ImageFileCase & file : files)
+  {
+    EXPECT_EQ(tarvic::CheckImageFile(file.path.string()), "") << file.name;
+  }
+  // The data files of the pairs are checked through their headers.
+  EXPECT_EQ(tarvic::CheckImageFile((folder / "pair.img").string()), "");
+  std::size_t real = 0;
+  for (const auto & entry : fs::recursive_directory_iterator(SharedDataDir()))
+  {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".nii") != std::string::npos || name.find(".nrrd") != std::string::npos)
+    {
+      ++real;
+      EXPECT_EQ(tarvic::CheckImageFile(entry.path().string()), "") << entry.path();
+      EXPECT_EQ(ReadChecked(entry.path()).refusal, "") << entry.path();
+    }
+  }
+  EXPECT_GE(real, 30u);
+}
+
+TEST(ImageFileCheck, StreamsAreReadToTheirEndWhateverTheTrailerLacks)
+{
+  TemporaryFolder folder("image-check-trailer");
+  const std::vector<ImageFileCase> files = WriteMaskInEachFormat(SmallSphere(), folder.Path(), "mask");
+  for (const ImageFileCase & file : files)
+  {
+    if (!file.compressed)
+    {
+      continue;
+    }
+    const std::string bytes = ReadBytes(file.path);
+    // gzip: 8 bytes of CRC32 and length, then one of the last block; zlib (with the stream's
+    // length in the header): 4 bytes of Adler-32.
+    for (std::size_t missing = 1; missing <= 9; ++missing)
+    {
+      const fs::path cut = folder / ("short-" + std::to_string(missing) + "-" + file.path.filename().string());
+      WriteBytes(cut, bytes.substr(0, bytes.size() - missing));
+      EXPECT_NE(tarvic::CheckImageFile(cut.string()), "") << file.name << " without " << missing << " bytes";
+      EXPECT_NE(ReadChecked(cut).refusal, "") << file.name << " without " << missing << " bytes";
+    }
+    // A damaged check sum: the voxels all there, the stream not what was written.
+    std::string flipped = bytes;
+    flipped[flipped.size() - (file.path.extension() == ".mha" ? 2 : 6)] ^= 0x10;
+    const fs::path damaged = folder / ("sum-" + file.path.filename().string());
+    WriteBytes(damaged, flipped);
+    EXPECT_NE(tarvic::CheckImageFile(damaged.string()).find("check"), std::string::npos) << file.name;
   }
 }
 

@@ -1,0 +1,30 @@
+#ifndef tarvicDirectionCheck_h
+#define tarvicDirectionCheck_h
+
+#include <string>
+#include <vector>
+
+namespace tarvic
+{
+
+/** How far the product of a direction matrix with its own transpose may stray from the identity,
+ *  entry by entry, for the matrix to count as orthonormal: the tolerance ITK's NIfTI reader holds
+ *  an affine transform (sform) to. Directions written in single precision, as NIfTI headers hold
+ *  them, stray by about 1e-7; ITK's image writers print them to six digits or more. */
+constexpr double DirectionTolerance = 1e-4;
+
+/** The largest amount by which the dot products of `axes` (vectors of one length each) stray
+ *  from those of orthonormal vectors (1 for a vector with itself, 0 for two others); infinity
+ *  when a value is not finite or the products overflow. */
+double OrthonormalDeviation(const std::vector<std::vector<double>> & axes);
+
+/** The length of `vector` computed as the image libraries compute it, as the square root of the
+ *  sum of squares: infinite when the squares overflow, although each component is finite. */
+double LibraryLength(const std::vector<double> & vector);
+
+/** `values` as "(a,b,c)", each with up to 6 significant digits. */
+std::string VectorText(const std::vector<double> & values);
+
+} // namespace tarvic
+
+#endif
