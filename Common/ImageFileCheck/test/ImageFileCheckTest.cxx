@@ -356,4 +356,38 @@ TEST(ImageFileCheck, StreamsAreReadToTheirEndWhateverTheTrailerLacks)
   }
 }
 
+TEST(ImageFileCheck, VoxelsSplitOverSeveralDataFilesAreCheckedFileByFile)
+{
+  TemporaryFolder folder("image-check-pieces");
+  // Four slices of 4 x 4 voxels, half of them 1, named by a pattern (NRRD) and by a list (MetaImage).
+  for (int slice = 0; slice < 4; ++slice)
+  {
+    WriteBytes(folder / ("slice0" + std::to_string(slice) + ".raw"), std::string("\1\0\1\0\1\0\1\0\1\0\1\0\1\0\1\0", 16));
+  }
+  const std::string nrrd = "NRRD0004\ntype: uchar\ndimension: 3\nsizes: 4 4 4\nspacings: 1 1 1\nencoding: raw\n";
+  const std::string meta = "ObjectType = Image\nNDims = 3\nBinaryData = True\nDimSize = 4 4 4\nElementSpacing = 1 1 1\n"
+                           "ElementType = MET_UCHAR\n";
+  WriteBytes(folder / "pattern.nhdr", nrrd + "data file: slice%02d.raw 0 3 1 2\n");
+  WriteBytes(folder / "list.mhd", meta + "ElementDataFile = LIST\nslice00.raw\nslice01.raw\nslice02.raw\nslice03.raw\n");
+  for (const char * name : { "pattern.nhdr", "list.mhd" })
+  {
+    EXPECT_EQ(tarvic::CheckImageFile((folder / name).string()), "") << name;
+    EXPECT_EQ(ReadChecked(folder / name).objectVoxels, 32u) << name;
+  }
+  // A pattern is expanded by the check itself: no printf conversion but one of a whole number.
+  WriteBytes(folder / "format.nhdr", nrrd + "data file: slice%s%n.raw 0 3 1 2\n");
+  EXPECT_NE(tarvic::CheckImageFile((folder / "format.nhdr").string()).find("line 7: the data file pattern"),
+            std::string::npos);
+  // One slice cut short: the readers would read the image with what follows, or garbage.
+  WriteBytes(folder / "slice03.raw", std::string(10, '\1'));
+  for (const char * name : { "pattern.nhdr", "list.mhd" })
+  {
+    EXPECT_NE(tarvic::CheckImageFile((folder / name).string())
+                .find("its data file \"" + (folder / "slice03.raw").string() + "\" ends before its voxel data does"),
+              std::string::npos)
+      << name;
+    EXPECT_NE(ReadChecked(folder / name).refusal, "") << name;
+  }
+}
+
 } // namespace
