@@ -165,7 +165,6 @@ std::vector<RefusedImageCase> WriteUnusableGrids(const std::filesystem::path & f
     const char * written; // in the header
     const char * read;    // in the reason
   } spacings[] = { { "tiny", "1e-30", "1e-30" },
-                   { "huge", "1e30", "1e+30" },
                    { "negative", "-1", "-1" },
                    { "finer-than-a-scan", "5e-05", "5e-05" }, // just beyond the ends of the range
                    { "coarser-than-a-scan", "101", "101" } };
@@ -175,6 +174,10 @@ std::vector<RefusedImageCase> WriteUnusableGrids(const std::filesystem::path & f
                       std::string("its voxel spacing of ") + spacing.read + " x 1 x 1 mm lies outside the voxel sizes" });
     WriteMetaImage(cases.back().path, "4 4 4", std::string(spacing.written) + " 1 1", 64);
   }
+  // Beyond any image: refused with the header's line before the programs' range is asked.
+  cases.push_back({ "spacing 1e30", folder / "spacing-huge.mha",
+                    "line 6: ElementSpacing (1e+30,1,1) lies beyond 1e+09 mm, farther than any image reaches" });
+  WriteMetaImage(cases.back().path, "4 4 4", "1e30 1 1", 64);
   return cases;
 }
 
@@ -312,8 +315,11 @@ std::vector<RefusedImageCase> WriteDamagedHeaders(const std::filesystem::path & 
       "byte 40 (dim[0]): the header gives 0 axes; an image has 1 to 7" },
     { "NIfTI quaternion b 2", "quaternion-2.nii", Patched(nii, 256, 2.0f),
       "byte 256 (quatern_b, quatern_c, quatern_d): the quaternion (b, c, d) = (2,0,1) is no rotation" },
-    { "NIfTI sform entry 1e30 and no qform", "sform-huge.nii", Patched(Patched(nii, 252, std::int16_t(0)), 284, 1e30f),
-      "byte 280 (srow_x, srow_y, srow_z): the affine transform's axis 2 is 1e+30 mm long" },
+    { "NIfTI sform sheared and no qform", "sform-sheared.nii", Patched(Patched(nii, 252, std::int16_t(0)), 284, 0.5f),
+      "byte 280 (srow_x, srow_y, srow_z): the affine transform's axis 2 is 1.11803 mm long" },
+    // ITK's reader decomposes the sform even with a qform beside it, and never ended on this one.
+    { "NIfTI sform offset 1.7e38", "sform-far.nii", Patched(nii, 324, -1.7e38f),
+      "byte 280 (srow_x, srow_y, srow_z): a value of the affine transform lies beyond 1e+09 mm" },
     { "NIfTI scl_slope NaN", "slope-nan.nii", Patched(nii, 112, nan),
       "byte 112 (scl_slope, scl_inter): the scaling of its values is not finite" },
     { "NIfTI magic damaged", "magic.nii", Patched(nii, 345, '-'), "byte 344 (magic): \"n-1\" is not \"n+1\"" },

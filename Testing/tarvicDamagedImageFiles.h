@@ -48,7 +48,8 @@ struct RefusedImageCase
 
 /** A small mask (value 1 on 0) written with grids no scan has, one file each: no voxels along an
  *  axis (MetaImage and NIfTI), a NIfTI dimension of -4, and spacings of 1e-30, 1e30 and -1 mm and
- *  of 5e-5 and 101 mm, just beyond the range of a scan (tolvPhysicalRange.h). A
+ *  of 5e-5 and 101 mm, just beyond the range of a scan (tolvPhysicalRange.h); 1e30 mm lies beyond
+ *  any image, and the file checks refuse it themselves. A
  *  grid of one voxel is left to the programs that need more (it is a grid, if a small one). */
 std::vector<RefusedImageCase> WriteUnusableGrids(const std::filesystem::path & folder);
 
@@ -66,7 +67,8 @@ std::vector<ImageFileCase> WriteTruncatedMasks(const std::filesystem::path & fol
  *  (MetaImage's Comment); a TransformMatrix entry of 1e308; a space direction of 1e155; gzip and
  *  zlib streams whose trailer is cut short; numbers written in hexadecimal; and damaged fields of
  *  the binary NIfTI header (vox_offset, datatype, bitpix, dim[0], the transforms, scl_slope,
- *  magic). `reason` is a piece of the checks' reason, which names the line or byte. */
+ *  magic), among them an sform offset of 1.7e38 on which ITK's reader never ended. `reason` is a
+ *  piece of the checks' reason, which names the line or byte. */
 std::vector<RefusedImageCase> WriteDamagedHeaders(const std::filesystem::path & folder);
 
 } // namespace tarvic::testing

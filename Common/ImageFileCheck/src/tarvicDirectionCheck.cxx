@@ -1,5 +1,6 @@
 #include "tarvicDirectionCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -32,6 +33,18 @@ double OrthonormalDeviation(const std::vector<std::vector<double>> & axes)
     }
   }
   return deviation;
+}
+
+bool WithinReach(const std::vector<double> & values)
+{
+  return std::all_of(values.begin(), values.end(), [](double v) { return std::fabs(v) <= LargestCoordinate; });
+}
+
+std::string BeyondReach(const std::string & what)
+{
+  std::ostringstream text;
+  text << what << " lies beyond " << LargestCoordinate << " mm, farther than any image reaches";
+  return text.str();
 }
 
 double LibraryLength(const std::vector<double> & vector)

@@ -13,6 +13,19 @@ namespace tarvic
  *  them, stray by about 1e-7; ITK's image writers print them to six digits or more. */
 constexpr double DirectionTolerance = 1e-4;
 
+/** The largest coordinate, voxel spacing or offset a header may give, in millimetres: a thousand
+ *  kilometres, far beyond any scan, and far enough below the square root of the largest number of
+ *  single precision (1.8e19) that the libraries' matrix numerics stay finite on it (ITK's reader
+ *  of NIfTI files decomposes the affine transform in single precision, and never ends on an
+ *  offset of 1e38). */
+constexpr double LargestCoordinate = 1e9;
+
+/** Whether every value lies within LargestCoordinate of 0. */
+bool WithinReach(const std::vector<double> & values);
+
+/** "`what` lies beyond 1e+09 mm, farther than any image reaches" */
+std::string BeyondReach(const std::string & what);
+
 /** The largest amount by which the dot products of `axes` (vectors of one length each) stray
  *  from those of orthonormal vectors (1 for a vector with itself, 0 for two others); infinity
  *  when a value is not finite or the products overflow. */

@@ -269,6 +269,10 @@ bool MetaImageHeader::CheckValue(const std::string & key, const Field & field, K
     }
     values.push_back(value);
   }
+  if (kind == Kind::PerAxis && key != "SequenceID" && !WithinReach(values))
+  {
+    return Fail(field.line, BeyondReach(key + " " + VectorText(values)));
+  }
   if (kind == Kind::Matrix)
   {
     // The library takes the matrix as it is, as the image's direction cosines.

@@ -125,6 +125,10 @@ std::string NiftiHeaderCheck::Spacing()
     text << "; pixdim, byte " << Pixdim(1) << ")";
     return text.str();
   }
+  if (!WithinReach(spacing))
+  {
+    return BytePlace(Pixdim(1), "pixdim[1..3]") + BeyondReach("the voxel spacing " + VectorText(spacing));
+  }
   for (std::size_t i = 0; i < spacing.size(); ++i)
   {
     // The reader takes a spacing of 0 as 1 mm; an axis of one voxel may have none.
@@ -164,7 +168,7 @@ std::string NiftiHeaderCheck::Scaling(int datatype)
 /** The checks of the affine transform (sform) as the reader in ITK makes them: it takes the
  *  orientation from it where its columns, divided by the voxel spacing, are orthonormal (within
  *  DirectionTolerance) and as long as the spacing (within SpacingTolerance). */
-std::string NiftiHeaderCheck::SformProblem(bool & finite)
+std::string NiftiHeaderCheck::SformProblem(bool & fatal)
 {
   std::vector<std::vector<double>> rows(3);
   std::vector<double> all;
@@ -176,13 +180,20 @@ std::string NiftiHeaderCheck::SformProblem(bool & finite)
     }
   }
   const std::string place = BytePlace(m_At.srow, "srow_x, srow_y, srow_z");
-  finite = std::all_of(all.begin(), all.end(), [](double v) { return std::isfinite(v); });
-  if (!finite)
+  // The reader decomposes the transform even where it then takes the quaternion's: values it
+  // cannot decompose are fatal either way.
+  fatal = true;
+  if (!std::all_of(all.begin(), all.end(), [](double v) { return std::isfinite(v); }))
   {
     return "its orientation and origin (the affine transform of its header) hold a value that is not finite "
            "(srow_x, srow_y, srow_z from byte " +
            std::to_string(m_At.srow) + ")";
   }
+  if (!WithinReach(all))
+  {
+    return place + BeyondReach("a value of the affine transform");
+  }
+  fatal = false;
   std::vector<std::vector<double>> columns(3);
   for (std::size_t column = 0; column < 3; ++column)
   {
@@ -230,6 +241,11 @@ std::string NiftiHeaderCheck::QformProblem()
            "(quatern_b to qoffset_z from byte " +
            std::to_string(m_At.quatern) + ", pixdim[0])";
   }
+  if (!WithinReach({ quaternion[3], quaternion[4], quaternion[5] }))
+  {
+    return BytePlace(m_At.quatern + 3 * m_At.realBytes, "qoffset_x, qoffset_y, qoffset_z") +
+           BeyondReach("the origin " + VectorText({ quaternion[3], quaternion[4], quaternion[5] }));
+  }
   // b, c and d of a unit quaternion whose a is 1 - (b² + c² + d²) >= 0: the reader makes any
   // larger ones into another rotation than the one written.
   const double squares = quaternion[0] * quaternion[0] + quaternion[1] * quaternion[1] + quaternion[2] * quaternion[2];
@@ -266,10 +282,10 @@ std::string NiftiHeaderCheck::Orientation()
   }
   if (sformCode > 0)
   {
-    bool finite = true;
-    const std::string sform = SformProblem(finite);
+    bool fatal = false;
+    const std::string sform = SformProblem(fatal);
     // The reader falls back on the quaternion transform when there is one; without it, it fails.
-    if (!sform.empty() && (qformCode == 0 || !finite))
+    if (!sform.empty() && (qformCode == 0 || fatal))
     {
       return sform;
     }

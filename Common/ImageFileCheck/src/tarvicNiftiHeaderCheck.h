@@ -64,7 +64,7 @@ private:
   std::string Spacing();
   std::string Scaling(int datatype);
   std::string Orientation();
-  std::string SformProblem(bool & finite);
+  std::string SformProblem(bool & fatal);
   std::string QformProblem();
   std::size_t Dim(std::size_t i) const { return m_At.dim + m_At.dimBytes * i; }
   std::size_t Pixdim(std::size_t i) const { return m_At.pixdim + m_At.realBytes * i; }

@@ -121,6 +121,10 @@ bool NrrdHeader::CheckAxisValues(const std::string & name, bool numbers,
     {
       return Fail(field.line, "spacings: a voxel spacing of 0; the voxels would have no size");
     }
+    if (numbers && name == "spacings" && !WithinReach({ number }))
+    {
+      return Fail(field.line, BeyondReach("the spacing " + Quoted(value)));
+    }
     if (isWord && !isWord(value))
     {
       return Fail(field.line, name + ": " + Quoted(value) + " is none of the format's words for it");
@@ -200,6 +204,12 @@ bool NrrdHeader::CheckSpaceDirections(std::int64_t spaceAxes)
     if (length == 0.0)
     {
       return Fail(field.line, which + " has length 0: the voxels would have no size along it");
+    }
+    if (length > LargestCoordinate)
+    {
+      std::ostringstream text;
+      text << which << ", " << length << " mm long,";
+      return Fail(field.line, BeyondReach(text.str()));
     }
     for (double & component : vector)
     {
@@ -308,6 +318,10 @@ bool NrrdHeader::CheckFields()
     if (!ReadVector(field, field.value, origin, false, none))
     {
       return false;
+    }
+    if (!WithinReach(origin))
+    {
+      return Fail(field.line, BeyondReach("the space origin " + VectorText(origin)));
     }
     if (spaceAxes > 0 && static_cast<std::int64_t>(origin.size()) != spaceAxes)
     {

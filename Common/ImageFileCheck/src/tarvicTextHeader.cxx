@@ -31,6 +31,7 @@ TextHeader ReadTextHeader(const std::string & path, bool blankLineEnds,
   }
   std::string line;
   bool nul = false;
+  bool carriageReturn = false; // inside the line, which the format's library takes as a line end
   std::size_t number = 1;
   std::uint64_t position = 0;
   // Ends the line read so far; true when the header ends with it.
@@ -39,9 +40,10 @@ TextHeader ReadTextHeader(const std::string & path, bool blankLineEnds,
     {
       line.pop_back();
     }
-    if (nul)
+    if (nul || carriageReturn)
     {
-      header.problem = LinePlace(number) + "the line holds a NUL byte";
+      header.problem = LinePlace(number) +
+                       (nul ? "the line holds a NUL byte" : "the line holds a carriage return inside it");
       return true;
     }
     header.end = position;
@@ -80,6 +82,7 @@ TextHeader ReadTextHeader(const std::string & path, bool blankLineEnds,
       return header;
     }
     nul = nul || c == '\0';
+    carriageReturn = carriageReturn || (!line.empty() && line.back() == '\r');
     line += static_cast<char>(c);
   }
   if (!line.empty())

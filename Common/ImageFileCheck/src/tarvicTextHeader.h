@@ -18,7 +18,8 @@ struct HeaderLine
 
 /** The lines of the text header of an NRRD or MetaImage file, read within bounds: no line longer
  *  than LongestHeaderLine, no header longer than LongestHeader, no NUL byte (which the libraries'
- *  C strings would end the line at). */
+ *  C strings would end the line at) and no carriage return but at a line's end (which NRRD's
+ *  library takes as a line end of its own). */
 struct TextHeader
 {
   /** Longest line read, in characters without its line end: far more than any field of a real
