@@ -265,6 +265,12 @@ std::vector<RefusedImageCase> WriteDamagedHeaders(const std::filesystem::path & 
   const std::string gzipNrrd = ReadBytes(files[3].path);
   const std::string rawMha = ReadBytes(files[4].path);
   const std::string zlibMha = ReadBytes(files[5].path);
+  // The voxels in a file of their own (.zraw), cut short by 2 bytes: the header names that file.
+  spec.compressed = true;
+  WriteMask(spec, folder / "cut-trailer.mhd");
+  const std::string zdetachedMhd = ReadBytes(folder / "cut-trailer.mhd");
+  const std::string zraw = ReadBytes(folder / "cut-trailer.zraw");
+  WriteBytes(folder / "cut-trailer.zraw", WithoutLast(zraw, 2));
   const std::string identity = "TransformMatrix = 1 0 0 0 1 0 0 0 1";
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const struct
@@ -292,9 +298,12 @@ std::vector<RefusedImageCase> WriteDamagedHeaders(const std::filesystem::path & 
       "its compressed stream ends before its gzip trailer (CRC32 and length) is complete" },
     { "gzip NRRD without the last byte of its trailer", "cut-trailer.nrrd", WithoutLast(gzipNrrd, 1),
       "its compressed stream ends before its gzip trailer (CRC32 and length) is complete" },
-    { "zlib MetaImage without the last 2 bytes of its trailer", "cut-trailer.mha",
-      WithoutLast(Replaced(zlibMha, "CompressedDataSize = ", "Comment = "), 2),
+    { "zlib MetaImage data file without the last 2 bytes of its trailer", "cut-trailer.mhd",
+      Replaced(zdetachedMhd, "CompressedDataSize = ", "Comment = "),
       "its compressed stream ends before its zlib trailer (Adler-32 check sum) is complete" },
+    { "zlib MetaImage without its CompressedDataSize", "no-size.mha",
+      Replaced(zlibMha, "CompressedDataSize = ", "Comment = "),
+      "line 5: the voxels are compressed in the header's own file, and no CompressedDataSize line says" },
     // Numbers that are not decimal.
     { "NRRD direction written 0x10", "hex-direction.nrrd",
       Replaced(rawNrrd, "space directions: (1,0,0)", "space directions: (0x10,0,0)"),

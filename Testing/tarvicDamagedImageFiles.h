@@ -65,7 +65,8 @@ std::vector<ImageFileCase> WriteTruncatedMasks(const std::filesystem::path & fol
  *  files found to crash, hang or mislead the image libraries, which the file checks refuse before
  *  any library reads the file: text header fields of a thousand characters (NRRD) or of 300
  *  (MetaImage's Comment); a TransformMatrix entry of 1e308; a space direction of 1e155; gzip and
- *  zlib streams whose trailer is cut short; numbers written in hexadecimal; a carriage return
+ *  zlib streams whose trailer is cut short; compressed MetaImage voxels without the
+ *  CompressedDataSize its reader needs; numbers written in hexadecimal; a carriage return
  *  inside an NRRD line; and damaged fields of
  *  the binary NIfTI header (vox_offset, datatype, bitpix, dim[0], the transforms, scl_slope,
  *  magic), among them an sform offset of 1.7e38 on which ITK's reader never ended. `reason` is a

@@ -434,6 +434,15 @@ VoxelDataLayout ReadMetaImageLayout(const std::string & path)
     {
       ReadWholeNumber(header.Get("CompressedDataSize").value, 0, LargestCount, streamBytes, problem);
     }
+    else if (layout.dataFile == path)
+    {
+      // Without it the reader fails to inflate voxels in the header's own file, says so on a line
+      // of its own, and goes on with what it has.
+      layout.headerProblem = LinePlace(header.Get("CompressedData").line) +
+                             "the voxels are compressed in the header's own file, and no CompressedDataSize line says "
+                             "how many bytes they take";
+      return layout;
+    }
     layout.streamBytes = static_cast<std::uint64_t>(streamBytes);
   }
   else if (header.Has("BinaryData") && !IsTrue(header.Get("BinaryData").value))

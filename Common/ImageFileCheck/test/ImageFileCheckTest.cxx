@@ -280,7 +280,7 @@ TEST(ImageFileCheck, DamagedHeadersAndStreamsAreRefusedWithTheirPlaceAlikeByTheF
 {
   TemporaryFolder folder("image-check-headers");
   const std::vector<RefusedImageCase> cases = WriteDamagedHeaders(folder.Path());
-  ASSERT_EQ(cases.size(), 20u);
+  ASSERT_EQ(cases.size(), 21u);
   for (const RefusedImageCase & file : cases)
   {
     SCOPED_TRACE(file.name);
