@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <system_error>
 
 namespace tarvic
@@ -76,19 +77,10 @@ bool ReadDecimal(const std::string & text, double & value, std::string & problem
   // from_chars reads in the C locale whatever the program's locale, and takes no leading '+'.
   const std::size_t start = text[0] == '+' ? 1 : 0;
   const auto read = std::from_chars(text.data() + start, text.data() + text.size(), value);
-  if (read.ec == std::errc::result_out_of_range)
-  {
-    // Too small to tell from 0 is 0 for every use a header makes; too large is no number.
-    const std::size_t e = text.find_first_of("eE");
-    if (e != std::string::npos && text.find('-', e) != std::string::npos)
-    {
-      value = 0.0;
-      return true;
-    }
-    problem = Quoted(text) + " lies beyond double precision";
-    return false;
-  }
-  if (read.ec != std::errc() || read.ptr != text.data() + text.size() || !std::isfinite(value))
+  // Beyond double precision either way: too large, or so small that it is subnormal (or 0 only
+  // by rounding), on which the libraries' matrix numerics fail. No writer writes such a number.
+  if (read.ec != std::errc() || read.ptr != text.data() + text.size() || !std::isfinite(value) ||
+      (value != 0.0 && std::fabs(value) < std::numeric_limits<double>::min()))
   {
     problem = Quoted(text) + " lies beyond double precision";
     return false;

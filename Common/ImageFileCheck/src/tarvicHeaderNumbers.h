@@ -17,8 +17,9 @@ namespace tarvic
  *  least one digit in all), and an optional exponent ("-1.5e-3"). */
 bool IsDecimalNumber(const std::string & text);
 
-/** Reads `text` as a decimal number that is finite in double precision. On failure `problem` says
- *  why ("\"0x10\" is no decimal number", "\"1e999\" lies beyond double precision"). */
+/** Reads `text` as a decimal number that is finite and, unless 0, normal in double precision. On
+ *  failure `problem` says why ("\"0x10\" is no decimal number", "\"1e999\" lies beyond double
+ *  precision", as does "1e-320"). */
 bool ReadDecimal(const std::string & text, double & value, std::string & problem);
 
 /** Reads `text` as a whole decimal number (an optional sign and digits) within [lowest, highest]. */

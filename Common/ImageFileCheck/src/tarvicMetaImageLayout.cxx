@@ -221,7 +221,10 @@ bool MetaImageHeader::CheckValue(const std::string & key, const Field & field, K
     case Kind::Whole:
     {
       std::int64_t value = 0;
-      const std::int64_t lowest = key == "HeaderSize" ? -1 : (key == "ElementNumberOfChannels" ? 1 : 0);
+      // A CompressedDataSize of 0 leaves the reader nothing to inflate.
+      const std::int64_t lowest = key == "HeaderSize"
+                                    ? -1
+                                    : (key == "ElementNumberOfChannels" || key == "CompressedDataSize" ? 1 : 0);
       const bool identity = key == "ID" || key == "ParentID";
       return ReadWholeNumber(field.value, identity ? -LargestCount : lowest, LargestCount, value, problem) ||
              Fail(field.line, key + ": " + problem);

@@ -259,11 +259,45 @@ std::string NiftiHeaderCheck::QformProblem()
   return std::string();
 }
 
+std::string NiftiHeaderCheck::Subnormal()
+{
+  const struct
+  {
+    std::size_t offset;
+    std::size_t count;
+    const char * name;
+  } fields[] = { { Pixdim(0), 4, "pixdim[0..3]" },
+                 { m_At.quatern, 6, "quatern_b..qoffset_z" },
+                 { m_At.srow, 12, "srow_x, srow_y, srow_z" } };
+  const double smallest = m_At.realBytes == 4 ? static_cast<double>(FLT_MIN) : DBL_MIN;
+  for (const auto & field : fields)
+  {
+    for (std::size_t k = 0; k < field.count; ++k)
+    {
+      const std::size_t offset = field.offset + m_At.realBytes * k;
+      const double value = Real(offset);
+      if (value != 0.0 && std::fabs(value) < smallest)
+      {
+        std::ostringstream text;
+        text << BytePlace(offset, field.name) << value
+             << " is a subnormal number, which no writer writes and on which the reader's matrix numerics fail";
+        return text.str();
+      }
+    }
+  }
+  return std::string();
+}
+
 std::string NiftiHeaderCheck::Orientation()
 {
   if (!m_Nifti)
   {
     return std::string(); // Analyze 7.5: no transform; the reader orients it by a code of its own
+  }
+  const std::string subnormal = Subnormal();
+  if (!subnormal.empty())
+  {
+    return subnormal;
   }
   const std::int64_t qformCode = m_H.Whole(m_At.qformCode, m_At.codeBytes);
   const std::int64_t sformCode = m_H.Whole(m_At.sformCode, m_At.codeBytes);

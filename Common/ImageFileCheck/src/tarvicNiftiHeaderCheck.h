@@ -64,6 +64,7 @@ private:
   std::string Spacing();
   std::string Scaling(int datatype);
   std::string Orientation();
+  std::string Subnormal();
   std::string SformProblem(bool & fatal);
   std::string QformProblem();
   std::size_t Dim(std::size_t i) const { return m_At.dim + m_At.dimBytes * i; }

@@ -1,7 +1,8 @@
 // Valid image files damaged mechanically, as a fuzzer damages them (flipped bits, bytes deleted and
 // repeated, cuts, header numbers set to extremes), byte by byte through their headers: every file
 // the check passes must then be read by ITK (through the checks the readers make around it)
-// without a crash, a hang or an error. A file the check refuses is fine whatever ITK would do.
+// without a crash, a hang, an error or a complaint of the library's own. A file the check refuses
+// is fine whatever ITK would do.
 #include "tarvicImageFileCheck.h"
 
 #include "tarvicDamagedImageFiles.h"
@@ -119,7 +120,15 @@ public:
       ++m_Refused;
       return;
     }
-    const std::string problem = ReadingProblem(m_Path);
+    // A reading that passes with a complaint of the library's own on standard error is no
+    // reading either (it has gone on with what it could not read, or its numerics failed).
+    ::testing::internal::CaptureStderr();
+    std::string problem = ReadingProblem(m_Path);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    if (problem.empty() && !said.empty())
+    {
+      problem = "the library said: " + said;
+    }
     if (!problem.empty() && m_Failures.size() < 20)
     {
       m_Failures.push_back(what + ": passed the check, then " +
