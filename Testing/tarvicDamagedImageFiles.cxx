@@ -153,7 +153,8 @@ std::vector<RefusedImageCase> WriteUnusableGrids(const std::filesystem::path & f
     return path;
   };
   std::vector<RefusedImageCase> cases;
-  cases.push_back({ "no voxels along x (mha)", folder / "empty.mha", "it holds no voxels (its size is 0 x 4 x 4)" });
+  cases.push_back({ "no voxels along x (mha)", folder / "empty.mha",
+                    "line 5: DimSize gives 0 voxels along axis 1; an image holds at least one voxel along every axis" });
   WriteMetaImage(cases.back().path, "0 4 4", "1 1 1", 0);
   cases.push_back({ "no voxels along y (nii)", nifti("empty", 44, std::int16_t(0)),
                     "its header gives 0 voxels along its axis 2 (dim[2], byte 44)" });

@@ -49,7 +49,7 @@ struct RefusedImageCase
 /** A small mask (value 1 on 0) written with grids no scan has, one file each: no voxels along an
  *  axis (MetaImage and NIfTI), a NIfTI dimension of -4, and spacings of 1e-30, 1e30 and -1 mm and
  *  of 5e-5 and 101 mm, just beyond the range of a scan (tolvPhysicalRange.h); 1e30 mm lies beyond
- *  any image, and the file checks refuse it themselves. A
+ *  any image, and the file checks refuse it themselves, as they refuse no voxels along an axis. A
  *  grid of one voxel is left to the programs that need more (it is a grid, if a small one). */
 std::vector<RefusedImageCase> WriteUnusableGrids(const std::filesystem::path & folder);
 

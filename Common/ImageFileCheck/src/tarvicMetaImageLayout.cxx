@@ -382,11 +382,15 @@ VoxelDataLayout ReadMetaImageLayout(const std::string & path)
     ReadWholeNumber(header.Get("ElementNumberOfChannels").value, 1, LargestCount, channels, problem);
   }
   bool fits = MultiplySizes(bytes, static_cast<std::uint64_t>(channels), bytes);
-  for (const std::int64_t size : header.Sizes())
+  for (std::size_t axis = 0; axis < header.Sizes().size(); ++axis)
   {
+    const std::int64_t size = header.Sizes()[axis];
     if (size < 1)
     {
-      layout.known = false; // an image of no voxels: the reader reads it, and its users refuse it
+      // The reader reads an image of no voxels, having said on a line of its own that its data
+      // was not read completely when there is any.
+      layout.headerProblem = LinePlace(header.Get("DimSize").line) + "DimSize gives 0 voxels along axis " +
+                             std::to_string(axis + 1) + "; an image holds at least one voxel along every axis";
       return layout;
     }
     fits = fits && MultiplySizes(bytes, static_cast<std::uint64_t>(size), bytes);

@@ -75,7 +75,11 @@ bool DataFiles(const std::string & path, const NrrdHeader & header, std::vector<
 VoxelDataLayout ReadNrrdLayout(const std::string & path)
 {
   VoxelDataLayout layout;
-  const TextHeader text = ReadTextHeader(path, true, nullptr);
+  TextHeader text = ReadTextHeader(path, true, nullptr);
+  if (text.lastLineUnended && text.problem.empty() && !text.lines.empty())
+  {
+    text.lines.pop_back(); // the format's library passes over a line without its line feed
+  }
   layout.known = true;
   layout.headerFile = path;
   const std::string magic = text.lines.empty() || text.lines.front().number != 1 ? std::string() : text.lines.front().text;

@@ -87,7 +87,9 @@ TextHeader ReadTextHeader(const std::string & path, bool blankLineEnds,
   }
   if (!line.empty())
   {
+    const std::size_t before = header.lines.size();
     endLine();
+    header.lastLineUnended = header.lines.size() > before;
   }
   return header;
 }

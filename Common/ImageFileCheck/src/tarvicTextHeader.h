@@ -31,6 +31,9 @@ struct TextHeader
   std::vector<HeaderLine> lines;
   std::uint64_t end = 0; ///< the byte after the header's last line (and after the blank line that ends it)
   bool endedByBlankLine = false;
+  /** The last line read ends with the file, without a line feed (NRRD's library passes over such
+   *  a line; MetaImage's reads it). */
+  bool lastLineUnended = false;
   std::string problem; ///< why the header cannot be read ("line 7: ..."), or empty
 };
 
