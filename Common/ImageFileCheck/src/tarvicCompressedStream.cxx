@@ -8,6 +8,8 @@
 
 namespace tarvic
 {
+namespace imagecheck
+{
 namespace
 {
 
@@ -134,4 +136,5 @@ StreamReading ReadCompressedStream(const std::string & path, std::uint64_t start
   }
 }
 
+} // namespace imagecheck
 } // namespace tarvic

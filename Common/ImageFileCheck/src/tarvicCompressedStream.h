@@ -7,6 +7,8 @@
 
 namespace tarvic
 {
+namespace imagecheck
+{
 
 /** What decompressing a gzip or zlib stream through to its end found. */
 struct StreamReading
@@ -28,6 +30,7 @@ using DecodedBytes = std::function<void(const unsigned char * bytes, std::size_t
 StreamReading ReadCompressedStream(const std::string & path, std::uint64_t start, std::uint64_t streamBytes,
                                    const DecodedBytes & decoded = nullptr);
 
+} // namespace imagecheck
 } // namespace tarvic
 
 #endif

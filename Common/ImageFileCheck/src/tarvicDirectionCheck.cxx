@@ -7,6 +7,8 @@
 
 namespace tarvic
 {
+namespace imagecheck
+{
 
 double OrthonormalDeviation(const std::vector<std::vector<double>> & axes)
 {
@@ -69,4 +71,5 @@ std::string VectorText(const std::vector<double> & values)
   return text.str();
 }
 
+} // namespace imagecheck
 } // namespace tarvic

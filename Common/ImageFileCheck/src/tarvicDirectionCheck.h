@@ -6,6 +6,8 @@
 
 namespace tarvic
 {
+namespace imagecheck
+{
 
 /** How far the product of a direction matrix with its own transpose may stray from the identity,
  *  entry by entry, for the matrix to count as orthonormal: the tolerance ITK's NIfTI reader holds
@@ -38,6 +40,7 @@ double LibraryLength(const std::vector<double> & vector);
 /** `values` as "(a,b,c)", each with up to 6 significant digits. */
 std::string VectorText(const std::vector<double> & values);
 
+} // namespace imagecheck
 } // namespace tarvic
 
 #endif

@@ -8,6 +8,8 @@
 
 namespace tarvic
 {
+namespace imagecheck
+{
 
 /** Reads the numbers of a binary header (at least as long as the offsets read) in its own byte order. */
 class HeaderBytes
@@ -50,6 +52,7 @@ private:
   bool m_Swap;
 };
 
+} // namespace imagecheck
 } // namespace tarvic
 
 #endif

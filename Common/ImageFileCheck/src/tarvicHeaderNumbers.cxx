@@ -8,6 +8,8 @@
 
 namespace tarvic
 {
+namespace imagecheck
+{
 namespace
 {
 
@@ -156,4 +158,5 @@ std::string Quoted(const std::string & text)
   return "\"" + shown + (text.size() > LongestQuote ? "...\"" : "\"");
 }
 
+} // namespace imagecheck
 } // namespace tarvic

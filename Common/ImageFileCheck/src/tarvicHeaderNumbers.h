@@ -7,6 +7,8 @@
 
 namespace tarvic
 {
+namespace imagecheck
+{
 
 // Numbers as the text headers of NRRD and MetaImage files write them: decimal, in the C locale.
 // The image libraries read them with strtod and the like, which also take "0x10" (as 16), "inf",
@@ -36,6 +38,7 @@ std::string TrimBlanks(const std::string & text);
  *  that a damaged value of a megabyte makes no message of a megabyte. */
 std::string Quoted(const std::string & text);
 
+} // namespace imagecheck
 } // namespace tarvic
 
 #endif

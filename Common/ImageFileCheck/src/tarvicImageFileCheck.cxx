@@ -19,6 +19,9 @@
 
 namespace tarvic
 {
+
+using namespace imagecheck;
+
 namespace
 {
 

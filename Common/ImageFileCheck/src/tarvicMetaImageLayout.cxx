@@ -14,6 +14,8 @@
 
 namespace tarvic
 {
+namespace imagecheck
+{
 namespace
 {
 
@@ -464,4 +466,5 @@ VoxelDataLayout ReadMetaImageLayout(const std::string & path)
   return layout;
 }
 
+} // namespace imagecheck
 } // namespace tarvic

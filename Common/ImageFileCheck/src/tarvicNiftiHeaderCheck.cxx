@@ -11,6 +11,8 @@
 
 namespace tarvic
 {
+namespace imagecheck
+{
 namespace
 {
 
@@ -378,4 +380,5 @@ std::string NiftiHeaderCheck::Check(VoxelDataLayout & layout, bool single, bool 
   return std::string();
 }
 
+} // namespace imagecheck
 } // namespace tarvic

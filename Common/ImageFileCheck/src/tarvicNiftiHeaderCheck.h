@@ -10,6 +10,8 @@
 
 namespace tarvic
 {
+namespace imagecheck
+{
 
 constexpr std::size_t Nifti1HeaderSize = 348;
 constexpr std::size_t Nifti2HeaderSize = 540;
@@ -77,6 +79,7 @@ private:
   std::int64_t m_Rank = 0;
 };
 
+} // namespace imagecheck
 } // namespace tarvic
 
 #endif

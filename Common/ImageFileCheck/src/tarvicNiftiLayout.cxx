@@ -14,6 +14,8 @@
 
 namespace tarvic
 {
+namespace imagecheck
+{
 namespace
 {
 
@@ -229,4 +231,5 @@ VoxelDataLayout ReadNiftiLayout(const std::string & path)
   return layout;
 }
 
+} // namespace imagecheck
 } // namespace tarvic

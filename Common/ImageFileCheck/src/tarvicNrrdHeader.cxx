@@ -9,6 +9,8 @@
 
 namespace tarvic
 {
+namespace imagecheck
+{
 namespace
 {
 
@@ -357,4 +359,5 @@ bool NrrdHeader::CheckFields()
 }
 
 
+} // namespace imagecheck
 } // namespace tarvic

@@ -11,6 +11,8 @@
 
 namespace tarvic
 {
+namespace imagecheck
+{
 
 /** Longest field line the format's library is given: its error messages, which quote the line,
  *  overflow a buffer of about a thousand characters. Real fields are far shorter (the space
@@ -70,6 +72,7 @@ private:
   std::string m_Problem;
 };
 
+} // namespace imagecheck
 } // namespace tarvic
 
 #endif

@@ -11,6 +11,8 @@
 
 namespace tarvic
 {
+namespace imagecheck
+{
 namespace
 {
 
@@ -238,4 +240,5 @@ VoxelDataLayout ReadNrrdLayout(const std::string & path)
   return layout;
 }
 
+} // namespace imagecheck
 } // namespace tarvic

@@ -7,6 +7,8 @@
 
 namespace tarvic
 {
+namespace imagecheck
+{
 
 std::string LowerCase(std::string text)
 {
@@ -179,4 +181,5 @@ bool IsNrrdCenter(const std::string & center)
   return lower == "cell" || lower == "node" || lower == "none" || lower == "???";
 }
 
+} // namespace imagecheck
 } // namespace tarvic

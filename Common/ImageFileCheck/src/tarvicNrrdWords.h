@@ -6,6 +6,8 @@
 
 namespace tarvic
 {
+namespace imagecheck
+{
 
 // The words of NRRD headers, as the format's library knows them (in any letter case).
 
@@ -26,6 +28,7 @@ std::int64_t NrrdSpaceAxes(const std::string & space);
 bool IsNrrdKind(const std::string & kind);
 bool IsNrrdCenter(const std::string & center);
 
+} // namespace imagecheck
 } // namespace tarvic
 
 #endif

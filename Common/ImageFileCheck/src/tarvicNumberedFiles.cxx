@@ -4,6 +4,8 @@
 
 namespace tarvic
 {
+namespace imagecheck
+{
 
 bool NumberedFileNames(const std::string & pattern, std::int64_t first, std::int64_t last, std::int64_t step,
                        std::vector<std::string> & names, std::string & problem)
@@ -66,4 +68,5 @@ bool NumberedFileNames(const std::string & pattern, std::int64_t first, std::int
   return true;
 }
 
+} // namespace imagecheck
 } // namespace tarvic

@@ -7,6 +7,8 @@
 
 namespace tarvic
 {
+namespace imagecheck
+{
 
 /** Most files one image's voxels are read from. */
 constexpr std::int64_t MostDataFiles = 1 << 16;
@@ -19,6 +21,7 @@ constexpr std::int64_t MostDataFiles = 1 << 16;
 bool NumberedFileNames(const std::string & pattern, std::int64_t first, std::int64_t last, std::int64_t step,
                        std::vector<std::string> & names, std::string & problem);
 
+} // namespace imagecheck
 } // namespace tarvic
 
 #endif

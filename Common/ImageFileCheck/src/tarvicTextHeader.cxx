@@ -5,6 +5,8 @@
 
 namespace tarvic
 {
+namespace imagecheck
+{
 namespace
 {
 
@@ -94,4 +96,5 @@ TextHeader ReadTextHeader(const std::string & path, bool blankLineEnds,
   return header;
 }
 
+} // namespace imagecheck
 } // namespace tarvic

@@ -8,6 +8,8 @@
 
 namespace tarvic
 {
+namespace imagecheck
+{
 
 /** One line of a text header, with its number in the file (from 1) and without its line end. */
 struct HeaderLine
@@ -48,6 +50,7 @@ TextHeader ReadTextHeader(const std::string & path, bool blankLineEnds,
 /** "line 7: " */
 std::string LinePlace(std::size_t number);
 
+} // namespace imagecheck
 } // namespace tarvic
 
 #endif

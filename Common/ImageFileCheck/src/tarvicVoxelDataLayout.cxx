@@ -5,6 +5,8 @@
 
 namespace tarvic
 {
+namespace imagecheck
+{
 namespace
 {
 
@@ -123,4 +125,5 @@ std::string VoxelDataSizeProblem(const VoxelDataLayout & layout)
   return std::string();
 }
 
+} // namespace imagecheck
 } // namespace tarvic

@@ -7,6 +7,8 @@
 
 namespace tarvic
 {
+namespace imagecheck
+{
 
 /** Where an image file keeps its voxel data, as its header says, and whether the header can be
  *  read at all: read by our own small readers of the headers of NIfTI (and Analyze), NRRD and
@@ -79,6 +81,7 @@ bool SizeOfFile(const std::string & path, std::uint64_t & size);
 /** A path next to `headerPath`: `name` itself when absolute, else in the header's folder. */
 std::string BesideHeader(const std::string & headerPath, const std::string & name);
 
+} // namespace imagecheck
 } // namespace tarvic
 
 #endif
