@@ -298,8 +298,27 @@ bool MetaImageHeader::CheckValue(const std::string & key, const Field & field, K
   return true;
 }
 
-/** The data files an ElementDataFile line names (LOCAL aside), beside the header; `headerLines`
- *  the number of lines up to that line. */
+/** The number of axes each file of a list or a pattern holds, as the reader takes it from `word`
+ *  ("2", "2D"): all axes but the last when the word gives none of 1 to `axes`. False for a word
+ *  that is no decimal number. */
+bool FileAxes(const std::string & word, std::int64_t axes, std::int64_t & fileAxes, std::string & problem)
+{
+  fileAxes = 0;
+  const std::string digits = !word.empty() && (word.back() == 'D' || word.back() == 'd') ? word.substr(0, word.size() - 1)
+                                                                                         : word;
+  if (!word.empty() && !ReadWholeNumber(digits, 0, LargestCount, fileAxes, problem))
+  {
+    return false;
+  }
+  if (fileAxes < 1 || fileAxes > axes)
+  {
+    fileAxes = axes - 1;
+  }
+  return true;
+}
+
+/** The data files an ElementDataFile line names (LOCAL aside), beside the header, as many as the
+ *  reader reads; `headerLines` the number of lines up to that line. */
 bool DataFiles(const std::string & path, const MetaImageHeader & header, std::size_t headerLines,
                std::vector<std::string> & files, std::string & problem)
 {
@@ -310,7 +329,31 @@ bool DataFiles(const std::string & path, const MetaImageHeader & header, std::si
     problem = LinePlace(field.line) + "ElementDataFile names no file";
     return false;
   }
-  if (words[0] == "LIST")
+  const bool list = words[0] == "LIST";
+  const bool pattern = words.size() >= 4 && words[0].find('%') != std::string::npos;
+  if (pattern && words.size() > 4)
+  {
+    // The reader places the voxels of such files wrongly, whatever number of axes it gives.
+    problem = LinePlace(field.line) + "ElementDataFile gives its pattern's files a number of axes of their own (" +
+              Quoted(words[4]) + "), which the reader does not read in their place";
+    return false;
+  }
+  std::int64_t fileAxes = 0;
+  if ((list || pattern) && !FileAxes(list && words.size() > 1 ? words[1] : std::string(),
+                                     static_cast<std::int64_t>(header.Sizes().size()), fileAxes, problem))
+  {
+    problem = LinePlace(field.line) + "ElementDataFile gives no number of axes for its files (" + problem + ")";
+    return false;
+  }
+  // The reader reads one file for each voxel of the axes the files do not hold.
+  std::size_t wanted = 1;
+  for (std::size_t axis = static_cast<std::size_t>(fileAxes); axis < header.Sizes().size() && wanted <= MostDataFiles;
+       ++axis)
+  {
+    const std::int64_t size = header.Sizes()[axis];
+    wanted = size > MostDataFiles ? MostDataFiles + 1 : wanted * static_cast<std::size_t>(size);
+  }
+  if (list)
   {
     // The lines after a LIST name its files.
     const TextHeader whole = ReadTextHeader(path, false, nullptr);
@@ -319,18 +362,12 @@ bool DataFiles(const std::string & path, const MetaImageHeader & header, std::si
       problem = whole.problem;
       return false;
     }
-    for (std::size_t k = headerLines; k < whole.lines.size(); ++k)
+    for (std::size_t k = headerLines; k < whole.lines.size() && files.size() < wanted; ++k)
     {
       files.push_back(BesideHeader(path, TrimBlanks(whole.lines[k].text)));
     }
-    if (files.empty())
-    {
-      problem = LinePlace(field.line) + "the ElementDataFile list names no file";
-      return false;
-    }
-    return true;
   }
-  if (words.size() >= 4 && words[0].find('%') != std::string::npos)
+  if (pattern)
   {
     std::int64_t numbers[3] = { 0, 0, 0 };
     for (std::size_t k = 0; k < 3; ++k)
@@ -351,7 +388,12 @@ bool DataFiles(const std::string & path, const MetaImageHeader & header, std::si
     {
       files.push_back(BesideHeader(path, name));
     }
-    return true;
+  }
+  if (list || pattern)
+  {
+    problem = DataFileCountProblem(header.Sizes(), fileAxes, files.size());
+    problem = problem.empty() ? problem : LinePlace(field.line) + problem;
+    return problem.empty();
   }
   // One file, whose name may hold blanks.
   files.push_back(BesideHeader(path, field.value));

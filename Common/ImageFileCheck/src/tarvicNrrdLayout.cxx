@@ -18,9 +18,11 @@ namespace
 
 constexpr std::int64_t LargestCount = std::int64_t(1) << 62;
 
-/** The data files a "data file" field names, beside the header; false with `problem` for a field
- *  of none of the format's forms. */
-bool DataFiles(const std::string & path, const NrrdHeader & header, std::vector<std::string> & files, std::string & problem)
+/** The data files a "data file" field names, beside the header, and for a list or a pattern the
+ *  number of axes each of them holds (its last word, by default all axes but the last), else 0;
+ *  false with `problem` for a field of none of the format's forms. */
+bool DataFiles(const std::string & path, const NrrdHeader & header, std::vector<std::string> & files,
+               std::int64_t & fileAxes, std::string & problem)
 {
   const NrrdField & field = header.Get("data file");
   const std::vector<std::string> words = SplitAtBlanks(field.value);
@@ -29,8 +31,17 @@ bool DataFiles(const std::string & path, const NrrdHeader & header, std::vector<
     problem = LinePlace(field.line) + "the data file field names no file";
     return false;
   }
+  const std::int64_t axes = static_cast<std::int64_t>(header.Sizes().size());
+  fileAxes = axes - 1;
+  std::string numberProblem;
   if (LowerCase(words[0]) == "list")
   {
+    if (words.size() > 2 || (words.size() == 2 && !ReadWholeNumber(words[1], 1, axes, fileAxes, numberProblem)))
+    {
+      problem = LinePlace(field.line) + "the data file list gives no number of axes for its files from 1 to " +
+                std::to_string(axes) + (numberProblem.empty() ? std::string() : " (" + numberProblem + ")");
+      return false;
+    }
     for (const std::string & name : header.ListedFiles())
     {
       files.push_back(BesideHeader(path, name));
@@ -44,11 +55,11 @@ bool DataFiles(const std::string & path, const NrrdHeader & header, std::vector<
   }
   if (words.size() == 1)
   {
+    fileAxes = 0;
     files.push_back(BesideHeader(path, words[0]));
     return true;
   }
   std::int64_t numbers[3] = { 0, 0, 0 };
-  std::string numberProblem;
   for (std::size_t k = 0; k < 3; ++k)
   {
     if (words.size() < 4 || words.size() > 5 ||
@@ -58,6 +69,12 @@ bool DataFiles(const std::string & path, const NrrdHeader & header, std::vector<
                 "last and step numbers" + (numberProblem.empty() ? std::string() : " (" + numberProblem + ")");
       return false;
     }
+  }
+  if (words.size() == 5 && !ReadWholeNumber(words[4], 1, axes, fileAxes, numberProblem))
+  {
+    problem = LinePlace(field.line) + "the data file pattern gives no number of axes for its files from 1 to " +
+              std::to_string(axes) + " (" + numberProblem + ")";
+    return false;
   }
   std::vector<std::string> names;
   if (!NumberedFileNames(words[0], numbers[0], numbers[1], numbers[2], names, numberProblem))
@@ -209,8 +226,16 @@ VoxelDataLayout ReadNrrdLayout(const std::string & path)
   else
   {
     std::vector<std::string> files;
-    if (!DataFiles(path, header, files, layout.headerProblem))
+    std::int64_t fileAxes = 0;
+    if (!DataFiles(path, header, files, fileAxes, layout.headerProblem))
     {
+      return layout;
+    }
+    const std::string countProblem = fileAxes == 0 ? std::string()
+                                                   : DataFileCountProblem(header.Sizes(), fileAxes, files.size());
+    if (!countProblem.empty())
+    {
+      layout.headerProblem = LinePlace(header.Get("data file").line) + countProblem;
       return layout;
     }
     layout.dataFile = files.front();

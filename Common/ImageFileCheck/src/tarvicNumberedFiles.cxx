@@ -68,5 +68,27 @@ bool NumberedFileNames(const std::string & pattern, std::int64_t first, std::int
   return true;
 }
 
+std::string DataFileCountProblem(const std::vector<std::int64_t> & sizes, std::int64_t fileAxes, std::size_t fileCount)
+{
+  const std::int64_t axes = static_cast<std::int64_t>(sizes.size());
+  if (fileAxes < 1 || fileAxes > axes)
+  {
+    return "data files of " + std::to_string(fileAxes) + " axes cannot make up an image of " + std::to_string(axes);
+  }
+  std::int64_t wanted = 1;
+  for (std::int64_t axis = fileAxes; axis < axes && wanted <= MostDataFiles; ++axis)
+  {
+    const std::int64_t size = sizes[static_cast<std::size_t>(axis)];
+    wanted = size > MostDataFiles ? MostDataFiles + 1 : wanted * size;
+  }
+  if (fileAxes < axes && wanted != static_cast<std::int64_t>(fileCount))
+  {
+    return "the header names " + std::to_string(fileCount) + " data files of " + std::to_string(fileAxes) +
+           " axes each, where the sizes of the image's other axes want " +
+           (wanted > MostDataFiles ? "more than " + std::to_string(MostDataFiles) : std::to_string(wanted));
+  }
+  return std::string();
+}
+
 } // namespace imagecheck
 } // namespace tarvic

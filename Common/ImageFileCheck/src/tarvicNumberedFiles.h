@@ -21,6 +21,14 @@ constexpr std::int64_t MostDataFiles = 1 << 16;
 bool NumberedFileNames(const std::string & pattern, std::int64_t first, std::int64_t last, std::int64_t step,
                        std::vector<std::string> & names, std::string & problem);
 
+/** Whether `fileCount` data files, each holding the voxels of the first `fileAxes` axes of an
+ *  image of `sizes` (one file for each voxel of the other axes), make up the image, as NRRD and
+ *  MetaImage readers read them: each file is read into its own place, so that a count other than
+ *  the product of the other axes' sizes leaves voxels unread or writes past the image. When
+ *  `fileAxes` is the number of axes, the files share the voxel data evenly (NRRD). Returns the
+ *  problem, or an empty text. */
+std::string DataFileCountProblem(const std::vector<std::int64_t> & sizes, std::int64_t fileAxes, std::size_t fileCount);
+
 } // namespace imagecheck
 } // namespace tarvic
 

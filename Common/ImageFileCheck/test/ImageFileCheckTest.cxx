@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -359,34 +360,83 @@ TEST(ImageFileCheck, StreamsAreReadToTheirEndWhateverTheTrailerLacks)
 TEST(ImageFileCheck, VoxelsSplitOverSeveralDataFilesAreCheckedFileByFile)
 {
   TemporaryFolder folder("image-check-pieces");
-  // Four slices of 4 x 4 voxels, half of them 1, named by a pattern (NRRD) and by a list (MetaImage).
-  for (int slice = 0; slice < 4; ++slice)
+  // Four slices of 4 x 4 voxels, half of them 1, raw and gzip, and two halves of the image; named
+  // by patterns and by lists.
+  const std::string slice("\1\0\1\0\1\0\1\0\1\0\1\0\1\0\1\0", 16);
+  for (int number = 0; number < 4; ++number)
   {
-    WriteBytes(folder / ("slice0" + std::to_string(slice) + ".raw"), std::string("\1\0\1\0\1\0\1\0\1\0\1\0\1\0\1\0", 16));
+    WriteBytes(folder / ("slice0" + std::to_string(number) + ".raw"), slice);
+    WriteGzip(folder / ("slice0" + std::to_string(number) + ".gz"), slice);
   }
+  WriteBytes(folder / "half00.raw", slice + slice);
+  WriteBytes(folder / "half01.raw", slice + slice);
   const std::string nrrd = "NRRD0004\ntype: uchar\ndimension: 3\nsizes: 4 4 4\nspacings: 1 1 1\nencoding: raw\n";
+  const std::string nrrdGzip = Replaced(nrrd, "raw", "gzip");
   const std::string meta = "ObjectType = Image\nNDims = 3\nBinaryData = True\nDimSize = 4 4 4\nElementSpacing = 1 1 1\n"
                            "ElementType = MET_UCHAR\n";
-  WriteBytes(folder / "pattern.nhdr", nrrd + "data file: slice%02d.raw 0 3 1 2\n");
-  WriteBytes(folder / "list.mhd", meta + "ElementDataFile = LIST\nslice00.raw\nslice01.raw\nslice02.raw\nslice03.raw\n");
-  for (const char * name : { "pattern.nhdr", "list.mhd" })
+  const std::string metaCompressed = meta + "CompressedData = True\n";
+  const std::string rawList = "slice00.raw\nslice01.raw\nslice02.raw\nslice03.raw\n";
+  const std::string gzipList = "slice00.gz\nslice01.gz\nslice02.gz\nslice03.gz\n";
+  const std::vector<std::pair<std::string, std::string>> whole = {
+    { "pattern.nhdr", nrrd + "data file: slice%02d.raw 0 3 1 2\n" },
+    { "list.nhdr", nrrd + "data file: LIST\n" + rawList },
+    { "halves.nhdr", nrrd + "data file: LIST 3\nhalf00.raw\nhalf01.raw\n" },
+    { "gzip-pattern.nhdr", nrrdGzip + "data file: slice%02d.gz 0 3 1\n" },
+    { "gzip-list.nhdr", nrrdGzip + "data file: LIST\n" + gzipList },
+    { "pattern.mhd", meta + "ElementDataFile = slice%02d.raw 0 3 1\n" },
+    { "list.mhd", meta + "ElementDataFile = LIST\n" + rawList },
+    { "list-2d.mhd", meta + "ElementDataFile = LIST 2D\n" + rawList },
+    { "compressed-list.mhd", metaCompressed + "ElementDataFile = LIST\n" + gzipList },
+  };
+  for (const auto & [name, header] : whole)
   {
+    WriteBytes(folder / name, header);
     EXPECT_EQ(tarvic::CheckImageFile((folder / name).string()), "") << name;
     EXPECT_EQ(ReadChecked(folder / name).objectVoxels, 32u) << name;
   }
-  // A pattern is expanded by the check itself: no printf conversion but one of a whole number.
-  WriteBytes(folder / "format.nhdr", nrrd + "data file: slice%s%n.raw 0 3 1 2\n");
-  EXPECT_NE(tarvic::CheckImageFile((folder / "format.nhdr").string()).find("line 7: the data file pattern"),
-            std::string::npos);
-  // One slice cut short: the readers would read the image with what follows, or garbage.
-  WriteBytes(folder / "slice03.raw", std::string(10, '\1'));
-  for (const char * name : { "pattern.nhdr", "list.mhd" })
+
+  // Files that the readers would read in part, past the image, or in the wrong places.
+  const std::vector<std::array<std::string, 3>> refused = {
+    { "format.nhdr", nrrd + "data file: slice%s%n.raw 0 3 1 2\n", "line 7: the data file pattern" },
+    { "two-for-four.nhdr", nrrd + "data file: LIST\nhalf00.raw\nhalf01.raw\n",
+      "line 7: the header names 2 data files of 2 axes each, where the sizes of the image's other axes want 4" },
+    { "five-for-four.nhdr", nrrd + "data file: slice%02d.raw 0 4 1\n", "line 7: the header names 5 data files" },
+    { "four-axes.nhdr", nrrd + "data file: LIST 4\n" + rawList, "line 7: the data file list gives no number of axes" },
+    { "two-for-four.mhd", meta + "ElementDataFile = LIST\nhalf00.raw\nhalf01.raw\n",
+      "line 7: the header names 2 data files of 2 axes each, where the sizes of the image's other axes want 4" },
+    { "eight-for-four.mhd", meta + "ElementDataFile = slice%02d.raw 0 7 1\n", "line 7: the header names 8 data files" },
+    { "pattern-axes.mhd", meta + "ElementDataFile = slice%02d.raw 0 3 1 2\n",
+      "line 7: ElementDataFile gives its pattern's files a number of axes of their own" },
+    { "list-3d.mhd", meta + "ElementDataFile = LIST 3D\n" + rawList,
+      "its data file \"" + (folder / "slice00.raw").string() + "\" ends before its voxel data does" },
+  };
+  for (const auto & [name, header, reason] : refused)
   {
-    EXPECT_NE(tarvic::CheckImageFile((folder / name).string())
-                .find("its data file \"" + (folder / "slice03.raw").string() + "\" ends before its voxel data does"),
-              std::string::npos)
-      << name;
-    EXPECT_NE(ReadChecked(folder / name).refusal, "") << name;
+    WriteBytes(folder / name, header);
+    EXPECT_NE(tarvic::CheckImageFile((folder / name).string()).find(reason), std::string::npos)
+      << name << ": " << tarvic::CheckImageFile((folder / name).string());
+    EXPECT_EQ(ReadChecked(folder / name).refusal.find(reason), 0u) << name;
+  }
+
+  // One piece cut short or damaged: the readers would read the image with what follows, or garbage.
+  WriteBytes(folder / "slice03.raw", std::string(10, '\1'));
+  const std::string gzip = ReadBytes(folder / "slice03.gz");
+  std::string flipped = gzip;
+  flipped[gzip.size() / 2] ^= 0x10;
+  for (const std::string & damaged : { gzip.substr(0, gzip.size() - 3), flipped })
+  {
+    WriteBytes(folder / "slice03.gz", damaged);
+    for (const char * name :
+         { "pattern.nhdr", "list.nhdr", "list.mhd", "gzip-pattern.nhdr", "gzip-list.nhdr", "compressed-list.mhd" })
+    {
+      const bool compressed = std::string(name).find("gzip") == 0 || std::string(name).find("compressed") == 0;
+      const std::string problem = tarvic::CheckImageFile((folder / name).string());
+      EXPECT_EQ(problem.find("its data file \"" + (folder / (compressed ? "slice03.gz" : "slice03.raw")).string() + "\""),
+                0u)
+        << name << ": " << problem;
+      EXPECT_NE(problem.find(compressed ? "its compressed" : "ends before its voxel data does"), std::string::npos) << name;
+      EXPECT_NE(ReadChecked(folder / name).refusal, "") << name;
+    }
   }
 }
 
