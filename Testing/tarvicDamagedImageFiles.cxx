@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace tarvic::testing
 {
@@ -152,19 +153,19 @@ std::vector<RefusedImageCase> WriteUnusableGrids(const std::filesystem::path & f
     return path;
   };
   std::vector<RefusedImageCase> cases;
-  cases.push_back({ "no voxels along x (mha)", folder / "empty.mha", "it holds no voxels (its size is 0 x 4 x 4)" });
+  cases.push_back({ "no voxels along x (mha)", folder / "empty.mha",
+                    "line 5: DimSize gives 0 voxels along axis 1; an image holds at least one voxel along every axis" });
   WriteMetaImage(cases.back().path, "0 4 4", "1 1 1", 0);
   cases.push_back({ "no voxels along y (nii)", nifti("empty", 44, std::int16_t(0)),
-                    "its header gives 0 voxels along its axis 2 (dim[2])" });
+                    "its header gives 0 voxels along its axis 2 (dim[2], byte 44)" });
   cases.push_back({ "a dimension of -4 (nii)", nifti("negative", 42, std::int16_t(-4)),
-                    "its header gives -4 voxels along its axis 1 (dim[1])" });
+                    "its header gives -4 voxels along its axis 1 (dim[1], byte 42)" });
   const struct
   {
     const char * name;
     const char * written; // in the header
     const char * read;    // in the reason
   } spacings[] = { { "tiny", "1e-30", "1e-30" },
-                   { "huge", "1e30", "1e+30" },
                    { "negative", "-1", "-1" },
                    { "finer-than-a-scan", "5e-05", "5e-05" }, // just beyond the ends of the range
                    { "coarser-than-a-scan", "101", "101" } };
@@ -174,6 +175,10 @@ std::vector<RefusedImageCase> WriteUnusableGrids(const std::filesystem::path & f
                       std::string("its voxel spacing of ") + spacing.read + " x 1 x 1 mm lies outside the voxel sizes" });
     WriteMetaImage(cases.back().path, "4 4 4", std::string(spacing.written) + " 1 1", 64);
   }
+  // Beyond any image: refused with the header's line before the programs' range is asked.
+  cases.push_back({ "spacing 1e30", folder / "spacing-huge.mha",
+                    "line 6: ElementSpacing (1e+30,1,1) lies beyond 1e+09 mm, farther than any image reaches" });
+  WriteMetaImage(cases.back().path, "4 4 4", "1e30 1 1", 64);
   return cases;
 }
 
@@ -212,6 +217,137 @@ std::vector<ImageFileCase> WriteTruncatedMasks(const std::filesystem::path & fol
   spec.size = { 24, 24, 24 };
   spec.radii = { 8, 8, 8 };
   return WriteTruncatedCopies(WriteMaskInEachFormat(spec, folder, "mask"));
+}
+
+} // namespace tarvic::testing
+
+namespace tarvic::testing
+{
+namespace
+{
+
+/** `text` with its first `from` replaced by `to`; throws when there is none, so that a fixture
+ *  whose header changed shows here rather than as a case that damages nothing. */
+std::string Replaced(std::string text, const std::string & from, const std::string & to)
+{
+  const auto at = text.find(from);
+  if (at == std::string::npos)
+  {
+    throw std::runtime_error("the fixture holds no \"" + from + "\"");
+  }
+  return text.replace(at, from.size(), to);
+}
+
+std::string WithoutLast(const std::string & bytes, std::size_t count)
+{
+  return bytes.substr(0, bytes.size() - count);
+}
+
+template <typename T>
+std::string Patched(std::string bytes, std::size_t offset, T value)
+{
+  char raw[sizeof(T)];
+  std::memcpy(raw, &value, sizeof(T));
+  return bytes.replace(offset, sizeof(T), raw, sizeof(T));
+}
+
+} // namespace
+
+std::vector<RefusedImageCase> WriteDamagedHeaders(const std::filesystem::path & folder)
+{
+  MaskSpec spec;
+  spec.shape = MaskShape::Sphere;
+  spec.size = { 12, 12, 12 };
+  spec.radii = { 4, 4, 4 };
+  const std::vector<ImageFileCase> files = WriteMaskInEachFormat(spec, folder, "whole");
+  const std::string nii = ReadBytes(files[0].path);
+  const std::string niiGz = ReadBytes(files[1].path);
+  const std::string rawNrrd = ReadBytes(files[2].path);
+  const std::string gzipNrrd = ReadBytes(files[3].path);
+  const std::string rawMha = ReadBytes(files[4].path);
+  const std::string zlibMha = ReadBytes(files[5].path);
+  // The voxels in a file of their own (.zraw), cut short by 2 bytes: the header names that file.
+  spec.compressed = true;
+  WriteMask(spec, folder / "cut-trailer.mhd");
+  const std::string zdetachedMhd = ReadBytes(folder / "cut-trailer.mhd");
+  const std::string zraw = ReadBytes(folder / "cut-trailer.zraw");
+  WriteBytes(folder / "cut-trailer.zraw", WithoutLast(zraw, 2));
+  const std::string identity = "TransformMatrix = 1 0 0 0 1 0 0 0 1";
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct
+  {
+    const char * name;
+    const char * file;
+    std::string bytes;
+    const char * reason;
+  } cases[] = {
+    // Fields long enough to overflow the libraries' message and value buffers.
+    { "NRRD kinds of 1000 characters", "long-kinds.nrrd",
+      Replaced(gzipNrrd, "kinds: domain domain domain", "kinds: domain domain " + std::string(1000, 'x')),
+      "line 9: the kinds field is 1021 characters long; at most 512 are read" },
+    { "MetaImage Comment of 300 characters", "long-comment.mha",
+      Replaced(rawMha, "NDims = 3\n", "NDims = 3\nComment = " + std::string(300, 'c') + "\n"),
+      "line 3: the Comment value is 301 characters long; at most 200 are read" },
+    // Geometry the numerics cannot take, or the libraries read as another grid.
+    { "MetaImage TransformMatrix entry of 1e308", "huge-matrix.mha",
+      Replaced(zlibMha, identity, "TransformMatrix = 1e308 0 0 0 1 0 0 0 1"), "TransformMatrix is no rotation" },
+    { "NRRD space direction of 1e155", "huge-direction.nrrd",
+      Replaced(rawNrrd, "space directions: (1,0,0)", "space directions: (1e155,0,0)"),
+      "line 8: the space direction (1e155,0,0) of axis 1 is too long: its length overflows double precision" },
+    // Compressed streams whose trailer is cut short (the voxels all there).
+    { "nii.gz without the last 4 bytes of its trailer", "cut-trailer.nii.gz", WithoutLast(niiGz, 4),
+      "its compressed stream ends before its gzip trailer (CRC32 and length) is complete" },
+    { "gzip NRRD without the last byte of its trailer", "cut-trailer.nrrd", WithoutLast(gzipNrrd, 1),
+      "its compressed stream ends before its gzip trailer (CRC32 and length) is complete" },
+    { "zlib MetaImage data file without the last 2 bytes of its trailer", "cut-trailer.mhd",
+      Replaced(zdetachedMhd, "CompressedDataSize = ", "Comment = "),
+      "its compressed stream ends before its zlib trailer (Adler-32 check sum) is complete" },
+    { "zlib MetaImage without its CompressedDataSize", "no-size.mha",
+      Replaced(zlibMha, "CompressedDataSize = ", "Comment = "),
+      "line 5: the voxels are compressed in the header's own file, and no CompressedDataSize line says" },
+    // Numbers that are not decimal.
+    { "NRRD direction written 0x10", "hex-direction.nrrd",
+      Replaced(rawNrrd, "space directions: (1,0,0)", "space directions: (0x10,0,0)"),
+      "line 8: in the vector \"(0x10,0,0)\", \"0x10\" is no decimal number" },
+    { "MetaImage spacing written 0x1", "hex-spacing.mha",
+      Replaced(rawMha, "ElementSpacing = 1 1 1", "ElementSpacing = 0x1 1 1"),
+      "ElementSpacing: \"0x1\" is no decimal number" },
+    // A carriage return, which the NRRD library takes as a line end, splitting a comment.
+    { "NRRD comment split by a carriage return", "split-comment.nrrd",
+      Replaced(rawNrrd, "specification at:", "specification\rat:"), "line 2: the line holds a carriage return inside it" },
+    // Fields of the binary NIfTI header.
+    { "NIfTI vox_offset 0", "offset-0.nii", Patched(nii, 108, 0.0f),
+      "byte 108 (vox_offset): the voxels are said to begin at byte 0" },
+    { "NIfTI vox_offset NaN", "offset-nan.nii", Patched(nii, 108, nan),
+      "byte 108 (vox_offset): the voxels are said to begin at byte nan" },
+    { "NIfTI datatype 3", "datatype-3.nii", Patched(nii, 70, std::int16_t(3)),
+      "byte 70 (datatype): 3 is no voxel type the reader reads" },
+    { "NIfTI bitpix 32 for 8-bit voxels", "bitpix-32.nii", Patched(nii, 72, std::int16_t(32)),
+      "byte 72 (bitpix): the header gives 32 bits per voxel, where its datatype 2 has 8" },
+    { "NIfTI dim[0] 0", "rank-0.nii", Patched(nii, 40, std::int16_t(0)),
+      "byte 40 (dim[0]): the header gives 0 axes; an image has 1 to 7" },
+    { "NIfTI quaternion b 2", "quaternion-2.nii", Patched(nii, 256, 2.0f),
+      "byte 256 (quatern_b, quatern_c, quatern_d): the quaternion (b, c, d) = (2,0,1) is no rotation" },
+    { "NIfTI sform sheared and no qform", "sform-sheared.nii", Patched(Patched(nii, 252, std::int16_t(0)), 284, 0.5f),
+      "byte 280 (srow_x, srow_y, srow_z): the affine transform's axis 2 is 1.11803 mm long" },
+    // ITK's reader decomposes the sform even with a qform beside it, and never ended on this one.
+    { "NIfTI sform offset 1.7e38", "sform-far.nii", Patched(nii, 324, -1.7e38f),
+      "byte 280 (srow_x, srow_y, srow_z): a value of the affine transform lies beyond 1e+09 mm" },
+    { "NIfTI scl_slope NaN", "slope-nan.nii", Patched(nii, 112, nan),
+      "byte 112 (scl_slope, scl_inter): the scaling of its values is not finite" },
+    { "NIfTI magic damaged", "magic.nii", Patched(nii, 345, '-'), "byte 344 (magic): \"n-1\" is not \"n+1\"" },
+  };
+  std::vector<RefusedImageCase> written;
+  for (const auto & c : cases)
+  {
+    written.push_back({ c.name, folder / c.file, c.reason });
+    WriteBytes(written.back().path, c.bytes);
+  }
+  for (const ImageFileCase & file : files)
+  {
+    std::filesystem::remove(file.path);
+  }
+  return written;
 }
 
 } // namespace tarvic::testing

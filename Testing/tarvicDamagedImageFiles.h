@@ -48,7 +48,8 @@ struct RefusedImageCase
 
 /** A small mask (value 1 on 0) written with grids no scan has, one file each: no voxels along an
  *  axis (MetaImage and NIfTI), a NIfTI dimension of -4, and spacings of 1e-30, 1e30 and -1 mm and
- *  of 5e-5 and 101 mm, just beyond the range of a scan (tolvPhysicalRange.h). A
+ *  of 5e-5 and 101 mm, just beyond the range of a scan (tolvPhysicalRange.h); 1e30 mm lies beyond
+ *  any image, and the file checks refuse it themselves, as they refuse no voxels along an axis. A
  *  grid of one voxel is left to the programs that need more (it is a grid, if a small one). */
 std::vector<RefusedImageCase> WriteUnusableGrids(const std::filesystem::path & folder);
 
@@ -59,6 +60,18 @@ std::vector<RefusedImageCase> WriteFractionalMasks(const std::filesystem::path &
 /** `WriteMaskInEachFormat` then `WriteTruncatedCopies`: the truncated copies of a small mask in
  *  every format, the table that every program reading images is tested with. */
 std::vector<ImageFileCase> WriteTruncatedMasks(const std::filesystem::path & folder);
+
+/** Copies of a small mask in every format, each with one damage of a kind that mutating real
+ *  files found to crash, hang or mislead the image libraries, which the file checks refuse before
+ *  any library reads the file: text header fields of a thousand characters (NRRD) or of 300
+ *  (MetaImage's Comment); a TransformMatrix entry of 1e308; a space direction of 1e155; gzip and
+ *  zlib streams whose trailer is cut short; compressed MetaImage voxels without the
+ *  CompressedDataSize its reader needs; numbers written in hexadecimal; a carriage return
+ *  inside an NRRD line; and damaged fields of
+ *  the binary NIfTI header (vox_offset, datatype, bitpix, dim[0], the transforms, scl_slope,
+ *  magic), among them an sform offset of 1.7e38 on which ITK's reader never ended. `reason` is a
+ *  piece of the checks' reason, which names the line or byte. */
+std::vector<RefusedImageCase> WriteDamagedHeaders(const std::filesystem::path & folder);
 
 } // namespace tarvic::testing
 

@@ -471,6 +471,26 @@ TEST(DiceMeterOnDamagedImages, RefusesDamagedDicomFilesBeforeTheDicomLibraryRead
     EXPECT_NE(run.err.find("cannot read image \"damaged.dcm\": "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(d.said), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+  EXPECT_EQ(ReadText(folder / "table.txt"), "kept\n");
+}
+
+TEST(DiceMeterOnDamagedImages, RefusesDamagedHeadersAndStreamsOfEveryFormatNamingThePlace)
+{
+  // Among them the files that crashed the image libraries (fields of a thousand characters), hung
+  // the program (a TransformMatrix entry of 1e308) or were read as another grid or as whole.
+  TemporaryFolder folder("dicemeter-headers");
+  const std::vector<RefusedImageCase> damaged = WriteDamagedHeaders(folder.Path());
+  WriteText(folder / "table.txt", "kept\n");
+  for (const RefusedImageCase & file : damaged)
+  {
+    const std::string name = file.path.filename().string();
+    const ProgramRun run = RunProgram(BuiltProgram("DiceMeter"), { name, name, "table.txt" }, folder.Path());
+    EXPECT_EQ(run.exitStatus, 1) << file.name;
+    EXPECT_NE(run.err.find("cannot read image \"" + name + "\": "), std::string::npos) << file.name << ": " << run.err;
+    EXPECT_NE(run.err.find(file.reason), std::string::npos) << file.name << ": " << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_TRUE(run.filesWritten.empty()) << file.name;
   }
   EXPECT_EQ(ReadText(folder / "table.txt"), "kept\n");
 }

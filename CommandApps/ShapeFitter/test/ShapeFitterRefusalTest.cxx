@@ -306,7 +306,8 @@ std::vector<RefusalCase> Cases()
     { "MaskOfHugeVoxels",
       MaskOfSpacing(1e30, "huge.nii.gz"),
       with("huge.nii.gz", "template.stl"),
-      { "cannot read the mask \"huge.nii.gz\": its voxel spacing of 1e+30 x 1e+30 x 1e+30 mm lies outside" } },
+      { "cannot read the mask \"huge.nii.gz\": byte 80 (pixdim[1..3]): the voxel spacing (1e+30,1e+30,1e+30) lies "
+        "beyond 1e+09 mm, farther than any image reaches" } },
     { "MaskOfTwoByTwoByTwoVoxels",
       BoxMask<3>({ 2, 2, 2 }, "cube.nrrd"),
       with("cube.nrrd", "template.stl"),

@@ -8,10 +8,14 @@
 
 namespace tarvic
 {
+namespace imagecheck
+{
 namespace
 {
 
-constexpr std::size_t ChunkBytes = 1 << 18;
+/** Bytes read from the file, and decoded, at a time: buffers that are neither cleared nor larger
+ *  than the cache, since most streams checked are small and each check makes its own. */
+constexpr std::size_t ChunkBytes = 1 << 16;
 
 struct FileCloser
 {
@@ -55,7 +59,7 @@ StreamReading ReadCompressedStream(const std::string & path, std::uint64_t start
 {
   StreamReading reading;
   std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file || std::fseek(file.get(), static_cast<long>(start), SEEK_SET) != 0)
+  if (!file || fseeko(file.get(), static_cast<off_t>(start), SEEK_SET) != 0)
   {
     reading.damage = "the file cannot be read";
     return reading;
@@ -67,8 +71,8 @@ StreamReading ReadCompressedStream(const std::string & path, std::uint64_t start
     return reading;
   }
   z_stream & z = inflater.Stream();
-  std::vector<unsigned char> input(ChunkBytes);
-  std::vector<unsigned char> output(ChunkBytes);
+  const std::unique_ptr<unsigned char[]> input(new unsigned char[ChunkBytes]);
+  const std::unique_ptr<unsigned char[]> output(new unsigned char[ChunkBytes]);
   std::uint64_t left = streamBytes > 0 ? streamBytes : UINT64_MAX;
   z.avail_in = 0;
   while (true)
@@ -76,23 +80,28 @@ StreamReading ReadCompressedStream(const std::string & path, std::uint64_t start
     if (z.avail_in == 0)
     {
       const std::size_t wanted = left < ChunkBytes ? static_cast<std::size_t>(left) : ChunkBytes;
-      const std::size_t got = wanted > 0 ? std::fread(input.data(), 1, wanted, file.get()) : 0;
+      const std::size_t got = wanted > 0 ? std::fread(input.get(), 1, wanted, file.get()) : 0;
       if (got == 0)
       {
         return reading; // the input ended inside the stream (or right after a member)
       }
+      if (reading.consumed == 0)
+      {
+        reading.gzip = got >= 2 && input[0] == 0x1f && input[1] == 0x8b;
+      }
       left -= got;
-      z.next_in = input.data();
+      reading.consumed += got;
+      z.next_in = input.get();
       z.avail_in = static_cast<uInt>(got);
     }
-    z.next_out = output.data();
-    z.avail_out = static_cast<uInt>(output.size());
+    z.next_out = output.get();
+    z.avail_out = static_cast<uInt>(ChunkBytes);
     const int status = inflate(&z, Z_NO_FLUSH);
-    const std::size_t produced = output.size() - z.avail_out;
+    const std::size_t produced = ChunkBytes - z.avail_out;
     reading.decoded += produced;
     if (decoded && produced > 0)
     {
-      decoded(output.data(), produced);
+      decoded(output.get(), produced);
     }
     if (status == Z_STREAM_END)
     {
@@ -121,9 +130,11 @@ StreamReading ReadCompressedStream(const std::string & path, std::uint64_t start
     if (status != Z_OK && status != Z_BUF_ERROR)
     {
       reading.damage = z.msg ? z.msg : "zlib status " + std::to_string(status);
+      reading.consumed -= z.avail_in;
       return reading;
     }
   }
 }
 
+} // namespace imagecheck
 } // namespace tarvic

@@ -7,13 +7,17 @@
 
 namespace tarvic
 {
+namespace imagecheck
+{
 
 /** What decompressing a gzip or zlib stream through to its end found. */
 struct StreamReading
 {
-  std::uint64_t decoded = 0; ///< bytes the stream gave
-  bool ended = false;        ///< the stream came to its proper end (and its check sum agreed)
-  std::string damage;        ///< why the stream could not be decoded, when it could not
+  std::uint64_t decoded = 0;  ///< bytes the stream gave
+  std::uint64_t consumed = 0; ///< bytes of the file read into the stream (from its start)
+  bool gzip = false;          ///< a gzip stream (with its CRC32 and length), rather than a zlib one
+  bool ended = false;         ///< the stream came to its proper end (and its check sums agreed)
+  std::string damage;         ///< why the stream could not be decoded, when it could not
 };
 
 /** Takes the decompressed bytes of a stream, piece by piece, in order. */
@@ -26,6 +30,7 @@ using DecodedBytes = std::function<void(const unsigned char * bytes, std::size_t
 StreamReading ReadCompressedStream(const std::string & path, std::uint64_t start, std::uint64_t streamBytes,
                                    const DecodedBytes & decoded = nullptr);
 
+} // namespace imagecheck
 } // namespace tarvic
 
 #endif

@@ -1,11 +1,13 @@
 #include "tarvicImageFileCheck.h"
 
 #include "tarvicCompressedStream.h"
+#include "tarvicDirectionCheck.h"
 #include "tarvicVoxelDataLayout.h"
 
 #include <itkImageIOBase.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -17,34 +19,135 @@
 
 namespace tarvic
 {
+
+using namespace imagecheck;
+
 namespace
 {
 
-VoxelDataLayout LayoutOf(const itk::ImageIOBase & io)
+enum class ImageFormat
 {
-  const char * format = io.GetNameOfClass();
-  const std::string path = io.GetFileName();
-  if (std::strcmp(format, "NiftiImageIO") == 0)
+  Other,
+  Nifti,
+  Nrrd,
+  MetaImage
+};
+
+ImageFormat FormatOfReader(const itk::ImageIOBase & io)
+{
+  const char * reader = io.GetNameOfClass();
+  if (std::strcmp(reader, "NiftiImageIO") == 0)
   {
-    return ReadNiftiLayout(path);
+    return ImageFormat::Nifti;
   }
-  if (std::strcmp(format, "NrrdImageIO") == 0)
+  if (std::strcmp(reader, "NrrdImageIO") == 0)
   {
-    return ReadNrrdLayout(path);
+    return ImageFormat::Nrrd;
   }
-  if (std::strcmp(format, "MetaImageIO") == 0)
+  if (std::strcmp(reader, "MetaImageIO") == 0)
   {
-    return ReadMetaImageLayout(path);
+    return ImageFormat::MetaImage;
+  }
+  return ImageFormat::Other;
+}
+
+/** The format of a file by its name, as the image readers choose theirs. */
+ImageFormat FormatOfName(const std::string & path)
+{
+  std::string name = path;
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const auto endsWith = [&name](const char * end) {
+    const std::size_t length = std::strlen(end);
+    return name.size() >= length && name.compare(name.size() - length, length, end) == 0;
+  };
+  for (const char * end : { ".nii", ".nii.gz", ".hdr", ".hdr.gz", ".img", ".img.gz" })
+  {
+    if (endsWith(end))
+    {
+      return ImageFormat::Nifti;
+    }
+  }
+  if (endsWith(".nrrd") || endsWith(".nhdr"))
+  {
+    return ImageFormat::Nrrd;
+  }
+  if (endsWith(".mha") || endsWith(".mhd"))
+  {
+    return ImageFormat::MetaImage;
+  }
+  return ImageFormat::Other;
+}
+
+VoxelDataLayout LayoutOf(ImageFormat format, const std::string & path)
+{
+  switch (format)
+  {
+    case ImageFormat::Nifti:
+      return ReadNiftiLayout(path);
+    case ImageFormat::Nrrd:
+      return ReadNrrdLayout(path);
+    case ImageFormat::MetaImage:
+      return ReadMetaImageLayout(path);
+    case ImageFormat::Other:
+      break;
   }
   return VoxelDataLayout();
+}
+
+VoxelDataLayout LayoutOf(const itk::ImageIOBase & io)
+{
+  return LayoutOf(FormatOfReader(io), io.GetFileName());
+}
+
+/** The layout of each file of voxel data: the one file, or each of several pieces. */
+std::vector<VoxelDataLayout> Pieces(const VoxelDataLayout & layout)
+{
+  if (layout.pieceFiles.empty())
+  {
+    return { layout };
+  }
+  std::vector<VoxelDataLayout> pieces;
+  for (const std::string & file : layout.pieceFiles)
+  {
+    VoxelDataLayout piece = layout;
+    piece.pieceFiles.clear();
+    piece.dataFile = file;
+    piece.bytes = layout.bytes / layout.pieceFiles.size();
+    pieces.push_back(piece);
+  }
+  return pieces;
+}
+
+/** Whether the header is usable and the voxel data it promises can lie in its files. */
+std::string HeaderProblem(const VoxelDataLayout & layout)
+{
+  if (!layout.headerProblem.empty())
+  {
+    return layout.headerProblem;
+  }
+  if (!layout.pieceFiles.empty() && layout.bytes % layout.pieceFiles.size() != 0)
+  {
+    return "its " + std::to_string(layout.bytes) + " bytes of voxel data do not split evenly over its " +
+           std::to_string(layout.pieceFiles.size()) + " data files";
+  }
+  for (const VoxelDataLayout & piece : Pieces(layout))
+  {
+    const std::string problem = VoxelDataSizeProblem(piece);
+    if (!problem.empty())
+    {
+      return problem;
+    }
+  }
+  return std::string();
 }
 
 std::string CompressedStreamProblem(const VoxelDataLayout & layout, const StreamReading & reading)
 {
   const std::string where = layout.dataFile == layout.headerFile ? "" : "its data file \"" + layout.dataFile + "\": ";
+  const std::string place = "byte " + std::to_string(layout.start + reading.consumed) + ": ";
   if (!reading.damage.empty())
   {
-    return where + "its compressed voxel data is damaged (" + reading.damage + ")";
+    return where + place + "its compressed voxel data is damaged (" + reading.damage + ")";
   }
   const std::uint64_t wanted = layout.skip + layout.bytes;
   if (reading.decoded < wanted)
@@ -53,12 +156,26 @@ std::string CompressedStreamProblem(const VoxelDataLayout & layout, const Stream
     return where + "its compressed stream ends before its voxel data does: the header promises " +
            std::to_string(layout.bytes) + " bytes of voxel data, the stream holds " + std::to_string(held);
   }
+  if (!reading.ended)
+  {
+    return where + place + "its compressed stream ends before its " +
+           (reading.gzip ? "gzip trailer (CRC32 and length)" : "zlib trailer (Adler-32 check sum)") + " is complete";
+  }
   return std::string();
 }
 
 std::string CompressedStreamProblem(const VoxelDataLayout & layout)
 {
-  return CompressedStreamProblem(layout, ReadCompressedStream(layout.dataFile, layout.start, layout.streamBytes));
+  for (const VoxelDataLayout & piece : Pieces(layout))
+  {
+    const std::string problem = CompressedStreamProblem(piece, ReadCompressedStream(piece.dataFile, piece.start,
+                                                                                    piece.streamBytes));
+    if (!problem.empty())
+    {
+      return problem;
+    }
+  }
+  return std::string();
 }
 
 /** Reads `layout.bytes` bytes of raw voxel data from `layout.start` into `values`. */
@@ -99,19 +216,25 @@ std::string Listed(const TValues & values)
 
 } // namespace
 
-std::string CheckImageFile(const std::string &)
+std::string CheckImageFile(const std::string & path)
 {
-  return std::string();
+  const VoxelDataLayout layout = LayoutOf(FormatOfName(path), path);
+  if (!layout.known)
+  {
+    return std::string();
+  }
+  const std::string problem = HeaderProblem(layout);
+  if (!problem.empty() || layout.encoding != VoxelDataLayout::Encoding::Deflate)
+  {
+    return problem;
+  }
+  return CompressedStreamProblem(layout);
 }
 
 std::string CheckImageHeader(const itk::ImageIOBase & io)
 {
   const VoxelDataLayout layout = LayoutOf(io);
-  if (!layout.headerProblem.empty())
-  {
-    return layout.headerProblem;
-  }
-  return VoxelDataSizeProblem(layout);
+  return layout.known ? HeaderProblem(layout) : std::string();
 }
 
 std::string CheckImageGeometry(const itk::ImageIOBase & io)
@@ -141,15 +264,32 @@ std::string CheckImageGeometry(const itk::ImageIOBase & io)
   {
     return "its voxel spacing is not finite (" + Listed(spacing) + ")";
   }
+  std::vector<std::vector<double>> axes;
   for (unsigned axis = 0; axis < dimensions; ++axis)
   {
-    for (const double value : io.GetDirection(axis))
+    const std::vector<double> direction = io.GetDirection(axis);
+    for (const double value : direction)
     {
       if (!std::isfinite(value))
       {
         return "its orientation holds a value that is not finite";
       }
     }
+    if (axis < 3 && direction.size() >= 3)
+    {
+      axes.emplace_back(direction.begin(), direction.begin() + 3);
+    }
+  }
+  // The headers of these formats are held to DirectionTolerance; what ITK made of a header that
+  // passed strays by about as much, measured its way. Anything farther is a header read otherwise
+  // than checked, and is not handed to the numerics.
+  const double tolerance = 10 * DirectionTolerance;
+  if (FormatOfReader(io) != ImageFormat::Other && axes.size() == 3 && !(OrthonormalDeviation(axes) <= tolerance))
+  {
+    std::ostringstream text;
+    text << "its orientation is no rotation: its axes' directions are not orthonormal (they stray by "
+         << OrthonormalDeviation(axes) << "; at most " << tolerance << " is read)";
+    return text.str();
   }
   return std::string();
 }
@@ -161,6 +301,15 @@ std::string ReadVoxelsChecked(const itk::ImageIOBase & io, const std::function<v
   {
     readVoxels();
     return std::string();
+  }
+  if (layout.checkFirst)
+  {
+    const std::string problem = CompressedStreamProblem(layout);
+    if (problem.empty())
+    {
+      readVoxels();
+    }
+    return problem;
   }
   std::future<std::string> check = std::async(std::launch::async, [layout] { return CompressedStreamProblem(layout); });
   std::exception_ptr failure;
@@ -183,8 +332,9 @@ std::string ReadVoxelsChecked(const itk::ImageIOBase & io, const std::function<v
 bool ReadVoxelData(const itk::ImageIOBase & io, const VoxelValues & values, std::string & problem)
 {
   const VoxelDataLayout layout = LayoutOf(io);
-  if (!layout.known || !layout.plainValues || !layout.headerProblem.empty() || io.GetNumberOfComponents() != 1 ||
-      layout.valueBytes != io.GetComponentSize() || layout.bytes != static_cast<std::uint64_t>(io.GetImageSizeInBytes()) ||
+  if (!layout.known || !layout.plainValues || !layout.headerProblem.empty() || !layout.pieceFiles.empty() ||
+      io.GetNumberOfComponents() != 1 || layout.valueBytes != io.GetComponentSize() ||
+      layout.bytes != static_cast<std::uint64_t>(io.GetImageSizeInBytes()) ||
       (layout.encoding != VoxelDataLayout::Encoding::Raw && layout.encoding != VoxelDataLayout::Encoding::Deflate))
   {
     return false;

@@ -1,114 +1,92 @@
 // The voxel data layout of NRRD files: a text header, then the voxels in the same file (.nrrd) or
-// in one data file that the header names (.nhdr).
+// in the data files that the header names (.nhdr). The header is read field by field as the
+// format's library reads it (NrrdHeader), and refused where that library would misread it, be led
+// into an error message longer than its buffer, or allocate what the file cannot hold.
+#include "tarvicHeaderNumbers.h"
+#include "tarvicNrrdHeader.h"
+#include "tarvicNrrdWords.h"
+#include "tarvicNumberedFiles.h"
+#include "tarvicTextHeader.h"
 #include "tarvicVoxelDataLayout.h"
 
-#include <cstdio>
-#include <map>
-#include <sstream>
-#include <vector>
-
 namespace tarvic
+{
+namespace imagecheck
 {
 namespace
 {
 
-/** Headers longer than this are left to the reader. */
-constexpr std::size_t LongestHeader = 1 << 20;
+constexpr std::int64_t LargestCount = std::int64_t(1) << 62;
 
-/** The header's lines up to the first empty line (or the end of the file) and the byte after it. */
-bool ReadHeaderLines(const std::string & path, std::vector<std::string> & lines, std::uint64_t & end)
+/** The data files a "data file" field names, beside the header, and for a list or a pattern the
+ *  number of axes each of them holds (its last word, by default all axes but the last), else 0;
+ *  false with `problem` for a field of none of the format's forms. */
+bool DataFiles(const std::string & path, const NrrdHeader & header, std::vector<std::string> & files,
+               std::int64_t & fileAxes, std::string & problem)
 {
-  FILE * file = std::fopen(path.c_str(), "rb");
-  if (!file)
+  const NrrdField & field = header.Get("data file");
+  const std::vector<std::string> words = SplitAtBlanks(field.value);
+  if (words.empty())
   {
+    problem = LinePlace(field.line) + "the data file field names no file";
     return false;
   }
-  std::string line;
-  std::uint64_t position = 0;
-  int c = 0;
-  while ((c = std::fgetc(file)) != EOF && position < LongestHeader)
+  const std::int64_t axes = static_cast<std::int64_t>(header.Sizes().size());
+  fileAxes = axes - 1;
+  std::string numberProblem;
+  if (LowerCase(words[0]) == "list")
   {
-    ++position;
-    if (c != '\n')
+    if (words.size() > 2 || (words.size() == 2 && !ReadWholeNumber(words[1], 1, axes, fileAxes, numberProblem)))
     {
-      line += static_cast<char>(c);
-      continue;
+      problem = LinePlace(field.line) + "the data file list gives no number of axes for its files from 1 to " +
+                std::to_string(axes) + (numberProblem.empty() ? std::string() : " (" + numberProblem + ")");
+      return false;
     }
-    if (!line.empty() && line.back() == '\r')
+    for (const std::string & name : header.ListedFiles())
     {
-      line.pop_back();
+      files.push_back(BesideHeader(path, name));
     }
-    if (line.empty())
+    if (files.empty())
     {
-      break;
+      problem = LinePlace(field.line) + "the data file list names no file";
+      return false;
     }
-    lines.push_back(line);
-    line.clear();
+    return true;
   }
-  const bool complete = position < LongestHeader;
-  std::fclose(file);
-  if (!line.empty())
+  if (words.size() == 1)
   {
-    lines.push_back(line);
+    fileAxes = 0;
+    files.push_back(BesideHeader(path, words[0]));
+    return true;
   }
-  end = position;
-  return complete;
-}
-
-std::uint64_t TypeSize(const std::string & type)
-{
-  static const std::map<std::string, std::uint64_t> sizes = { { "signed char", 1 },
-                                                              { "int8", 1 },
-                                                              { "int8_t", 1 },
-                                                              { "uchar", 1 },
-                                                              { "unsigned char", 1 },
-                                                              { "uint8", 1 },
-                                                              { "uint8_t", 1 },
-                                                              { "short", 2 },
-                                                              { "short int", 2 },
-                                                              { "signed short", 2 },
-                                                              { "signed short int", 2 },
-                                                              { "int16", 2 },
-                                                              { "int16_t", 2 },
-                                                              { "ushort", 2 },
-                                                              { "unsigned short", 2 },
-                                                              { "unsigned short int", 2 },
-                                                              { "uint16", 2 },
-                                                              { "uint16_t", 2 },
-                                                              { "int", 4 },
-                                                              { "signed int", 4 },
-                                                              { "int32", 4 },
-                                                              { "int32_t", 4 },
-                                                              { "uint", 4 },
-                                                              { "unsigned int", 4 },
-                                                              { "uint32", 4 },
-                                                              { "uint32_t", 4 },
-                                                              { "longlong", 8 },
-                                                              { "long long", 8 },
-                                                              { "long long int", 8 },
-                                                              { "signed long long", 8 },
-                                                              { "signed long long int", 8 },
-                                                              { "int64", 8 },
-                                                              { "int64_t", 8 },
-                                                              { "ulonglong", 8 },
-                                                              { "unsigned long long", 8 },
-                                                              { "unsigned long long int", 8 },
-                                                              { "uint64", 8 },
-                                                              { "uint64_t", 8 },
-                                                              { "float", 4 },
-                                                              { "double", 8 } };
-  const auto found = sizes.find(type);
-  return found == sizes.end() ? 0 : found->second;
-}
-
-std::string Trimmed(const std::string & text)
-{
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string::npos)
+  std::int64_t numbers[3] = { 0, 0, 0 };
+  for (std::size_t k = 0; k < 3; ++k)
   {
-    return std::string();
+    if (words.size() < 4 || words.size() > 5 ||
+        !ReadWholeNumber(words[k + 1], -(std::int64_t(1) << 31), std::int64_t(1) << 31, numbers[k], numberProblem))
+    {
+      problem = LinePlace(field.line) + "the data file field is neither one file name nor a pattern with its first, " +
+                "last and step numbers" + (numberProblem.empty() ? std::string() : " (" + numberProblem + ")");
+      return false;
+    }
   }
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  if (words.size() == 5 && !ReadWholeNumber(words[4], 1, axes, fileAxes, numberProblem))
+  {
+    problem = LinePlace(field.line) + "the data file pattern gives no number of axes for its files from 1 to " +
+              std::to_string(axes) + " (" + numberProblem + ")";
+    return false;
+  }
+  std::vector<std::string> names;
+  if (!NumberedFileNames(words[0], numbers[0], numbers[1], numbers[2], names, numberProblem))
+  {
+    problem = LinePlace(field.line) + numberProblem;
+    return false;
+  }
+  for (const std::string & name : names)
+  {
+    files.push_back(BesideHeader(path, name));
+  }
+  return true;
 }
 
 } // namespace
@@ -116,68 +94,78 @@ std::string Trimmed(const std::string & text)
 VoxelDataLayout ReadNrrdLayout(const std::string & path)
 {
   VoxelDataLayout layout;
-  std::vector<std::string> lines;
-  std::uint64_t headerEnd = 0;
-  if (!ReadHeaderLines(path, lines, headerEnd) || lines.empty() || lines.front().compare(0, 7, "NRRD000") != 0)
+  TextHeader text = ReadTextHeader(path, true, nullptr);
+  if (text.lastLineUnended && text.problem.empty() && !text.lines.empty())
   {
+    text.lines.pop_back(); // the format's library passes over a line without its line feed
+  }
+  layout.known = true;
+  layout.headerFile = path;
+  const std::string magic = text.lines.empty() || text.lines.front().number != 1 ? std::string() : text.lines.front().text;
+  if (magic.size() != 8 || magic.compare(0, 7, "NRRD000") != 0 || magic[7] < '1' || magic[7] > '5')
+  {
+    layout.headerProblem = LinePlace(1) + Quoted(magic) + " is no NRRD magic line (\"NRRD0001\" to \"NRRD0005\")";
     return layout;
   }
-  std::map<std::string, std::string> fields;
-  for (std::size_t i = 1; i < lines.size(); ++i)
+  NrrdHeader header(text);
+  if (!header.Read())
   {
-    const std::string & line = lines[i];
-    const auto colon = line.find(": ");
-    if (line.empty() || line[0] == '#' || colon == std::string::npos)
-    {
-      continue; // comments and key/value pairs ("key:=value")
-    }
-    std::string key = line.substr(0, colon);
-    for (const char * spaced : { "data file", "byte skip", "line skip", "block size" })
-    {
-      std::string joined = spaced;
-      joined.erase(joined.find(' '), 1);
-      if (key == joined)
-      {
-        key = spaced;
-      }
-    }
-    fields[key] = Trimmed(line.substr(colon + 2));
+    layout.headerProblem = header.Problem();
+    return layout;
   }
-
-  std::uint64_t valueBytes = fields["type"] == "block" ? std::strtoull(fields["block size"].c_str(), nullptr, 10)
-                                                       : TypeSize(fields["type"]);
-  if (valueBytes == 0 || fields["sizes"].empty())
+  const std::size_t lastLine = text.lines.back().number;
+  for (const char * required : { "dimension", "type", "sizes", "encoding" })
   {
+    if (!header.Has(required))
+    {
+      layout.headerProblem = LinePlace(lastLine) + "the header ends without its " + required + " field";
+      return layout;
+    }
+  }
+  const std::string type = LowerCase(header.Get("type").value);
+  std::uint64_t valueBytes = NrrdTypeSize(type);
+  if (type == "block")
+  {
+    std::int64_t blockSize = 0;
+    std::string problem;
+    if (header.Has("block size"))
+    {
+      ReadWholeNumber(header.Get("block size").value, 1, LargestCount, blockSize, problem);
+    }
+    valueBytes = static_cast<std::uint64_t>(blockSize);
+  }
+  if (valueBytes == 0)
+  {
+    layout.headerProblem = LinePlace(header.Get("type").line) + Quoted(header.Get("type").value) +
+                           (type == "block" ? " needs a block size of 1 or more bytes" : " is no type of the format");
     return layout;
   }
   std::uint64_t bytes = valueBytes;
-  std::istringstream sizes(fields["sizes"]);
-  long long size = 0;
-  while (sizes >> size)
+  for (const std::int64_t size : header.Sizes())
   {
     if (size < 1)
     {
-      return layout; // the reader refuses it in its own words
+      layout.headerProblem = LinePlace(header.Get("sizes").line) + "an axis of " + std::to_string(size) +
+                             " voxels: an image holds at least one voxel along every axis";
+      return layout;
     }
     if (!MultiplySizes(bytes, static_cast<std::uint64_t>(size), bytes))
     {
-      layout.known = true;
-      layout.headerFile = path;
-      layout.headerProblem = "its header gives sizes whose product does not fit in 64 bits";
+      layout.headerProblem = LinePlace(header.Get("sizes").line) + "the sizes' product does not fit in 64 bits";
       return layout;
     }
   }
 
-  const std::string encoding = fields["encoding"];
+  const std::string encoding = LowerCase(header.Get("encoding").value);
   if (encoding == "raw")
   {
     layout.encoding = VoxelDataLayout::Encoding::Raw;
   }
   else if (encoding == "gzip" || encoding == "gz")
   {
-    // The format's reader finds a short stream itself; only a promise the file cannot keep is
-    // refused here, before the voxels are allocated.
+    // The format's reader goes on with a stream that ends early or whose trailer is missing.
     layout.encoding = VoxelDataLayout::Encoding::Deflate;
+    layout.checkStream = true;
   }
   else if (encoding == "ascii" || encoding == "txt" || encoding == "text")
   {
@@ -187,31 +175,84 @@ VoxelDataLayout ReadNrrdLayout(const std::string & path)
   {
     layout.encoding = VoxelDataLayout::Encoding::Hex;
   }
-  else
+  else if (encoding == "bz2" || encoding == "bzip2")
   {
     layout.encoding = VoxelDataLayout::Encoding::Other;
   }
-
-  const long long byteSkip = fields.count("byte skip") ? std::strtoll(fields["byte skip"].c_str(), nullptr, 10) : 0;
-  const long long lineSkip = fields.count("line skip") ? std::strtoll(fields["line skip"].c_str(), nullptr, 10) : 0;
-  const std::string dataFile = fields["data file"];
-  if (dataFile.empty())
+  else
   {
-    layout.dataFile = path;
-    layout.start = headerEnd;
+    layout.headerProblem = LinePlace(header.Get("encoding").line) + Quoted(header.Get("encoding").value) +
+                           " is no encoding of the format";
+    return layout;
   }
-  else if (dataFile.find_first_of(" \t%") == std::string::npos && dataFile != "LIST")
+  const bool byteOrdered = encoding == "raw" || encoding == "gzip" || encoding == "gz" || encoding == "bz2" ||
+                           encoding == "bzip2";
+  if (valueBytes > 1 && type != "block" && byteOrdered && !header.Has("endian"))
   {
-    layout.dataFile = BesideHeader(path, dataFile);
-    layout.start = 0;
+    layout.headerProblem = LinePlace(lastLine) + "the header ends without the endian field that values of " +
+                           std::to_string(valueBytes) + " bytes need";
+    return layout;
+  }
+  if (header.Has("endian") && LowerCase(header.Get("endian").value) != "little" &&
+      LowerCase(header.Get("endian").value) != "big")
+  {
+    layout.headerProblem = LinePlace(header.Get("endian").line) + Quoted(header.Get("endian").value) +
+                           " is neither little nor big";
+    return layout;
+  }
+
+  std::int64_t byteSkip = 0;
+  std::int64_t lineSkip = 0;
+  std::string problem;
+  if (header.Has("byte skip"))
+  {
+    ReadWholeNumber(header.Get("byte skip").value, -1, LargestCount, byteSkip, problem);
+  }
+  if (header.Has("line skip"))
+  {
+    ReadWholeNumber(header.Get("line skip").value, 0, LargestCount, lineSkip, problem);
+  }
+  if (!header.Has("data file"))
+  {
+    if (!text.endedByBlankLine)
+    {
+      layout.headerProblem = LinePlace(lastLine) + "the header ends with the file, without the blank line before "
+                                                   "its voxels, and names no data file";
+      return layout;
+    }
+    layout.dataFile = path;
+    layout.start = text.end;
   }
   else
   {
-    return layout; // several data files
+    std::vector<std::string> files;
+    std::int64_t fileAxes = 0;
+    if (!DataFiles(path, header, files, fileAxes, layout.headerProblem))
+    {
+      return layout;
+    }
+    const std::string countProblem = fileAxes == 0 ? std::string()
+                                                   : DataFileCountProblem(header.Sizes(), fileAxes, files.size());
+    if (!countProblem.empty())
+    {
+      layout.headerProblem = LinePlace(header.Get("data file").line) + countProblem;
+      return layout;
+    }
+    layout.dataFile = files.front();
+    if (files.size() > 1)
+    {
+      layout.pieceFiles = files;
+    }
+    layout.start = 0;
   }
-  // Every skipped line holds at least its line feed.
-  layout.start += static_cast<std::uint64_t>(lineSkip > 0 ? lineSkip : 0);
-  if (byteSkip >= 0)
+  // Every skipped line holds at least its line feed. Bytes are skipped in the file, or in the
+  // decompressed stream of compressed data.
+  layout.start += static_cast<std::uint64_t>(lineSkip);
+  if (byteSkip >= 0 && layout.encoding == VoxelDataLayout::Encoding::Deflate)
+  {
+    layout.skip = static_cast<std::uint64_t>(byteSkip);
+  }
+  else if (byteSkip >= 0)
   {
     layout.start += static_cast<std::uint64_t>(byteSkip);
   }
@@ -219,11 +260,10 @@ VoxelDataLayout ReadNrrdLayout(const std::string & path)
   {
     layout.atEnd = true; // "byte skip: -1": the voxels are the last bytes of the file
   }
-  layout.known = true;
-  layout.headerFile = path;
   layout.bytes = bytes;
   layout.valueBytes = valueBytes;
   return layout;
 }
 
+} // namespace imagecheck
 } // namespace tarvic

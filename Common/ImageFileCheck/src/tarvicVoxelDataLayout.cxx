@@ -5,6 +5,8 @@
 
 namespace tarvic
 {
+namespace imagecheck
+{
 namespace
 {
 
@@ -64,8 +66,7 @@ std::string VoxelDataSizeProblem(const VoxelDataLayout & layout)
   std::uint64_t size = 0;
   if (!SizeOfFile(layout.dataFile, size))
   {
-    // A missing data file is the reader's to report, with its own words.
-    return std::string();
+    return "its data file \"" + layout.dataFile + "\" cannot be read";
   }
   const std::string voxelBytes = std::to_string(layout.bytes) + " bytes of voxel data";
   switch (layout.encoding)
@@ -93,7 +94,8 @@ std::string VoxelDataSizeProblem(const VoxelDataLayout & layout)
       const std::uint64_t wanted = layout.skip + layout.bytes;
       if (bounded && wanted >= layout.bytes && wanted > largest + DeflateMargin)
       {
-        return "the header promises " + voxelBytes + ", more than the " + std::to_string(compressed) +
+        const std::string from = layout.skip > 0 ? " from byte " + std::to_string(layout.skip) + " of the stream" : "";
+        return "the header promises " + voxelBytes + from + ", more than the " + std::to_string(compressed) +
                " compressed bytes of " + (layout.dataFile == layout.headerFile ? "the file" : Holder(layout)) + " can hold";
       }
       return std::string();
@@ -123,4 +125,5 @@ std::string VoxelDataSizeProblem(const VoxelDataLayout & layout)
   return std::string();
 }
 
+} // namespace imagecheck
 } // namespace tarvic

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -272,6 +274,169 @@ TEST(ImageFileCheck, DamagedCompressedStreamsAreRefused)
     const fs::path damaged = folder / ("damaged-" + file.path.filename().string());
     WriteBytes(damaged, bytes);
     EXPECT_NE(ReadChecked(damaged).refusal, "") << file.name;
+  }
+}
+
+TEST(ImageFileCheck, DamagedHeadersAndStreamsAreRefusedWithTheirPlaceAlikeByTheFileAndTheReaderChecks)
+{
+  TemporaryFolder folder("image-check-headers");
+  const std::vector<RefusedImageCase> cases = WriteDamagedHeaders(folder.Path());
+  ASSERT_EQ(cases.size(), 21u);
+  for (const RefusedImageCase & file : cases)
+  {
+    SCOPED_TRACE(file.name);
+    // The whole check without ITK, as tarvic::CheckFile makes it, and the checks around ITK's
+    // reading give one reason.
+    EXPECT_NE(tarvic::CheckImageFile(file.path.string()).find(file.reason), std::string::npos)
+      << tarvic::CheckImageFile(file.path.string());
+    const Reading reading = ReadChecked(file.path);
+    EXPECT_NE(reading.refusal.find(file.reason), std::string::npos) << reading.refusal;
+  }
+}
+
+TEST(ImageFileCheck, WholeFilesOfEveryLayoutAndTheRealDataPassTheFileCheck)
+{
+  TemporaryFolder folder("image-check-pass");
+  MaskSpec oblique = SmallSphere();
+  oblique.spacing = { 0.7, 0.8, 2.5 };
+  const double c = std::cos(0.3);
+  const double s = std::sin(0.3);
+  oblique.direction = { c, -s, 0, s, c, 0, 0, 0, 1 };
+  oblique.origin = { -12.5, 40.25, 3 };
+  std::vector<ImageFileCase> files = EveryLayout(SmallSphere(), folder);
+  for (const ImageFileCase & file : WriteMaskInEachFormat(oblique, folder.Path(), "oblique"))
+  {
+    files.push_back(file);
+  }
+  for (const ImageFileCase & file : files)
+  {
+    EXPECT_EQ(tarvic::CheckImageFile(file.path.string()), "") << file.name;
+  }
+  // The data files of the pairs are checked through their headers.
+  EXPECT_EQ(tarvic::CheckImageFile((folder / "pair.img").string()), "");
+  std::size_t real = 0;
+  for (const auto & entry : fs::recursive_directory_iterator(SharedDataDir()))
+  {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".nii") != std::string::npos || name.find(".nrrd") != std::string::npos)
+    {
+      ++real;
+      EXPECT_EQ(tarvic::CheckImageFile(entry.path().string()), "") << entry.path();
+      EXPECT_EQ(ReadChecked(entry.path()).refusal, "") << entry.path();
+    }
+  }
+  EXPECT_GE(real, 30u);
+}
+
+TEST(ImageFileCheck, StreamsAreReadToTheirEndWhateverTheTrailerLacks)
+{
+  TemporaryFolder folder("image-check-trailer");
+  const std::vector<ImageFileCase> files = WriteMaskInEachFormat(SmallSphere(), folder.Path(), "mask");
+  for (const ImageFileCase & file : files)
+  {
+    if (!file.compressed)
+    {
+      continue;
+    }
+    const std::string bytes = ReadBytes(file.path);
+    // gzip: 8 bytes of CRC32 and length, then one of the last block; zlib (with the stream's
+    // length in the header): 4 bytes of Adler-32.
+    for (std::size_t missing = 1; missing <= 9; ++missing)
+    {
+      const fs::path cut = folder / ("short-" + std::to_string(missing) + "-" + file.path.filename().string());
+      WriteBytes(cut, bytes.substr(0, bytes.size() - missing));
+      EXPECT_NE(tarvic::CheckImageFile(cut.string()), "") << file.name << " without " << missing << " bytes";
+      EXPECT_NE(ReadChecked(cut).refusal, "") << file.name << " without " << missing << " bytes";
+    }
+    // A damaged check sum: the voxels all there, the stream not what was written.
+    std::string flipped = bytes;
+    flipped[flipped.size() - (file.path.extension() == ".mha" ? 2 : 6)] ^= 0x10;
+    const fs::path damaged = folder / ("sum-" + file.path.filename().string());
+    WriteBytes(damaged, flipped);
+    EXPECT_NE(tarvic::CheckImageFile(damaged.string()).find("check"), std::string::npos) << file.name;
+  }
+}
+
+TEST(ImageFileCheck, VoxelsSplitOverSeveralDataFilesAreCheckedFileByFile)
+{
+  TemporaryFolder folder("image-check-pieces");
+  // Four slices of 4 x 4 voxels, half of them 1, raw and gzip, and two halves of the image; named
+  // by patterns and by lists.
+  const std::string slice("\1\0\1\0\1\0\1\0\1\0\1\0\1\0\1\0", 16);
+  for (int number = 0; number < 4; ++number)
+  {
+    WriteBytes(folder / ("slice0" + std::to_string(number) + ".raw"), slice);
+    WriteGzip(folder / ("slice0" + std::to_string(number) + ".gz"), slice);
+  }
+  WriteBytes(folder / "half00.raw", slice + slice);
+  WriteBytes(folder / "half01.raw", slice + slice);
+  const std::string nrrd = "NRRD0004\ntype: uchar\ndimension: 3\nsizes: 4 4 4\nspacings: 1 1 1\nencoding: raw\n";
+  const std::string nrrdGzip = Replaced(nrrd, "raw", "gzip");
+  const std::string meta = "ObjectType = Image\nNDims = 3\nBinaryData = True\nDimSize = 4 4 4\nElementSpacing = 1 1 1\n"
+                           "ElementType = MET_UCHAR\n";
+  const std::string metaCompressed = meta + "CompressedData = True\n";
+  const std::string rawList = "slice00.raw\nslice01.raw\nslice02.raw\nslice03.raw\n";
+  const std::string gzipList = "slice00.gz\nslice01.gz\nslice02.gz\nslice03.gz\n";
+  const std::vector<std::pair<std::string, std::string>> whole = {
+    { "pattern.nhdr", nrrd + "data file: slice%02d.raw 0 3 1 2\n" },
+    { "list.nhdr", nrrd + "data file: LIST\n" + rawList },
+    { "halves.nhdr", nrrd + "data file: LIST 3\nhalf00.raw\nhalf01.raw\n" },
+    { "gzip-pattern.nhdr", nrrdGzip + "data file: slice%02d.gz 0 3 1\n" },
+    { "gzip-list.nhdr", nrrdGzip + "data file: LIST\n" + gzipList },
+    { "pattern.mhd", meta + "ElementDataFile = slice%02d.raw 0 3 1\n" },
+    { "list.mhd", meta + "ElementDataFile = LIST\n" + rawList },
+    { "list-2d.mhd", meta + "ElementDataFile = LIST 2D\n" + rawList },
+    { "compressed-list.mhd", metaCompressed + "ElementDataFile = LIST\n" + gzipList },
+  };
+  for (const auto & [name, header] : whole)
+  {
+    WriteBytes(folder / name, header);
+    EXPECT_EQ(tarvic::CheckImageFile((folder / name).string()), "") << name;
+    EXPECT_EQ(ReadChecked(folder / name).objectVoxels, 32u) << name;
+  }
+
+  // Files that the readers would read in part, past the image, or in the wrong places.
+  const std::vector<std::array<std::string, 3>> refused = {
+    { "format.nhdr", nrrd + "data file: slice%s%n.raw 0 3 1 2\n", "line 7: the data file pattern" },
+    { "two-for-four.nhdr", nrrd + "data file: LIST\nhalf00.raw\nhalf01.raw\n",
+      "line 7: the header names 2 data files of 2 axes each, where the sizes of the image's other axes want 4" },
+    { "five-for-four.nhdr", nrrd + "data file: slice%02d.raw 0 4 1\n", "line 7: the header names 5 data files" },
+    { "four-axes.nhdr", nrrd + "data file: LIST 4\n" + rawList, "line 7: the data file list gives no number of axes" },
+    { "two-for-four.mhd", meta + "ElementDataFile = LIST\nhalf00.raw\nhalf01.raw\n",
+      "line 7: the header names 2 data files of 2 axes each, where the sizes of the image's other axes want 4" },
+    { "eight-for-four.mhd", meta + "ElementDataFile = slice%02d.raw 0 7 1\n", "line 7: the header names 8 data files" },
+    { "pattern-axes.mhd", meta + "ElementDataFile = slice%02d.raw 0 3 1 2\n",
+      "line 7: ElementDataFile gives its pattern's files a number of axes of their own" },
+    { "list-3d.mhd", meta + "ElementDataFile = LIST 3D\n" + rawList,
+      "its data file \"" + (folder / "slice00.raw").string() + "\" ends before its voxel data does" },
+  };
+  for (const auto & [name, header, reason] : refused)
+  {
+    WriteBytes(folder / name, header);
+    EXPECT_NE(tarvic::CheckImageFile((folder / name).string()).find(reason), std::string::npos)
+      << name << ": " << tarvic::CheckImageFile((folder / name).string());
+    EXPECT_EQ(ReadChecked(folder / name).refusal.find(reason), 0u) << name;
+  }
+
+  // One piece cut short or damaged: the readers would read the image with what follows, or garbage.
+  WriteBytes(folder / "slice03.raw", std::string(10, '\1'));
+  const std::string gzip = ReadBytes(folder / "slice03.gz");
+  std::string flipped = gzip;
+  flipped[gzip.size() / 2] ^= 0x10;
+  for (const std::string & damaged : { gzip.substr(0, gzip.size() - 3), flipped })
+  {
+    WriteBytes(folder / "slice03.gz", damaged);
+    for (const char * name :
+         { "pattern.nhdr", "list.nhdr", "list.mhd", "gzip-pattern.nhdr", "gzip-list.nhdr", "compressed-list.mhd" })
+    {
+      const bool compressed = std::string(name).find("gzip") == 0 || std::string(name).find("compressed") == 0;
+      const std::string problem = tarvic::CheckImageFile((folder / name).string());
+      EXPECT_EQ(problem.find("its data file \"" + (folder / (compressed ? "slice03.gz" : "slice03.raw")).string() + "\""),
+                0u)
+        << name << ": " << problem;
+      EXPECT_NE(problem.find(compressed ? "its compressed" : "ends before its voxel data does"), std::string::npos) << name;
+      EXPECT_NE(ReadChecked(folder / name).refusal, "") << name;
+    }
   }
 }
 

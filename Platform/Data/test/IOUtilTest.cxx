@@ -397,6 +397,19 @@ TEST(IOUtil, DamagedSurfacesAndVolumeMeshesAreRefusedAndNothingIsLoaded)
   }
 }
 
+TEST(IOUtil, ImagesWithDamagedHeadersOrStreamsAreRefusedWithThePlaceAndNothingIsLoaded)
+{
+  TemporaryFolder folder("orva-headers");
+  auto storage = orva::StandaloneDataStorage::New();
+  for (const auto & file : tarvic::testing::WriteDamagedHeaders(folder.Path()))
+  {
+    SCOPED_TRACE(file.name);
+    ExpectThrowMentioning([&] { orva::IOUtil::Load(file.path.string(), *storage); },
+                          { "Could not read image \"" + file.path.string() + "\": ", file.reason });
+  }
+  EXPECT_TRUE(storage->GetAll()->empty());
+}
+
 TEST(CoreObjectFactory, FileDialogFilterListsEveryReadableFormat)
 {
   const std::string filter = orva::CoreObjectFactory::GetInstance()->GetFileExtensions();
