@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors, and runs every test (CI runs this), the
 # job framework's, the data-storage access rule's and the object-tracing registry's also under the
-# thread and address sanitizers, and the object browser's in a small build with object tracing.
+# thread and address sanitizers, the file checks under the address sanitizer with the damaged files
+# of the suite, and the object browser's in a small build with object tracing.
 # Exits non-zero when a warning or a test fails. Arguments go to ctest, for example -L unit.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,9 +16,11 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 ctest --output-on-failure -j "$(nproc)" "$@"
 
 # The job framework's and the access rule's tests once more under ThreadSanitizer and
-# AddressSanitizer (a small build of their own in build/sanitizers/), and the object-tracing build
+# AddressSanitizer (a small build of their own in build/sanitizers/), the file checks with the
+# damaged files under AddressSanitizer (build/sanitizers/file-checks/), and the object-tracing build
 # (build/tracing/); skipped when only some tests were asked for.
 if (( $# == 0 )); then
   "$root/scripts/test-jobs-sanitized.sh"
+  "$root/scripts/test-file-checks-sanitized.sh"
   "$root/scripts/test-tracing.sh"
 fi
