@@ -117,7 +117,6 @@ std::string DamagedFileHarness::StageName(std::size_t stage) const
 
 void DamagedFileHarness::StartStages(const std::shared_ptr<MutantRun> & run, std::size_t from)
 {
-  ++run->pending;
   const std::vector<std::size_t> stages = StagesOf(*run);
   std::vector<std::string> names;
   for (const std::size_t stage : stages)
@@ -303,6 +302,7 @@ void DamagedFileHarness::RunFormat(const DamagedFileFormat & format, const std::
       CheckHere(*run);
       continue;
     }
+    ++run->pending;
     StartStages(run, 0);
     m_Children->WaitForAll();
     while (!m_Ready.empty())
@@ -336,7 +336,9 @@ void DamagedFileHarness::RunFormat(const DamagedFileFormat & format, const std::
       }
       else
       {
-        StartStages(MakeMutantRun(format, seeds, m_Options.seed, next, WorkFolder(format, std::to_string(next))), 0);
+        const auto run = MakeMutantRun(format, seeds, m_Options.seed, next, WorkFolder(format, std::to_string(next)));
+        ++run->pending;
+        StartStages(run, 0);
         ++next;
       }
     }

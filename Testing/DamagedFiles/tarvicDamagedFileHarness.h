@@ -56,7 +56,8 @@ private:
   /** The stages a run goes through: 0 the check, k the reader stage k - 1, for those that read its format. */
   std::vector<std::size_t> StagesOf(const MutantRun & run) const;
   std::string StageName(std::size_t stage) const;
-  /** Starts a child that takes a run through its stages from the `from`-th on. */
+  /** Starts a child that takes a run through its stages from the `from`-th on (its pending count
+   *  raised by the caller, when the child is decided on). */
   void StartStages(const std::shared_ptr<MutantRun> & run, std::size_t from);
   /** Checks a run's files in this process. */
   void CheckHere(MutantRun & run);

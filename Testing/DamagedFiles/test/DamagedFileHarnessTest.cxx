@@ -90,8 +90,9 @@ struct Outcome
   std::string report;
 };
 
-Outcome RunHarness(const fs::path & folder, const DamagedFileHarness::FileCheck & check,
-                   std::string (*read)(const DamagedFileFormat &, const std::string &, const HeaderPromise &),
+using Read = std::string (*)(const DamagedFileFormat &, const std::string &, const HeaderPromise &);
+
+Outcome RunHarness(const fs::path & folder, const DamagedFileHarness::FileCheck & check, std::vector<Read> reads,
                    std::uint64_t runs, std::uint64_t onlyRun = 0)
 {
   fs::create_directories(folder / "seeds" / "obj");
@@ -104,7 +105,12 @@ Outcome RunHarness(const fs::path & folder, const DamagedFileHarness::FileCheck 
   options.out = folder / "out";
   options.jobs = 4;
   options.timeLimit = 1;
-  DamagedFileHarness harness(options, check, { { "reader", &ReadsAll, read, nullptr } }, nullptr, "DamagedFiles");
+  std::vector<ReaderStage> stages;
+  for (std::size_t k = 0; k < reads.size(); ++k)
+  {
+    stages.push_back({ k == 0 ? "reader" : "reader " + std::to_string(k + 1), &ReadsAll, reads[k], nullptr });
+  }
+  DamagedFileHarness harness(options, check, stages, nullptr, "DamagedFiles");
   Outcome outcome;
   outcome.status = harness.Run();
   std::ifstream list(folder / "out" / "failures.tsv");
@@ -130,7 +136,7 @@ TEST(DamagedFileHarness, FindsEachKindOfFailure)
   {
     const char * name;
     DamagedFileHarness::FileCheck check;
-    std::string (*read)(const DamagedFileFormat &, const std::string &, const HeaderPromise &);
+    Read read;
     const char * kind; // of every run's failure; empty: no run fails
   } cases[] = {
     { "a reader that crashes", &Passes, &CrashesOnDamage, "signal" },
@@ -143,7 +149,7 @@ TEST(DamagedFileHarness, FindsEachKindOfFailure)
   {
     SCOPED_TRACE(c.name);
     TemporaryFolder folder("damaged-file-harness");
-    const Outcome outcome = RunHarness(folder.Path(), c.check, c.read, 6);
+    const Outcome outcome = RunHarness(folder.Path(), c.check, { c.read }, 6);
     if (std::string(c.kind).empty())
     {
       EXPECT_EQ(outcome.status, 0) << outcome.report;
@@ -164,12 +170,28 @@ TEST(DamagedFileHarness, FindsEachKindOfFailure)
   }
 }
 
+// A reader that ends the child leaves the next reader to a child of its own: every run is read by
+// both, and counted once.
+TEST(DamagedFileHarness, ReadsOnAfterAReaderCrashed)
+{
+  TemporaryFolder folder("damaged-file-harness");
+  const Outcome outcome = RunHarness(folder.Path(), &Passes, { &CrashesOnDamage, &RefusesDamage }, 6);
+  std::map<std::string, int> kinds;
+  for (const auto & failure : outcome.failures)
+  {
+    ++kinds[failure[4] + ": " + failure[5]];
+  }
+  EXPECT_EQ(kinds,
+            (std::map<std::string, int>{ { "reader: signal", 6 }, { "reader 2: refused after the check passed", 6 } }));
+  EXPECT_NE(outcome.report.find("\nobj                        6        0         6"), std::string::npos) << outcome.report;
+}
+
 // A file that cannot hold what it promises fails when it loads; a seed that the check refuses is
 // a failure of its own.
 TEST(DamagedFileHarness, JudgesByWhatTheFilePromises)
 {
   TemporaryFolder loads("damaged-file-harness");
-  const Outcome loaded = RunHarness(loads.Path(), &Passes, &LoadsWhatItGets, 40);
+  const Outcome loaded = RunHarness(loads.Path(), &Passes, { &LoadsWhatItGets }, 40);
   std::size_t unpromised = 0;
   for (const auto & failure : loaded.failures)
   {
@@ -179,7 +201,7 @@ TEST(DamagedFileHarness, JudgesByWhatTheFilePromises)
   EXPECT_GT(unpromised, 0u) << loaded.report;
 
   TemporaryFolder refuses("damaged-file-harness");
-  const Outcome refused = RunHarness(refuses.Path(), &RefusesAll, &LoadsWhatItGets, 3);
+  const Outcome refused = RunHarness(refuses.Path(), &RefusesAll, { &LoadsWhatItGets }, 3);
   EXPECT_EQ(refused.status, 1);
   ASSERT_EQ(refused.failures.size(), 1u);
   EXPECT_EQ(refused.failures[0][1], "0");
@@ -190,13 +212,13 @@ TEST(DamagedFileHarness, JudgesByWhatTheFilePromises)
 TEST(DamagedFileHarness, RedoesOneRun)
 {
   TemporaryFolder all("damaged-file-harness");
-  const Outcome outcome = RunHarness(all.Path(), &Passes, &CrashesOnDamage, 8);
+  const Outcome outcome = RunHarness(all.Path(), &Passes, { &CrashesOnDamage }, 8);
   ASSERT_EQ(outcome.failures.size(), 8u);
   const std::vector<std::string> & failure = outcome.failures[5];
   const std::string kept = FileText(failure[7]);
 
   TemporaryFolder one("damaged-file-harness");
-  const Outcome redone = RunHarness(one.Path(), &Passes, &CrashesOnDamage, 8, std::stoull(failure[1]));
+  const Outcome redone = RunHarness(one.Path(), &Passes, { &CrashesOnDamage }, 8, std::stoull(failure[1]));
   EXPECT_EQ(redone.status, 1);
   const fs::path keptAgain = one.Path() / "out" / "failures" / "obj" / failure[1] / "square.obj";
   EXPECT_EQ(FileText(keptAgain), kept);
