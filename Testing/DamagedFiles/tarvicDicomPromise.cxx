@@ -99,18 +99,19 @@ HeaderPromise ReadDicomPromise(const std::string & bytes)
     Damage(promise, "its Rows or Columns are missing or 0");
     return promise;
   }
+  const auto value = [](long number) { return number < 0 ? std::string("missing") : std::to_string(number); };
   if (allocated != 1 && allocated != 8 && allocated != 16 && allocated != 32 && allocated != 64)
   {
-    Damage(promise, "its Bits Allocated is " + std::to_string(allocated));
+    Damage(promise, "its Bits Allocated is " + value(allocated));
   }
   if (stored < 1 || stored > allocated || highBit != stored - 1)
   {
-    Damage(promise, "its Bits Stored " + std::to_string(stored) + " and High Bit " + std::to_string(highBit) +
-                      " do not agree with Bits Allocated " + std::to_string(allocated));
+    Damage(promise, "its Bits Stored (" + value(stored) + ") and High Bit (" + value(highBit) +
+                      ") do not agree with its Bits Allocated (" + value(allocated) + ")");
   }
   if (samples != 1 && samples != 3)
   {
-    Damage(promise, "its Samples per Pixel is " + std::to_string(samples));
+    Damage(promise, "its Samples per Pixel is " + value(samples));
   }
   const DicomElement * pixels = walk.Find(0x7FE0, 0x0010);
   if (pixels == nullptr)
