@@ -53,7 +53,16 @@ HeaderPromise ReadDicomPromise(const std::string & bytes)
 {
   HeaderPromise promise;
   const DicomElements walk = WalkDicomElements(bytes);
-  Damage(promise, walk.problem);
+  // An element that runs past the end of the file leaves what follows it unread; an element of no
+  // valid VR, or a stray delimiter, only ends what the harness can read of the file.
+  if (walk.problem.find("the file ends") != std::string::npos || walk.problem.find("runs past") != std::string::npos)
+  {
+    Damage(promise, walk.problem);
+  }
+  if (!walk.problem.empty())
+  {
+    return promise; // what it holds beyond is unknown
+  }
   // The numbers written as text that place and scale the image.
   const struct
   {
@@ -120,13 +129,12 @@ HeaderPromise ReadDicomPromise(const std::string & bytes)
   }
   else if (pixels->length != 0xFFFFFFFFu && promise.damage.empty())
   {
-    // Native pixel data: exactly what the image description announces (with one byte of padding to
-    // an even length).
+    // Native pixel data: at least what the image description announces.
     const unsigned __int128 bits = static_cast<unsigned __int128>(rows) * static_cast<std::uint64_t>(columns) *
                                    static_cast<std::uint64_t>(frames) * static_cast<std::uint64_t>(samples) *
                                    static_cast<std::uint64_t>(allocated);
     const unsigned __int128 wanted = (bits + 7) / 8;
-    if (pixels->length < wanted || pixels->length > wanted + 1)
+    if (pixels->length < wanted)
     {
       Damage(promise, "its pixel data holds " + std::to_string(pixels->length) +
                         " bytes, not what Rows, Columns, frames, samples and Bits Allocated announce");

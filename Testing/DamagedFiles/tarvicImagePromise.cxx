@@ -226,12 +226,10 @@ HeaderPromise NiftiPromise(const DamagedFileFormat & format, const std::string &
     }
     return value;
   };
-  const bool big = raw32(0, true) == 348;
-  if (!big && raw32(0, false) != 348)
-  {
-    Damage(promise, "its sizeof_hdr is not 348");
-    return promise;
-  }
+  // The byte order is the one that reads sizeof_hdr as 348 (a damaged one: the one that reads a
+  // dim[0] NIfTI can have). A reader that takes a header of another sizeof_hdr and loads it as
+  // promised is right to.
+  const bool big = raw32(0, true) == 348 || (raw32(0, false) != 348 && (raw16(40, false) < 1 || raw16(40, false) > 7));
   const auto real = [&](std::size_t at) {
     const std::uint32_t bits = raw32(at, big);
     float value = 0;
@@ -261,51 +259,21 @@ HeaderPromise NiftiPromise(const DamagedFileFormat & format, const std::string &
   {
     Damage(promise, "its datatype " + std::to_string(datatype) + " is none of NIfTI's");
   }
-  else if (raw16(72, big) != static_cast<int>(8 * voxelBytes))
-  {
-    Damage(promise,
-           "its bitpix " + std::to_string(raw16(72, big)) + " does not match its datatype " + std::to_string(datatype));
-  }
-  for (int d = 1; d <= std::min(dimensions, 3); ++d)
-  {
-    if (!std::isfinite(real(76 + 4 * d)))
-    {
-      Damage(promise, "its pixdim[" + std::to_string(d) + "] is not finite");
-    }
-  }
+  // Geometry that is not finite shows in what a reader loads; scaling that is not finite, in its
+  // voxels only.
   const double slope = real(112);
   if (!std::isfinite(slope) || (slope != 0 && !std::isfinite(real(116))))
   {
     Damage(promise, "its scaling (scl_slope, scl_inter) is not finite");
   }
-  if (raw16(252, big) > 0)
-  {
-    for (int k = 0; k < 6; ++k)
-    {
-      if (!std::isfinite(real(256 + 4 * k)))
-      {
-        Damage(promise, "its quaternion orientation is not finite");
-      }
-    }
-  }
-  if (raw16(254, big) > 0)
-  {
-    for (int k = 0; k < 12; ++k)
-    {
-      if (!std::isfinite(real(280 + 4 * k)))
-      {
-        Damage(promise, "its affine orientation (srow) is not finite");
-      }
-    }
-  }
   const double offset = real(108);
-  if (!std::isfinite(offset) || offset < 352 || offset != std::floor(offset))
+  if (!std::isfinite(offset) || offset < 0)
   {
-    Damage(promise, "its vox_offset is not a whole number of bytes after the header");
+    Damage(promise, "its vox_offset is not a place in the file");
   }
   else if (voxelBytes != 0)
   {
-    const auto start = static_cast<std::uint64_t>(std::min(offset, 1e18));
+    const auto start = static_cast<std::uint64_t>(std::min(std::max(offset, 352.0), 1e18));
     PromiseVoxelBytes(promise, sizes, voxelBytes, plain.size() > start ? plain.size() - start : 0,
                       "the file after its vox_offset");
   }

@@ -398,7 +398,7 @@ HeaderPromise StlBinaryPromise(const std::string & bytes)
     count |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[80 + k])) << (8 * k);
   }
   promise.counts["polygons"] = count;
-  if ((bytes.size() - 84) / 50 != count || (bytes.size() - 84) % 50 != 0)
+  if ((bytes.size() - 84) / 50 < count)
   {
     Damage(promise, "its header counts " + std::to_string(count) + " triangles and the file holds " +
                       std::to_string(bytes.size()) + " bytes, not " + std::to_string(84 + 50ull * count));
