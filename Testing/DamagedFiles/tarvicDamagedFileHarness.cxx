@@ -1,6 +1,5 @@
 #include "tarvicDamagedFileHarness.h"
 
-
 #include <sys/resource.h>
 #include <unistd.h>
 
