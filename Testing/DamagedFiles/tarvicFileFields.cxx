@@ -64,8 +64,9 @@ std::uint64_t Number(const std::string & word)
   return std::strtoull(word.c_str(), nullptr, 10);
 }
 
-unsigned VtkTypeSize(const std::string & type)
+unsigned VtkTypeSize(std::string type)
 {
+  std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (type == "double" || type == "long" || type == "unsigned_long" || type == "vtktypeint64" || type == "vtktypeuint64")
   {
     return 8;
@@ -81,8 +82,9 @@ unsigned VtkTypeSize(const std::string & type)
   return 4;
 }
 
-FieldKind VtkTypeKind(const std::string & type)
+FieldKind VtkTypeKind(std::string type)
 {
+  std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (type == "float" || type == "double")
   {
     return FieldKind::Real;
@@ -108,7 +110,9 @@ std::vector<FieldBlock> LegacyVtkBlocks(const std::string & bytes)
       at = next;
       continue;
     }
-    const std::string & keyword = words[0];
+    std::string keyword = words[0];
+    std::transform(keyword.begin(), keyword.end(), keyword.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     if (keyword == "DATASET")
     {
       inData = true;

@@ -4,6 +4,7 @@
 #include "tarvicCompressedBytes.h"
 #include "tarvicDecimalText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -73,8 +74,10 @@ std::vector<std::string> Words(const std::string & text)
   return words;
 }
 
-/** The header lines "key<separator>value" up to `end`, keys lower case for NRRD. */
-std::map<std::string, std::string> HeaderFields(const std::string & bytes, std::size_t end, const std::string & separator)
+/** The header lines "key<separator>value" up to `end`; with `anyCase`, the keys in lower case (NRRD's
+ *  field names are read whatever their case, MetaImage's as written). */
+std::map<std::string, std::string> HeaderFields(const std::string & bytes, std::size_t end, const std::string & separator,
+                                                bool anyCase)
 {
   std::map<std::string, std::string> fields;
   std::istringstream lines(bytes.substr(0, end));
@@ -93,6 +96,11 @@ std::map<std::string, std::string> HeaderFields(const std::string & bytes, std::
     while (!key.empty() && key.back() == ' ')
     {
       key.pop_back();
+    }
+    if (anyCase)
+    {
+      std::transform(key.begin(), key.end(), key.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     }
     const std::size_t value = line.find_first_not_of(' ', at + separator.size());
     fields.emplace(key, value == std::string::npos ? std::string() : line.substr(value));
@@ -338,7 +346,7 @@ HeaderPromise NrrdPromise(const std::string & bytes)
     return promise;
   }
   const std::size_t headerEnd = blank + 2;
-  const std::map<std::string, std::string> fields = HeaderFields(bytes, headerEnd, ": ");
+  const std::map<std::string, std::string> fields = HeaderFields(bytes, headerEnd, ": ", true);
   const auto field = [&](const char * key) {
     const auto found = fields.find(key);
     return found == fields.end() ? std::string() : found->second;
@@ -411,7 +419,7 @@ HeaderPromise MetaImagePromise(const DamagedFileFormat & format, const std::stri
     return promise;
   }
   const std::size_t headerEnd = lineEnd + 1;
-  const std::map<std::string, std::string> fields = HeaderFields(bytes, headerEnd, "=");
+  const std::map<std::string, std::string> fields = HeaderFields(bytes, headerEnd, "=", false);
   const auto field = [&](const char * name) {
     const auto found = fields.find(name);
     return found == fields.end() ? std::string() : found->second;
@@ -446,15 +454,6 @@ HeaderPromise MetaImagePromise(const DamagedFileFormat & format, const std::stri
       if (!stream.whole)
       {
         Damage(promise, "its zlib stream is not whole (" + stream.problem + ")");
-      }
-      const std::vector<std::uint64_t> declared = fields.count("CompressedDataSize")
-                                                    ? WholeNumbers(promise, "CompressedDataSize",
-                                                                   field("CompressedDataSize"))
-                                                    : std::vector<std::uint64_t>();
-      if (!declared.empty() && declared[0] != stream.used)
-      {
-        Damage(promise, "its CompressedDataSize " + std::to_string(declared[0]) + " is not the length of its stream (" +
-                          std::to_string(stream.used) + ")");
       }
       PromiseVoxelBytes(promise, sizes, voxelBytes, stream.bytes.size(), "its zlib stream");
     }

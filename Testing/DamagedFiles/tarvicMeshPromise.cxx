@@ -4,6 +4,7 @@
 
 #include "tarvicDecimalText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -91,6 +92,13 @@ private:
   std::size_t m_At = 0;
 };
 
+/** The word in capitals: legacy VTK's keywords are read whatever their case. */
+std::string Upper(std::string word)
+{
+  std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return word;
+}
+
 std::vector<std::string> Words(const std::string & line)
 {
   std::istringstream in(line);
@@ -142,13 +150,17 @@ public:
 
   HeaderPromise Read()
   {
-    for (int line = 0; line < 10 && !m_Cursor.AtEnd(); ++line)
+    // The version, title and encoding lines, then the dataset line; a file without one is left to
+    // the readers.
+    bool dataSet = false;
+    for (int line = 0; line < 6 && !m_Cursor.AtEnd() && !dataSet; ++line)
     {
       const std::vector<std::string> words = Words(m_Cursor.Line());
-      if (!words.empty() && words[0] == "DATASET")
-      {
-        break;
-      }
+      dataSet = !words.empty() && Upper(words[0]) == "DATASET";
+    }
+    if (!dataSet)
+    {
+      return m_Promise;
     }
     while (m_Promise.damage.empty())
     {
@@ -161,7 +173,7 @@ public:
         }
         continue;
       }
-      const std::string & keyword = words[0];
+      const std::string keyword = Upper(words[0]);
       if (keyword == "POINTS")
       {
         Points(Parameters(words, 2));
@@ -260,7 +272,7 @@ private:
       return;
     }
     m_Promise.counts["points"] = m_Points;
-    m_RealWidth = parameters[1] == "double" ? 8 : 4;
+    m_RealWidth = Upper(parameters[1]) == "DOUBLE" ? 8 : 4;
     if (m_Binary && m_Points > m_Cursor.Left() / (3 * m_RealWidth))
     {
       Damage(m_Promise, "its POINTS section runs past the end of the file");
@@ -427,14 +439,14 @@ HeaderPromise StlTextPromise(const std::string & bytes)
   std::uint64_t facets = 0;
   int corners = 0;
   bool ended = false;
-  for (std::string word = cursor.Word(); !word.empty() && promise.damage.empty(); word = cursor.Word())
+  for (std::string word = Upper(cursor.Word()); !word.empty() && promise.damage.empty(); word = Upper(cursor.Word()))
   {
-    if (word == "facet")
+    if (word == "FACET")
     {
       ++facets;
       corners = 0;
     }
-    else if (word == "vertex")
+    else if (word == "VERTEX")
     {
       ++corners;
       for (int k = 0; k < 3; ++k)
@@ -448,11 +460,11 @@ HeaderPromise StlTextPromise(const std::string & bytes)
         }
       }
     }
-    else if (word == "endloop" && corners != 3)
+    else if (word == "ENDLOOP" && corners != 3)
     {
       Damage(promise, "its facet " + std::to_string(facets) + " has " + std::to_string(corners) + " corners");
     }
-    else if (word == "endsolid")
+    else if (word == "ENDSOLID")
     {
       ended = true;
       break;

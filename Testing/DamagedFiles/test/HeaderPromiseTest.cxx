@@ -64,6 +64,23 @@ TEST(HeaderPromise, OfTheSeedsIsWhatTheyHold)
   EXPECT_EQ(slice.sizes, (std::vector<std::uint64_t>{ 8, 6 }));
 }
 
+// Keywords whose case damage changed are the keywords still, as the readers take them: no damage,
+// and the same promise.
+TEST(HeaderPromise, ReadsKeywordsOfAnyCaseAsTheReadersDo)
+{
+  const HeaderPromise nrrd = PromiseOf("nrrd-raw", Replaced(SeedBytes("nrrd-raw/mask.nrrd"), "sizes:", "Sizes:"));
+  EXPECT_EQ(nrrd.damage, "");
+  EXPECT_EQ(nrrd.sizes, (std::vector<std::uint64_t>{ 12, 10, 8 }));
+  const std::string text = Replaced(Replaced(SeedBytes("vtk-polydata-text/sphere.vtk"), "DATASET", "DATASEt"), "POLYGONS",
+                                    "polygons");
+  const HeaderPromise vtk = PromiseOf("vtk-polydata-text", text);
+  EXPECT_EQ(vtk.damage, "");
+  EXPECT_EQ(vtk.counts.at("polygons"), 80u);
+  const HeaderPromise stl = PromiseOf("stl-text", Replaced(SeedBytes("stl-text/sphere.stl"), "facet", "FACET"));
+  EXPECT_EQ(stl.damage, "");
+  EXPECT_EQ(stl.counts.at("polygons"), 80u);
+}
+
 // Damage of each class a reader has been seen to crash on, hang on or read wrongly is damage the
 // harness finds by itself, so that a reader loading such a file counts as a failure.
 TEST(HeaderPromise, FindsTheDamageReadersMiss)
