@@ -92,8 +92,12 @@ HeaderPromise ReadDicomPromise(const std::string & bytes)
   const long rows = DicomUnsignedShort(bytes, walk.Find(0x0028, 0x0010));
   const long columns = DicomUnsignedShort(bytes, walk.Find(0x0028, 0x0011));
   const long allocated = DicomUnsignedShort(bytes, walk.Find(0x0028, 0x0100));
-  const long stored = DicomUnsignedShort(bytes, walk.Find(0x0028, 0x0101));
-  const long highBit = DicomUnsignedShort(bytes, walk.Find(0x0028, 0x0102));
+  // A missing Bits Stored is read as Bits Allocated, and a missing High Bit as one less than Bits
+  // Stored, as the readers load such a slice (the pixels as they were).
+  const DicomElement * storedElement = walk.Find(0x0028, 0x0101);
+  const long stored = storedElement != nullptr ? DicomUnsignedShort(bytes, storedElement) : allocated;
+  const DicomElement * highBitElement = walk.Find(0x0028, 0x0102);
+  const long highBit = highBitElement != nullptr ? DicomUnsignedShort(bytes, highBitElement) : stored - 1;
   const DicomElement * samplesElement = walk.Find(0x0028, 0x0002);
   const long samples = samplesElement != nullptr ? DicomUnsignedShort(bytes, samplesElement) : 1;
   std::int64_t frames = 1;

@@ -62,6 +62,16 @@ TEST(HeaderPromise, OfTheSeedsIsWhatTheyHold)
   const HeaderPromise slice = PromiseOf("dicom", SeedBytes("dicom/head-ct-slice.dcm"));
   EXPECT_EQ(slice.damage, "");
   EXPECT_EQ(slice.sizes, (std::vector<std::uint64_t>{ 8, 6 }));
+  // The readers take a missing Bits Stored for Bits Allocated and a missing High Bit for one less
+  // than Bits Stored: such a slice loads as it was.
+  for (const std::uint16_t element : { 0x0101, 0x0102 })
+  {
+    std::string missing = SeedBytes("dicom/head-ct-slice.dcm");
+    const DicomElement * bits = WalkDicomElements(missing).Find(0x0028, element);
+    ASSERT_NE(bits, nullptr);
+    missing[bits->tagAt + 2] = static_cast<char>(element + 0x10); // (0028,0111), (0028,0112)
+    EXPECT_EQ(PromiseOf("dicom", missing).damage, "") << element;
+  }
 }
 
 // Keywords whose case damage changed are the keywords still, as the readers take them: no damage,
@@ -93,6 +103,10 @@ TEST(HeaderPromise, FindsTheDamageReadersMiss)
   const DicomElement * bitsAllocated = WalkDicomElements(dicom).Find(0x0028, 0x0100);
   ASSERT_NE(bitsAllocated, nullptr);
   twelveBits[bitsAllocated->valueAt] = 12;
+  std::string oneBitStored = dicom;
+  const DicomElement * bitsStored = WalkDicomElements(dicom).Find(0x0028, 0x0101);
+  ASSERT_NE(bitsStored, nullptr);
+  oneBitStored[bitsStored->valueAt] = 1; // under High Bit 15: the readers load -1 and 0
   const std::string text = SeedBytes("vtk-polydata-text/sphere.vtk");
   const std::string firstCell = text.substr(text.find("POLYGONS"));
   const std::string cellLine = firstCell.substr(firstCell.find('\n') + 1,
@@ -135,6 +149,7 @@ TEST(HeaderPromise, FindsTheDamageReadersMiss)
     { "DICOM slice cut inside its pixel data", "dicom", Cut(dicom, 20), "(7FE0,0010)" },
     { "DICOM slice cut inside its meta header", "dicom", dicom.substr(0, 160), "the file ends" },
     { "DICOM Bits Allocated 12 on 16-bit data", "dicom", twelveBits, "Bits Allocated is 12" },
+    { "DICOM Bits Stored 1 under High Bit 15", "dicom", oneBitStored, "Bits Stored (1) and High Bit (15)" },
   };
   for (const auto & c : cases)
   {
