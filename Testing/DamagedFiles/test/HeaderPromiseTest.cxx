@@ -1,0 +1,167 @@
+#include "SeedFiles.h"
+#include "tarvicDicomElements.h"
+#include "tarvicHeaderPromise.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace tarvic::testing;
+
+namespace
+{
+
+HeaderPromise PromiseOf(const std::string & format, const std::string & bytes)
+{
+  return ReadHeaderPromise(*FindDamagedFileFormat(format), bytes);
+}
+
+std::string Replaced(std::string bytes, const std::string & from, const std::string & to)
+{
+  const std::size_t at = bytes.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? bytes : bytes.replace(at, from.size(), to);
+}
+
+/** One byte inserted at the start of the binary section after the line that begins with `keyword`. */
+std::string InsertedAfterLine(std::string bytes, const std::string & keyword)
+{
+  const std::size_t line = bytes.find("\n" + keyword);
+  EXPECT_NE(line, std::string::npos) << keyword;
+  return line == std::string::npos ? bytes : bytes.insert(bytes.find('\n', line + 1) + 1, 1, '\x07');
+}
+
+std::string Cut(const std::string & bytes, std::size_t lost)
+{
+  return bytes.substr(0, bytes.size() - lost);
+}
+
+// What the undamaged seeds promise is what they hold.
+TEST(HeaderPromise, OfTheSeedsIsWhatTheyHold)
+{
+  const HeaderPromise nrrd = PromiseOf("nrrd-raw", SeedBytes("nrrd-raw/mask.nrrd"));
+  EXPECT_EQ(nrrd.damage, "");
+  EXPECT_EQ(nrrd.sizes, (std::vector<std::uint64_t>{ 12, 10, 8 }));
+  EXPECT_EQ(nrrd.spacings, (std::vector<double>{ 1.5, 1.25, 2.0 }));
+  const HeaderPromise nifti = PromiseOf("nifti-gz", SeedBytes("nifti-gz/turned-mask.nii.gz"));
+  EXPECT_EQ(nifti.damage, "");
+  EXPECT_EQ(nifti.sizes, (std::vector<std::uint64_t>{ 9, 11, 7 }));
+  const HeaderPromise meta = PromiseOf("metaimage-zlib", SeedBytes("metaimage-zlib/mask.mha"));
+  EXPECT_EQ(meta.damage, "");
+  EXPECT_EQ(meta.sizes, (std::vector<std::uint64_t>{ 12, 10, 8 }));
+  for (const char * format : { "stl-binary", "stl-text", "vtk-polydata-text", "vtk-polydata-binary" })
+  {
+    const std::string extension = std::string(format).rfind("stl", 0) == 0 ? ".stl" : ".vtk";
+    const HeaderPromise sphere = PromiseOf(format, SeedBytes(std::string(format) + "/sphere" + extension));
+    EXPECT_EQ(sphere.damage, "") << format;
+    EXPECT_EQ(sphere.counts.at("polygons"), 80u) << format;
+  }
+  const HeaderPromise grid = PromiseOf("vtk-grid-binary", SeedBytes("vtk-grid-binary/ball.vtk"));
+  EXPECT_EQ(grid.damage, "");
+  EXPECT_EQ(grid.counts.at("points"), 42u);
+  const HeaderPromise slice = PromiseOf("dicom", SeedBytes("dicom/head-ct-slice.dcm"));
+  EXPECT_EQ(slice.damage, "");
+  EXPECT_EQ(slice.sizes, (std::vector<std::uint64_t>{ 8, 6 }));
+  // The readers take a missing Bits Stored for Bits Allocated and a missing High Bit for one less
+  // than Bits Stored: such a slice loads as it was.
+  for (const std::uint16_t element : { 0x0101, 0x0102 })
+  {
+    std::string missing = SeedBytes("dicom/head-ct-slice.dcm");
+    const DicomElement * bits = WalkDicomElements(missing).Find(0x0028, element);
+    ASSERT_NE(bits, nullptr);
+    missing[bits->tagAt + 2] = static_cast<char>(element + 0x10); // (0028,0111), (0028,0112)
+    EXPECT_EQ(PromiseOf("dicom", missing).damage, "") << element;
+  }
+}
+
+// Keywords whose case damage changed are the keywords still, as the readers take them: no damage,
+// and the same promise.
+TEST(HeaderPromise, ReadsKeywordsOfAnyCaseAsTheReadersDo)
+{
+  const HeaderPromise nrrd = PromiseOf("nrrd-raw", Replaced(SeedBytes("nrrd-raw/mask.nrrd"), "sizes:", "Sizes:"));
+  EXPECT_EQ(nrrd.damage, "");
+  EXPECT_EQ(nrrd.sizes, (std::vector<std::uint64_t>{ 12, 10, 8 }));
+  const std::string text = Replaced(Replaced(SeedBytes("vtk-polydata-text/sphere.vtk"), "DATASET", "DATASEt"), "POLYGONS",
+                                    "polygons");
+  const HeaderPromise vtk = PromiseOf("vtk-polydata-text", text);
+  EXPECT_EQ(vtk.damage, "");
+  EXPECT_EQ(vtk.counts.at("polygons"), 80u);
+  const HeaderPromise stl = PromiseOf("stl-text", Replaced(SeedBytes("stl-text/sphere.stl"), "facet", "FACET"));
+  EXPECT_EQ(stl.damage, "");
+  EXPECT_EQ(stl.counts.at("polygons"), 80u);
+}
+
+// Damage of each class a reader has been seen to crash on, hang on or read wrongly is damage the
+// harness finds by itself, so that a reader loading such a file counts as a failure.
+TEST(HeaderPromise, FindsTheDamageReadersMiss)
+{
+  const std::string stl = SeedBytes("stl-binary/sphere.stl");
+  std::string moreTriangles = stl;
+  moreTriangles[80] = static_cast<char>(80 + 100);
+  const std::string dicom = SeedBytes("dicom/head-ct-slice.dcm");
+  std::string twelveBits = dicom;
+  const DicomElement * bitsAllocated = WalkDicomElements(dicom).Find(0x0028, 0x0100);
+  ASSERT_NE(bitsAllocated, nullptr);
+  twelveBits[bitsAllocated->valueAt] = 12;
+  std::string oneBitStored = dicom;
+  const DicomElement * bitsStored = WalkDicomElements(dicom).Find(0x0028, 0x0101);
+  ASSERT_NE(bitsStored, nullptr);
+  oneBitStored[bitsStored->valueAt] = 1; // under High Bit 15: the readers load -1 and 0
+  const std::string text = SeedBytes("vtk-polydata-text/sphere.vtk");
+  const std::string firstCell = text.substr(text.find("POLYGONS"));
+  const std::string cellLine = firstCell.substr(firstCell.find('\n') + 1,
+                                                firstCell.find('\n', firstCell.find('\n') + 1) - firstCell.find('\n') - 1);
+  const std::string obj = SeedBytes("obj/sphere.obj");
+  const std::string face = obj.substr(obj.find("\nf ") + 1, obj.find('\n', obj.find("\nf ") + 1) - obj.find("\nf ") - 1);
+
+  const struct
+  {
+    const char * name;
+    const char * format;
+    std::string bytes;
+    const char * damage;
+  } cases[] = {
+    { "gzip NRRD missing 4 bytes of its trailer", "nrrd-gzip", Cut(SeedBytes("nrrd-gzip/mask.nrrd"), 4),
+      "gzip stream is not whole" },
+    { ".nii.gz missing its last byte", "nifti-gz", Cut(SeedBytes("nifti-gz/mask.nii.gz"), 1), "gzip stream is not whole" },
+    { "NRRD direction written 0x10", "nrrd-raw", Replaced(SeedBytes("nrrd-raw/mask.nrrd"), "(1.5,", "(0x10,"),
+      "not a finite decimal" },
+    { "NRRD size 1e3", "nrrd-raw", Replaced(SeedBytes("nrrd-raw/mask.nrrd"), "sizes: 12", "sizes: 1e3"),
+      "not a decimal size" },
+    { "MetaImage cut short", "metaimage-raw", Cut(SeedBytes("metaimage-raw/mask.mha"), 10), "bytes of voxels" },
+    { "MetaImage TransformMatrix nan", "metaimage-raw",
+      Replaced(SeedBytes("metaimage-raw/mask.mha"), "TransformMatrix = 1", "TransformMatrix = nan"),
+      "not a finite decimal" },
+    { "binary STL counting 100 triangles more", "stl-binary", moreTriangles, "counts 180 triangles" },
+    { "binary STL cut in half", "stl-binary", stl.substr(0, stl.size() / 2), "counts 80 triangles" },
+    { "OBJ face naming point 99999", "obj", Replaced(obj, face, "f 1 2 99999"), "names vertex \"99999\"" },
+    { "OBJ face naming point 2^32+1", "obj", Replaced(obj, face, "f 4294967297 2 3"), "names vertex \"4294967297\"" },
+    { "OBJ vertex nan", "obj", Replaced(obj, "\nv ", "\nv nan "), "no finite decimal number" },
+    { "legacy VTK cell token nan", "vtk-polydata-text", Replaced(text, cellLine, "3 nan 1 2"),
+      "where a whole number belongs" },
+    { "legacy VTK cell naming point -5", "vtk-polydata-text", Replaced(text, cellLine, "3 -5 1 2"), "names point -5" },
+    { "legacy VTK cell of 1e20 points", "vtk-polydata-text", Replaced(text, cellLine, "1e20 0 1 2"),
+      "where a whole number belongs" },
+    { "binary legacy VTK cut short", "vtk-polydata-binary", Cut(SeedBytes("vtk-polydata-binary/sphere.vtk"), 300),
+      "runs past the end" },
+    { "binary legacy VTK grid with a byte inserted in its cells", "vtk-grid-binary",
+      InsertedAfterLine(SeedBytes("vtk-grid-binary/ball.vtk"), "CELLS"), "CELLS" },
+    { "DICOM slice cut inside its pixel data", "dicom", Cut(dicom, 20), "(7FE0,0010)" },
+    { "DICOM slice cut inside its meta header", "dicom", dicom.substr(0, 160), "the file ends" },
+    { "DICOM Bits Allocated 12 on 16-bit data", "dicom", twelveBits, "Bits Allocated is 12" },
+    { "DICOM Bits Stored 1 under High Bit 15", "dicom", oneBitStored, "Bits Stored (1) and High Bit (15)" },
+  };
+  for (const auto & c : cases)
+  {
+    const HeaderPromise promise = PromiseOf(c.format, c.bytes);
+    EXPECT_NE(promise.damage.find(c.damage), std::string::npos) << c.name << ": " << promise.damage;
+    EXPECT_FALSE(promise.damage.empty()) << c.name;
+  }
+  // A direction of 1e155 promises a spacing of 1e155, whatever a reader makes of it.
+  const HeaderPromise far = PromiseOf("nrrd-raw", Replaced(SeedBytes("nrrd-raw/mask.nrrd"), "(1.5,", "(1e155,"));
+  EXPECT_EQ(far.damage, "");
+  ASSERT_FALSE(far.spacings.empty());
+  EXPECT_DOUBLE_EQ(far.spacings[0], 1e155);
+}
+
+} // namespace
