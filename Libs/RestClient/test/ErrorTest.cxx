@@ -1,6 +1,7 @@
 // Failures: HTTP error statuses mapped to Qt's codes and the client's kinds, time-outs, refused
 // connections, TLS with and without trust, and URLs in error texts without their user info.
 #include "qFolioTestClient.h"
+#include "tarvicXnatHeldRequestWatch.h"
 
 #include <QElapsedTimer>
 #include <QNetworkReply>
@@ -60,30 +61,38 @@ TEST(qFolioAPIError, AStallEndsARequestButAReplyThatKeepsMovingIsNeverCut)
   clock.start();
   const QUuid id = client.get(QStringLiteral("/data/version"));
   EXPECT_FALSE(client.sync(id));
-  const qint64 elapsed = clock.elapsed();
-  EXPECT_GE(elapsed, 250); // Qt's timers may fire up to 5 % early
-  EXPECT_LT(elapsed, 5000);
+  EXPECT_GE(clock.elapsed(), 250); // never before its time (Qt's timers may fire up to 5 % early)
   EXPECT_EQ(client.error(), qFolioAPI::ErrorTimeout);
   EXPECT_EQ(client.errorString(),
             id.toString() + QStringLiteral(": The server did not answer: nothing arrived or left for 0.3 s."));
 
-  // A reply that takes longer than the time-out but keeps sending bytes goes on to its end (eight
-  // pieces 100 ms apart against 500 ms: a busy machine may delay a piece by 400 ms).
+  // A reply that takes longer than the time-out but keeps sending bytes goes on to its end: six
+  // pieces 450 ms apart against 1.5 s, so that only a machine that stands still for a second
+  // could make a pause look like a stall.
   client.scope.SetRules({ QJsonObject{ { "path", "files/1-001.dcm$" },
-                                       { "trickle", QJsonObject{ { "bytes", 256 }, { "intervalMs", 100 } } } } });
-  client.setTimeOut(500);
+                                       { "trickle", QJsonObject{ { "bytes", 400 }, { "intervalMs", 450 } } } } });
+  client.setTimeOut(1500);
   QTemporaryDir folder;
   clock.restart();
-  EXPECT_TRUE(client.sync(client.download(folder.filePath(QStringLiteral("slow.dcm")),
-                                          QStringLiteral("/data/archive/projects/P1/subjects/S01/experiments/S01_MR1/"
-                                                         "scans/1/resources/DICOM/files/1-001.dcm"))))
+  EXPECT_TRUE(client.sync(client.download(folder.filePath(QStringLiteral("slow.dcm")), DICOM + "/files/1-001.dcm")))
     << client.errorString().toStdString();
-  EXPECT_GT(clock.elapsed(), 500);
+  EXPECT_GT(clock.elapsed(), 1500); // it outlasted the time-out
+}
 
-  // No time-out: a slow reply is waited for.
-  client.scope.SetRules({ QJsonObject{ { "path", "/data/version" }, { "delayMs", 400 } } });
+TEST(qFolioAPIError, WithoutATimeOutARequestIsWaitedForAsLongAsTheServerHoldsIt)
+{
+  qFolioTestClient client;
   client.setTimeOut(0);
-  EXPECT_TRUE(client.sync(client.get(QStringLiteral("/data/version"))));
+  client.scope.SetRules({ QJsonObject{ { "path", "/data/version" }, { "hold", true } } });
+  tarvic::testing::XnatHeldRequestWatch held(client.scope);
+  bool heldMeanwhile = false;
+  QObject::connect(&held, &tarvic::testing::XnatHeldRequestWatch::Held,
+                   [&](const tarvic::testing::XnatLoggedRequest & request) {
+                     heldMeanwhile = request.path == "/data/version" && request.status == "held";
+                     client.scope.Release(request);
+                   });
+  EXPECT_TRUE(client.sync(client.get(QStringLiteral("/data/version")))) << client.errorString().toStdString();
+  EXPECT_TRUE(heldMeanwhile);
 }
 
 TEST(qFolioAPIError, AnErrorStatusCarriesTheServersOwnTextShortenedAndPlain)

@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <functional>
 #include <limits>
@@ -124,10 +123,7 @@ TEST_F(XnatSessionRequests, AStalledRequestFailsWithATimeOutAndLeavesNothingAtTh
   const QString target = folder.filePath(QStringLiteral("1-001.dcm"));
   const StallCase cases[] = {
     { "a listing held", { { "path", "^/data/archive/projects$" }, { "hang", true } }, false, true },
-    { "a download that stops after its first piece",
-      { { "path", "1-001.dcm$" }, { "trickle", QJsonObject{ { "bytes", 1024 }, { "intervalMs", 2500 } } } },
-      true,
-      true },
+    { "a download that stops after its first piece", { { "path", "1-001.dcm$" }, { "holdAfterBytes", 1024 } }, true, true },
     // (A transfer that keeps moving for longer than the time-out is never cut: the REST client's
     // own test shows it with a time-out below a second.)
     { "a download of the same file that is not held", {}, true, false },
@@ -136,16 +132,13 @@ TEST_F(XnatSessionRequests, AStalledRequestFailsWithATimeOutAndLeavesNothingAtTh
   {
     SCOPED_TRACE(c.what);
     scope.SetRules(c.rule.isEmpty() ? QJsonArray() : QJsonArray{ c.rule });
-    // Half-way through the stalled download: nothing may stand at the target's name yet (a
-    // process ended there would leave it, and it would pass for a whole copy).
+    // Once part of the stalled download has arrived: nothing may stand at the target's name yet
+    // (a process ended there would leave it, and it would pass for a whole copy).
     std::optional<bool> partialAtTarget;
-    QTimer midway;
-    midway.setSingleShot(true);
-    QObject::connect(&midway, &QTimer::timeout, [&] { partialAtTarget = QFile::exists(target); });
-    if (c.download && c.fails)
-    {
-      midway.start(500);
-    }
+    QObject arrivals; // goes with this case
+    QObject::connect(&impatient, &zorbXnatSession::progress, &arrivals, [&](QUuid, double done) {
+      partialAtTarget = partialAtTarget.value_or(false) || (done > 0 && QFile::exists(target));
+    });
     const Failure failure = FailureOf([&] {
       if (c.download)
       {
