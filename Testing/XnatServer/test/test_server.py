@@ -339,6 +339,21 @@ class Knobs(ServerTest):
         with self.assertRaises(RuntimeError):
             self.scope.set_knobs(rules=[{"holdAfterBytes": 0}])
 
+    def test_a_request_is_admitted_when_it_comes_even_if_its_session_runs_out_while_held(self):
+        self.scope.set_knobs(sessionValidityMs=300, rules=[{"path": "^/data/version$", "hold": True}])
+        _, session = self.request("GET", "/data/JSESSION")
+        cookie = {"Cookie": "JSESSIONID=" + session.decode()}
+        replies = []
+        client = threading.Thread(
+            target=lambda: replies.append(self.request("GET", "/data/version", headers=cookie, auth=False)))
+        client.start()
+        held = self.scope.control("POST", "/held/next?waitMs=20000")["request"]
+        time.sleep(0.4)  # the session's validity passes while the request is held
+        self.scope.control("POST", "/held/%d/release" % held["sequence"])
+        client.join(20)
+        self.assertEqual(replies[0][0].status, 200)
+        self.assertEqual(self.request("GET", "/data/auth", headers=cookie, auth=False)[0].status, 401)
+
     def test_deleting_a_scope_lets_its_held_requests_go(self):
         other = Scope()
         other.set_knobs(rules=[{"path": "^/data/version$", "hold": True}])

@@ -83,6 +83,7 @@ class Request:
         self.body = body
         self.scope = scope
         self.spool_dir = spool_dir
+        self.admitted = None                # (session, opened now) once let in on arrival
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -140,6 +141,8 @@ class Handler(BaseHTTPRequestHandler):
                              "%s:%d" % self.client_address[:2], self.server.tls)
         with scope.lock:
             actions = scope.knobs.actions(self.command, decoded_path, dict(query_pairs))
+        request = Request(self.command, path, query_pairs, self.headers, body, scope, state.spool_dir)
+        xnatapi.admit(request)
         if actions.hold:
             scope.hold(entry, state.stop_event)
             if state.stop_event.is_set():
@@ -155,7 +158,6 @@ class Handler(BaseHTTPRequestHandler):
             self.close_connection = True
             self.request.shutdown(socket.SHUT_RDWR)
             return
-        request = Request(self.command, path, query_pairs, self.headers, body, scope, state.spool_dir)
         if actions.status is not None:
             response = self._override(actions)
         else:
