@@ -1,5 +1,6 @@
 // Failures: HTTP error statuses mapped to Qt's codes and the client's kinds, time-outs, refused
 // connections, TLS with and without trust, and URLs in error texts without their user info.
+#include "qFolioFailure.h"
 #include "qFolioTestClient.h"
 #include "tarvicXnatHeldRequestWatch.h"
 
@@ -137,6 +138,52 @@ TEST(qFolioAPIError, AnErrorStatusCarriesTheServersOwnTextShortenedAndPlain)
   EXPECT_EQ(client.errorHttpStatus(), 0);
 }
 
+TEST(qFolioAPIError, AFailureIsToldAsDataBesideItsText)
+{
+  // An error status: the server's own words and status line, apart from the error text.
+  qFolioTestClient client;
+  client.scope.SetRules(
+    { QJsonObject{ { "path", "/data/version" }, { "status", 404 }, { "body", "<p>No <b>such</b> thing</p>" } } });
+  EXPECT_FALSE(client.sync(client.get(QStringLiteral("/data/version"))));
+  qFolioFailure failure = client.failure();
+  EXPECT_EQ(failure.kind, qFolioAPI::ErrorNetwork);
+  EXPECT_EQ(failure.networkError, int(QNetworkReply::ContentNotFoundError));
+  EXPECT_EQ(failure.httpStatus, 404);
+  EXPECT_EQ(failure.httpReason, "Not Found");
+  EXPECT_EQ(failure.serverText, "No such thing");
+  EXPECT_FALSE(failure.reason.isEmpty());
+  EXPECT_FALSE(failure.reason.contains(QStringLiteral("{"))) << "no query id in the reason";
+  EXPECT_FALSE(failure.timedOut);
+
+  // A request that stood still: ended by the client's own time-out.
+  client.scope.SetRules({ QJsonObject{ { "path", "/data/version" }, { "hang", true } } });
+  client.setTimeOut(300);
+  EXPECT_FALSE(client.sync(client.get(QStringLiteral("/data/version"))));
+  failure = client.failure();
+  EXPECT_EQ(failure.kind, qFolioAPI::ErrorTimeout);
+  EXPECT_TRUE(failure.timedOut);
+  EXPECT_EQ(failure.reason, "The server did not answer: nothing arrived or left for 0.3 s.");
+  EXPECT_EQ(failure.httpStatus, 0);
+  EXPECT_TRUE(failure.serverText.isEmpty());
+
+  // A success leaves the last failure as it was; an unknown query is one of its own.
+  client.scope.SetRules({});
+  EXPECT_TRUE(client.sync(client.get(QStringLiteral("/data/version"))));
+  EXPECT_TRUE(client.failure().timedOut);
+  EXPECT_FALSE(client.sync(QUuid()));
+  EXPECT_EQ(client.failure().kind, qFolioAPI::ErrorUnknownQuery);
+  EXPECT_FALSE(client.failure().timedOut);
+
+  // A server nobody vouches for: the certificate errors, as Qt names them.
+  client.setServerUrl(client.scope.TlsUrl());
+  qFolioResult * result = client.takeResult(client.get(QStringLiteral("/data/version")));
+  EXPECT_EQ(result, nullptr);
+  failure = client.failure();
+  EXPECT_EQ(failure.kind, qFolioAPI::ErrorSsl);
+  EXPECT_FALSE(failure.certificateErrors.isEmpty());
+  EXPECT_FALSE(failure.certificateErrors.contains(QSslError::HostNameMismatch));
+}
+
 TEST(qFolioAPIError, ARefusedConnectionIsANetworkError)
 {
   auto server = tarvic::testing::XnatTestServer::StartPrivate();
@@ -148,6 +195,9 @@ TEST(qFolioAPIError, ARefusedConnectionIsANetworkError)
   EXPECT_FALSE(client.sync(id));
   EXPECT_EQ(client.error(), qFolioAPI::ErrorNetwork);
   EXPECT_TRUE(client.errorString().startsWith(id.toString() + CodeText(QNetworkReply::ConnectionRefusedError)));
+  EXPECT_EQ(client.failure().networkError, int(QNetworkReply::ConnectionRefusedError));
+  EXPECT_EQ(client.failure().httpStatus, 0);
+  EXPECT_TRUE(client.failure().serverText.isEmpty());
 }
 
 TEST(qFolioAPIError, CertificateErrorsFailUnlessTheCaBundleIsTrusted)

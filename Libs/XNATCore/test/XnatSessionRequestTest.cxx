@@ -42,6 +42,8 @@ struct Translation
   std::function<void(zorbXnatSession &)> call;
   QString name;
   QString message; // the start of it
+  qFolioAPI::ErrorType kind;
+  int status; // the HTTP status the failure carries
 };
 
 TEST_F(XnatSessionRequests, EachFailureIsThrownWithTheMessageOfItsOperation)
@@ -54,37 +56,49 @@ TEST_F(XnatSessionRequests, EachFailureIsThrownWithTheMessageOfItsOperation)
       { { "path", "^/data/auth$" }, { "status", 500 } },
       [](zorbXnatSession & s) { s.renew(); },
       "zorbRuntimeException",
-      "Session renewal failed. {" },
+      "Session renewal failed. {",
+      qFolioAPI::ErrorNetwork,
+      500 },
     { "httpResults", projectsFail,
       [&](zorbXnatSession & s) { s.httpResults(s.httpGet(projects), zorbXnatDefaultSchemaTypes::XSI_PROJECT); },
-      "zorbRuntimeException", "Http request failed. {" },
+      "zorbRuntimeException", "Http request failed. {", qFolioAPI::ErrorNetwork, 500 },
     { "httpSync", projectsFail, [&](zorbXnatSession & s) { s.httpSync(s.httpGet(projects)); }, "zorbRuntimeException",
-      "Syncing with http request failed. {" },
+      "Syncing with http request failed. {", qFolioAPI::ErrorNetwork, 500 },
     { "httpHeadSync",
       { { "path", "^/data/archive/projects/P1$" }, { "method", "HEAD" }, { "status", 500 } },
       [](zorbXnatSession & s) { s.httpHeadSync(s.httpHead(xnattest::P1)); },
       "zorbRuntimeException",
-      "Sending HEAD request failed. {" },
+      "Sending HEAD request failed. {",
+      qFolioAPI::ErrorNetwork,
+      500 },
     { "remove",
       { { "path", "^/data/archive/projects/P1$" }, { "method", "DELETE" }, { "status", 404 } },
       [](zorbXnatSession & s) { s.remove(s.dataModel()->children().first()); },
       "zorbRuntimeException",
-      "Error occurred while removing the data. {" },
+      "Error occurred while removing the data. {",
+      qFolioAPI::ErrorNetwork,
+      404 },
     { "download",
       { { "path", "1-001.dcm$" }, { "status", 404 } },
       [&](zorbXnatSession & s) { s.download(target, xnattest::DICOM + QStringLiteral("/files/1-001.dcm")); },
       "zorbRuntimeException",
-      "Downloading failed. {" },
+      "Downloading failed. {",
+      qFolioAPI::ErrorNetwork,
+      404 },
     { "unreadable reply",
       { { "path", "^/data/archive/projects$" }, { "status", 200 }, { "body", "<html>oops" } },
       [&](zorbXnatSession & s) { s.httpSync(s.httpGet(projects)); },
       "zorbXnatProtocolFailureException",
-      "Syncing with http request failed. Bad data: <html>oops" },
+      "Syncing with http request failed. Bad data: <html>oops",
+      qFolioAPI::ErrorResponseParse,
+      200 },
     { "unknown query",
       {},
       [](zorbXnatSession & s) { s.httpSync(QUuid::createUuid()); },
       "zorbInvalidArgumentException",
-      "Syncing with http request failed. Unknown uuid {" },
+      "Syncing with http request failed. Unknown uuid {",
+      qFolioAPI::ErrorUnknownQuery,
+      0 },
   };
   for (const Translation & c : cases)
   {
@@ -96,6 +110,9 @@ TEST_F(XnatSessionRequests, EachFailureIsThrownWithTheMessageOfItsOperation)
     const Failure failure = FailureOf([&] { c.call(failing); });
     EXPECT_EQ(failure.name, c.name);
     EXPECT_TRUE(failure.message.startsWith(c.message)) << failure.message.toStdString();
+    // What happened goes with the exception as data, whatever its wording.
+    EXPECT_EQ(failure.request.kind, c.kind);
+    EXPECT_EQ(failure.request.httpStatus, c.status);
     EXPECT_TRUE(failing.isOpen());
     scope.SetRules({});
   }
@@ -154,6 +171,7 @@ TEST_F(XnatSessionRequests, AStalledRequestFailsWithATimeOutAndLeavesNothingAtTh
       EXPECT_EQ(failure.name, QStringLiteral("zorbXnatTimeoutException"));
       EXPECT_TRUE(failure.message.contains(QStringLiteral("The server did not answer: nothing arrived or left for 1 s.")))
         << failure.message.toStdString();
+      EXPECT_TRUE(failure.request.timedOut);
       EXPECT_FALSE(QFile::exists(target)); // nothing partial stands at the target's name
       if (c.download)
       {
@@ -184,6 +202,8 @@ TEST_F(XnatSessionRequests, ARejectedCookieClosesTheSessionBeforeTheExceptionLea
   const Failure failure = FailureOf([&] { session.httpSync(session.httpGet(xnattest::P1)); });
   EXPECT_EQ(failure.name, QStringLiteral("zorbXnatAuthenticationException"));
   EXPECT_TRUE(failure.message.startsWith(QStringLiteral("Syncing with http request failed. {")));
+  EXPECT_EQ(failure.request.kind, qFolioAPI::ErrorAuthentication);
+  EXPECT_EQ(failure.request.httpStatus, 401);
   EXPECT_EQ(closing.count(), 1);
   EXPECT_TRUE(modelDuringClose);
   EXPECT_FALSE(session.isOpen());
@@ -365,7 +385,8 @@ TEST_F(XnatSessionRequests, AnUploadIsCheckedAgainstTheDigestTheServerLists)
                                                 "the file \"%1\" with the MD5 digest %2, but the local file has %3; the "
                                                 "file was removed from the server again.")
                                    .arg(name, QString::fromLatin1(wrong.toHex()), md5));
-      EXPECT_TRUE(tree.resource->children().isEmpty()); // erased: out of the tree, for the caller to delete
+      EXPECT_EQ(failure.request.kind, qFolioAPI::ErrorNone); // a failure of the library's own
+      EXPECT_TRUE(tree.resource->children().isEmpty());      // erased: out of the tree, for the caller to delete
       delete tree.file;
     }
     EXPECT_EQ(Requests(), expected);
@@ -399,6 +420,7 @@ TEST_F(XnatSessionRequests, UploadsThatCannotBeCheckedLeaveTheServerAlone)
   });
   // The conflict is named, with what the server said.
   EXPECT_EQ(refused.name, QStringLiteral("zorbRuntimeException"));
+  EXPECT_EQ(refused.request.httpStatus, 409);
   EXPECT_TRUE(refused.message.startsWith(QStringLiteral("Error uploading file! The file \"1-001.dcm\" already exists "
                                                         "on the server; it is replaced only when overwriting is asked "
                                                         "for. {")))
