@@ -433,7 +433,7 @@ void QorvaXnatConnectionPreferencePage::TestConnection()
       // The actual cause comes last, after the general text.
       SetTestResult(QStringLiteral(
                       "Connecting failed:\nInvalid Server Adress\nPossibly due to missing OpenSSL for HTTPS connections\n") +
-                      QorvaXnatFailureCause::Of(exception.message()),
+                      QorvaXnatFailureCause::Of(exception),
                     false);
       LUM_INFO << exception.message();
     }

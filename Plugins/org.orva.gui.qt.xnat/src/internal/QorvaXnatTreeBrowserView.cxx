@@ -265,7 +265,7 @@ bool QorvaXnatTreeBrowserView::Connect()
     // Any failure of the XNAT library: the session goes, and the next press builds one from the
     // (corrected) preferences.
     LUM_INFO << exception.message();
-    ShowStatus(tr("Connecting failed: %1").arg(QorvaXnatFailureCause::Of(exception.message())));
+    ShowStatus(tr("Connecting failed: %1").arg(QorvaXnatFailureCause::Of(exception)));
   }
   catch (const std::exception & exception)
   {

@@ -266,7 +266,7 @@ QString QorvaXnatTreeBrowserView::LabelTakenProblem(zorbXnatObject * parent, int
   {
     // Unchecked, nothing is sent.
     return tr("Whether a %1 \"%2\" already exists could not be checked: %3")
-      .arg(kind, label, QorvaXnatFailureCause::Of(exception.message()));
+      .arg(kind, label, QorvaXnatFailureCause::Of(exception));
   }
   // The server finds objects by label or by id, in any letter case.
   for (const QVariantMap & row : qAsConst(rows))
