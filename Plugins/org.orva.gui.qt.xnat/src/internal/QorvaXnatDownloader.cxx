@@ -206,23 +206,27 @@ bool QorvaXnatDownloader::Download(zorbXnatObject * object, bool load)
   outcome.origin = m_ServerAddress.toStdString();
   outcome.folder = m_DownloadFolder;
   bool downloaded = false;
+  // Each wait for the server, and each box, runs an event loop in which the session may time out
+  // or be closed, deleting the object with its tree: the roads take what they need of it first
+  // and, after a wait, touch it again only while its tree stands. What arrived is kept and loaded.
   try
   {
     if (auto * file = dynamic_cast<zorbXnatFile *>(object))
     {
+      const QString name = file->name();
       downloaded = DownloadFile(file, outcome, !load);
       if (downloaded && load && !outcome.dicom)
       {
         // Said once: completed, or, for a file the workbench cannot open, also where it is.
         if (!CanOpen(outcome.localFile))
         {
-          KeptUnopened(file->name(), outcome.localFile);
+          KeptUnopened(name, outcome.localFile);
           return true;
         }
         if (outcome.fetched && !m_Silent)
         {
           QorvaMessageBox::information(nullptr, QString(),
-                                       QStringLiteral("Download of ") + file->name() + QStringLiteral(" completed!"));
+                                       QStringLiteral("Download of ") + name + QStringLiteral(" completed!"));
         }
       }
     }
@@ -300,6 +304,7 @@ bool QorvaXnatDownloader::DownloadFile(zorbXnatFile * file, Outcome & outcome, b
     }
     return made.KeepIf(DownloadDicomSeries(resource, folder.path));
   }
+  // Beyond this point the file object is not touched: the name and paths are taken.
   if (!folderReady)
   {
     LUM_INFO << "File Download Failed.";
@@ -359,13 +364,25 @@ void QorvaXnatDownloader::ShowStatus(const QString & text) const
 bool QorvaXnatDownloader::DownloadScan(zorbXnatScan * scan, Outcome & outcome)
 {
   outcome.dicom = true;
+  const QorvaXnatTreeGuard tree(scan);
+  const QString scanName = scan->name();
   if (!scan->isFetched())
   {
     const QorvaXnatWaiting waiting(m_WaitingHandler);
     scan->fetch(false);
   }
+  if (!tree.Holds())
+  {
+    SessionEnded(scanName);
+    return false;
+  }
   for (zorbXnatObject * child : scan->children())
   {
+    // A series downloaded before may have ended the session (and the scan's children with it).
+    if (!tree.Holds())
+    {
+      break;
+    }
     if (child->name() != QLatin1String("DICOM"))
     {
       continue;
@@ -383,13 +400,20 @@ bool QorvaXnatDownloader::DownloadScan(zorbXnatScan * scan, Outcome & outcome)
       FilePathNotAvailableWarning(QStringLiteral("DICOM folder"));
       return false;
     }
+    const std::string origin = child->resourceUri().toStdString();
     if (!made.KeepIf(DownloadDicomSeries(child, folder.path)))
     {
       return false;
     }
-    outcome.origin = child->resourceUri().toStdString();
+    outcome.origin = origin;
   }
   return true;
+}
+
+void QorvaXnatDownloader::SessionEnded(const QString & name)
+{
+  LUM_INFO << "Download of " << name << " cancelled: the XNAT session has ended.";
+  HideProgress();
 }
 
 bool QorvaXnatDownloader::DownloadDicomSeries(zorbXnatObject * resource, const QString & folder)
@@ -431,6 +455,7 @@ bool QorvaXnatDownloader::DownloadZip(zorbXnatObject * resource, const QString &
     // A private folder (mode 0700) holds the zip; it goes with everything in it, also when the
     // download throws.
     QTemporaryDir transfer(m_DownloadFolder + QStringLiteral(".xnat-zip-XXXXXX"));
+    const QorvaXnatTreeGuard tree(resource);
     const QorvaXnatWaiting waiting(m_WaitingHandler);
     if (!transfer.isValid())
     {
@@ -441,7 +466,14 @@ bool QorvaXnatDownloader::DownloadZip(zorbXnatObject * resource, const QString &
       const QString zip = transfer.filePath(QStringLiteral("series.zip"));
       resource->download(zip);
       // Each file the catalogue lists with a digest must arrive with that digest.
-      extracted = QorvaFlatZipExtractor::Extract(zip, folder, ListedDigests(resource));
+      if (tree.Holds())
+      {
+        extracted = QorvaFlatZipExtractor::Extract(zip, folder, ListedDigests(resource));
+      }
+      else
+      {
+        extracted.error = QStringLiteral("the XNAT session has ended");
+      }
     }
   }
   const QString message = QStringLiteral("Download of ") + what;

@@ -43,7 +43,10 @@ class DataStorage;
  *
  *  Every message box runs through orva::ModalDialogs; in silent mode confirmations and success
  *  boxes are left out, never failures. Server calls wait in nested event loops on the GUI thread;
- *  server errors are shown by QorvaHttpStatusCodeHandler and never leave these operations. */
+ *  server errors are shown by QorvaHttpStatusCodeHandler and never leave these operations. The
+ *  session may end in any of those loops, taking the object tree along: the roads take what they
+ *  need of an object before, touch it again only while its tree stands (QorvaXnatTreeGuard), and
+ *  load what arrived whole. */
 class QorvaXnatDownloader
 {
 public:
@@ -90,6 +93,8 @@ private:
   /** Says where a downloaded file that the workbench cannot read was put. */
   void KeptUnopened(const QString & name, const QString & path);
   void ShowStatus(const QString & text) const;
+  /** Says that the download of `name` stopped because the session ended (its objects went). */
+  void SessionEnded(const QString & name);
   bool DownloadScan(zorbXnatScan * scan, Outcome & outcome);
   /** The zip of all files of the resource, extracted flat into `folder`. */
   bool DownloadDicomSeries(zorbXnatObject * resource, const QString & folder);

@@ -6,6 +6,7 @@
 #include "QorvaXnatFailureCause.h"
 #include "QorvaXnatLocalPaths.h"
 #include "QorvaXnatSessionRegistrar.h"
+#include "QorvaXnatTreeGuard.h"
 #include "QorvaXnatUploader.h"
 #include "org_orva_gui_qt_xnatinterface_Activator.h"
 
@@ -115,9 +116,10 @@ void QorvaXnatTreeBrowserView::CreateViewControls(QWidget * parent)
   // A row whose fetch failed is tried again when the user opens it anew.
   connect(m_Controls->treeView, &QTreeView::collapsed, m_TreeModel, &QorvaXnatTreeModel::ForgetFailedFetch);
 
-  // A fetch of the tree waits like the view's own calls.
+  // A fetch of the tree waits like the view's own calls; it runs inside the tree view's layout,
+  // which must end before a time-out that came meanwhile deletes the rows.
   connect(m_TreeModel, &QorvaXnatTreeModel::WaitingChanged, this,
-          [this](bool waiting) { waiting ? BeginWaiting() : EndWaiting(); });
+          [this](bool waiting) { waiting ? BeginWaiting() : EndWaiting(false); });
 
   // While a call waits the view must stay: its dock refuses to close.
   for (QWidget * widget = parent; widget; widget = widget->parentWidget())
@@ -166,7 +168,7 @@ void QorvaXnatTreeBrowserView::BeginWaiting()
   QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
-void QorvaXnatTreeBrowserView::EndWaiting()
+void QorvaXnatTreeBrowserView::EndWaiting(bool handleTimeOutNow)
 {
   if (m_Waiting == 0 || --m_Waiting > 0)
   {
@@ -187,13 +189,28 @@ void QorvaXnatTreeBrowserView::EndWaiting()
   QApplication::restoreOverrideCursor();
   // The progress box shows what a waiting call transfers.
   m_Controls->groupBox->hide();
-  if (m_TimedOutWhileWaiting)
+  if (m_TimedOutWhileWaiting && handleTimeOutNow)
   {
-    zorbXnatSession * session = m_TimedOutWhileWaiting;
-    m_TimedOutWhileWaiting = nullptr;
-    HandleTimeOut(session);
+    HandleTimeOutAfterWaiting();
+  }
+  else if (m_TimedOutWhileWaiting)
+  {
+    // Once the code that waited has returned to the event loop: closing deletes the tree that it
+    // may still be walking (the tree view's layout that asked the model for a fetch).
+    QMetaObject::invokeMethod(this, &QorvaXnatTreeBrowserView::HandleTimeOutAfterWaiting, Qt::QueuedConnection);
   }
   RunPendingSearch();
+}
+
+void QorvaXnatTreeBrowserView::HandleTimeOutAfterWaiting()
+{
+  if (m_Waiting > 0 || !m_TimedOutWhileWaiting)
+  {
+    return; // another call waits: its end handles it
+  }
+  zorbXnatSession * session = m_TimedOutWhileWaiting;
+  m_TimedOutWhileWaiting = nullptr;
+  HandleTimeOut(session);
 }
 
 // Connecting -----------------------------------------------------------------------------------
@@ -532,12 +549,17 @@ void QorvaXnatTreeBrowserView::RefreshDetails(zorbXnatObject * object, const QSt
   // A row is the object's when it carries the object's id (or, without one, its address).
   const QString id = object->property(QStringLiteral("ID"));
   const QString uri = object->property(QStringLiteral("URI"));
+  const QorvaXnatTreeGuard tree(object);
   try
   {
     QList<QVariantMap> rows;
     {
       WaitingCall waiting(this);
       rows = session->httpSync(session->httpGet(path, { { QStringLiteral("columns"), columns } }));
+    }
+    if (!tree.Holds())
+    {
+      return; // the session ended while the details were fetched, and the object with its tree
     }
     for (const QVariantMap & row : qAsConst(rows))
     {

@@ -45,7 +45,10 @@ class QorvaXnatTreeBrowserViewControls;
  *
  *  Server calls wait in nested event loops. While one waits (the view's own or a fetch of its
  *  tree), the controls that would start another call are disabled, the view cannot be closed,
- *  a busy cursor shows, and a time-out of the session is handled only once the call has ended. */
+ *  a busy cursor shows, and a time-out of the session is handled only once the call has ended (a
+ *  fetch of the tree's, once the tree view's layout that asked for it has ended). Roads that hold
+ *  tree objects across a wait or a dialog touch them again only while their tree stands
+ *  (QorvaXnatTreeGuard). */
 class QorvaXnatTreeBrowserView : public QorvaAbstractView
 {
   Q_OBJECT
@@ -156,9 +159,14 @@ private:
   /** Runs the search for the text typed while a search or another server call was waiting. */
   void RunPendingSearch();
   void HandleTimeOut(zorbXnatSession * session);
+  /** Handles a time-out that came while a call waited, unless another call waits now (its end
+   *  handles it). */
+  void HandleTimeOutAfterWaiting();
 
   void BeginWaiting();
-  void EndWaiting();
+  /** Ends a wait; a time-out that came meanwhile is handled now, or once the caller has returned
+   *  to the event loop. */
+  void EndWaiting(bool handleTimeOutNow = true);
 
   std::unique_ptr<Ui::QorvaXnatTreeBrowserViewControls> m_Controls;
   QorvaXnatTreeModel * m_TreeModel;
