@@ -19,6 +19,7 @@
 #include "orvaUnstructuredGrid.h"
 #include "orvaWorkbenchUtil.h"
 #include "tarvicWatchdog.h"
+#include "tarvicXnatHeldRequestWatch.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -31,7 +32,6 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -677,18 +677,21 @@ TEST(XnatTreeBrowserTransfers, TheDataManagersUploadOfADownloadedNodeOffersItsRe
     // Into a new resource folder, made on the server first: the browser holds back its calls
     // while it waits, so that a disconnect cannot delete the folder under the upload.
     bool connectEnabledMeanwhile = true;
+    tarvic::testing::XnatHeldRequestWatch held(scope);
+    QObject::connect(&held, &tarvic::testing::XnatHeldRequestWatch::Held,
+                     [&](const tarvic::testing::XnatLoggedRequest & request) {
+                       connectEnabledMeanwhile = browser.connect->isEnabled();
+                       browser.connect->click();
+                       scope.Release(request);
+                     });
     dialogs.Answer([&](QDialog & dialog) {
       auto * combo = dialog.findChild<QComboBox *>("cbSelectResources");
       combo->setCurrentIndex(combo->count() - 1); // "Create new resource folder..."
       dialog.findChild<QLineEdit *>("leResourceName")->setText("R9");
-      QTimer::singleShot(150, [&] {
-        connectEnabledMeanwhile = browser.connect->isEnabled();
-        browser.connect->click();
-      });
       return Press(dialog, "pbUpload");
     });
     const QString r9 = QString(ResourceR1).replace("/resources/R1", "/resources/R9");
-    scope.SetRules({ QJsonObject{ { "path", "resources/R9$" }, { "method", "PUT" }, { "delayMs", 400 } } });
+    scope.SetRules({ QJsonObject{ { "path", "resources/R9$" }, { "method", "PUT" }, { "hold", true } } });
     scope.ClearRequestLog();
     TriggerDataManagerEntry(dataManager, { downloaded }, "Upload to XNAT");
     EXPECT_FALSE(connectEnabledMeanwhile);
