@@ -23,8 +23,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QInputDialog>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QMenu>
 #include <QMimeData>
@@ -32,6 +34,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -225,6 +229,7 @@ TEST(XnatTreeBrowserTransfers, DoubleClickButtonAndMenuDownloadIntoTheFolderAndT
     EXPECT_EQ(browser.view->GetDownloadPath(), preset);
     SetPreference(QorvaXnatConnectionPreferences::DownloadPath, folders.download.path());
     EXPECT_EQ(browser.view->GetDownloadPath(), folders.download.path() + "/");
+    const QString server = xnatplugintest::ServerFolder(folders.download.path(), scope);
 
     browser.connect->click();
     const QModelIndex e1 = browser.Path({ "P1", "S1", "E1" });
@@ -242,7 +247,7 @@ TEST(XnatTreeBrowserTransfers, DoubleClickButtonAndMenuDownloadIntoTheFolderAndT
 
     dialogs.Answer(QMessageBox::Ok);
     browser.DoubleClick(mask);
-    const QString local = folders.download.path() + "/P1/subjects/S1/experiments/E1/resources/R1/mask.nrrd";
+    const QString local = server + "P1/subjects/S1/experiments/E1/resources/R1/mask.nrrd";
     EXPECT_TRUE(QFile::exists(local));
     EXPECT_EQ(Requests(scope), QStringList{ "GET " + ResourceR1 + "/files/mask.nrrd" });
     ASSERT_EQ(Storage()->GetAll()->Size(), 1u);
@@ -282,10 +287,10 @@ TEST(XnatTreeBrowserTransfers, DoubleClickButtonAndMenuDownloadIntoTheFolderAndT
     browser.Click(scan);
     ASSERT_TRUE(browser.download->isEnabled());
     browser.download->click();
-    const QString series = folders.download.path() + "/P1/subjects/S1/experiments/E1/scans/1/resources/DICOM";
+    const QString series = server + "P1/subjects/S1/experiments/E1/scans/1/resources/DICOM";
     EXPECT_EQ(FilesBelow(series), (QStringList{ "C-3.nrrd", "a-1.nrrd", "b-2.nrrd" }));
     EXPECT_EQ(QDir(folders.download.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{ "P1" }); // no zip left
+              QStringList{ QDir(server).dirName() }); // no zip left
     ASSERT_EQ(Storage()->GetAll()->Size(), 3u);
     const orva::DataNode * loaded = Storage()->GetAll()->ElementAt(2);
     EXPECT_TRUE(QString::fromStdString(loaded->GetName()).startsWith("a-1")) << loaded->GetName();
@@ -527,7 +532,8 @@ TEST(XnatTreeBrowserTransfers, AFileTheWorkbenchCannotOpenIsSaidToBeDownloadedWi
     QString informative;
     AnswerBox(dialogs, QMessageBox::Ok, &informative);
     browser.TriggerContextMenuEntry(protocol, "Download and Open");
-    const QString local = QDir::toNativeSeparators(folders.download.path() + "/P1/resources/protocol/protocol.txt");
+    const QString local = QDir::toNativeSeparators(xnatplugintest::ServerFolder(folders.download.path(), scope) +
+                                                   "P1/resources/protocol/protocol.txt");
     EXPECT_TRUE(QFile::exists(local));
     ASSERT_EQ(dialogs.Dialogs().size(), 1) << dialogs.Titles().join(", ").toStdString();
     EXPECT_EQ(dialogs.Dialogs()[0].text, "Download of protocol.txt completed!");
@@ -535,6 +541,78 @@ TEST(XnatTreeBrowserTransfers, AFileTheWorkbenchCannotOpenIsSaidToBeDownloadedWi
     EXPECT_EQ(informative, "The workbench cannot open files of this kind. The file is at:\n" + local);
     EXPECT_EQ(browser.StatusLine(), "protocol.txt is at " + local + " (the workbench cannot open files of this kind).");
     EXPECT_EQ(Storage()->GetAll()->Size(), 0u);
+  });
+}
+
+/** Writes, into `folder`, an archive whose resource R1 of P1/S1/E1 holds "consent.txt" with that
+ *  text; the archive file's path. */
+QString ConsentArchive(const QTemporaryDir & folder, const QByteArray & text)
+{
+  return xnatplugintest::WriteArchive(
+    folder,
+    QJsonObject{ { "label", "E1" },
+                 { "xsiType", "xnat:mrSessionData" },
+                 { "resources",
+                   QJsonArray{ QJsonObject{
+                     { "label", "R1" }, { "files", QJsonArray{ xnatplugintest::ArchiveFile("consent.txt", text) } } } } } });
+}
+
+void WriteFile(const QString & path, const QByteArray & bytes)
+{
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+TEST(XnatTreeBrowserTransfers, ACopyIsReusedOnlyFromItsOwnServersFolderAndOnlyWhileItIsTheListedFile)
+{
+  Watchdog watchdog(60);
+  TransferFolders folders;
+  QTemporaryDir archiveB;
+  // Two servers (the second on another port) that hold "consent.txt" at the same path, with
+  // other texts.
+  XnatTestScope scopeA(ConsentArchive(folders.archive, "consent given to A\n"));
+  const std::unique_ptr<tarvic::testing::XnatTestServer> serverB = tarvic::testing::XnatTestServer::StartPrivate();
+  XnatTestScope scopeB(ConsentArchive(archiveB, "consent given to B\n"), *serverB);
+  const QString consent = ResourceR1 + "/files/consent.txt";
+  const QString below = "P1/subjects/S1/experiments/E1/resources/R1/consent.txt";
+  RunBrowser(scopeA, Password, [&](Browser & browser, FrameworkRun &) {
+    SetPreference(QorvaXnatConnectionPreferences::DownloadPath, folders.download.path());
+    // Where versions without a folder per server put it: not taken for either server, and kept.
+    const QString unplaced = folders.download.path() + "/" + below;
+    WriteFile(unplaced, "a copy of unknown origin\n");
+    const QStringList row{ "P1", "S1", "E1", "Resources", "R1", "consent.txt" };
+    DialogRecorder dialogs;
+
+    browser.connect->click();
+    browser.TriggerContextMenuEntry(browser.Path(row), "Download and Open");
+    EXPECT_EQ(xnatplugintest::CountRequests(scopeA, "GET", consent), 1);
+    const QString copyA = xnatplugintest::ServerFolder(folders.download.path(), scopeA) + below;
+    EXPECT_EQ(xnatplugintest::ReadFile(copyA), "consent given to A\n");
+    EXPECT_EQ(dialogs.Dialogs().last().text, "Download of consent.txt completed!");
+
+    // The same path on the other server is fetched from it.
+    browser.connect->click();
+    xnatplugintest::StoreConnection(scopeB, Password);
+    browser.connect->click();
+    ASSERT_EQ(browser.connect->toolTip(), "Disconnect");
+    browser.TriggerContextMenuEntry(browser.Path(row), "Download and Open");
+    EXPECT_EQ(xnatplugintest::CountRequests(scopeB, "GET", consent), 1);
+    const QString copyB = xnatplugintest::ServerFolder(folders.download.path(), scopeB) + below;
+    EXPECT_EQ(xnatplugintest::ReadFile(copyB), "consent given to B\n");
+    EXPECT_EQ(dialogs.Dialogs().last().text, "Download of consent.txt completed!");
+    EXPECT_EQ(xnatplugintest::ReadFile(copyA), "consent given to A\n");
+    EXPECT_EQ(xnatplugintest::ReadFile(unplaced), "a copy of unknown origin\n");
+
+    // B's copy serves again while it has the listed digest; changed, it is fetched again.
+    scopeB.ClearRequestLog();
+    browser.TriggerContextMenuEntry(browser.Path(row), "Download");
+    EXPECT_TRUE(Requests(scopeB).isEmpty()) << Requests(scopeB).join(", ").toStdString();
+    WriteFile(copyB, "consent given to B, changed here\n");
+    browser.TriggerContextMenuEntry(browser.Path(row), "Download");
+    EXPECT_EQ(Requests(scopeB), QStringList{ "GET " + consent });
+    EXPECT_EQ(xnatplugintest::ReadFile(copyB), "consent given to B\n");
   });
 }
 
@@ -580,7 +658,8 @@ TEST(XnatTreeBrowserTransfers, ReplacingAFileOnTheServerAsksFirstUnlessInSilentM
     AnswerBox(dialogs, QMessageBox::Ok);
     browser.TriggerContextMenuEntry(browser.Row(r1, "mask.nrrd"), "Download");
     EXPECT_EQ(dialogs.Dialogs().last().text, "Download of mask.nrrd completed!");
-    const QString downloaded = folders.download.path() + "/P1/subjects/S1/experiments/E1/resources/R1/mask.nrrd";
+    const QString downloaded = xnatplugintest::ServerFolder(folders.download.path(), scope) +
+                               "P1/subjects/S1/experiments/E1/resources/R1/mask.nrrd";
     EXPECT_EQ(xnatplugintest::ReadFile(downloaded), xnatplugintest::Nrrd(9));
     QFile::remove(downloaded);
     scope.ClearRequestLog();

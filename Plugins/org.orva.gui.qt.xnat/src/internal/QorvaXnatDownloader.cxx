@@ -15,11 +15,15 @@
 #include "orvaRenderingManager.h"
 #include "orvaStringProperty.h"
 #include "zorbRuntimeException.h"
+#include "zorbXnatDataModel.h"
+#include "zorbXnatDigest.h"
 #include "zorbXnatFile.h"
 #include "zorbXnatResource.h"
 #include "zorbXnatScan.h"
+#include "zorbXnatSession.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -55,10 +59,42 @@ bool CanOpen(const QString & path)
   return orva::CoreObjectFactory::GetInstance()->FindReader(path.toStdString()) != nullptr;
 }
 
+/** The local folder of a resource: below the folder of the server it is on. */
 QorvaXnatLocalPath LocalResourceFolder(const QString & downloadFolder, const zorbXnatObject * resource)
 {
+  const zorbXnatObject * root = resource;
+  while (root->parent())
+  {
+    root = root->parent();
+  }
+  const auto * dataModel = dynamic_cast<const zorbXnatDataModel *>(root);
+  const zorbXnatSession * session = dataModel ? dataModel->session() : nullptr;
+  if (!session)
+  {
+    return { QString(), QStringLiteral("Refusing to download %1: it belongs to no XNAT session.").arg(resource->name()) };
+  }
+  const QorvaXnatLocalPath serverFolder = QorvaXnatLocalPaths::ServerFolder(downloadFolder, session->url());
+  if (serverFolder.IsRefused())
+  {
+    return serverFolder;
+  }
   const QorvaXnatLocalPath serverPath = ServerPath(resource);
-  return serverPath.IsRefused() ? serverPath : QorvaXnatLocalPaths::ResourceFolder(downloadFolder, serverPath.path);
+  return serverPath.IsRefused() ? serverPath : QorvaXnatLocalPaths::ResourceFolder(serverFolder.path, serverPath.path);
+}
+
+/** Whether a local copy may stand for the file: where the server's listing gives the file's MD5
+ *  digest, the copy must have it. */
+bool MatchesListedDigest(const QString & path, const zorbXnatFile * file)
+{
+  const QString listed = file->property(zorbXnatFile::FILE_DIGEST);
+  if (!zorbXnatDigest::isDigest(listed))
+  {
+    return true;
+  }
+  QFile copy(path);
+  QCryptographicHash digest(QCryptographicHash::Md5);
+  return copy.open(QIODevice::ReadOnly) && digest.addData(&copy) &&
+         zorbXnatDigest::same(QString::fromLatin1(digest.result().toHex()), listed);
 }
 
 /** The folders a download makes for itself (a folder with its missing parents): unless kept, the
@@ -284,11 +320,17 @@ bool QorvaXnatDownloader::DownloadFile(zorbXnatFile * file, Outcome & outcome, b
   const bool folderReady = MakeFolder(made, folder.path);
   if (QFileInfo::exists(local.path))
   {
-    const QString exists = QStringLiteral("File '") + name + QStringLiteral("' already exists!");
-    LUM_INFO << exists;
-    ShowStatus(exists + QStringLiteral(" It was not downloaded again: ") + QDir::toNativeSeparators(local.path));
-    outcome.localFile = local.path;
-    return true;
+    // The folder is this server's; the copy must also be the file the server lists now.
+    if (MatchesListedDigest(local.path, file))
+    {
+      const QString exists = QStringLiteral("File '") + name + QStringLiteral("' already exists!");
+      LUM_INFO << exists;
+      ShowStatus(exists + QStringLiteral(" It was not downloaded again: ") + QDir::toNativeSeparators(local.path));
+      outcome.localFile = local.path;
+      return true;
+    }
+    LUM_INFO << "The local copy of " << name << " is not the file the server lists (another MD5 digest): "
+             << "it is downloaded again.";
   }
   if (file->property(QStringLiteral("collection")) == QLatin1String("DICOM"))
   {

@@ -28,8 +28,11 @@ class DataStorage;
  *  the first downloaded file into the data storage, its node marked with the string property
  *  "xnat.url" (the server path of the resource it came from).
  *
- *  - A file already in its local folder is not fetched again: the folder acts as a cache, and the
- *    status line says so.
+ *  - Each server has a folder of its own below the download folder. A file already in its local
+ *    folder is not fetched again when it has the MD5 digest the server's listing gives (or the
+ *    listing gives none): the folder acts as a cache, and the status line says so. Copies left
+ *    directly below the download folder by versions that kept no folder per server are not used
+ *    (nothing tells which server they came from) and are left where they are.
  *  - A file the workbench has no reader for is not loaded: one message says where it was put.
  *  - A plain file arrives under a temporary name and takes its own only once it is whole.
  *  - A DICOM series (a file of the collection "DICOM", or a scan's resource "DICOM") comes as one
