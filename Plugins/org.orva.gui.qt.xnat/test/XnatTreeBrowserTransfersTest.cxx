@@ -541,6 +541,20 @@ TEST(XnatTreeBrowserTransfers, AFileTheWorkbenchCannotOpenIsSaidToBeDownloadedWi
     EXPECT_EQ(informative, "The workbench cannot open files of this kind. The file is at:\n" + local);
     EXPECT_EQ(browser.StatusLine(), "protocol.txt is at " + local + " (the workbench cannot open files of this kind).");
     EXPECT_EQ(Storage()->GetAll()->Size(), 0u);
+
+    // Again: nothing is downloaded, and the box says that the file was there already.
+    scope.ClearRequestLog();
+    AnswerBox(dialogs, QMessageBox::Ok, &informative);
+    browser.TriggerContextMenuEntry(protocol, "Download and Open");
+    EXPECT_TRUE(Requests(scope).isEmpty()) << Requests(scope).join(", ").toStdString();
+    ASSERT_EQ(dialogs.Dialogs().size(), 2);
+    EXPECT_EQ(dialogs.Dialogs()[1].text, "File 'protocol.txt' already exists!");
+    EXPECT_EQ(dialogs.Dialogs()[1].icon, QMessageBox::Information);
+    EXPECT_EQ(informative,
+              "It was not downloaded again. The workbench cannot open files of this kind. The file is at:\n" + local);
+    EXPECT_EQ(browser.StatusLine(), "File 'protocol.txt' already exists! It was not downloaded again: " + local +
+                                      " (the workbench cannot open files of this kind).");
+    tarvic::testing::SaveScreenshot(browser.window, "xnat-tree-browser-already-there");
   });
 }
 

@@ -241,6 +241,7 @@ bool QorvaXnatDownloader::Download(zorbXnatObject * object, bool load)
   Outcome outcome;
   outcome.origin = m_ServerAddress.toStdString();
   outcome.folder = m_DownloadFolder;
+  const QString name = object->name();
   bool downloaded = false;
   try
   {
@@ -252,7 +253,7 @@ bool QorvaXnatDownloader::Download(zorbXnatObject * object, bool load)
         // Said once: completed, or, for a file the workbench cannot open, also where it is.
         if (!CanOpen(outcome.localFile))
         {
-          KeptUnopened(file->name(), outcome.localFile);
+          KeptUnopened(name, outcome.localFile, outcome.fetched);
           return true;
         }
         if (outcome.fetched && !m_Silent)
@@ -376,16 +377,31 @@ bool QorvaXnatDownloader::DownloadFile(zorbXnatFile * file, Outcome & outcome, b
   return true;
 }
 
-void QorvaXnatDownloader::KeptUnopened(const QString & name, const QString & path)
+void QorvaXnatDownloader::KeptUnopened(const QString & name, const QString & path, bool fetched)
 {
   const QString where = QDir::toNativeSeparators(path);
+  const QString cannotOpen = QStringLiteral("The workbench cannot open files of this kind. The file is at:\n") + where;
   LUM_INFO << "Not opened (no reader for files of this kind): " << where;
+  if (!fetched)
+  {
+    // Nothing was downloaded: the copy that was there already is where it was.
+    const QString exists = QStringLiteral("File '") + name + QStringLiteral("' already exists!");
+    ShowStatus(exists + QStringLiteral(" It was not downloaded again: ") + where +
+               QStringLiteral(" (the workbench cannot open files of this kind)."));
+    if (!m_Silent)
+    {
+      QorvaMessageBox box(QMessageBox::Information, QString(), exists, QMessageBox::Ok);
+      box.setInformativeText(QStringLiteral("It was not downloaded again. ") + cannotOpen);
+      box.exec();
+    }
+    return;
+  }
   ShowStatus(name + QStringLiteral(" is at ") + where + QStringLiteral(" (the workbench cannot open files of this kind)."));
   if (!m_Silent)
   {
     QorvaMessageBox box(QMessageBox::Information, QString(),
                         QStringLiteral("Download of ") + name + QStringLiteral(" completed!"), QMessageBox::Ok);
-    box.setInformativeText(QStringLiteral("The workbench cannot open files of this kind. The file is at:\n") + where);
+    box.setInformativeText(cannotOpen);
     box.exec();
   }
 }

@@ -90,8 +90,9 @@ private:
   /** `announce`: whether a finished download is said in a box here (unless in silent mode); a
    *  download to be loaded is said once it is known whether it can be. */
   bool DownloadFile(zorbXnatFile * file, Outcome & outcome, bool announce);
-  /** Says where a downloaded file that the workbench cannot read was put. */
-  void KeptUnopened(const QString & name, const QString & path);
+  /** Says where a file that the workbench cannot read is: downloaded now (`fetched`), or found
+   *  already there. */
+  void KeptUnopened(const QString & name, const QString & path, bool fetched);
   void ShowStatus(const QString & text) const;
   bool DownloadScan(zorbXnatScan * scan, Outcome & outcome);
   /** The zip of all files of the resource, extracted flat into `folder`. */
