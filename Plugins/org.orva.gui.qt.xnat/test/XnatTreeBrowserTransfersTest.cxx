@@ -558,6 +558,43 @@ TEST(XnatTreeBrowserTransfers, AFileTheWorkbenchCannotOpenIsSaidToBeDownloadedWi
   });
 }
 
+TEST(XnatTreeBrowserTransfers, EachTransfersEndReplacesTheLineUnderTheTree)
+{
+  Watchdog watchdog;
+  TransferFolders folders;
+  XnatTestScope scope;
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    SetPreference(QorvaXnatConnectionPreferences::DownloadPath, folders.download.path());
+    SetPreference(QorvaXnatConnectionPreferences::SilentMode, "true");
+    browser.connect->click();
+    const QModelIndex protocol = browser.Path({ "Kidney study", "Resources", "protocol", "protocol.txt" });
+    const QModelIndex notes = browser.Path({ "Kidney study", "S01", "Resources", "notes", "notes.txt" });
+    DialogRecorder dialogs;
+    browser.TriggerContextMenuEntry(protocol, "Download");
+    EXPECT_EQ(browser.StatusLine(), "Download of protocol.txt completed!");
+
+    // A download the server refuses: the line says so, not what went before.
+    scope.SetRules({ QJsonObject{ { "path", "files/notes.txt$" }, { "status", 500 } } });
+    browser.TriggerContextMenuEntry(notes, "Download");
+    EXPECT_FALSE(dialogs.Dialogs().isEmpty()); // the failure is shown also in silent mode
+    EXPECT_EQ(browser.StatusLine(), "Download of notes.txt failed! Internal Server Error (HTTP 500)");
+    tarvic::testing::SaveScreenshot(browser.window, "xnat-tree-browser-download-failed");
+
+    // A file that was there already, then an upload: each says how it ended.
+    browser.TriggerContextMenuEntry(protocol, "Download");
+    EXPECT_TRUE(browser.StatusLine().startsWith("File 'protocol.txt' already exists!"))
+      << browser.StatusLine().toStdString();
+    const QString file = folders.local.filePath("consent.txt");
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write("consent\n");
+    written.close();
+    dialogs.Answer(tarvic::testing::FileDialogAnswer(file));
+    browser.TriggerContextMenuEntry(protocol.parent(), "Upload File");
+    EXPECT_EQ(browser.StatusLine(), "Upload of consent.txt completed!");
+  });
+}
+
 /** Writes, into `folder`, an archive whose resource R1 of P1/S1/E1 holds "consent.txt" with that
  *  text; the archive file's path. */
 QString ConsentArchive(const QTemporaryDir & folder, const QByteArray & text)

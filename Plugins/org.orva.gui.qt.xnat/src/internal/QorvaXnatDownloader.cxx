@@ -5,6 +5,7 @@
 #include "QorvaIOUtil.h"
 #include "QorvaMessageBox.h"
 #include "QorvaPreferencesDialog.h"
+#include "QorvaXnatFailureCause.h"
 #include "QorvaXnatLocalPaths.h"
 #include "QorvaXnatTreeGuard.h"
 
@@ -221,13 +222,27 @@ void QorvaXnatDownloader::DownloadOnActivation(zorbXnatObject * object, const QS
 
 bool QorvaXnatDownloader::Download(zorbXnatObject * object, bool load)
 {
+  // The line under the tree says how this download ended, whatever came before.
+  m_StatusLine.clear();
+  const bool done = DownloadAndLoad(object, load);
+  if (m_StatusHandler)
+  {
+    m_StatusHandler(m_StatusLine);
+  }
+  return done;
+}
+
+bool QorvaXnatDownloader::DownloadAndLoad(zorbXnatObject * object, bool load)
+{
   if (!object)
   {
     return false;
   }
   if (!IsDownloadFolderWritable())
   {
-    LUM_INFO << "Download directory access permission unsufficient! " << m_DownloadFolder;
+    const QString refused = QStringLiteral("Download directory access permission unsufficient! ") + m_DownloadFolder;
+    LUM_INFO << refused;
+    ShowStatus(refused);
     QorvaMessageBox::critical(nullptr, QStringLiteral("Download directory access permission unsufficient!"),
                               QStringLiteral("You have no permission to write to selected download directory ") +
                                 m_DownloadFolder + QStringLiteral("!\n\nChange Download Path in Settings!"));
@@ -280,6 +295,9 @@ bool QorvaXnatDownloader::Download(zorbXnatObject * object, bool load)
   catch (const zorbRuntimeException & failure)
   {
     HideProgress();
+    ShowStatus(
+      (QStringLiteral("Download of ") + name + QStringLiteral(" failed! ") + QorvaXnatFailureCause::Of(failure.message()))
+        .trimmed());
     QorvaHttpStatusCodeHandler::HandleErrorMessage(failure.what());
     return false;
   }
@@ -360,6 +378,7 @@ bool QorvaXnatDownloader::DownloadFile(zorbXnatFile * file, Outcome & outcome, b
   if (!QFileInfo::exists(local.path))
   {
     LUM_INFO << message << " failed!";
+    ShowStatus(message + QStringLiteral(" failed!"));
     QorvaMessageBox::critical(m_DialogParent, QStringLiteral("Download failed!"), message + QStringLiteral(" failed!"));
     HideProgress();
     return false;
@@ -406,12 +425,9 @@ void QorvaXnatDownloader::KeptUnopened(const QString & name, const QString & pat
   }
 }
 
-void QorvaXnatDownloader::ShowStatus(const QString & text) const
+void QorvaXnatDownloader::ShowStatus(const QString & text)
 {
-  if (m_StatusHandler)
-  {
-    m_StatusHandler(text);
-  }
+  m_StatusLine = text;
 }
 
 bool QorvaXnatDownloader::DownloadScan(zorbXnatScan * scan, Outcome & outcome)
@@ -507,12 +523,14 @@ bool QorvaXnatDownloader::DownloadZip(zorbXnatObject * resource, const QString &
   {
     LUM_INFO << message << " failed!";
     LUM_WARN << extracted.error;
+    ShowStatus(message + QStringLiteral(" failed! ") + extracted.error);
     QorvaMessageBox box(QMessageBox::Critical, QString(), message + QStringLiteral(" failed!"), QMessageBox::Ok);
     box.setInformativeText(extracted.error);
     box.exec();
     HideProgress();
     return false;
   }
+  ShowStatus(message + QStringLiteral(" completed!"));
   if (!m_Silent)
   {
     LUM_INFO << message << " completed!";
@@ -573,7 +591,9 @@ bool QorvaXnatDownloader::IsDownloadFolderWritable() const
 
 void QorvaXnatDownloader::FilePathNotAvailableWarning(const QString & name)
 {
-  LUM_INFO << "Download of " << name << " failed! Download Path not available!";
+  const QString failed = QStringLiteral("Download of ") + name + QStringLiteral(" failed! Download Path not available!");
+  LUM_INFO << failed;
+  ShowStatus(failed);
   QorvaMessageBox::critical(m_DialogParent, QStringLiteral("Download failed!"),
                             QStringLiteral("Download of ") + name + QStringLiteral(" failed!\nDownload Path ") +
                               m_DownloadFolder + QStringLiteral(" not available. \n\nChange Download Path in Settings!"));
@@ -584,6 +604,7 @@ void QorvaXnatDownloader::FilePathNotAvailableWarning(const QString & name)
 void QorvaXnatDownloader::RefusedNameWarning(const QString & refusal)
 {
   LUM_WARN << refusal;
+  ShowStatus(refusal);
   QorvaMessageBox::critical(m_DialogParent, QStringLiteral("Download failed!"), refusal);
   HideProgress();
 }

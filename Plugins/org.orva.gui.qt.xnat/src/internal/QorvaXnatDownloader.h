@@ -70,7 +70,8 @@ public:
   /** Told when a transfer starts and ends waiting for the server; may stay unset. Message boxes
    *  are never shown while it waits. */
   void SetWaitingHandler(QorvaXnatWaiting::Handler handler) { m_WaitingHandler = std::move(handler); }
-  /** Told one line for the view's status line; may stay unset. */
+  /** Told, when a download ends, one line for the view's status line that says how it ended
+   *  (empty when there is nothing to say); may stay unset. */
   using StatusHandler = std::function<void(const QString &)>;
   void SetStatusHandler(StatusHandler handler) { m_StatusHandler = std::move(handler); }
 
@@ -87,13 +88,15 @@ public:
 private:
   struct Outcome;
 
+  bool DownloadAndLoad(zorbXnatObject * object, bool load);
   /** `announce`: whether a finished download is said in a box here (unless in silent mode); a
    *  download to be loaded is said once it is known whether it can be. */
   bool DownloadFile(zorbXnatFile * file, Outcome & outcome, bool announce);
   /** Says where a file that the workbench cannot read is: downloaded now (`fetched`), or found
    *  already there. */
   void KeptUnopened(const QString & name, const QString & path, bool fetched);
-  void ShowStatus(const QString & text) const;
+  /** The line told to the status handler when the download ends. */
+  void ShowStatus(const QString & text);
   bool DownloadScan(zorbXnatScan * scan, Outcome & outcome);
   /** The zip of all files of the resource, extracted flat into `folder`. */
   bool DownloadDicomSeries(zorbXnatObject * resource, const QString & folder);
@@ -121,6 +124,7 @@ private:
   QPointer<QProgressBar> m_ProgressBar;
   QorvaXnatWaiting::Handler m_WaitingHandler;
   StatusHandler m_StatusHandler;
+  QString m_StatusLine;
 };
 
 #endif

@@ -317,6 +317,9 @@ void QorvaXnatTreeBrowserView::FollowUpload(QorvaXnatUploader & uploader)
 {
   uploader.SetProgressBox(m_Controls->groupBox, m_Controls->progressBar);
   uploader.SetWaitingHandler(TransferWaiting());
+  // The line under the tree tells how this upload ends, not how an earlier transfer did.
+  ShowStatus(QString());
+  uploader.SetStatusHandler(TransferStatus());
 }
 
 void QorvaXnatTreeBrowserView::UpdateSession(zorbXnatSession * session)

@@ -70,8 +70,9 @@ public:
 
   /** The tree browser open in the workbench, or null. */
   static QorvaXnatTreeBrowserView * FindOpen();
-  /** Shows an upload that another part of the workbench runs in this view's progress box, and
-   *  holds back the view's own server calls while it waits. */
+  /** Shows an upload that another part of the workbench runs in this view's progress box and,
+   *  when it ends, on the line under the tree, and holds back the view's own server calls while it
+   *  waits. */
   void FollowUpload(QorvaXnatUploader & uploader);
 
 protected:
@@ -139,6 +140,8 @@ private:
   void InternalFileDownload(const QModelIndex & index, bool load);
   /** Tells the view that a transfer waits for the server (true) or has stopped waiting (false). */
   QorvaXnatWaiting::Handler TransferWaiting();
+  /** Puts how a transfer ended on the line under the tree. */
+  std::function<void(const QString &)> TransferStatus();
   /** The download and upload roads, set up with the view's folder, mode, progress box and waiting. */
   QorvaXnatDownloader MakeDownloader(orva::DataStorage * storage);
   QorvaXnatUploader MakeUploader();

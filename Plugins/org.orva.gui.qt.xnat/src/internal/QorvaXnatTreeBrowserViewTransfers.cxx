@@ -53,7 +53,7 @@ QorvaXnatDownloader QorvaXnatTreeBrowserView::MakeDownloader(orva::DataStorage *
   downloader.SetDialogParent(m_Controls->treeView);
   downloader.SetProgressBox(m_Controls->groupBox, m_Controls->progressBar);
   downloader.SetWaitingHandler(TransferWaiting());
-  downloader.SetStatusHandler([this](const QString & text) { ShowStatus(text); });
+  downloader.SetStatusHandler(TransferStatus());
   return downloader;
 }
 
@@ -62,9 +62,19 @@ QorvaXnatUploader QorvaXnatTreeBrowserView::MakeUploader()
   QorvaXnatUploader uploader;
   uploader.SetTemporaryFolder(QorvaXnatUploader::TemporaryFolder());
   uploader.SetSilentMode(m_SilentMode);
-  uploader.SetProgressBox(m_Controls->groupBox, m_Controls->progressBar);
-  uploader.SetWaitingHandler(TransferWaiting());
+  FollowUpload(uploader);
   return uploader;
+}
+
+std::function<void(const QString &)> QorvaXnatTreeBrowserView::TransferStatus()
+{
+  const QPointer<QorvaXnatTreeBrowserView> view(this);
+  return [view](const QString & text) {
+    if (view)
+    {
+      view->ShowStatus(text);
+    }
+  };
 }
 
 void QorvaXnatTreeBrowserView::OnPreferencesChanged(const sylv::ISylvPreferences * preferences)
