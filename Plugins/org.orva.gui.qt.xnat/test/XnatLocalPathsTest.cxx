@@ -1,11 +1,14 @@
 // Local paths made from server data: the layout below the download folder (a folder per server),
-// and the names that must never become paths (each refused with a message that names it).
+// the names that must never become paths (each refused with a message that names it), and the
+// check of a download folder that may not exist yet.
 #include "QorvaXnatLocalPaths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +123,40 @@ TEST(XnatLocalPaths, EachServerHasAFolderOfItsOwnNamedAfterItsAddress)
   EXPECT_TRUE(noHost.refusal.contains("names no server")) << noHost.refusal.toStdString();
   EXPECT_TRUE(QorvaXnatLocalPaths::ServerFolder(QString(), QUrl("https://xnat.example.org")).IsRefused());
   EXPECT_TRUE(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()); // nothing made
+}
+
+TEST(XnatLocalPaths, ADownloadFolderIsUsableWhenItIsThereOrCanBeMadeAndNothingIsLeftByTheCheck)
+{
+  QTemporaryDir home;
+  const QString base = home.path();
+  QFile file(base + "/file");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  ASSERT_TRUE(QDir(base).mkdir("locked"));
+  ASSERT_TRUE(QFile::setPermissions(base + "/locked", QFile::ReadOwner | QFile::ExeOwner));
+  const struct
+  {
+    QString folder;
+    QString problem;
+  } table[] = {
+    { QString(), QString() }, // the plug-in's own folder
+    { base, QString() },
+    { base + "/new/deeper/", QString() },
+    { base + "/file", base + "/file is a file, not a folder" },
+    { base + "/file/below/", base + "/file is a file, not a folder" },
+    { base + "/locked/new", "no folder can be made in " + base + "/locked" },
+  };
+  const bool root = getuid() == 0; // may write anywhere
+  for (const auto & row : table)
+  {
+    if (root && row.folder.contains("locked"))
+    {
+      continue;
+    }
+    EXPECT_EQ(QorvaXnatLocalPaths::DownloadFolderProblem(row.folder), row.problem) << row.folder.toStdString();
+  }
+  EXPECT_EQ(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), (QStringList{ "file", "locked" }));
+  QFile::setPermissions(base + "/locked", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST(XnatLocalPaths, TheDownloadFolderIsThePreferenceOrNothingWithoutAPluginContext)

@@ -222,11 +222,9 @@ TEST(XnatTreeBrowserTransfers, DoubleClickButtonAndMenuDownloadIntoTheFolderAndT
   TransferFolders folders;
   XnatTestScope scope(xnatplugintest::WriteTransferArchive(folders.archive));
   RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun & run) {
-    // Without a preference, the plug-in's own folder; a path that is no folder is not taken.
+    // Without a preference, the plug-in's own folder.
     const QString preset = browser.view->GetDownloadPath();
     EXPECT_TRUE(preset.endsWith("/XNAT_DOWNLOADS/")) << preset.toStdString();
-    SetPreference(QorvaXnatConnectionPreferences::DownloadPath, folders.download.filePath("missing"));
-    EXPECT_EQ(browser.view->GetDownloadPath(), preset);
     SetPreference(QorvaXnatConnectionPreferences::DownloadPath, folders.download.path());
     EXPECT_EQ(browser.view->GetDownloadPath(), folders.download.path() + "/");
     const QString server = xnatplugintest::ServerFolder(folders.download.path(), scope);
@@ -297,6 +295,32 @@ TEST(XnatTreeBrowserTransfers, DoubleClickButtonAndMenuDownloadIntoTheFolderAndT
     EXPECT_EQ(Origin(loaded), DicomResource.toStdString());
     EXPECT_EQ(dialogs.Dialogs().last().text, "Download of DICOM series completed!");
     tarvic::testing::SaveScreenshot(browser.window, "xnat-tree-browser-downloaded");
+  });
+}
+
+TEST(XnatTreeBrowserTransfers, ANewDownloadPathIsTakenAtOnceAndMadeByTheFirstDownloadThere)
+{
+  Watchdog watchdog;
+  TransferFolders folders;
+  XnatTestScope scope(xnatplugintest::WriteTransferArchive(folders.archive));
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    SetPreference(QorvaXnatConnectionPreferences::SilentMode, "true");
+    const QString fresh = folders.download.filePath("new/downloads");
+    SetPreference(QorvaXnatConnectionPreferences::DownloadPath, fresh + "/");
+    EXPECT_EQ(browser.view->GetDownloadPath(), fresh + "/");
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+
+    browser.connect->click();
+    browser.DoubleClick(browser.Path({ "P1", "S1", "E1", "Resources", "R1", "mask.nrrd" }));
+    EXPECT_EQ(xnatplugintest::ReadFile(xnatplugintest::ServerFolder(fresh, scope) +
+                                       "P1/subjects/S1/experiments/E1/resources/R1/mask.nrrd"),
+              xnatplugintest::Nrrd(7));
+    EXPECT_EQ(Storage()->GetAll()->Size(), 1u);
+
+    // Emptied, it is the plug-in's own folder again.
+    SetPreference(QorvaXnatConnectionPreferences::DownloadPath, QString());
+    EXPECT_TRUE(browser.view->GetDownloadPath().endsWith("/XNAT_DOWNLOADS/"))
+      << browser.view->GetDownloadPath().toStdString();
   });
 }
 

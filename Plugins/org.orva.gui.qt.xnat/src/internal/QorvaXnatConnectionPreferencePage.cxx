@@ -4,6 +4,7 @@
 #include "QorvaXnatConnectionPreferences.h"
 #include "QorvaXnatConnectionUndo.h"
 #include "QorvaXnatFailureCause.h"
+#include "QorvaXnatLocalPaths.h"
 #include "QorvaXnatSessionRegistrar.h"
 
 #include "sylvPlatform.h"
@@ -206,7 +207,8 @@ void QorvaXnatConnectionPreferencePage::Update()
 bool QorvaXnatConnectionPreferencePage::PerformOk()
 {
   sylv::ICredentialStore * store = sylv::Platform::GetCredentialStore();
-  if (!store || !Store(*store))
+  const bool downloadPathUsable = CheckDownloadPath();
+  if (!store || !downloadPathUsable || !Store(*store))
   {
     return false;
   }
@@ -310,6 +312,7 @@ void QorvaXnatConnectionPreferencePage::DownloadPathChanged()
 {
   QLineEdit * field = m_Controls.inXnatDownloadPath;
   field->setStyleSheet(WhiteField);
+  ShowMessage(m_Controls.xnatDownloadPathMessageLabel, QString());
   QString path = field->text();
   if (path.isEmpty())
   {
@@ -324,6 +327,21 @@ void QorvaXnatConnectionPreferencePage::DownloadPathChanged()
   {
     field->setStyleSheet(RedField);
   }
+}
+
+bool QorvaXnatConnectionPreferencePage::CheckDownloadPath()
+{
+  const QString path = m_Controls.inXnatDownloadPath->text();
+  const QString problem = QorvaXnatLocalPaths::DownloadFolderProblem(path);
+  ShowMessage(m_Controls.xnatDownloadPathMessageLabel,
+              problem.isEmpty()
+                ? QString()
+                : QStringLiteral("The download folder %1 cannot be made: %2.").arg(QDir::toNativeSeparators(path), problem));
+  if (!problem.isEmpty())
+  {
+    m_Controls.inXnatDownloadPath->setStyleSheet(RedField);
+  }
+  return problem.isEmpty();
 }
 
 void QorvaXnatConnectionPreferencePage::OnDownloadPathButtonClicked()

@@ -4,6 +4,7 @@
 #include "zorbPluginContext.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <QUrl>
 
@@ -42,6 +43,41 @@ QString QorvaXnatLocalPaths::DownloadFolder(const QString & preference, zorbPlug
   const QString dataFolder = context->getDataFile(QString()).absoluteFilePath();
   QDir(dataFolder).mkpath(QStringLiteral("XNAT_DOWNLOADS"));
   return WithSeparator(dataFolder) + QStringLiteral("XNAT_DOWNLOADS/");
+}
+
+QString QorvaXnatLocalPaths::DownloadFolderProblem(const QString & folder)
+{
+  if (folder.isEmpty())
+  {
+    return QString(); // the plug-in's own folder
+  }
+  const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+  // The highest folder that is missing, and the nearest one that is there.
+  QString top;
+  QString present = path;
+  while (!QFileInfo::exists(present) && QFileInfo(present).path() != present)
+  {
+    top = present;
+    present = QFileInfo(present).path();
+  }
+  const QString native = QDir::toNativeSeparators(present);
+  if (QFileInfo::exists(present) && !QFileInfo(present).isDir())
+  {
+    return QStringLiteral("%1 is a file, not a folder").arg(native);
+  }
+  if (top.isEmpty())
+  {
+    return QString();
+  }
+  if (!QDir().mkpath(path))
+  {
+    return QStringLiteral("no folder can be made in %1").arg(native);
+  }
+  for (QString made = path; QDir().rmdir(made) && made != top;)
+  {
+    made = QFileInfo(made).path();
+  }
+  return QString();
 }
 
 QorvaXnatLocalPath QorvaXnatLocalPaths::ServerFolder(const QString & downloadFolder, const QUrl & server)

@@ -39,6 +39,11 @@ public:
    *  Empty when neither is available (no preference and no plug-in context). */
   static QString DownloadFolder(const QString & preference, zorbPluginContext * context);
 
+  /** Why a download folder cannot be used; empty when it is a folder or can be made with its
+   *  missing parents. The folders are made to find out, and removed again: a download makes them
+   *  when it first needs them. */
+  static QString DownloadFolderProblem(const QString & folder);
+
   /** The folder of a server's files below the download folder (ending with "/"), named after the
    *  server's address: its host, "_", its port (the scheme's own when the address names none) and
    *  its path, each percent-encoded but for letters, digits and "-._~" ("https://xnat.example.org

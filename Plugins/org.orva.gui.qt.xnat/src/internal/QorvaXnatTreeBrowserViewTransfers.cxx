@@ -11,6 +11,7 @@
 #include "QorvaXnatLocalPaths.h"
 #include "QorvaXnatTreeGuard.h"
 #include "QorvaXnatUploader.h"
+#include "org_orva_gui_qt_xnatinterface_Activator.h"
 
 #include "QorvaFileDialog.h"
 #include "QorvaHttpStatusCodeHandler.h"
@@ -26,7 +27,6 @@
 #include "zorbXnatScan.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTimer>
 
 QorvaXnatWaiting::Handler QorvaXnatTreeBrowserView::TransferWaiting()
@@ -83,11 +83,11 @@ void QorvaXnatTreeBrowserView::OnPreferencesChanged(const sylv::ISylvPreferences
   {
     return;
   }
-  const QString downloadPath = preferences->Get(QorvaXnatConnectionPreferences::DownloadPath, QString());
-  if (!downloadPath.isEmpty() && QFileInfo(downloadPath).isDir())
-  {
-    m_DownloadPath = QorvaXnatLocalPaths::DownloadFolder(downloadPath, nullptr);
-  }
+  // Taken at once, as a restart would take it: a folder that does not exist yet is made when a
+  // download first goes there, and an empty path is the plug-in's own folder.
+  m_DownloadPath = QorvaXnatLocalPaths::DownloadFolder(preferences->Get(QorvaXnatConnectionPreferences::DownloadPath,
+                                                                        QString()),
+                                                       orva::org_orva_gui_qt_xnatinterface_Activator::GetPluginContext());
   m_SilentMode = preferences->GetBool(QorvaXnatConnectionPreferences::SilentMode, false);
 }
 
