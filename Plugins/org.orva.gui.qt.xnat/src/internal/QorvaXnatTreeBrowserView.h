@@ -148,6 +148,8 @@ private:
   /** A drop ends before its upload starts: the nodes and the row are kept until then. */
   void QueueDroppedUpload(const QList<orva::DataNode *> & nodes, zorbXnatObject * target, const QModelIndex & index);
   void ResetControls();
+  /** Sets the three action buttons for the current row (all disabled without one). */
+  void FollowCurrentRow(const QModelIndex & current);
   void ShowConnected(bool connected);
   /** Opens the connection page; whether the user confirmed it with OK. */
   bool ShowConnectionPreferences();
@@ -179,6 +181,7 @@ private:
   QPointer<QWidget> m_FocusBeforeWaiting;
   QPointer<QDockWidget> m_Dock;
   QPointer<zorbXnatSession> m_TimedOutWhileWaiting;
+  bool m_CurrentRowChangedWhileWaiting = false;
 };
 
 class QorvaXnatTreeBrowserView::WaitingCall
