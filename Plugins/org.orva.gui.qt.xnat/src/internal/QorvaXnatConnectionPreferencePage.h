@@ -20,8 +20,9 @@ class QorvaXnatConnectionUndo;
  *  OK is refused, with a message beside the field, for a server or proxy address that holds a
  *  user name or password, for a plain "http://" address of another machine unless "Allow
  *  unencrypted connection" is on (the page warns while it is), and for a download path where no
- *  folder can be made. When no credential store is reachable, a line says that the passwords are
- *  kept for this session only.
+ *  folder can be made. A password whose user or server is changed is stored for the new one, and
+ *  the item of the one replaced is removed from the credential store. When no credential store is
+ *  reachable, a line says that the passwords are kept for this session only.
  *
  *  A connection test stores the form (the session is built from what is stored); Cancel then puts
  *  back what was stored when the page opened, passwords included, and OK keeps what was tested. */
