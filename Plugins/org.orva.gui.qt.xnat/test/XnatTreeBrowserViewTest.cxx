@@ -1,7 +1,7 @@
 // The XNAT tree browser in a running workbench against the stand-in server: connecting and
 // disconnecting (and what a waiting call holds back), a refused login, clicks on each kind of
-// object, the search, the renewal question and the time-out, the context menu by kind, resource
-// folders, new subjects and experiments on the server, the copied address and a failing fetch.
+// object and the buttons that follow the current row, the search, the renewal question and the time-out, the context menu by
+// kind, resource folders, new subjects and experiments on the server, the copied address and a failing fetch.
 #include "XnatPluginTesting.h"
 #include "XnatTreeBrowserViewTesting.h"
 
@@ -276,6 +276,45 @@ TEST(XnatTreeBrowserView, ClicksSetTheButtonsAndShowTheInfoPanel)
     EXPECT_EQ(CountRequests(scope, "GET", "/data/archive/projects/P1/subjects/S01/experiments"), 1);
     EXPECT_EQ(browser.window->findChild<QWidget *>("wgtExperimentInfo")->findChild<QLineEdit *>("modalityLineEdit")->text(),
               "MR");
+  });
+}
+
+TEST(XnatTreeBrowserView, TheButtonsFollowTheCurrentRowMadeByARightClickOrTheKeyboard)
+{
+  Watchdog watchdog;
+  XnatTestScope scope;
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    Connect(browser);
+    const QModelIndex scans = browser.Row(browser.Path({ "Kidney study", "S01", "S01_MR1" }), "Scans");
+    const QModelIndex scan = browser.Model()->index(0, 0, scans);
+    browser.Expand(scan);
+    const QModelIndex resource = browser.Model()->index(0, 0, scan);
+
+    browser.tree->scrollTo(scan);
+    QTest::mouseClick(browser.tree->viewport(), Qt::RightButton, Qt::NoModifier, browser.tree->visualRect(scan).center());
+    ASSERT_EQ(browser.tree->currentIndex(), scan);
+    EXPECT_TRUE(browser.download->isEnabled());
+
+    const struct
+    {
+      Qt::Key key;
+      QModelIndex current;
+      bool download, createFolder, upload;
+    } keys[] = {
+      { Qt::Key_Down, resource, false, false, true },
+      { Qt::Key_Up, scan, true, false, false },
+      { Qt::Key_Up, scans, false, false, false },
+    };
+    browser.tree->setFocus();
+    for (const auto & step : keys)
+    {
+      QTest::keyClick(browser.tree, step.key);
+      const std::string name = step.current.data().toString().toStdString();
+      ASSERT_EQ(browser.tree->currentIndex(), step.current) << name;
+      EXPECT_EQ(browser.download->isEnabled(), step.download) << name;
+      EXPECT_EQ(browser.createFolder->isEnabled(), step.createFolder) << name;
+      EXPECT_EQ(browser.upload->isEnabled(), step.upload) << name;
+    }
   });
 }
 

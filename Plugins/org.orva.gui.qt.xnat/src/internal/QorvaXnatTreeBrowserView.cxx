@@ -106,6 +106,10 @@ void QorvaXnatTreeBrowserView::CreateViewControls(QWidget * parent)
 
   connect(m_Controls->treeView, &QTreeView::doubleClicked, this, &QorvaXnatTreeBrowserView::OnActivatedNode);
   connect(m_Controls->treeView, &QTreeView::clicked, this, &QorvaXnatTreeBrowserView::OnXnatNodeSelected);
+  // The buttons follow the current row however it became current: a click of any button, the
+  // keyboard, or the view itself.
+  connect(m_Controls->treeView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex & current) { FollowCurrentRow(current); });
   connect(m_TreeModel, &QorvaXnatTreeModel::ResourceDropped, this, &QorvaXnatTreeBrowserView::QueueDroppedUpload);
   connect(m_Controls->btnXnatConnect, &QPushButton::clicked, this, &QorvaXnatTreeBrowserView::ToggleConnection);
   connect(m_Controls->btnXnatUpload, &QPushButton::clicked, this, &QorvaXnatTreeBrowserView::OnUploadFromDataStorage);
@@ -189,6 +193,11 @@ void QorvaXnatTreeBrowserView::EndWaiting(bool handleTimeOutNow)
   QApplication::restoreOverrideCursor();
   // The progress box shows what a waiting call transfers.
   m_Controls->groupBox->hide();
+  if (m_CurrentRowChangedWhileWaiting)
+  {
+    m_CurrentRowChangedWhileWaiting = false;
+    FollowCurrentRow(m_Controls->treeView->currentIndex());
+  }
   if (m_TimedOutWhileWaiting && handleTimeOutNow)
   {
     HandleTimeOutAfterWaiting();
@@ -334,6 +343,9 @@ void QorvaXnatTreeBrowserView::FollowUpload(QorvaXnatUploader & uploader)
 {
   uploader.SetProgressBox(m_Controls->groupBox, m_Controls->progressBar);
   uploader.SetWaitingHandler(TransferWaiting());
+  // The line under the tree tells how this upload ends, not how an earlier transfer did.
+  ShowStatus(QString());
+  uploader.SetStatusHandler(TransferStatus());
 }
 
 void QorvaXnatTreeBrowserView::UpdateSession(zorbXnatSession * session)
@@ -485,6 +497,24 @@ void QorvaXnatTreeBrowserView::OnXnatNodeSelected(const QModelIndex & index)
   m_Controls->btnXnatDownload->setEnabled(QorvaXnatDownloader::IsDownloadable(object));
   m_Controls->btnCreateXnatFolder->setEnabled(TakesResourceFolders(object));
   m_Controls->btnXnatUpload->setEnabled(Is<zorbXnatResource>(object));
+}
+
+void QorvaXnatTreeBrowserView::FollowCurrentRow(const QModelIndex & current)
+{
+  if (m_Waiting > 0)
+  {
+    // The buttons stay disabled while a call waits: they follow the row once it has ended.
+    m_CurrentRowChangedWhileWaiting = true;
+    return;
+  }
+  if (current.isValid())
+  {
+    OnXnatNodeSelected(current);
+    return;
+  }
+  m_Controls->btnXnatDownload->setEnabled(false);
+  m_Controls->btnCreateXnatFolder->setEnabled(false);
+  m_Controls->btnXnatUpload->setEnabled(false);
 }
 
 bool QorvaXnatTreeBrowserView::TakesResourceFolders(const zorbXnatObject * object)

@@ -73,8 +73,9 @@ public:
 
   /** The tree browser open in the workbench, or null. */
   static QorvaXnatTreeBrowserView * FindOpen();
-  /** Shows an upload that another part of the workbench runs in this view's progress box, and
-   *  holds back the view's own server calls while it waits. */
+  /** Shows an upload that another part of the workbench runs in this view's progress box and,
+   *  when it ends, on the line under the tree, and holds back the view's own server calls while it
+   *  waits. */
   void FollowUpload(QorvaXnatUploader & uploader);
 
 protected:
@@ -142,12 +143,16 @@ private:
   void InternalFileDownload(const QModelIndex & index, bool load);
   /** Tells the view that a transfer waits for the server (true) or has stopped waiting (false). */
   QorvaXnatWaiting::Handler TransferWaiting();
+  /** Puts how a transfer ended on the line under the tree. */
+  std::function<void(const QString &)> TransferStatus();
   /** The download and upload roads, set up with the view's folder, mode, progress box and waiting. */
   QorvaXnatDownloader MakeDownloader(orva::DataStorage * storage);
   QorvaXnatUploader MakeUploader();
   /** A drop ends before its upload starts: the nodes and the row are kept until then. */
   void QueueDroppedUpload(const QList<orva::DataNode *> & nodes, zorbXnatObject * target, const QModelIndex & index);
   void ResetControls();
+  /** Sets the three action buttons for the current row (all disabled without one). */
+  void FollowCurrentRow(const QModelIndex & current);
   void ShowConnected(bool connected);
   /** Opens the connection page; whether the user confirmed it with OK. */
   bool ShowConnectionPreferences();
@@ -184,6 +189,7 @@ private:
   QPointer<QWidget> m_FocusBeforeWaiting;
   QPointer<QDockWidget> m_Dock;
   QPointer<zorbXnatSession> m_TimedOutWhileWaiting;
+  bool m_CurrentRowChangedWhileWaiting = false;
 };
 
 class QorvaXnatTreeBrowserView::WaitingCall

@@ -290,6 +290,11 @@ bool QorvaXnatUploader::UploadFile(zorbXnatFile * file, bool overwrite)
   {
     m_ProgressBox->hide();
   }
+  if (m_StatusHandler)
+  {
+    m_StatusHandler(QStringLiteral("Upload of ") + name +
+                    (uploaded ? QStringLiteral(" completed!") : QStringLiteral(" failed!")));
+  }
   return uploaded;
 }
 

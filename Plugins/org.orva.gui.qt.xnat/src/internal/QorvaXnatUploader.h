@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QGroupBox;
 class QProgressBar;
 class zorbXnatFile;
@@ -53,6 +55,10 @@ public:
   /** Told when a transfer starts and ends waiting for the server; may stay unset. Message boxes
    *  are never shown while it waits. */
   void SetWaitingHandler(QorvaXnatWaiting::Handler handler) { m_WaitingHandler = std::move(handler); }
+  /** Told, when a file has been sent, one line for the view's status line: "Upload of <name>
+   *  completed!" or "Upload of <name> failed!"; may stay unset. */
+  using StatusHandler = std::function<void(const QString &)>;
+  void SetStatusHandler(StatusHandler handler) { m_StatusHandler = std::move(handler); }
 
   /** Whether the node holds data of a kind that can be uploaded; when it holds data of another
    *  kind, says "Could not upload file! File-type not supported" (log and box). */
@@ -115,6 +121,7 @@ private:
   QPointer<QGroupBox> m_ProgressBox;
   QPointer<QProgressBar> m_ProgressBar;
   QorvaXnatWaiting::Handler m_WaitingHandler;
+  StatusHandler m_StatusHandler;
 };
 
 #endif
