@@ -68,16 +68,16 @@ TEST(qFolioAPIError, AStallEndsARequestButAReplyThatKeepsMovingIsNeverCut)
             id.toString() + QStringLiteral(": The server did not answer: nothing arrived or left for 0.3 s."));
 
   // A reply that takes longer than the time-out but keeps sending bytes goes on to its end: six
-  // pieces 450 ms apart against 1.5 s, so that only a machine that stands still for a second
-  // could make a pause look like a stall.
+  // pieces 600 ms apart against 3 s, so that only a machine that stands still for more than two
+  // seconds could make a pause look like a stall.
   client.scope.SetRules({ QJsonObject{ { "path", "files/1-001.dcm$" },
-                                       { "trickle", QJsonObject{ { "bytes", 400 }, { "intervalMs", 450 } } } } });
-  client.setTimeOut(1500);
+                                       { "trickle", QJsonObject{ { "bytes", 400 }, { "intervalMs", 600 } } } } });
+  client.setTimeOut(3000);
   QTemporaryDir folder;
   clock.restart();
   EXPECT_TRUE(client.sync(client.download(folder.filePath(QStringLiteral("slow.dcm")), DICOM + "/files/1-001.dcm")))
     << client.errorString().toStdString();
-  EXPECT_GT(clock.elapsed(), 1500); // it outlasted the time-out
+  EXPECT_GT(clock.elapsed(), 3000); // it outlasted the time-out
 }
 
 TEST(qFolioAPIError, WithoutATimeOutARequestIsWaitedForAsLongAsTheServerHoldsIt)

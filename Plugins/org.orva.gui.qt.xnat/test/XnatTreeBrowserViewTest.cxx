@@ -383,7 +383,8 @@ TEST(XnatTreeBrowserView, TheRenewalQuestionRenewsOnYesAndLapsesAsNo)
 {
   Watchdog watchdog(60);
   XnatTestScope scope;
-  scope.SetKnobs(QJsonObject{ { "sessionValidityMs", 2000 } });
+  // The warning comes halfway: the renewal then has two seconds to reach the server.
+  scope.SetKnobs(QJsonObject{ { "sessionValidityMs", 4000 } });
   RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
     DialogRecorder dialogs;
     dialogs.Answer(QMessageBox::Yes);

@@ -62,11 +62,12 @@ class Sessions(ServerTest):
         reply, _ = self.request("GET", "/data/JSESSION", headers={"Authorization": "Basic dGFydmljOm5v"})
         self.assertEqual(reply.status, 401)
         self.assertEqual(reply.headers["WWW-Authenticate"], 'Basic realm="XNAT", charset="UTF-8"')
-        self.scope.set_knobs(sessionValidityMs=200)
+        # Long enough that the request right after the login comes within it on a loaded machine.
+        self.scope.set_knobs(sessionValidityMs=1500)
         _, session = self.request("GET", "/data/JSESSION")
         cookie = {"Cookie": "JSESSIONID=" + session.decode()}
         self.assertEqual(self.request("GET", "/data/version", headers=cookie, auth=False)[0].status, 200)
-        time.sleep(0.3)
+        time.sleep(1.6)  # no sooner than the validity has passed
         self.assertEqual(self.request("GET", "/data/version", headers=cookie, auth=False)[0].status, 401)
         _, session = self.request("GET", "/data/JSESSION")
         cookie = {"Cookie": "JSESSIONID=" + session.decode()}
@@ -340,7 +341,7 @@ class Knobs(ServerTest):
             self.scope.set_knobs(rules=[{"holdAfterBytes": 0}])
 
     def test_a_request_is_admitted_when_it_comes_even_if_its_session_runs_out_while_held(self):
-        self.scope.set_knobs(sessionValidityMs=300, rules=[{"path": "^/data/version$", "hold": True}])
+        self.scope.set_knobs(sessionValidityMs=1500, rules=[{"path": "^/data/version$", "hold": True}])
         _, session = self.request("GET", "/data/JSESSION")
         cookie = {"Cookie": "JSESSIONID=" + session.decode()}
         replies = []
@@ -348,7 +349,7 @@ class Knobs(ServerTest):
             target=lambda: replies.append(self.request("GET", "/data/version", headers=cookie, auth=False)))
         client.start()
         held = self.scope.control("POST", "/held/next?waitMs=20000")["request"]
-        time.sleep(0.4)  # the session's validity passes while the request is held
+        time.sleep(1.6)  # the session's validity passes while the request is held
         self.scope.control("POST", "/held/%d/release" % held["sequence"])
         client.join(20)
         self.assertEqual(replies[0][0].status, 200)
