@@ -597,8 +597,11 @@ TEST(XnatTreeBrowserTransfers, EachTransfersEndReplacesTheLineUnderTheTree)
     browser.TriggerContextMenuEntry(protocol, "Download");
     EXPECT_EQ(browser.StatusLine(), "Download of protocol.txt completed!");
 
-    // A download the server refuses: the line says so, not what went before.
-    scope.SetRules({ QJsonObject{ { "path", "files/notes.txt$" }, { "status", 500 } } });
+    // A download the server refuses: the line says so, not what went before. The cause comes
+    // from the reply's status, not from words of the page that look like another one.
+    scope.SetRules({ QJsonObject{ { "path", "files/notes.txt$" },
+                                  { "status", 500 },
+                                  { "body", "server replied: Not Found (HTTP 404, the server said: gone) {0}" } } });
     browser.TriggerContextMenuEntry(notes, "Download");
     EXPECT_FALSE(dialogs.Dialogs().isEmpty()); // the failure is shown also in silent mode
     EXPECT_EQ(browser.StatusLine(), "Download of notes.txt failed! Internal Server Error (HTTP 500)");
