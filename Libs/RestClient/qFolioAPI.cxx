@@ -311,7 +311,10 @@ QUuid qFolioAPI::put(QIODevice * device, const QString & resource, const Paramet
   {
     const QUuid queryId = QUuid::createUuid();
     auto result = new qFolioResult(queryId);
-    result->setError(qFolioAPIPrivate::errorText(queryId, QStringLiteral("Could not open file for upload!")), ErrorFile);
+    qFolioFailure failure;
+    failure.kind = ErrorFile;
+    failure.reason = QStringLiteral("Could not open file for upload!");
+    result->setFailure(qFolioAPIPrivate::errorText(queryId, failure.reason), failure);
     d->Results.insert(queryId, result);
     return queryId;
   }
@@ -355,9 +358,7 @@ bool qFolioAPI::sync(const QUuid & queryId, QList<QVariantMap> & result)
   qFolioResult * queryResult = d->Results.value(queryId);
   if (!queryResult)
   {
-    d->Error = ErrorUnknownQuery;
-    d->ErrorString = QStringLiteral("Unknown uuid %1").arg(queryId.toString());
-    d->ErrorHttpStatus = 0;
+    d->setUnknownQuery(queryId);
     return false;
   }
   const bool succeeded = queryResult->waitForDone();
@@ -368,9 +369,8 @@ bool qFolioAPI::sync(const QUuid & queryId, QList<QVariantMap> & result)
     QVariantMap errorMap;
     errorMap.insert(QStringLiteral("queryError"), queryResult->error());
     maps.prepend(errorMap);
-    d->Error = queryResult->errorType();
+    d->Failure = queryResult->failure();
     d->ErrorString = queryResult->error();
-    d->ErrorHttpStatus = queryResult->httpStatus();
   }
   result = maps;
   delete queryResult;
@@ -383,9 +383,7 @@ qFolioResult * qFolioAPI::takeResult(const QUuid & queryId)
   qFolioResult * queryResult = d->Results.value(queryId);
   if (!queryResult)
   {
-    d->Error = ErrorUnknownQuery;
-    d->ErrorString = QStringLiteral("Unknown uuid %1").arg(queryId.toString());
-    d->ErrorHttpStatus = 0;
+    d->setUnknownQuery(queryId);
     return nullptr;
   }
   const bool succeeded = queryResult->waitForDone();
@@ -394,9 +392,8 @@ qFolioResult * qFolioAPI::takeResult(const QUuid & queryId)
   {
     return queryResult;
   }
-  d->Error = queryResult->errorType();
+  d->Failure = queryResult->failure();
   d->ErrorString = queryResult->error();
-  d->ErrorHttpStatus = queryResult->httpStatus();
   delete queryResult;
   return nullptr;
 }
@@ -404,7 +401,7 @@ qFolioResult * qFolioAPI::takeResult(const QUuid & queryId)
 qFolioAPI::ErrorType qFolioAPI::error() const
 {
   Q_D(const qFolioAPI);
-  return d->Error;
+  return d->Failure.kind;
 }
 
 QString qFolioAPI::errorString() const
@@ -416,7 +413,13 @@ QString qFolioAPI::errorString() const
 int qFolioAPI::errorHttpStatus() const
 {
   Q_D(const qFolioAPI);
-  return d->ErrorHttpStatus;
+  return d->Failure.httpStatus;
+}
+
+qFolioFailure qFolioAPI::failure() const
+{
+  Q_D(const qFolioAPI);
+  return d->Failure;
 }
 
 // Helpers ---------------------------------------------------------------------------------------

@@ -15,6 +15,7 @@ class QIODevice;
 class QNetworkProxy;
 class QNetworkReply;
 class qFolioAPIPrivate;
+class qFolioFailure;
 class qFolioResult;
 
 /** An asynchronous REST client on Qt's network stack.
@@ -110,6 +111,10 @@ public:
   QString errorString() const;
   /** The HTTP status of that failure; 0 when the failure had none (no reply from a server). */
   int errorHttpStatus() const;
+  /** That failure as data (qFolioFailure.h): its kind, the network layer's code and words, the
+   *  HTTP status with the server's reply text, whether the stall time-out ended it. Callers tell
+   *  failures apart by it, never by the wording of `errorString`. */
+  qFolioFailure failure() const;
 
   QString serverUrl() const;
   void setServerUrl(const QString & serverUrl);

@@ -77,6 +77,14 @@ QString qFolioAPIPrivate::errorText(const QUuid & queryId, const QString & text)
   return queryId.toString() + QStringLiteral(": ") + qFolioAPI::withoutUserInfo(text);
 }
 
+void qFolioAPIPrivate::setUnknownQuery(const QUuid & queryId)
+{
+  Failure = qFolioFailure();
+  Failure.kind = qFolioAPI::ErrorUnknownQuery;
+  Failure.reason = QStringLiteral("Unknown uuid %1").arg(queryId.toString());
+  ErrorString = Failure.reason;
+}
+
 void qFolioAPIPrivate::registerQuery(QNetworkReply * reply)
 {
   if (TimeOut > 0)
@@ -173,38 +181,52 @@ void qFolioAPIPrivate::processReply(QNetworkReply * reply)
   {
     const QNetworkReply::NetworkError code = reply->error();
     result->m_HttpStatus = httpStatusOf(reply);
+    // The facts of a failure, beside its text: what the network layer and the server said.
+    qFolioFailure failure;
+    failure.networkError = int(code);
+    failure.httpReason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    failure.certificateErrors = result->m_Failure.certificateErrors; // told before the reply ended
     if (reply->property("bodySkipped").toBool())
     {
       result->setResult(QList<QVariantMap>());
     }
     else if (reply->property("stalled").toBool())
     {
-      result->setError(errorText(queryId, QStringLiteral("The server did not answer: nothing arrived or left for %1 s.")
-                                            .arg(double(TimeOut) / 1000.0)),
-                       qFolioAPI::ErrorTimeout);
+      failure.kind = qFolioAPI::ErrorTimeout;
+      failure.timedOut = true;
+      failure.reason =
+        QStringLiteral("The server did not answer: nothing arrived or left for %1 s.").arg(double(TimeOut) / 1000.0);
+      result->setFailure(errorText(queryId, failure.reason), failure);
     }
     else if (deviceFailed)
     {
-      result->setError(errorText(queryId, QStringLiteral("Could not write the downloaded data!")), qFolioAPI::ErrorFile);
+      failure.kind = qFolioAPI::ErrorFile;
+      failure.reason = QStringLiteral("Could not write the downloaded data!");
+      result->setFailure(errorText(queryId, failure.reason), failure);
     }
     else if (code != QNetworkReply::NoError)
     {
-      qFolioAPI::ErrorType kind = qFolioAPI::ErrorNetwork;
+      failure.kind = qFolioAPI::ErrorNetwork;
       if (code == QNetworkReply::TimeoutError)
       {
-        kind = qFolioAPI::ErrorTimeout;
+        failure.kind = qFolioAPI::ErrorTimeout;
       }
       else if (code == QNetworkReply::SslHandshakeFailedError)
       {
-        kind = qFolioAPI::ErrorSsl;
+        failure.kind = qFolioAPI::ErrorSsl;
       }
       else if (code == QNetworkReply::AuthenticationRequiredError)
       {
-        kind = qFolioAPI::ErrorAuthentication;
+        failure.kind = qFolioAPI::ErrorAuthentication;
       }
       // The body of a failed reply is never parsed; only its start is read for the message.
       const QByteArray body = writer ? writer->m_ErrorBody : bodyStart(reply);
-      result->setError(errorText(queryId, failureText(reply, body)), kind);
+      failure.reason = qFolioAPI::withoutUserInfo(reply->errorString());
+      if (httpStatusOf(reply) >= 400)
+      {
+        failure.serverText = plainReplyText(body);
+      }
+      result->setFailure(errorText(queryId, failureText(reply, body)), failure);
     }
     else
     {
@@ -299,6 +321,13 @@ void qFolioAPIPrivate::onSslErrors(QNetworkReply * reply, QList<QSslError> error
   qFolioResult * result = Results.value(queryIdOf(reply));
   if (result)
   {
-    result->setError(message, qFolioAPI::ErrorSsl);
+    qFolioFailure failure;
+    failure.kind = qFolioAPI::ErrorSsl;
+    failure.reason = message;
+    for (const QSslError & error : errors)
+    {
+      failure.certificateErrors << error.error();
+    }
+    result->setFailure(message, failure);
   }
 }

@@ -2,6 +2,7 @@
 #define qFolioAPIPrivate_h
 
 #include "qFolioAPI.h"
+#include "qFolioFailure.h"
 
 #include <QHash>
 #include <QList>
@@ -36,6 +37,8 @@ public:
   /** "<id>: <text>", the form of every error text of a query. */
   static QString errorText(const QUuid & queryId, const QString & text);
 
+  /** Records that `sync` or `takeResult` was asked for a query that is not in the table. */
+  void setUnknownQuery(const QUuid & queryId);
   /** Gives a sent reply its stall timer, its id and its entry in the result table. */
   void registerQuery(QNetworkReply * reply);
   /** The error text of a failed reply: "<code>: <network text>", then, for an HTTP error status,
@@ -52,9 +55,8 @@ public:
   int TimeOut = 0;
   qFolioAPI::RawHeaders DefaultRawHeaders;
   bool SuppressSslErrors = false;
-  qFolioAPI::ErrorType Error = qFolioAPI::ErrorNone;
+  qFolioFailure Failure; // the last failure met by sync or takeResult
   QString ErrorString = QStringLiteral("Unknown error");
-  int ErrorHttpStatus = 0;
   QHash<QUuid, qFolioResult *> Results;
   QString CaBundle;
   // Used for https requests while a CA bundle is set. Made only then: a TLS configuration sets up

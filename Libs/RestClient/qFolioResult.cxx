@@ -52,12 +52,22 @@ QString qFolioResult::error() const
 
 qFolioAPI::ErrorType qFolioResult::errorType() const
 {
-  return m_ErrorType;
+  return m_Failure.kind;
 }
 
 int qFolioResult::httpStatus() const
 {
   return m_HttpStatus;
+}
+
+qFolioFailure qFolioResult::failure() const
+{
+  qFolioFailure failure = m_Failure;
+  if (failure.kind != qFolioAPI::ErrorNone)
+  {
+    failure.httpStatus = m_HttpStatus;
+  }
+  return failure;
 }
 
 bool qFolioResult::waitForDone()
@@ -68,7 +78,7 @@ bool qFolioResult::waitForDone()
     connect(this, &qFolioResult::ready, &loop, &QEventLoop::quit);
     loop.exec();
   }
-  return m_ErrorType == qFolioAPI::ErrorNone;
+  return m_Failure.kind == qFolioAPI::ErrorNone;
 }
 
 void qFolioResult::setResult()
@@ -95,8 +105,16 @@ void qFolioResult::setDeferredResult(const std::function<QList<QVariantMap>()> &
 
 void qFolioResult::setError(const QString & error, qFolioAPI::ErrorType errorType)
 {
+  qFolioFailure failure;
+  failure.kind = errorType;
+  failure.reason = error;
+  setFailure(error, failure);
+}
+
+void qFolioResult::setFailure(const QString & error, const qFolioFailure & failure)
+{
   m_Error = error;
-  m_ErrorType = errorType;
+  m_Failure = failure;
   m_Done = true;
   emit ready();
 }

@@ -2,6 +2,7 @@
 #define qFolioResult_h
 
 #include "qFolioAPI.h"
+#include "qFolioFailure.h"
 
 #include <QObject>
 #include <QPointer>
@@ -29,6 +30,8 @@ public:
   qFolioAPI::ErrorType errorType() const;
   /** The reply's HTTP status; 0 when no status arrived (or the query never reached a server). */
   int httpStatus() const;
+  /** What happened, as data, when the query failed (its kind ErrorNone otherwise). */
+  qFolioFailure failure() const;
 
   /** Waits in a nested event loop until the result is done; true when it holds no error. */
   bool waitForDone();
@@ -55,6 +58,8 @@ private:
   friend class qFolioAPI;
   friend class qFolioAPIPrivate;
   void setRawHeader(const QByteArray & name, const QByteArray & value);
+  /** Completes the result as failed: the text for people, the facts for callers. */
+  void setFailure(const QString & error, const qFolioFailure & failure);
   void setDevice(QIODevice * device);
   QIODevice * device() const;
 
@@ -62,7 +67,7 @@ private:
   mutable QList<QVariantMap> m_Results;
   mutable std::function<QList<QVariantMap>()> m_MakeResults; // makes m_Results when first asked
   QString m_Error;
-  qFolioAPI::ErrorType m_ErrorType = qFolioAPI::ErrorNone;
+  qFolioFailure m_Failure;
   qFolioAPI::RawHeaders m_RawHeaders;
   bool m_Done = false;
   QPointer<QIODevice> m_Device; // not owned

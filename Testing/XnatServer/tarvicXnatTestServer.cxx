@@ -350,34 +350,70 @@ void XnatTestScope::SetRules(const QJsonArray & rules)
   SetKnobs(QJsonObject{ { QStringLiteral("rules"), rules } });
 }
 
+namespace
+{
+XnatLoggedRequest LoggedRequestOf(const QJsonObject & entry)
+{
+  XnatLoggedRequest request;
+  request.sequence = entry.value(QStringLiteral("sequence")).toInt();
+  request.method = entry.value(QStringLiteral("method")).toString();
+  request.path = entry.value(QStringLiteral("path")).toString();
+  request.target = entry.value(QStringLiteral("target")).toString();
+  request.connection = entry.value(QStringLiteral("connection")).toString();
+  request.tls = entry.value(QStringLiteral("tls")).toBool();
+  request.bodyBytes = static_cast<long long>(entry.value(QStringLiteral("bodyBytes")).toDouble());
+  request.sentBytes = static_cast<long long>(entry.value(QStringLiteral("sentBytes")).toDouble());
+  const QJsonValue status = entry.value(QStringLiteral("status"));
+  request.status = status.isDouble() ? QString::number(status.toInt()) : status.toString();
+  for (const QJsonValue & item : entry.value(QStringLiteral("query")).toArray())
+  {
+    request.query << qMakePair(item.toArray().at(0).toString(), item.toArray().at(1).toString());
+  }
+  for (const QJsonValue & header : entry.value(QStringLiteral("headers")).toArray())
+  {
+    request.headers << qMakePair(header.toArray().at(0).toString().toUtf8(), header.toArray().at(1).toString().toUtf8());
+  }
+  return request;
+}
+} // namespace
+
 QList<XnatLoggedRequest> XnatTestScope::RequestLog() const
 {
   QList<XnatLoggedRequest> requests;
   const QJsonArray entries = m_Server.Control("GET", QStringLiteral("scopes/%1/log").arg(m_Key)).array();
   for (const QJsonValue & value : entries)
   {
-    const QJsonObject entry = value.toObject();
-    XnatLoggedRequest request;
-    request.method = entry.value(QStringLiteral("method")).toString();
-    request.path = entry.value(QStringLiteral("path")).toString();
-    request.target = entry.value(QStringLiteral("target")).toString();
-    request.connection = entry.value(QStringLiteral("connection")).toString();
-    request.tls = entry.value(QStringLiteral("tls")).toBool();
-    request.bodyBytes = static_cast<long long>(entry.value(QStringLiteral("bodyBytes")).toDouble());
-    request.sentBytes = static_cast<long long>(entry.value(QStringLiteral("sentBytes")).toDouble());
-    const QJsonValue status = entry.value(QStringLiteral("status"));
-    request.status = status.isDouble() ? QString::number(status.toInt()) : status.toString();
-    for (const QJsonValue & item : entry.value(QStringLiteral("query")).toArray())
-    {
-      request.query << qMakePair(item.toArray().at(0).toString(), item.toArray().at(1).toString());
-    }
-    for (const QJsonValue & header : entry.value(QStringLiteral("headers")).toArray())
-    {
-      request.headers << qMakePair(header.toArray().at(0).toString().toUtf8(), header.toArray().at(1).toString().toUtf8());
-    }
-    requests << request;
+    requests << LoggedRequestOf(value.toObject());
   }
   return requests;
+}
+
+bool XnatTestScope::NextHeldRequest(XnatLoggedRequest & request, int milliseconds) const
+{
+  // In pieces well below the control connection's own time-out.
+  const int piece = 5000;
+  for (int left = qMax(milliseconds, 0);; left -= piece)
+  {
+    const QJsonValue held = m_Server
+                              .Control("POST",
+                                       QStringLiteral("scopes/%1/held/next?waitMs=%2").arg(m_Key).arg(qMin(left, piece)))
+                              .object()
+                              .value(QStringLiteral("request"));
+    if (held.isObject())
+    {
+      request = LoggedRequestOf(held.toObject());
+      return true;
+    }
+    if (left <= piece)
+    {
+      return false;
+    }
+  }
+}
+
+void XnatTestScope::Release(const XnatLoggedRequest & request) const
+{
+  m_Server.Control("POST", QStringLiteral("scopes/%1/held/%2/release").arg(m_Key).arg(request.sequence));
 }
 
 void XnatTestScope::ClearRequestLog()

@@ -57,12 +57,13 @@ private:
 /** One request as the server logged it. */
 struct XnatLoggedRequest
 {
+  int sequence = 0; // the request's number in the scope's log, from 1
   QString method;
   QString path;                         // decoded, below the scope ("/data/archive/projects")
   QString target;                       // as sent, below the scope, with its query
   QList<QPair<QString, QString>> query; // decoded, in the order sent
   QList<QPair<QByteArray, QByteArray>> headers;
-  QString status;     // "200", "hung", "dropped", or empty while unanswered
+  QString status;     // "200", "held", "hung", "dropped", or empty while unanswered
   QString connection; // client address and port: one per TCP connection
   bool tls = false;
   long long bodyBytes = 0;
@@ -104,6 +105,13 @@ public:
 
   QList<XnatLoggedRequest> RequestLog() const;
   void ClearRequestLog();
+  /** The next request that a rule with "hold" holds, once the server has it (each is told once):
+   *  false when none arrives within `milliseconds`. Blocks; needs no event loop. A test that waits
+   *  in an event loop meanwhile (a client's call) uses XnatHeldRequestWatch instead. */
+  bool NextHeldRequest(XnatLoggedRequest & request, int milliseconds) const;
+  /** Lets a held request go on: the server answers it as its other rules say. */
+  void Release(const XnatLoggedRequest & request) const;
+
   /** Ends every session of the scope now (the next request with its cookie gets 401). */
   void ExpireSessions();
   int SessionCount() const;

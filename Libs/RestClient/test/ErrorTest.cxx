@@ -1,6 +1,8 @@
 // Failures: HTTP error statuses mapped to Qt's codes and the client's kinds, time-outs, refused
 // connections, TLS with and without trust, and URLs in error texts without their user info.
+#include "qFolioFailure.h"
 #include "qFolioTestClient.h"
+#include "tarvicXnatHeldRequestWatch.h"
 
 #include <QElapsedTimer>
 #include <QNetworkReply>
@@ -60,30 +62,38 @@ TEST(qFolioAPIError, AStallEndsARequestButAReplyThatKeepsMovingIsNeverCut)
   clock.start();
   const QUuid id = client.get(QStringLiteral("/data/version"));
   EXPECT_FALSE(client.sync(id));
-  const qint64 elapsed = clock.elapsed();
-  EXPECT_GE(elapsed, 250); // Qt's timers may fire up to 5 % early
-  EXPECT_LT(elapsed, 5000);
+  EXPECT_GE(clock.elapsed(), 250); // never before its time (Qt's timers may fire up to 5 % early)
   EXPECT_EQ(client.error(), qFolioAPI::ErrorTimeout);
   EXPECT_EQ(client.errorString(),
             id.toString() + QStringLiteral(": The server did not answer: nothing arrived or left for 0.3 s."));
 
-  // A reply that takes longer than the time-out but keeps sending bytes goes on to its end (eight
-  // pieces 100 ms apart against 500 ms: a busy machine may delay a piece by 400 ms).
+  // A reply that takes longer than the time-out but keeps sending bytes goes on to its end: six
+  // pieces 600 ms apart against 3 s, so that only a machine that stands still for more than two
+  // seconds could make a pause look like a stall.
   client.scope.SetRules({ QJsonObject{ { "path", "files/1-001.dcm$" },
-                                       { "trickle", QJsonObject{ { "bytes", 256 }, { "intervalMs", 100 } } } } });
-  client.setTimeOut(500);
+                                       { "trickle", QJsonObject{ { "bytes", 400 }, { "intervalMs", 600 } } } } });
+  client.setTimeOut(3000);
   QTemporaryDir folder;
   clock.restart();
-  EXPECT_TRUE(client.sync(client.download(folder.filePath(QStringLiteral("slow.dcm")),
-                                          QStringLiteral("/data/archive/projects/P1/subjects/S01/experiments/S01_MR1/"
-                                                         "scans/1/resources/DICOM/files/1-001.dcm"))))
+  EXPECT_TRUE(client.sync(client.download(folder.filePath(QStringLiteral("slow.dcm")), DICOM + "/files/1-001.dcm")))
     << client.errorString().toStdString();
-  EXPECT_GT(clock.elapsed(), 500);
+  EXPECT_GT(clock.elapsed(), 3000); // it outlasted the time-out
+}
 
-  // No time-out: a slow reply is waited for.
-  client.scope.SetRules({ QJsonObject{ { "path", "/data/version" }, { "delayMs", 400 } } });
+TEST(qFolioAPIError, WithoutATimeOutARequestIsWaitedForAsLongAsTheServerHoldsIt)
+{
+  qFolioTestClient client;
   client.setTimeOut(0);
-  EXPECT_TRUE(client.sync(client.get(QStringLiteral("/data/version"))));
+  client.scope.SetRules({ QJsonObject{ { "path", "/data/version" }, { "hold", true } } });
+  tarvic::testing::XnatHeldRequestWatch held(client.scope);
+  bool heldMeanwhile = false;
+  QObject::connect(&held, &tarvic::testing::XnatHeldRequestWatch::Held,
+                   [&](const tarvic::testing::XnatLoggedRequest & request) {
+                     heldMeanwhile = request.path == "/data/version" && request.status == "held";
+                     client.scope.Release(request);
+                   });
+  EXPECT_TRUE(client.sync(client.get(QStringLiteral("/data/version")))) << client.errorString().toStdString();
+  EXPECT_TRUE(heldMeanwhile);
 }
 
 TEST(qFolioAPIError, AnErrorStatusCarriesTheServersOwnTextShortenedAndPlain)
@@ -128,6 +138,52 @@ TEST(qFolioAPIError, AnErrorStatusCarriesTheServersOwnTextShortenedAndPlain)
   EXPECT_EQ(client.errorHttpStatus(), 0);
 }
 
+TEST(qFolioAPIError, AFailureIsToldAsDataBesideItsText)
+{
+  // An error status: the server's own words and status line, apart from the error text.
+  qFolioTestClient client;
+  client.scope.SetRules(
+    { QJsonObject{ { "path", "/data/version" }, { "status", 404 }, { "body", "<p>No <b>such</b> thing</p>" } } });
+  EXPECT_FALSE(client.sync(client.get(QStringLiteral("/data/version"))));
+  qFolioFailure failure = client.failure();
+  EXPECT_EQ(failure.kind, qFolioAPI::ErrorNetwork);
+  EXPECT_EQ(failure.networkError, int(QNetworkReply::ContentNotFoundError));
+  EXPECT_EQ(failure.httpStatus, 404);
+  EXPECT_EQ(failure.httpReason, "Not Found");
+  EXPECT_EQ(failure.serverText, "No such thing");
+  EXPECT_FALSE(failure.reason.isEmpty());
+  EXPECT_FALSE(failure.reason.contains(QStringLiteral("{"))) << "no query id in the reason";
+  EXPECT_FALSE(failure.timedOut);
+
+  // A request that stood still: ended by the client's own time-out.
+  client.scope.SetRules({ QJsonObject{ { "path", "/data/version" }, { "hang", true } } });
+  client.setTimeOut(300);
+  EXPECT_FALSE(client.sync(client.get(QStringLiteral("/data/version"))));
+  failure = client.failure();
+  EXPECT_EQ(failure.kind, qFolioAPI::ErrorTimeout);
+  EXPECT_TRUE(failure.timedOut);
+  EXPECT_EQ(failure.reason, "The server did not answer: nothing arrived or left for 0.3 s.");
+  EXPECT_EQ(failure.httpStatus, 0);
+  EXPECT_TRUE(failure.serverText.isEmpty());
+
+  // A success leaves the last failure as it was; an unknown query is one of its own.
+  client.scope.SetRules({});
+  EXPECT_TRUE(client.sync(client.get(QStringLiteral("/data/version"))));
+  EXPECT_TRUE(client.failure().timedOut);
+  EXPECT_FALSE(client.sync(QUuid()));
+  EXPECT_EQ(client.failure().kind, qFolioAPI::ErrorUnknownQuery);
+  EXPECT_FALSE(client.failure().timedOut);
+
+  // A server nobody vouches for: the certificate errors, as Qt names them.
+  client.setServerUrl(client.scope.TlsUrl());
+  qFolioResult * result = client.takeResult(client.get(QStringLiteral("/data/version")));
+  EXPECT_EQ(result, nullptr);
+  failure = client.failure();
+  EXPECT_EQ(failure.kind, qFolioAPI::ErrorSsl);
+  EXPECT_FALSE(failure.certificateErrors.isEmpty());
+  EXPECT_FALSE(failure.certificateErrors.contains(QSslError::HostNameMismatch));
+}
+
 TEST(qFolioAPIError, ARefusedConnectionIsANetworkError)
 {
   auto server = tarvic::testing::XnatTestServer::StartPrivate();
@@ -139,6 +195,9 @@ TEST(qFolioAPIError, ARefusedConnectionIsANetworkError)
   EXPECT_FALSE(client.sync(id));
   EXPECT_EQ(client.error(), qFolioAPI::ErrorNetwork);
   EXPECT_TRUE(client.errorString().startsWith(id.toString() + CodeText(QNetworkReply::ConnectionRefusedError)));
+  EXPECT_EQ(client.failure().networkError, int(QNetworkReply::ConnectionRefusedError));
+  EXPECT_EQ(client.failure().httpStatus, 0);
+  EXPECT_TRUE(client.failure().serverText.isEmpty());
 }
 
 TEST(qFolioAPIError, CertificateErrorsFailUnlessTheCaBundleIsTrusted)

@@ -1,11 +1,13 @@
 // Downloads and uploads through devices: bodies stream to and from files, progress, and the
 // failures of local files (missing, unwritable folder, full disk).
 #include "qFolioTestClient.h"
+#include "tarvicXnatHeldRequestWatch.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -60,16 +62,20 @@ TEST(qFolioAPITransfer, DownloadWritesTheWholeBodyIntoTheFile)
 TEST(qFolioAPITransfer, ADownloadOfUnknownSizeReportsNegativeProgress)
 {
   qFolioTestClient client;
-  client.scope.SetRules({ QJsonObject{ { "path", "files/1-001.dcm$" },
-                                       { "chunked", true },
-                                       { "trickle", QJsonObject{ { "bytes", 512 }, { "intervalMs", 120 } } } } });
+  // The server holds the rest of the body once a piece has gone; it is released no sooner than
+  // 150 ms later, since Qt tells the progress of a reply at most every 100 ms: the rest then comes
+  // with a progress report of its own.
+  client.scope.SetRules({ QJsonObject{ { "path", "files/1-001.dcm$" }, { "chunked", true }, { "holdAfterBytes", 512 } } });
+  tarvic::testing::XnatHeldRequestWatch held(client.scope);
+  QObject::connect(&held, &tarvic::testing::XnatHeldRequestWatch::Held, [&](const XnatLoggedRequest & request) {
+    QTimer::singleShot(150, &held, [&client, request] { client.scope.Release(request); });
+  });
   QTemporaryDir folder;
   QList<double> progress;
   const QUuid id = client.download(folder.filePath(QStringLiteral("x.dcm")), DICOM + QStringLiteral("/files/1-001.dcm"));
   CollectProgress(client, id, progress);
   ASSERT_TRUE(client.sync(id)) << client.errorString().toStdString();
-  // Until the body has ended its size is unknown (-1): the fractions are negative. (Qt reports
-  // progress at most ten times a second, hence the slow trickle.)
+  // Until the body has ended its size is unknown (-1): the fractions are negative.
   ASSERT_GE(progress.size(), 2);
   EXPECT_LT(progress.first(), 0.0);
   EXPECT_EQ(QFileInfo(folder.filePath(QStringLiteral("x.dcm"))).size(), 2048);
@@ -78,10 +84,9 @@ TEST(qFolioAPITransfer, ADownloadOfUnknownSizeReportsNegativeProgress)
 TEST(qFolioAPITransfer, AProbeEndsOnceTheHeadersSaySuccess)
 {
   qFolioTestClient client;
-  // A slow body: a probe that read it would take over a second, and the server would send all
-  // of its 2048 bytes.
-  client.scope.SetRules({ QJsonObject{ { "path", "files/1-001.dcm$" },
-                                       { "trickle", QJsonObject{ { "bytes", 256 }, { "intervalMs", 200 } } } } });
+  // A body whose rest the server holds after its first piece: a probe that read it would wait
+  // for ever, and only its end lets the server send all of its 2048 bytes.
+  client.scope.SetRules({ QJsonObject{ { "path", "files/1-001.dcm$" }, { "holdAfterBytes", 256 } } });
   const QString file = DICOM + QStringLiteral("/files/1-001.dcm");
   const QUuid id = client.probe(file);
   qFolioResult * result = client.takeResult(id);

@@ -11,6 +11,7 @@
 #include "zorbXnatObject.h"
 #include "zorbXnatObjectFactory.h"
 #include "zorbXnatProtocolFailureException.h"
+#include "zorbXnatRequestFailure.h"
 #include "zorbXnatTimeoutException.h"
 
 #include <QDebug>
@@ -85,20 +86,22 @@ void zorbXnatSessionPrivate::throwTranslated(const QString & message)
     text += QLatin1Char(' ');
   }
   text += Client->errorString();
+  // What happened, as data, goes with the exception as its cause.
+  const zorbXnatRequestFailure cause(Client->errorString(), Client->failure());
   switch (Client->error())
   {
     case qFolioAPI::ErrorUnknownQuery:
-      throw zorbInvalidArgumentException(text);
+      throw zorbInvalidArgumentException(text, cause);
     case qFolioAPI::ErrorTimeout:
-      throw zorbXnatTimeoutException(text);
+      throw zorbXnatTimeoutException(text, cause);
     case qFolioAPI::ErrorResponseParse:
-      throw zorbXnatProtocolFailureException(text);
+      throw zorbXnatProtocolFailureException(text, cause);
     case qFolioAPI::ErrorAuthentication:
       // The server has ended the session already.
       closeSession(false);
-      throw zorbXnatAuthenticationException(text);
+      throw zorbXnatAuthenticationException(text, cause);
     default:
-      throw zorbRuntimeException(text);
+      throw zorbRuntimeException(text, cause);
   }
 }
 

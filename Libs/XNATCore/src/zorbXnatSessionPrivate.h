@@ -31,8 +31,9 @@ public:
   /** Refuses a server URL that is not http(s), and plain http to another machine unless the
    *  profile allows it. */
   void throwIfConnectionUnsafe() const;
-  /** Throws the exception of the REST client's last failure, with `message` in front. An
-   *  authentication failure closes the session first. */
+  /** Throws the exception of the REST client's last failure, with `message` in front and the
+   *  failure as data in its cause (zorbXnatRequestFailure). An authentication failure closes the
+   *  session first. */
   [[noreturn]] void throwTranslated(const QString & message);
 
   /** "User-Agent", and the session cookie while there is a session id. */

@@ -4,6 +4,7 @@
 #include "zorbXnatInvalidSessionException.h"
 #include "zorbXnatLoginProfile.h"
 #include "zorbXnatProtocolFailureException.h"
+#include "zorbXnatRequestFailure.h"
 #include "zorbXnatSettings.h"
 #include "zorbXnatTimeoutException.h"
 
@@ -65,6 +66,31 @@ TEST(XnatExceptions, NameCloneAndRethrowKeepTheMostDerivedClass)
   const std::unique_ptr<zorbXnatException> clone(held.clone());
   EXPECT_STREQ(clone->name(), "zorbXnatAuthenticationException");
   EXPECT_EQ(clone->message(), QStringLiteral("Could not get a session id."));
+}
+
+TEST(XnatExceptions, WhatARequestCameToTravelsAsTheCauseThroughClonesAndRethrows)
+{
+  qFolioFailure notFound;
+  notFound.kind = qFolioAPI::ErrorNetwork;
+  notFound.httpStatus = 404;
+  notFound.serverText = QStringLiteral("No such project");
+  const zorbRuntimeException thrown(QStringLiteral("Http request failed. {...}: 203: ..."),
+                                    zorbXnatRequestFailure(QStringLiteral("{...}: 203: ..."), notFound));
+  const std::unique_ptr<zorbException> copy(thrown.clone());
+  try
+  {
+    copy->rethrow();
+  }
+  catch (const zorbException & caught)
+  {
+    const qFolioFailure carried = zorbXnatRequestFailure::of(caught);
+    EXPECT_EQ(carried.kind, qFolioAPI::ErrorNetwork);
+    EXPECT_EQ(carried.httpStatus, 404);
+    EXPECT_EQ(carried.serverText, QStringLiteral("No such project"));
+  }
+  EXPECT_STREQ(thrown.cause()->name(), "zorbXnatRequestFailure");
+  // A failure of the library's own carries none.
+  EXPECT_EQ(zorbXnatRequestFailure::of(zorbXnatException(QStringLiteral("Upload failed!"))).kind, qFolioAPI::ErrorNone);
 }
 
 TEST(XnatLoginProfile, DefaultsAndCopiesOfTheirOwn)

@@ -115,7 +115,9 @@ TEST_F(XnatSessionExpiry, WithoutRequestsAWarningThenTheTimeOut)
 
 TEST_F(XnatSessionExpiry, ARequestAfterTheWarningStartsTheCountAgain)
 {
-  scope.SetKnobs(QJsonObject{ { "sessionValidityMs", 1200 } });
+  // The request must reach the server within the second half of the validity: two seconds, so
+  // that only a machine standing still that long could let the session run out first.
+  scope.SetKnobs(QJsonObject{ { "sessionValidityMs", 4000 } });
   QStringList & order = Record();
   session.open();
   QSignalSpy warned(&session, &zorbXnatSession::aboutToTimeOut);

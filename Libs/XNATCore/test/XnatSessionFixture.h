@@ -6,6 +6,7 @@
 #include "zorbException.h"
 #include "zorbXnatLoginProfile.h"
 #include "zorbXnatObject.h"
+#include "zorbXnatRequestFailure.h"
 #include "zorbXnatSession.h"
 
 #include <QStringList>
@@ -66,6 +67,7 @@ struct Failure
 {
   QString name;
   QString message;
+  qFolioFailure request; // what the exception carries of a failed request, as data
 };
 
 template <class Call>
@@ -77,7 +79,7 @@ Failure FailureOf(Call && call)
   }
   catch (const zorbException & exception)
   {
-    return { QString::fromLatin1(exception.name()), exception.message() };
+    return { QString::fromLatin1(exception.name()), exception.message(), zorbXnatRequestFailure::of(exception) };
   }
   return {};
 }

@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <functional>
 #include <limits>
@@ -43,6 +42,8 @@ struct Translation
   std::function<void(zorbXnatSession &)> call;
   QString name;
   QString message; // the start of it
+  qFolioAPI::ErrorType kind;
+  int status; // the HTTP status the failure carries
 };
 
 TEST_F(XnatSessionRequests, EachFailureIsThrownWithTheMessageOfItsOperation)
@@ -55,37 +56,49 @@ TEST_F(XnatSessionRequests, EachFailureIsThrownWithTheMessageOfItsOperation)
       { { "path", "^/data/auth$" }, { "status", 500 } },
       [](zorbXnatSession & s) { s.renew(); },
       "zorbRuntimeException",
-      "Session renewal failed. {" },
+      "Session renewal failed. {",
+      qFolioAPI::ErrorNetwork,
+      500 },
     { "httpResults", projectsFail,
       [&](zorbXnatSession & s) { s.httpResults(s.httpGet(projects), zorbXnatDefaultSchemaTypes::XSI_PROJECT); },
-      "zorbRuntimeException", "Http request failed. {" },
+      "zorbRuntimeException", "Http request failed. {", qFolioAPI::ErrorNetwork, 500 },
     { "httpSync", projectsFail, [&](zorbXnatSession & s) { s.httpSync(s.httpGet(projects)); }, "zorbRuntimeException",
-      "Syncing with http request failed. {" },
+      "Syncing with http request failed. {", qFolioAPI::ErrorNetwork, 500 },
     { "httpHeadSync",
       { { "path", "^/data/archive/projects/P1$" }, { "method", "HEAD" }, { "status", 500 } },
       [](zorbXnatSession & s) { s.httpHeadSync(s.httpHead(xnattest::P1)); },
       "zorbRuntimeException",
-      "Sending HEAD request failed. {" },
+      "Sending HEAD request failed. {",
+      qFolioAPI::ErrorNetwork,
+      500 },
     { "remove",
       { { "path", "^/data/archive/projects/P1$" }, { "method", "DELETE" }, { "status", 404 } },
       [](zorbXnatSession & s) { s.remove(s.dataModel()->children().first()); },
       "zorbRuntimeException",
-      "Error occurred while removing the data. {" },
+      "Error occurred while removing the data. {",
+      qFolioAPI::ErrorNetwork,
+      404 },
     { "download",
       { { "path", "1-001.dcm$" }, { "status", 404 } },
       [&](zorbXnatSession & s) { s.download(target, xnattest::DICOM + QStringLiteral("/files/1-001.dcm")); },
       "zorbRuntimeException",
-      "Downloading failed. {" },
+      "Downloading failed. {",
+      qFolioAPI::ErrorNetwork,
+      404 },
     { "unreadable reply",
       { { "path", "^/data/archive/projects$" }, { "status", 200 }, { "body", "<html>oops" } },
       [&](zorbXnatSession & s) { s.httpSync(s.httpGet(projects)); },
       "zorbXnatProtocolFailureException",
-      "Syncing with http request failed. Bad data: <html>oops" },
+      "Syncing with http request failed. Bad data: <html>oops",
+      qFolioAPI::ErrorResponseParse,
+      200 },
     { "unknown query",
       {},
       [](zorbXnatSession & s) { s.httpSync(QUuid::createUuid()); },
       "zorbInvalidArgumentException",
-      "Syncing with http request failed. Unknown uuid {" },
+      "Syncing with http request failed. Unknown uuid {",
+      qFolioAPI::ErrorUnknownQuery,
+      0 },
   };
   for (const Translation & c : cases)
   {
@@ -97,6 +110,9 @@ TEST_F(XnatSessionRequests, EachFailureIsThrownWithTheMessageOfItsOperation)
     const Failure failure = FailureOf([&] { c.call(failing); });
     EXPECT_EQ(failure.name, c.name);
     EXPECT_TRUE(failure.message.startsWith(c.message)) << failure.message.toStdString();
+    // What happened goes with the exception as data, whatever its wording.
+    EXPECT_EQ(failure.request.kind, c.kind);
+    EXPECT_EQ(failure.request.httpStatus, c.status);
     EXPECT_TRUE(failing.isOpen());
     scope.SetRules({});
   }
@@ -124,10 +140,7 @@ TEST_F(XnatSessionRequests, AStalledRequestFailsWithATimeOutAndLeavesNothingAtTh
   const QString target = folder.filePath(QStringLiteral("1-001.dcm"));
   const StallCase cases[] = {
     { "a listing held", { { "path", "^/data/archive/projects$" }, { "hang", true } }, false, true },
-    { "a download that stops after its first piece",
-      { { "path", "1-001.dcm$" }, { "trickle", QJsonObject{ { "bytes", 1024 }, { "intervalMs", 2500 } } } },
-      true,
-      true },
+    { "a download that stops after its first piece", { { "path", "1-001.dcm$" }, { "holdAfterBytes", 1024 } }, true, true },
     // (A transfer that keeps moving for longer than the time-out is never cut: the REST client's
     // own test shows it with a time-out below a second.)
     { "a download of the same file that is not held", {}, true, false },
@@ -136,16 +149,13 @@ TEST_F(XnatSessionRequests, AStalledRequestFailsWithATimeOutAndLeavesNothingAtTh
   {
     SCOPED_TRACE(c.what);
     scope.SetRules(c.rule.isEmpty() ? QJsonArray() : QJsonArray{ c.rule });
-    // Half-way through the stalled download: nothing may stand at the target's name yet (a
-    // process ended there would leave it, and it would pass for a whole copy).
+    // Once part of the stalled download has arrived: nothing may stand at the target's name yet
+    // (a process ended there would leave it, and it would pass for a whole copy).
     std::optional<bool> partialAtTarget;
-    QTimer midway;
-    midway.setSingleShot(true);
-    QObject::connect(&midway, &QTimer::timeout, [&] { partialAtTarget = QFile::exists(target); });
-    if (c.download && c.fails)
-    {
-      midway.start(500);
-    }
+    QObject arrivals; // goes with this case
+    QObject::connect(&impatient, &zorbXnatSession::progress, &arrivals, [&](QUuid, double done) {
+      partialAtTarget = partialAtTarget.value_or(false) || (done > 0 && QFile::exists(target));
+    });
     const Failure failure = FailureOf([&] {
       if (c.download)
       {
@@ -161,6 +171,7 @@ TEST_F(XnatSessionRequests, AStalledRequestFailsWithATimeOutAndLeavesNothingAtTh
       EXPECT_EQ(failure.name, QStringLiteral("zorbXnatTimeoutException"));
       EXPECT_TRUE(failure.message.contains(QStringLiteral("The server did not answer: nothing arrived or left for 1 s.")))
         << failure.message.toStdString();
+      EXPECT_TRUE(failure.request.timedOut);
       EXPECT_FALSE(QFile::exists(target)); // nothing partial stands at the target's name
       if (c.download)
       {
@@ -191,6 +202,8 @@ TEST_F(XnatSessionRequests, ARejectedCookieClosesTheSessionBeforeTheExceptionLea
   const Failure failure = FailureOf([&] { session.httpSync(session.httpGet(xnattest::P1)); });
   EXPECT_EQ(failure.name, QStringLiteral("zorbXnatAuthenticationException"));
   EXPECT_TRUE(failure.message.startsWith(QStringLiteral("Syncing with http request failed. {")));
+  EXPECT_EQ(failure.request.kind, qFolioAPI::ErrorAuthentication);
+  EXPECT_EQ(failure.request.httpStatus, 401);
   EXPECT_EQ(closing.count(), 1);
   EXPECT_TRUE(modelDuringClose);
   EXPECT_FALSE(session.isOpen());
@@ -372,7 +385,8 @@ TEST_F(XnatSessionRequests, AnUploadIsCheckedAgainstTheDigestTheServerLists)
                                                 "the file \"%1\" with the MD5 digest %2, but the local file has %3; the "
                                                 "file was removed from the server again.")
                                    .arg(name, QString::fromLatin1(wrong.toHex()), md5));
-      EXPECT_TRUE(tree.resource->children().isEmpty()); // erased: out of the tree, for the caller to delete
+      EXPECT_EQ(failure.request.kind, qFolioAPI::ErrorNone); // a failure of the library's own
+      EXPECT_TRUE(tree.resource->children().isEmpty());      // erased: out of the tree, for the caller to delete
       delete tree.file;
     }
     EXPECT_EQ(Requests(), expected);
@@ -406,6 +420,7 @@ TEST_F(XnatSessionRequests, UploadsThatCannotBeCheckedLeaveTheServerAlone)
   });
   // The conflict is named, with what the server said.
   EXPECT_EQ(refused.name, QStringLiteral("zorbRuntimeException"));
+  EXPECT_EQ(refused.request.httpStatus, 409);
   EXPECT_TRUE(refused.message.startsWith(QStringLiteral("Error uploading file! The file \"1-001.dcm\" already exists "
                                                         "on the server; it is replaced only when overwriting is asked "
                                                         "for. {")))

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QPointer>
 #include <QTcpServer>
@@ -200,6 +201,34 @@ TEST(XnatConnectionPreferencePage, AddressesAndFoldersAreCheckedWhenTheirFieldIs
 
   page.Type("inXnatCaCertificates", folder.path() + "/none.pem");
   EXPECT_EQ(page.Field("inXnatCaCertificates")->styleSheet(), RedField);
+}
+
+TEST(XnatConnectionPreferencePage, ADownloadPathWhereNoFolderCanBeMadeIsSaidAtOk)
+{
+  FrameworkRun run(xnatplugintest::XnatPlugins());
+  QTemporaryDir folder;
+  QFile file(folder.filePath("downloads"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  ConnectionPage page;
+  QLabel * message = page.Label("xnatDownloadPathMessageLabel");
+
+  // A file stands where a folder would have to be made: OK is refused, and nothing stored.
+  page.Type("inXnatDownloadPath", folder.filePath("downloads/xnat"));
+  EXPECT_FALSE(page.PressOk());
+  EXPECT_EQ(message->text(), "The download folder " + folder.filePath("downloads/xnat/") +
+                               " cannot be made: " + folder.filePath("downloads") + " is a file, not a folder.");
+  EXPECT_FALSE(message->isHidden());
+  EXPECT_EQ(page.Field("inXnatDownloadPath")->styleSheet(), RedField);
+  page.Screenshot("xnat-page-download-path-refused");
+  EXPECT_FALSE(ConnectionNode()->Keys().contains(Keys::DownloadPath));
+
+  // A folder that can be made is kept, and made by the first download that goes there.
+  page.Type("inXnatDownloadPath", folder.filePath("new/xnat"));
+  EXPECT_TRUE(message->isHidden());
+  EXPECT_TRUE(page.PressOk());
+  EXPECT_EQ(ConnectionNode()->Get(Keys::DownloadPath, QString()), folder.filePath("new/xnat/"));
+  EXPECT_FALSE(QFileInfo::exists(folder.filePath("new")));
 }
 
 TEST(XnatConnectionPreferencePage, AddressesWithCredentialsOrPlainHttpToAnotherMachineAreRefused)

@@ -217,11 +217,12 @@ TEST(XnatDataManagerDrag, ADropOnTheDataManagerItselfChangesNothingAndRenamingIs
     EXPECT_EQ(rows(), before);
     EXPECT_EQ(orva::WorkbenchUtil::GetActiveDataStorage()->GetAll()->Size(), 2u);
 
-    // A click on a selected node starts no rename; a double click or F2 does.
+    // A click on a selected node starts no rename (the view has no trigger that would start one
+    // a double-click interval later); a double click or F2 does.
     const QModelIndex index = model->GetIndex(first);
     tarvic::testing::SelectInDataManager(browser.window, { first });
     QTest::mouseClick(dataManager->viewport(), Qt::LeftButton, Qt::NoModifier, dataManager->visualRect(index).center());
-    QTest::qWait(QApplication::doubleClickInterval() + 50); // when a delayed rename would start
+    EXPECT_FALSE(dataManager->editTriggers().testFlag(QAbstractItemView::SelectedClicked));
     EXPECT_FALSE(dataManager->indexWidget(index));
     QTest::keyClick(dataManager, Qt::Key_F2);
     ASSERT_TRUE(dataManager->indexWidget(index));

@@ -101,6 +101,10 @@ protected:
 
   QStringList Requests() const { return xnatplugintest::Requests(scope); }
 
+  /** The folder of the scope's server in the download folder, ending with "/", and its name. */
+  QString Server() const { return xnatplugintest::ServerFolder(download.path(), scope); }
+  QString ServerName() const { return QDir(Server()).dirName(); }
+
   std::string Origin(const orva::DataNode * node) const
   {
     std::string origin;
@@ -124,11 +128,11 @@ TEST_F(XnatDownloader, AFileLandsBelowTheDownloadFolderAndASecondDownloadSendsNo
   ASSERT_TRUE(file);
   DialogRecorder dialogs;
   ASSERT_TRUE(downloader.Download(file, true));
-  const QString local = download.path() + "/P1/subjects/S1/experiments/E1/resources/R1/mask.nrrd";
+  const QString local = Server() + "P1/subjects/S1/experiments/E1/resources/R1/mask.nrrd";
   QFile copy(local);
   ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
   EXPECT_EQ(copy.readAll(), Nrrd(7));
-  EXPECT_EQ(FolderEntries(download.path() + "/P1/subjects/S1/experiments/E1/resources/R1"), QStringList({ "mask.nrrd" }));
+  EXPECT_EQ(FolderEntries(Server() + "P1/subjects/S1/experiments/E1/resources/R1"), QStringList({ "mask.nrrd" }));
   EXPECT_EQ(Requests(), QStringList({ "GET " + Resource + "/files/mask.nrrd" }));
   ASSERT_EQ(storage->GetAll()->Size(), 1u);
   EXPECT_EQ(Origin(storage->GetAll()->ElementAt(0)), Resource.toStdString());
@@ -150,9 +154,9 @@ TEST_F(XnatDownloader, ADicomSeriesIsUnzippedFlatItsFirstFileLoadedAndItsZipRemo
   ASSERT_TRUE(scan);
   DialogRecorder dialogs;
   ASSERT_TRUE(downloader.Download(scan, true));
-  const QString folder = download.path() + "/P1/subjects/S1/experiments/E1/scans/1/resources/DICOM";
+  const QString folder = Server() + "P1/subjects/S1/experiments/E1/scans/1/resources/DICOM";
   EXPECT_EQ(FolderEntries(folder), QStringList({ "C-3.nrrd", "a-1.nrrd", "b-2.nrrd" }));
-  EXPECT_EQ(FolderEntries(download.path()), QStringList({ "P1" })); // the zip and its folder are gone
+  EXPECT_EQ(FolderEntries(download.path()), QStringList({ ServerName() })); // the zip and its folder are gone
   EXPECT_TRUE(Requests().contains("GET " + Dicom + "/files")) << Requests().join(", ").toStdString();
   ASSERT_EQ(storage->GetAll()->Size(), 1u);
   const orva::DataNode * node = storage->GetAll()->ElementAt(0);
@@ -176,7 +180,7 @@ TEST_F(XnatDownloader, ADicomSeriesIsUnzippedFlatItsFirstFileLoadedAndItsZipRemo
   ASSERT_TRUE(downloader.Download(first, false));
   EXPECT_EQ(FolderEntries(folder), QStringList({ "C-3.nrrd", "a-1.nrrd", "b-2.nrrd" }));
   EXPECT_EQ(storage->GetAll()->Size(), 1u); // not loaded
-  EXPECT_EQ(FolderEntries(download.path()), QStringList({ "P1" }));
+  EXPECT_EQ(FolderEntries(download.path()), QStringList({ ServerName() }));
 }
 
 TEST_F(XnatDownloader, ABrokenSeriesLeavesNothingAndSilentModeShowsOnlyFailures)
@@ -190,7 +194,7 @@ TEST_F(XnatDownloader, ABrokenSeriesLeavesNothingAndSilentModeShowsOnlyFailures)
     EXPECT_TRUE(dialogs.Dialogs().isEmpty()) << dialogs.Titles().join(", ").toStdString();
     EXPECT_EQ(storage->GetAll()->Size(), 1u);
   }
-  const QString folder = download.path() + "/P1/subjects/S1/experiments/E1/scans/1/resources/DICOM";
+  const QString folder = Server() + "P1/subjects/S1/experiments/E1/scans/1/resources/DICOM";
   ASSERT_TRUE(QDir(folder).removeRecursively());
 
   // The server answers the zip with a page that is no archive: refused, nothing left, the failure shown.
@@ -209,7 +213,7 @@ TEST_F(XnatDownloader, ABrokenSeriesLeavesNothingAndSilentModeShowsOnlyFailures)
     EXPECT_EQ(dialogs.Dialogs()[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(reason.contains("no zip archive")) << reason.toStdString();
     EXPECT_TRUE(FolderEntries(folder).isEmpty());
-    EXPECT_EQ(FolderEntries(download.path()), QStringList({ "P1" }));
+    EXPECT_EQ(FolderEntries(download.path()), QStringList({ ServerName() }));
     EXPECT_EQ(storage->GetAll()->Size(), 1u); // nothing loaded
   }
 
@@ -223,7 +227,7 @@ TEST_F(XnatDownloader, ABrokenSeriesLeavesNothingAndSilentModeShowsOnlyFailures)
     {
       EXPECT_NE(seen.icon, QMessageBox::Information) << seen.title.toStdString() << ": " << seen.text.toStdString();
     }
-    EXPECT_EQ(FolderEntries(download.path()), QStringList({ "P1" }));
+    EXPECT_EQ(FolderEntries(download.path()), QStringList({ ServerName() }));
   }
 }
 

@@ -1,10 +1,14 @@
-// Local paths made from server data: the layout below the download folder, and the names that
-// must never become paths (each refused with a message that names it).
+// Local paths made from server data: the layout below the download folder (a folder per server),
+// the names that must never become paths (each refused with a message that names it), and the
+// check of a download folder that may not exist yet.
 #include "QorvaXnatLocalPaths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +87,76 @@ TEST(XnatLocalPaths, RefusesAFolderThatALinkLeadsOutOfTheDownloadFolder)
                                                                       "/data/archive/projects/P1/subjects/S1/resources/R1");
   EXPECT_TRUE(path.IsRefused());
   EXPECT_TRUE(path.refusal.contains("outside the download folder")) << path.refusal.toStdString();
+}
+
+TEST(XnatLocalPaths, EachServerHasAFolderOfItsOwnNamedAfterItsAddress)
+{
+  QTemporaryDir download;
+  const QString base = download.path() + "/";
+  const struct
+  {
+    const char * address;
+    const char * folder; // below the download folder
+  } table[] = {
+    { "https://xnat.example.org", "xnat.example.org_443/" },
+    { "https://XNAT.example.org:443/", "xnat.example.org_443/" }, // the same server
+    { "https://xnat.example.org:8443", "xnat.example.org_8443/" },
+    { "http://xnat.example.org", "xnat.example.org_80/" },
+    { "http://127.0.0.1:8080/xnat/", "127.0.0.1_8080%2Fxnat/" },
+    { "http://127.0.0.1:8080/_scopes/a_b", "127.0.0.1_8080%2F_scopes%2Fa_b/" },
+    { "http://[::1]:8080", "%3A%3A1_8080/" },
+    { "https://tarvic:secret@xnat.example.org/my%20xnat", "xnat.example.org_443%2Fmy%20xnat/" },
+  };
+  for (const auto & row : table)
+  {
+    const QorvaXnatLocalPath folder = QorvaXnatLocalPaths::ServerFolder(base, QUrl(row.address));
+    EXPECT_FALSE(folder.IsRefused()) << row.address << ": " << folder.refusal.toStdString();
+    EXPECT_EQ(folder.path, base + row.folder) << row.address;
+  }
+  // A server's resources lie below its folder.
+  const QString server = QorvaXnatLocalPaths::ServerFolder(base, QUrl("https://xnat.example.org")).path;
+  EXPECT_EQ(QorvaXnatLocalPaths::ResourceFolder(server, "/data/archive/projects/P1/resources/R1").path,
+            base + "xnat.example.org_443/P1/resources/R1/");
+
+  const QorvaXnatLocalPath noHost = QorvaXnatLocalPaths::ServerFolder(base, QUrl("file:///srv/xnat"));
+  EXPECT_TRUE(noHost.IsRefused());
+  EXPECT_TRUE(noHost.refusal.contains("names no server")) << noHost.refusal.toStdString();
+  EXPECT_TRUE(QorvaXnatLocalPaths::ServerFolder(QString(), QUrl("https://xnat.example.org")).IsRefused());
+  EXPECT_TRUE(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()); // nothing made
+}
+
+TEST(XnatLocalPaths, ADownloadFolderIsUsableWhenItIsThereOrCanBeMadeAndNothingIsLeftByTheCheck)
+{
+  QTemporaryDir home;
+  const QString base = home.path();
+  QFile file(base + "/file");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  ASSERT_TRUE(QDir(base).mkdir("locked"));
+  ASSERT_TRUE(QFile::setPermissions(base + "/locked", QFile::ReadOwner | QFile::ExeOwner));
+  const struct
+  {
+    QString folder;
+    QString problem;
+  } table[] = {
+    { QString(), QString() }, // the plug-in's own folder
+    { base, QString() },
+    { base + "/new/deeper/", QString() },
+    { base + "/file", base + "/file is a file, not a folder" },
+    { base + "/file/below/", base + "/file is a file, not a folder" },
+    { base + "/locked/new", "no folder can be made in " + base + "/locked" },
+  };
+  const bool root = getuid() == 0; // may write anywhere
+  for (const auto & row : table)
+  {
+    if (root && row.folder.contains("locked"))
+    {
+      continue;
+    }
+    EXPECT_EQ(QorvaXnatLocalPaths::DownloadFolderProblem(row.folder), row.problem) << row.folder.toStdString();
+  }
+  EXPECT_EQ(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), (QStringList{ "file", "locked" }));
+  QFile::setPermissions(base + "/locked", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST(XnatLocalPaths, TheDownloadFolderIsThePreferenceOrNothingWithoutAPluginContext)

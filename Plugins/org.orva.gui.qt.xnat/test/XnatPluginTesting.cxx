@@ -1,5 +1,6 @@
 #include "XnatPluginTesting.h"
 
+#include "QorvaXnatLocalPaths.h"
 #include "orvaScreenshotTesting.h"
 #include "sylvPlatform.h"
 
@@ -60,6 +61,13 @@ QStringList FilesBelow(const QString & folder)
 }
 
 using Keys = QorvaXnatConnectionPreferences;
+
+QString ServerFolder(const QString & downloadFolder, const tarvic::testing::XnatTestScope & scope)
+{
+  const QorvaXnatLocalPath folder = QorvaXnatLocalPaths::ServerFolder(downloadFolder + "/", QUrl(scope.Url()));
+  EXPECT_FALSE(folder.IsRefused()) << folder.refusal.toStdString();
+  return folder.path;
+}
 
 void StoreConnection(const tarvic::testing::XnatTestScope & scope, const QString & password)
 {

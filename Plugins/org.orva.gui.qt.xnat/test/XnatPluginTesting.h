@@ -45,6 +45,10 @@ QStringList FolderEntries(const QString & folder);
 /** Every file below a folder, hidden ones included, relative to it, sorted. */
 QStringList FilesBelow(const QString & folder);
 
+/** The folder of the scope's server below a download folder (ending with "/"), where its files
+ *  land. */
+QString ServerFolder(const QString & downloadFolder, const tarvic::testing::XnatTestScope & scope);
+
 /** Stores a connection to a scope of the stand-in server in the preferences, as the page would
  *  (the password in the credential store). */
 void StoreConnection(const tarvic::testing::XnatTestScope & scope, const QString & password);

@@ -1,6 +1,7 @@
 // The connection passwords with the desktop's Secret Service as the credential store (each case in
 // a D-Bus session of its own with an unlocked keyring): kept there after OK, read back by a second
-// process and by the session manager's login, and in no file.
+// process and by the session manager's login, in no file, and removed with the connection that a
+// change of server or user replaces.
 #include "QorvaXnatSessionRegistrar.h"
 #include "XnatPluginTesting.h"
 
@@ -134,7 +135,7 @@ QStringList ItemElsewhere(const QString & entry)
   return lines;
 }
 
-TEST(XnatSecretService, EachServerAndUserKeepsAPasswordOfItsOwnUnderAnItemThatNamesThem)
+TEST(XnatSecretService, ThePasswordsItemNamesItsServerAndUserAndGoesWhenEitherIsReplaced)
 {
   Watchdog watchdog(40);
   FrameworkRun run(xnatplugintest::XnatPlugins());
@@ -146,30 +147,52 @@ TEST(XnatSecretService, EachServerAndUserKeepsAPasswordOfItsOwnUnderAnItemThatNa
     QString password;
   } table[] = {
     { "https://xnat-a.example.org", "tarvic", "first secret" },
-    { "https://xnat-b.example.org:8443", "tarvic", "second secret" },
-    { "https://xnat-b.example.org:8443", "guest", "third secret" },
+    { "https://xnat-b.example.org:8443", "tarvic", "second secret" }, // another server
+    { "https://xnat-b.example.org:8443", "guest", "third secret" },   // another user
   };
-  for (const auto & row : table)
-  {
-    ConnectionPage page;
-    page.Field("inXnatHostAddress")->setText(row.address);
-    page.Field("inXnatUsername")->setText(row.user);
-    page.Field("inXnatPassword")->setText(row.password);
-    ASSERT_TRUE(page.PressOk());
-  }
   const sylv::IPreferences::Pointer node = ConnectionNode();
+  QString replaced;
   for (const auto & row : table)
   {
-    node->Put(Keys::ServerAddress, row.address);
-    node->Put(Keys::Username, row.user);
-    EXPECT_EQ(Keys::ReadSecret(*node, *SecretService(), Keys::Password), row.password) << row.address.toStdString();
-    EXPECT_EQ(LookedUpElsewhere(Keys::Password), row.password);
+    {
+      ConnectionPage page;
+      page.Field("inXnatHostAddress")->setText(row.address);
+      page.Field("inXnatUsername")->setText(row.user);
+      page.Field("inXnatPassword")->setText(row.password);
+      page.Field("inProxyAddress")->setText("proxy.example.org");
+      page.Field("inProxyUsername")->setText(row.user);
+      page.Field("inProxyPassword")->setText(ProxyPassword);
+      ASSERT_TRUE(page.PressOk());
+    }
     const QString owner = row.user + "@" + row.address;
     const QString service = SecretService()->GetService() + ": " + owner;
     const QString entry = Keys::SecretEntry(*node, Keys::Password);
     EXPECT_EQ(entry, "/org.orva.views.xnat.treebrowser/Password for " + owner);
+    EXPECT_EQ(LookedUpElsewhere(Keys::Password), row.password);
     EXPECT_EQ(ItemElsewhere(entry),
               (QStringList{ "attribute.server = " + service, "attribute.user = " + entry, "label = " + service }));
+    EXPECT_EQ(LookedUpElsewhere(Keys::ProxyPassword), ProxyPassword);
+    // The connection replaced leaves nothing behind.
+    if (!replaced.isEmpty())
+    {
+      EXPECT_EQ(ItemElsewhere(replaced), QStringList()) << replaced.toStdString();
+      EXPECT_TRUE(SecretService()->ReadSecret(replaced).isNull());
+    }
+    replaced = entry;
+  }
+  // Only the proxy user changed: its old password goes, the server's stays.
+  const QString proxyEntry = Keys::SecretEntry(*node, Keys::ProxyPassword);
+  {
+    ConnectionPage page;
+    page.Field("inProxyUsername")->setText("proxy user 2");
+    ASSERT_TRUE(page.PressOk());
+  }
+  EXPECT_TRUE(SecretService()->ReadSecret(proxyEntry).isNull());
+  EXPECT_EQ(LookedUpElsewhere(Keys::ProxyPassword), ProxyPassword);
+  EXPECT_EQ(LookedUpElsewhere(Keys::Password), "third secret");
+  for (const auto & row : table)
+  {
+    EXPECT_EQ(run.Log().Count(row.password), 0);
   }
 }
 

@@ -9,13 +9,13 @@
 #include "sylvPlatform.h"
 #include "tarvicWatchdog.h"
 #include "tarvicWorkbenchTesting.h"
+#include "tarvicXnatHeldRequestWatch.h"
 #include "zorbException.h"
 
 #include <QFile>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -250,21 +250,24 @@ TEST(XnatSessionRegistrar, CallsArrivingWhileTheServerIsAwaitedDoNotTouchTheWait
   FrameworkRun run(xnatplugintest::XnatPlugins());
   XnatTestScope scope;
   xnatplugintest::StoreConnection(scope, XnatTestScope::Password());
-  scope.SetRules({ QJsonObject{ { "path", "/data/version$" }, { "delayMs", 400 } } });
+  scope.SetRules({ QJsonObject{ { "path", "/data/version$" }, { "hold", true } } });
 
   QorvaXnatSessionRegistrar & registrar = QorvaXnatSessionRegistrar::Instance();
   registrar.RegisterNewSession();
   QPointer<zorbXnatSession> session = QorvaXnatSessionRegistrar::FindRegisteredSession();
-  // While the login waits for the server's version: a second connect, a new registration and a
-  // disposal, as a impatient user's clicks would ask for them.
+  // While the login waits for the server's version (which the server holds): a second connect, a
+  // new registration and a disposal, as a impatient user's clicks would ask for them.
   bool waitingThen = false;
-  QTimer::singleShot(100, [&] {
-    waitingThen = registrar.IsWaiting();
-    registrar.OpenRegisteredSession();
-    registrar.RegisterNewSession();
-    registrar.DisposeSession();
-    EXPECT_TRUE(session) << "deleted while its login waits";
-  });
+  tarvic::testing::XnatHeldRequestWatch held(scope);
+  QObject::connect(&held, &tarvic::testing::XnatHeldRequestWatch::Held,
+                   [&](const tarvic::testing::XnatLoggedRequest & request) {
+                     waitingThen = registrar.IsWaiting();
+                     registrar.OpenRegisteredSession();
+                     registrar.RegisterNewSession();
+                     registrar.DisposeSession();
+                     EXPECT_TRUE(session) << "deleted while its login waits";
+                     scope.Release(request);
+                   });
   registrar.OpenRegisteredSession();
   EXPECT_TRUE(waitingThen);
   // The login finished on the same session; the disposal followed once it returned.

@@ -19,19 +19,23 @@
 #include "orvaUnstructuredGrid.h"
 #include "orvaWorkbenchUtil.h"
 #include "tarvicWatchdog.h"
+#include "tarvicXnatHeldRequestWatch.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QInputDialog>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -218,13 +222,12 @@ TEST(XnatTreeBrowserTransfers, DoubleClickButtonAndMenuDownloadIntoTheFolderAndT
   TransferFolders folders;
   XnatTestScope scope(xnatplugintest::WriteTransferArchive(folders.archive));
   RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun & run) {
-    // Without a preference, the plug-in's own folder; a path that is no folder is not taken.
+    // Without a preference, the plug-in's own folder.
     const QString preset = browser.view->GetDownloadPath();
     EXPECT_TRUE(preset.endsWith("/XNAT_DOWNLOADS/")) << preset.toStdString();
-    SetPreference(QorvaXnatConnectionPreferences::DownloadPath, folders.download.filePath("missing"));
-    EXPECT_EQ(browser.view->GetDownloadPath(), preset);
     SetPreference(QorvaXnatConnectionPreferences::DownloadPath, folders.download.path());
     EXPECT_EQ(browser.view->GetDownloadPath(), folders.download.path() + "/");
+    const QString server = xnatplugintest::ServerFolder(folders.download.path(), scope);
 
     browser.connect->click();
     const QModelIndex e1 = browser.Path({ "P1", "S1", "E1" });
@@ -242,7 +245,7 @@ TEST(XnatTreeBrowserTransfers, DoubleClickButtonAndMenuDownloadIntoTheFolderAndT
 
     dialogs.Answer(QMessageBox::Ok);
     browser.DoubleClick(mask);
-    const QString local = folders.download.path() + "/P1/subjects/S1/experiments/E1/resources/R1/mask.nrrd";
+    const QString local = server + "P1/subjects/S1/experiments/E1/resources/R1/mask.nrrd";
     EXPECT_TRUE(QFile::exists(local));
     EXPECT_EQ(Requests(scope), QStringList{ "GET " + ResourceR1 + "/files/mask.nrrd" });
     ASSERT_EQ(Storage()->GetAll()->Size(), 1u);
@@ -282,16 +285,42 @@ TEST(XnatTreeBrowserTransfers, DoubleClickButtonAndMenuDownloadIntoTheFolderAndT
     browser.Click(scan);
     ASSERT_TRUE(browser.download->isEnabled());
     browser.download->click();
-    const QString series = folders.download.path() + "/P1/subjects/S1/experiments/E1/scans/1/resources/DICOM";
+    const QString series = server + "P1/subjects/S1/experiments/E1/scans/1/resources/DICOM";
     EXPECT_EQ(FilesBelow(series), (QStringList{ "C-3.nrrd", "a-1.nrrd", "b-2.nrrd" }));
     EXPECT_EQ(QDir(folders.download.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{ "P1" }); // no zip left
+              QStringList{ QDir(server).dirName() }); // no zip left
     ASSERT_EQ(Storage()->GetAll()->Size(), 3u);
     const orva::DataNode * loaded = Storage()->GetAll()->ElementAt(2);
     EXPECT_TRUE(QString::fromStdString(loaded->GetName()).startsWith("a-1")) << loaded->GetName();
     EXPECT_EQ(Origin(loaded), DicomResource.toStdString());
     EXPECT_EQ(dialogs.Dialogs().last().text, "Download of DICOM series completed!");
     tarvic::testing::SaveScreenshot(browser.window, "xnat-tree-browser-downloaded");
+  });
+}
+
+TEST(XnatTreeBrowserTransfers, ANewDownloadPathIsTakenAtOnceAndMadeByTheFirstDownloadThere)
+{
+  Watchdog watchdog;
+  TransferFolders folders;
+  XnatTestScope scope(xnatplugintest::WriteTransferArchive(folders.archive));
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    SetPreference(QorvaXnatConnectionPreferences::SilentMode, "true");
+    const QString fresh = folders.download.filePath("new/downloads");
+    SetPreference(QorvaXnatConnectionPreferences::DownloadPath, fresh + "/");
+    EXPECT_EQ(browser.view->GetDownloadPath(), fresh + "/");
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+
+    browser.connect->click();
+    browser.DoubleClick(browser.Path({ "P1", "S1", "E1", "Resources", "R1", "mask.nrrd" }));
+    EXPECT_EQ(xnatplugintest::ReadFile(xnatplugintest::ServerFolder(fresh, scope) +
+                                       "P1/subjects/S1/experiments/E1/resources/R1/mask.nrrd"),
+              xnatplugintest::Nrrd(7));
+    EXPECT_EQ(Storage()->GetAll()->Size(), 1u);
+
+    // Emptied, it is the plug-in's own folder again.
+    SetPreference(QorvaXnatConnectionPreferences::DownloadPath, QString());
+    EXPECT_TRUE(browser.view->GetDownloadPath().endsWith("/XNAT_DOWNLOADS/"))
+      << browser.view->GetDownloadPath().toStdString();
   });
 }
 
@@ -527,7 +556,8 @@ TEST(XnatTreeBrowserTransfers, AFileTheWorkbenchCannotOpenIsSaidToBeDownloadedWi
     QString informative;
     AnswerBox(dialogs, QMessageBox::Ok, &informative);
     browser.TriggerContextMenuEntry(protocol, "Download and Open");
-    const QString local = QDir::toNativeSeparators(folders.download.path() + "/P1/resources/protocol/protocol.txt");
+    const QString local = QDir::toNativeSeparators(xnatplugintest::ServerFolder(folders.download.path(), scope) +
+                                                   "P1/resources/protocol/protocol.txt");
     EXPECT_TRUE(QFile::exists(local));
     ASSERT_EQ(dialogs.Dialogs().size(), 1) << dialogs.Titles().join(", ").toStdString();
     EXPECT_EQ(dialogs.Dialogs()[0].text, "Download of protocol.txt completed!");
@@ -535,6 +565,132 @@ TEST(XnatTreeBrowserTransfers, AFileTheWorkbenchCannotOpenIsSaidToBeDownloadedWi
     EXPECT_EQ(informative, "The workbench cannot open files of this kind. The file is at:\n" + local);
     EXPECT_EQ(browser.StatusLine(), "protocol.txt is at " + local + " (the workbench cannot open files of this kind).");
     EXPECT_EQ(Storage()->GetAll()->Size(), 0u);
+
+    // Again: nothing is downloaded, and the box says that the file was there already.
+    scope.ClearRequestLog();
+    AnswerBox(dialogs, QMessageBox::Ok, &informative);
+    browser.TriggerContextMenuEntry(protocol, "Download and Open");
+    EXPECT_TRUE(Requests(scope).isEmpty()) << Requests(scope).join(", ").toStdString();
+    ASSERT_EQ(dialogs.Dialogs().size(), 2);
+    EXPECT_EQ(dialogs.Dialogs()[1].text, "File 'protocol.txt' already exists!");
+    EXPECT_EQ(dialogs.Dialogs()[1].icon, QMessageBox::Information);
+    EXPECT_EQ(informative,
+              "It was not downloaded again. The workbench cannot open files of this kind. The file is at:\n" + local);
+    EXPECT_EQ(browser.StatusLine(), "File 'protocol.txt' already exists! It was not downloaded again: " + local +
+                                      " (the workbench cannot open files of this kind).");
+    tarvic::testing::SaveScreenshot(browser.window, "xnat-tree-browser-already-there");
+  });
+}
+
+TEST(XnatTreeBrowserTransfers, EachTransfersEndReplacesTheLineUnderTheTree)
+{
+  Watchdog watchdog;
+  TransferFolders folders;
+  XnatTestScope scope;
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    SetPreference(QorvaXnatConnectionPreferences::DownloadPath, folders.download.path());
+    SetPreference(QorvaXnatConnectionPreferences::SilentMode, "true");
+    browser.connect->click();
+    const QModelIndex protocol = browser.Path({ "Kidney study", "Resources", "protocol", "protocol.txt" });
+    const QModelIndex notes = browser.Path({ "Kidney study", "S01", "Resources", "notes", "notes.txt" });
+    DialogRecorder dialogs;
+    browser.TriggerContextMenuEntry(protocol, "Download");
+    EXPECT_EQ(browser.StatusLine(), "Download of protocol.txt completed!");
+
+    // A download the server refuses: the line says so, not what went before. The cause comes
+    // from the reply's status, not from words of the page that look like another one.
+    scope.SetRules({ QJsonObject{ { "path", "files/notes.txt$" },
+                                  { "status", 500 },
+                                  { "body", "server replied: Not Found (HTTP 404, the server said: gone) {0}" } } });
+    browser.TriggerContextMenuEntry(notes, "Download");
+    EXPECT_FALSE(dialogs.Dialogs().isEmpty()); // the failure is shown also in silent mode
+    EXPECT_EQ(browser.StatusLine(), "Download of notes.txt failed! Internal Server Error (HTTP 500)");
+    tarvic::testing::SaveScreenshot(browser.window, "xnat-tree-browser-download-failed");
+
+    // A file that was there already, then an upload: each says how it ended.
+    browser.TriggerContextMenuEntry(protocol, "Download");
+    EXPECT_TRUE(browser.StatusLine().startsWith("File 'protocol.txt' already exists!"))
+      << browser.StatusLine().toStdString();
+    const QString file = folders.local.filePath("consent.txt");
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write("consent\n");
+    written.close();
+    dialogs.Answer(tarvic::testing::FileDialogAnswer(file));
+    browser.TriggerContextMenuEntry(protocol.parent(), "Upload File");
+    EXPECT_EQ(browser.StatusLine(), "Upload of consent.txt completed!");
+  });
+}
+
+/** Writes, into `folder`, an archive whose resource R1 of P1/S1/E1 holds "consent.txt" with that
+ *  text; the archive file's path. */
+QString ConsentArchive(const QTemporaryDir & folder, const QByteArray & text)
+{
+  return xnatplugintest::WriteArchive(
+    folder,
+    QJsonObject{ { "label", "E1" },
+                 { "xsiType", "xnat:mrSessionData" },
+                 { "resources",
+                   QJsonArray{ QJsonObject{
+                     { "label", "R1" }, { "files", QJsonArray{ xnatplugintest::ArchiveFile("consent.txt", text) } } } } } });
+}
+
+void WriteFile(const QString & path, const QByteArray & bytes)
+{
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+TEST(XnatTreeBrowserTransfers, ACopyIsReusedOnlyFromItsOwnServersFolderAndOnlyWhileItIsTheListedFile)
+{
+  Watchdog watchdog(60);
+  TransferFolders folders;
+  QTemporaryDir archiveB;
+  // Two servers (the second on another port) that hold "consent.txt" at the same path, with
+  // other texts.
+  XnatTestScope scopeA(ConsentArchive(folders.archive, "consent given to A\n"));
+  const std::unique_ptr<tarvic::testing::XnatTestServer> serverB = tarvic::testing::XnatTestServer::StartPrivate();
+  XnatTestScope scopeB(ConsentArchive(archiveB, "consent given to B\n"), *serverB);
+  const QString consent = ResourceR1 + "/files/consent.txt";
+  const QString below = "P1/subjects/S1/experiments/E1/resources/R1/consent.txt";
+  RunBrowser(scopeA, Password, [&](Browser & browser, FrameworkRun &) {
+    SetPreference(QorvaXnatConnectionPreferences::DownloadPath, folders.download.path());
+    // Where versions without a folder per server put it: not taken for either server, and kept.
+    const QString unplaced = folders.download.path() + "/" + below;
+    WriteFile(unplaced, "a copy of unknown origin\n");
+    const QStringList row{ "P1", "S1", "E1", "Resources", "R1", "consent.txt" };
+    DialogRecorder dialogs;
+
+    browser.connect->click();
+    browser.TriggerContextMenuEntry(browser.Path(row), "Download and Open");
+    EXPECT_EQ(xnatplugintest::CountRequests(scopeA, "GET", consent), 1);
+    const QString copyA = xnatplugintest::ServerFolder(folders.download.path(), scopeA) + below;
+    EXPECT_EQ(xnatplugintest::ReadFile(copyA), "consent given to A\n");
+    EXPECT_EQ(dialogs.Dialogs().last().text, "Download of consent.txt completed!");
+
+    // The same path on the other server is fetched from it.
+    browser.connect->click();
+    xnatplugintest::StoreConnection(scopeB, Password);
+    browser.connect->click();
+    ASSERT_EQ(browser.connect->toolTip(), "Disconnect");
+    browser.TriggerContextMenuEntry(browser.Path(row), "Download and Open");
+    EXPECT_EQ(xnatplugintest::CountRequests(scopeB, "GET", consent), 1);
+    const QString copyB = xnatplugintest::ServerFolder(folders.download.path(), scopeB) + below;
+    EXPECT_EQ(xnatplugintest::ReadFile(copyB), "consent given to B\n");
+    EXPECT_EQ(dialogs.Dialogs().last().text, "Download of consent.txt completed!");
+    EXPECT_EQ(xnatplugintest::ReadFile(copyA), "consent given to A\n");
+    EXPECT_EQ(xnatplugintest::ReadFile(unplaced), "a copy of unknown origin\n");
+
+    // B's copy serves again while it has the listed digest; changed, it is fetched again.
+    scopeB.ClearRequestLog();
+    browser.TriggerContextMenuEntry(browser.Path(row), "Download");
+    EXPECT_TRUE(Requests(scopeB).isEmpty()) << Requests(scopeB).join(", ").toStdString();
+    WriteFile(copyB, "consent given to B, changed here\n");
+    browser.TriggerContextMenuEntry(browser.Path(row), "Download");
+    EXPECT_EQ(Requests(scopeB), QStringList{ "GET " + consent });
+    EXPECT_EQ(xnatplugintest::ReadFile(copyB), "consent given to B\n");
   });
 }
 
@@ -580,7 +736,8 @@ TEST(XnatTreeBrowserTransfers, ReplacingAFileOnTheServerAsksFirstUnlessInSilentM
     AnswerBox(dialogs, QMessageBox::Ok);
     browser.TriggerContextMenuEntry(browser.Row(r1, "mask.nrrd"), "Download");
     EXPECT_EQ(dialogs.Dialogs().last().text, "Download of mask.nrrd completed!");
-    const QString downloaded = folders.download.path() + "/P1/subjects/S1/experiments/E1/resources/R1/mask.nrrd";
+    const QString downloaded = xnatplugintest::ServerFolder(folders.download.path(), scope) +
+                               "P1/subjects/S1/experiments/E1/resources/R1/mask.nrrd";
     EXPECT_EQ(xnatplugintest::ReadFile(downloaded), xnatplugintest::Nrrd(9));
     QFile::remove(downloaded);
     scope.ClearRequestLog();
@@ -677,18 +834,21 @@ TEST(XnatTreeBrowserTransfers, TheDataManagersUploadOfADownloadedNodeOffersItsRe
     // Into a new resource folder, made on the server first: the browser holds back its calls
     // while it waits, so that a disconnect cannot delete the folder under the upload.
     bool connectEnabledMeanwhile = true;
+    tarvic::testing::XnatHeldRequestWatch held(scope);
+    QObject::connect(&held, &tarvic::testing::XnatHeldRequestWatch::Held,
+                     [&](const tarvic::testing::XnatLoggedRequest & request) {
+                       connectEnabledMeanwhile = browser.connect->isEnabled();
+                       browser.connect->click();
+                       scope.Release(request);
+                     });
     dialogs.Answer([&](QDialog & dialog) {
       auto * combo = dialog.findChild<QComboBox *>("cbSelectResources");
       combo->setCurrentIndex(combo->count() - 1); // "Create new resource folder..."
       dialog.findChild<QLineEdit *>("leResourceName")->setText("R9");
-      QTimer::singleShot(150, [&] {
-        connectEnabledMeanwhile = browser.connect->isEnabled();
-        browser.connect->click();
-      });
       return Press(dialog, "pbUpload");
     });
     const QString r9 = QString(ResourceR1).replace("/resources/R1", "/resources/R9");
-    scope.SetRules({ QJsonObject{ { "path", "resources/R9$" }, { "method", "PUT" }, { "delayMs", 400 } } });
+    scope.SetRules({ QJsonObject{ { "path", "resources/R9$" }, { "method", "PUT" }, { "hold", true } } });
     scope.ClearRequestLog();
     TriggerDataManagerEntry(dataManager, { downloaded }, "Upload to XNAT");
     EXPECT_FALSE(connectEnabledMeanwhile);

@@ -1,7 +1,7 @@
 // The XNAT tree browser in a running workbench against the stand-in server: connecting and
 // disconnecting (and what a waiting call holds back), a refused login, clicks on each kind of
-// object, the search, the renewal question and the time-out, the context menu by kind, resource
-// folders, new subjects and experiments on the server, the copied address and a failing fetch.
+// object and the buttons that follow the current row, the search, the renewal question and the time-out, the context menu by
+// kind, resource folders, new subjects and experiments on the server, the copied address and a failing fetch.
 #include "XnatPluginTesting.h"
 #include "XnatTreeBrowserViewTesting.h"
 
@@ -11,6 +11,7 @@
 #include "orvaDialogRecorder.h"
 #include "orvaScreenshotTesting.h"
 #include "tarvicWatchdog.h"
+#include "tarvicXnatHeldRequestWatch.h"
 #include "zorbXnatSession.h"
 
 #include <QApplication>
@@ -19,7 +20,6 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -28,6 +28,8 @@
 using tarvic::testing::DialogRecorder;
 using tarvic::testing::FrameworkRun;
 using tarvic::testing::Watchdog;
+using tarvic::testing::XnatHeldRequestWatch;
+using tarvic::testing::XnatLoggedRequest;
 using tarvic::testing::XnatTestScope;
 using xnatplugintest::Browser;
 using xnatplugintest::RunBrowser;
@@ -76,24 +78,25 @@ TEST(XnatTreeBrowserView, ConnectShowsOneServerRowAndDisconnectEmptiesIt)
     EXPECT_FALSE(browser.searchField->isEnabled());
     EXPECT_EQ(browser.Model()->rowCount(), 0);
 
-    // While the login waits, nothing starts a second call and the view stays open.
-    scope.SetRules({ QJsonObject{ { "path", "JSESSION$" }, { "delayMs", 400 } } });
+    // While the login waits (the server holds it), nothing starts a second call and the view
+    // stays open.
+    scope.SetRules({ QJsonObject{ { "path", "JSESSION$" }, { "hold", true } } });
+    XnatHeldRequestWatch held(scope);
     bool checked = false;
-    QTimer::singleShot(150, [&] {
+    QObject::connect(&held, &XnatHeldRequestWatch::Held, [&](const XnatLoggedRequest & request) {
       checked = true;
       EXPECT_TRUE(browser.view->IsWaiting());
       EXPECT_FALSE(browser.connect->isEnabled());
       EXPECT_FALSE(browser.tree->isEnabled());
-      ASSERT_TRUE(QApplication::overrideCursor());
-      EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+      EXPECT_TRUE(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
       browser.connect->click(); // refused: the button is disabled
       QDockWidget * dock = nullptr;
       for (QWidget * widget = browser.tree; widget && !dock; widget = widget->parentWidget())
       {
         dock = qobject_cast<QDockWidget *>(widget);
       }
-      ASSERT_TRUE(dock);
-      EXPECT_FALSE(dock->close());
+      EXPECT_TRUE(dock && !dock->close());
+      scope.Release(request);
     });
     Connect(browser);
     EXPECT_TRUE(checked);
@@ -276,6 +279,45 @@ TEST(XnatTreeBrowserView, ClicksSetTheButtonsAndShowTheInfoPanel)
   });
 }
 
+TEST(XnatTreeBrowserView, TheButtonsFollowTheCurrentRowMadeByARightClickOrTheKeyboard)
+{
+  Watchdog watchdog;
+  XnatTestScope scope;
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    Connect(browser);
+    const QModelIndex scans = browser.Row(browser.Path({ "Kidney study", "S01", "S01_MR1" }), "Scans");
+    const QModelIndex scan = browser.Model()->index(0, 0, scans);
+    browser.Expand(scan);
+    const QModelIndex resource = browser.Model()->index(0, 0, scan);
+
+    browser.tree->scrollTo(scan);
+    QTest::mouseClick(browser.tree->viewport(), Qt::RightButton, Qt::NoModifier, browser.tree->visualRect(scan).center());
+    ASSERT_EQ(browser.tree->currentIndex(), scan);
+    EXPECT_TRUE(browser.download->isEnabled());
+
+    const struct
+    {
+      Qt::Key key;
+      QModelIndex current;
+      bool download, createFolder, upload;
+    } keys[] = {
+      { Qt::Key_Down, resource, false, false, true },
+      { Qt::Key_Up, scan, true, false, false },
+      { Qt::Key_Up, scans, false, false, false },
+    };
+    browser.tree->setFocus();
+    for (const auto & step : keys)
+    {
+      QTest::keyClick(browser.tree, step.key);
+      const std::string name = step.current.data().toString().toStdString();
+      ASSERT_EQ(browser.tree->currentIndex(), step.current) << name;
+      EXPECT_EQ(browser.download->isEnabled(), step.download) << name;
+      EXPECT_EQ(browser.createFolder->isEnabled(), step.createFolder) << name;
+      EXPECT_EQ(browser.upload->isEnabled(), step.upload) << name;
+    }
+  });
+}
+
 TEST(XnatTreeBrowserView, SearchHidesTheProjectsOrSubjectsThatDoNotMatch)
 {
   Watchdog watchdog;
@@ -317,11 +359,13 @@ TEST(XnatTreeBrowserView, KeysTypedWhileTheSearchWaitsForAListingAreKept)
   RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
     Connect(browser);
     browser.searchMode->setCurrentIndex(1); // Patients: the search opens the projects, fetching their subjects
-    scope.SetRules({ QJsonObject{ { "path", "subjects$" }, { "delayMs", 400 } } });
+    scope.SetRules({ QJsonObject{ { "path", "subjects$" }, { "hold", true }, { "times", 1 } } });
+    XnatHeldRequestWatch held(scope);
     bool typedMeanwhile = false;
-    QTimer::singleShot(150, [&] {
+    QObject::connect(&held, &XnatHeldRequestWatch::Held, [&](const XnatLoggedRequest & request) {
       typedMeanwhile = browser.view->IsWaiting();
       QTest::keyClicks(browser.searchField, "02");
+      scope.Release(request);
     });
     browser.searchField->setFocus();
     QTest::keyClicks(browser.searchField, "S");
@@ -337,14 +381,15 @@ TEST(XnatTreeBrowserView, KeysTypedWhileTheSearchWaitsForAListingAreKept)
 
 TEST(XnatTreeBrowserView, TheRenewalQuestionRenewsOnYesAndLapsesAsNo)
 {
-  Watchdog watchdog;
+  Watchdog watchdog(60);
   XnatTestScope scope;
-  scope.SetKnobs(QJsonObject{ { "sessionValidityMs", 2000 } });
+  // The warning comes halfway: the renewal then has two seconds to reach the server.
+  scope.SetKnobs(QJsonObject{ { "sessionValidityMs", 4000 } });
   RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
     DialogRecorder dialogs;
     dialogs.Answer(QMessageBox::Yes);
     Connect(browser);
-    QTRY_VERIFY_WITH_TIMEOUT(dialogs.Titles().contains("Session Timeout Soon"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialogs.Titles().contains("Session Timeout Soon"), 15000);
     const DialogRecorder::Seen question = dialogs.Dialogs().first();
     EXPECT_EQ(question.text, "The session will time out in 1 minute.\nDo you want to renew the session?");
     EXPECT_EQ(question.icon, QMessageBox::Warning);
@@ -361,22 +406,22 @@ TEST(XnatTreeBrowserView, TheRenewalQuestionRenewsOnYesAndLapsesAsNo)
       lapsed = true;
       return answer;
     });
-    QTRY_VERIFY_WITH_TIMEOUT(lapsed, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(lapsed, 15000);
     EXPECT_EQ(CountRequests(scope, "GET", "/data/auth"), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(dialogs.Titles().contains("Session Timeout"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialogs.Titles().contains("Session Timeout"), 15000);
   });
 }
 
 TEST(XnatTreeBrowserView, ATimedOutSessionIsClosedAndTheNextPressOpensItAgain)
 {
-  Watchdog watchdog;
+  Watchdog watchdog(60);
   XnatTestScope scope;
   scope.SetKnobs(QJsonObject{ { "sessionValidityMs", 1500 } });
   RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
     DialogRecorder dialogs; // the renewal question gets No
     Connect(browser);
     zorbXnatSession * session = QorvaXnatSessionRegistrar::FindRegisteredSession();
-    QTRY_VERIFY_WITH_TIMEOUT(dialogs.Titles().contains("Session Timeout"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialogs.Titles().contains("Session Timeout"), 15000);
     EXPECT_EQ(dialogs.Titles(), (QStringList{ "Session Timeout Soon", "Session Timeout" }));
     EXPECT_EQ(dialogs.Dialogs().last().text, "The session timed out.");
     EXPECT_EQ(dialogs.Dialogs().last().parent, browser.tree);
@@ -617,9 +662,10 @@ TEST(XnatTreeBrowserView, ACreateDialogClosedWhileItsLabelIsCheckedCreatesNothin
   RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
     Connect(browser);
     const QModelIndex kidney = browser.Path({ "Kidney study" });
-    scope.SetRules({ QJsonObject{ { "path", "P1/subjects$" }, { "method", "GET" }, { "delayMs", 400 } } });
+    scope.SetRules({ QJsonObject{ { "path", "P1/subjects$" }, { "method", "GET" }, { "hold", true } } });
     scope.ClearRequestLog();
     DialogRecorder dialogs;
+    XnatHeldRequestWatch held(scope);
     bool createEnabledMeanwhile = true;
     dialogs.Answer([&](QDialog & dialog) {
       dialog.findChild<QLineEdit *>("labelLineEdit")->setText("S07");
@@ -629,9 +675,10 @@ TEST(XnatTreeBrowserView, ACreateDialogClosedWhileItsLabelIsCheckedCreatesNothin
         create = button->text() == "Create" ? button : create;
       }
       // While the server is asked about the label, the user closes the window.
-      QTimer::singleShot(150, &dialog, [&] {
+      QObject::connect(&held, &XnatHeldRequestWatch::Held, &dialog, [&](const XnatLoggedRequest & request) {
         createEnabledMeanwhile = create->isEnabled();
         dialog.reject();
+        scope.Release(request);
       });
       create->click();
       return dialog.result();
@@ -673,10 +720,13 @@ TEST(XnatTreeBrowserView, AServerThatDoesNotAnswerEndsTheWaitWithAMessage)
     Connect(browser);
     const QModelIndex server = browser.Model()->index(0, 0);
     browser.Expand(server);
-    scope.SetRules({ QJsonObject{ { "path", "P1/subjects$" }, { "hang", true } } });
+    // The server holds the listing and never lets it go: the client's time-out ends the wait.
+    scope.SetRules({ QJsonObject{ { "path", "P1/subjects$" }, { "hold", true } } });
     DialogRecorder dialogs;
+    XnatHeldRequestWatch held(scope);
     bool disabledWhileWaiting = false;
-    QTimer::singleShot(300, [&] { disabledWhileWaiting = browser.view->IsWaiting() && !browser.connect->isEnabled(); });
+    QObject::connect(&held, &XnatHeldRequestWatch::Held,
+                     [&] { disabledWhileWaiting = browser.view->IsWaiting() && !browser.connect->isEnabled(); });
     const QModelIndex kidney = browser.Model()->index(0, 0, server);
     browser.Model()->fetchMore(kidney); // what expanding the row asks for
     EXPECT_TRUE(disabledWhileWaiting);

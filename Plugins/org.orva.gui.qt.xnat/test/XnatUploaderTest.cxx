@@ -124,6 +124,12 @@ TEST_F(XnatUploader, AnImageArrivesWithItsBytesAndDigestAndTheTemporaryFileIsGon
   });
   DialogRecorder dialogs;
   ASSERT_TRUE(uploader.UploadNode(image, resource));
+  // Whether the server holds the file already is asked as the library asks before it sends: a
+  // HEAD of the file's path, not a listing of the resource.
+  const QStringList requests = xnatplugintest::Requests(scope);
+  ASSERT_FALSE(requests.isEmpty());
+  EXPECT_EQ(requests.first(), "HEAD " + SegmentationResource + "/files/kidney left.nrrd");
+  EXPECT_FALSE(requests.contains("GET " + SegmentationResource + "/files")) << requests.join(", ").toStdString();
   EXPECT_TRUE(dialogs.Dialogs().isEmpty()); // silent
   EXPECT_EQ(run.Log().Count("Upload of kidney left.nrrd completed!"), 1);
   EXPECT_TRUE(FilesBelow(temporary.filePath("XNAT_UPLOADS")).isEmpty());

@@ -11,6 +11,7 @@ import os
 import struct
 import sys
 import tempfile
+import threading
 import time
 import unittest
 import zipfile
@@ -61,11 +62,12 @@ class Sessions(ServerTest):
         reply, _ = self.request("GET", "/data/JSESSION", headers={"Authorization": "Basic dGFydmljOm5v"})
         self.assertEqual(reply.status, 401)
         self.assertEqual(reply.headers["WWW-Authenticate"], 'Basic realm="XNAT", charset="UTF-8"')
-        self.scope.set_knobs(sessionValidityMs=200)
+        # Long enough that the request right after the login comes within it on a loaded machine.
+        self.scope.set_knobs(sessionValidityMs=1500)
         _, session = self.request("GET", "/data/JSESSION")
         cookie = {"Cookie": "JSESSIONID=" + session.decode()}
         self.assertEqual(self.request("GET", "/data/version", headers=cookie, auth=False)[0].status, 200)
-        time.sleep(0.3)
+        time.sleep(1.6)  # no sooner than the validity has passed
         self.assertEqual(self.request("GET", "/data/version", headers=cookie, auth=False)[0].status, 401)
         _, session = self.request("GET", "/data/JSESSION")
         cookie = {"Cookie": "JSESSIONID=" + session.decode()}
@@ -303,6 +305,65 @@ class Knobs(ServerTest):
         with self.assertRaises((http.client.RemoteDisconnected, ConnectionError)):
             self.request("GET", "/data/auth")
         self.assertEqual([entry["status"] for entry in self.scope.log()], ["hung", "dropped"])
+
+    def test_a_held_request_is_told_and_answers_once_released(self):
+        self.scope.set_knobs(rules=[{"path": "^/data/version$", "hold": True, "times": 1}])
+        self.assertEqual(self.scope.control("POST", "/held/next?waitMs=0"), {"request": None})
+        replies = []
+        client = threading.Thread(target=lambda: replies.append(self.request("GET", "/data/version")))
+        client.start()
+        held = self.scope.control("POST", "/held/next?waitMs=20000")["request"]
+        self.assertEqual((held["method"], held["path"], held["status"]), ("GET", "/data/version", "held"))
+        self.assertEqual(replies, [])
+        self.assertEqual([entry["status"] for entry in self.scope.log()], ["held"])
+        # Told once: the next wait finds nothing new.
+        self.assertEqual(self.scope.control("POST", "/held/next?waitMs=0"), {"request": None})
+        self.scope.control("POST", "/held/%d/release" % held["sequence"])
+        client.join(20)
+        self.assertEqual(replies[0][0].status, 200)
+        self.assertEqual([entry["status"] for entry in self.scope.log()], [200])
+        with self.assertRaises(RuntimeError):
+            self.scope.control("POST", "/held/%d/release" % held["sequence"])
+        # The rule held one request only.
+        self.assertEqual(self.request("GET", "/data/version")[0].status, 200)
+
+    def test_a_reply_held_after_part_of_its_body_goes_on_once_released(self):
+        self.scope.set_knobs(rules=[{"path": "files/1-001.dcm$", "holdAfterBytes": 1000}])
+        self.connection.request("GET", self.scope.prefix + DICOM + "/files/1-001.dcm", headers={"Authorization": BASIC})
+        reply = self.connection.getresponse()
+        self.assertEqual(len(reply.read(1000)), 1000)
+        held = self.scope.control("POST", "/held/next?waitMs=20000")["request"]
+        self.assertEqual((held["status"], held["sentBytes"]), ("held", 1000))
+        self.scope.control("POST", "/held/%d/release" % held["sequence"])
+        self.assertEqual(len(reply.read()), 1048)
+        self.assertEqual(self.scope.log()[-1]["status"], 200)
+        with self.assertRaises(RuntimeError):
+            self.scope.set_knobs(rules=[{"holdAfterBytes": 0}])
+
+    def test_a_request_is_admitted_when_it_comes_even_if_its_session_runs_out_while_held(self):
+        self.scope.set_knobs(sessionValidityMs=1500, rules=[{"path": "^/data/version$", "hold": True}])
+        _, session = self.request("GET", "/data/JSESSION")
+        cookie = {"Cookie": "JSESSIONID=" + session.decode()}
+        replies = []
+        client = threading.Thread(
+            target=lambda: replies.append(self.request("GET", "/data/version", headers=cookie, auth=False)))
+        client.start()
+        held = self.scope.control("POST", "/held/next?waitMs=20000")["request"]
+        time.sleep(1.6)  # the session's validity passes while the request is held
+        self.scope.control("POST", "/held/%d/release" % held["sequence"])
+        client.join(20)
+        self.assertEqual(replies[0][0].status, 200)
+        self.assertEqual(self.request("GET", "/data/auth", headers=cookie, auth=False)[0].status, 401)
+
+    def test_deleting_a_scope_lets_its_held_requests_go(self):
+        other = Scope()
+        other.set_knobs(rules=[{"path": "^/data/version$", "hold": True}])
+        connection = other.connection()
+        connection.request("GET", other.prefix + "/data/version", headers={"Authorization": BASIC})
+        self.assertIsNotNone(other.control("POST", "/held/next?waitMs=20000")["request"])
+        other.close()
+        self.assertEqual(connection.getresponse().status, 200)
+        connection.close()
 
     def test_last_modified_in_each_http_date_form(self):
         forms = {"rfc1123": r"^\w{3}, \d\d \w{3} \d{4} \d\d:\d\d:\d\d GMT$",

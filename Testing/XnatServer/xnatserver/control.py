@@ -7,6 +7,9 @@
     GET    /_control/scopes/<key>/log              the scope's request log (DELETE clears it)
     GET    /_control/scopes/<key>/sessions         {"count": live sessions}
     POST   /_control/scopes/<key>/expire-sessions  end every session of the scope now
+    POST   /_control/scopes/<key>/held/next        the next request a rule holds, once it has arrived
+                                                   (?waitMs=N, at most 60000): {"request": entry or null}
+    POST   /_control/scopes/<key>/held/<n>/release let the held request of sequence n go on
     POST   /_control/shutdown                      stop the server
 """
 
@@ -14,6 +17,9 @@ import json
 
 from .knobs import Knobs, KnobError
 from .responses import Response
+
+# The longest a test may wait in one request for the next held request.
+MAX_HELD_WAIT_MS = 60000
 
 
 def _json(value, status=200):
@@ -72,10 +78,26 @@ def handle(request, server):
     if what == "sessions" and method == "GET":
         with scope.lock:
             return _json({"count": scope.sessions.count()})
+    if what == "held" and method == "POST":
+        return _held(request, scope, steps[3:])
     if what == "expire-sessions" and method == "POST":
         with scope.lock:
             scope.sessions.expire_all()
         return _json({"expired": True})
+    return _problem(404, "unknown control request")
+
+
+def _held(request, scope, steps):
+    if steps == ["next"]:
+        try:
+            wait_ms = min(int(request.query.get("waitMs", "10000")), MAX_HELD_WAIT_MS)
+        except ValueError:
+            return _problem(400, "waitMs is a number of milliseconds")
+        return _json({"request": scope.next_held(max(wait_ms, 0) / 1000.0)})
+    if len(steps) == 2 and steps[1] == "release" and steps[0].isdigit():
+        if not scope.release_held(int(steps[0])):
+            return _problem(404, "no request %s is held" % steps[0])
+        return _json({"released": True})
     return _problem(404, "unknown control request")
 
 

@@ -8,7 +8,7 @@ from .catalog import DIGEST_MODES
 
 DEFAULT_SESSION_VALIDITY_MS = 15 * 60 * 1000
 
-_RULE_KEYS = {"path", "method", "query", "times", "delayMs", "hang", "drop", "status", "body", "headers",
+_RULE_KEYS = {"path", "method", "query", "times", "hold", "holdAfterBytes", "delayMs", "hang", "drop", "status", "body", "headers",
               "trickle", "chunked"}
 _KNOB_KEYS = {"sessionValidityMs", "digest", "expirationCookie", "lastModified", "rules"}
 # How replies carry SESSION_EXPIRATION_TIME: as XNAT does, without the quotes, or not at all.
@@ -25,6 +25,8 @@ class KnobError(ValueError):
 @dataclass
 class Actions:
     """What the matching rules ask for one request."""
+    hold: bool = False
+    hold_after_bytes: Optional[int] = None
     delay_ms: int = 0
     hang: bool = False
     drop: bool = False
@@ -57,6 +59,9 @@ class Rule:
         trickle = settings.get("trickle")
         if trickle is not None and not (isinstance(trickle, dict) and int(trickle.get("bytes", 0)) > 0):
             raise KnobError('"trickle" needs {"bytes": n > 0, "intervalMs": m}')
+        hold_after = settings.get("holdAfterBytes")
+        if hold_after is not None and not (isinstance(hold_after, int) and hold_after > 0):
+            raise KnobError('"holdAfterBytes" is a number of bytes above 0')
         status = settings.get("status")
         if status is not None and not (100 <= int(status) <= 599):
             raise KnobError("status out of range")
@@ -74,6 +79,9 @@ class Rule:
         settings = self.settings
         if self.remaining is not None:
             self.remaining -= 1
+        actions.hold = actions.hold or bool(settings.get("hold", False))
+        if "holdAfterBytes" in settings:
+            actions.hold_after_bytes = int(settings["holdAfterBytes"])
         actions.delay_ms += int(settings.get("delayMs", 0))
         actions.hang = actions.hang or bool(settings.get("hang", False))
         actions.drop = actions.drop or bool(settings.get("drop", False))

@@ -1,6 +1,6 @@
 """HTTP/1.1 over TCP and TLS on 127.0.0.1: keep-alive connections, one thread per connection,
 request bodies by length or chunked, replies by length or chunked, and the knobs that change how a
-reply travels (delay, hang, drop, status override, trickle, chunked)."""
+reply travels (hold, delay, hang, drop, status override, trickle, chunked)."""
 
 import select
 import socket
@@ -83,6 +83,7 @@ class Request:
         self.body = body
         self.scope = scope
         self.spool_dir = spool_dir
+        self.admitted = None                # (session, opened now) once let in on arrival
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -140,6 +141,12 @@ class Handler(BaseHTTPRequestHandler):
                              "%s:%d" % self.client_address[:2], self.server.tls)
         with scope.lock:
             actions = scope.knobs.actions(self.command, decoded_path, dict(query_pairs))
+        request = Request(self.command, path, query_pairs, self.headers, body, scope, state.spool_dir)
+        xnatapi.admit(request)
+        if actions.hold:
+            scope.hold(entry, state.stop_event)
+            if state.stop_event.is_set():
+                return
         if actions.delay_ms > 0 and state.stop_event.wait(actions.delay_ms / 1000.0):
             return
         if actions.hang:
@@ -151,7 +158,6 @@ class Handler(BaseHTTPRequestHandler):
             self.close_connection = True
             self.request.shutdown(socket.SHUT_RDWR)
             return
-        request = Request(self.command, path, query_pairs, self.headers, body, scope, state.spool_dir)
         if actions.status is not None:
             response = self._override(actions)
         else:
@@ -164,7 +170,7 @@ class Handler(BaseHTTPRequestHandler):
         body.drain()
         entry["bodyBytes"] = body.received
         entry["status"] = response.status
-        self._send(response, actions, entry)
+        self._send(response, actions, entry, scope)
 
     @staticmethod
     def _override(actions):
@@ -176,10 +182,10 @@ class Handler(BaseHTTPRequestHandler):
             response.add_header(name, value)
         return response
 
-    def _send(self, response, actions, entry=None):
+    def _send(self, response, actions, entry=None, scope=None):
         """Sends the reply; the log entry, when given, counts the body bytes handed to the
         connection ("sentBytes"), so a test sees how much of a body went out before the client
-        closed."""
+        closed. A rule's "holdAfterBytes" holds the reply once that much of its body is out."""
         sent = 0
         if entry is not None:
             entry["sentBytes"] = 0
@@ -196,7 +202,15 @@ class Handler(BaseHTTPRequestHandler):
             if self.command == "HEAD":
                 return
             piece_size = actions.trickle_bytes or CHUNK
-            for piece in response.chunks(piece_size):
+            hold_at = actions.hold_after_bytes if scope is not None else None
+            for piece in _held_at(response.chunks(piece_size), hold_at):
+                if piece is None:
+                    self.wfile.flush()
+                    scope.hold(entry, self.server.state.stop_event)
+                    if self.server.state.stop_event.is_set():
+                        self.close_connection = True
+                        return
+                    continue
                 if chunked:
                     self.wfile.write(b"%x\r\n" % len(piece))
                     self.wfile.write(piece)
@@ -227,6 +241,23 @@ class Handler(BaseHTTPRequestHandler):
                         return
                 except (OSError, ssl.SSLError):
                     return
+
+
+def _held_at(pieces, hold_at):
+    """The pieces, split so that one ends after `hold_at` bytes, with None (the hold) after it."""
+    sent = 0
+    for piece in pieces:
+        if hold_at is not None and sent < hold_at <= sent + len(piece):
+            cut = hold_at - sent
+            yield piece[:cut]
+            yield None
+            piece = piece[cut:]
+            sent = hold_at
+            hold_at = None
+            if not piece:
+                continue
+        sent += len(piece)
+        yield piece
 
 
 class Listener(ThreadingHTTPServer):

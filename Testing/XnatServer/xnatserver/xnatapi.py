@@ -23,10 +23,29 @@ _KIND_BASE_TYPES = {"project": "xnat:projectData", "subject": "xnat:subjectData"
                     "assessor": "xnat:imageAssessorData"}
 
 
-def handle(request):
+def _service_path(request):
     path = request.path
     if path.startswith("/REST/"):
         path = "/data/" + path[len("/REST/"):]
+    return path
+
+
+def admit(request):
+    """Lets a request of the data service in as it arrives, as a servlet container does: the
+    session of its cookie is looked up (and renewed) now, so that a request the server then holds
+    or delays is answered as its session stood when it came. (Basic credentials open a session only
+    when the request is answered.)"""
+    path = _service_path(request)
+    if path.rstrip("/") == "/data/JSESSION" or not (path == "/data" or path.startswith("/data/")):
+        return
+    with request.scope.lock:
+        session = _cookie_session(request)
+        if session is not None:
+            request.admitted = (session, False)
+
+
+def handle(request):
+    path = _service_path(request)
     if path.rstrip("/") == "/data/JSESSION":
         return _session_request(request)
     if path.rstrip("/") == "/api/json":
@@ -35,7 +54,7 @@ def handle(request):
         return error_page(404, "No such service")
     scope = request.scope
     with scope.lock:
-        session, new_session = _authenticate(request)
+        session, new_session = request.admitted if request.admitted is not None else _authenticate(request)
         if session is None:
             return _unauthorized()
         expiration = session.expiration_cookie(scope.knobs.expiration_cookie)
@@ -51,14 +70,18 @@ def handle(request):
 
 
 # Sessions ------------------------------------------------------------------------------------------
+def _cookie_session(request):
+    """The live session of the request's cookie, renewed; None without one."""
+    session_id = cookie_value("; ".join(request.headers.get_all("Cookie") or []), "JSESSIONID")
+    return request.scope.sessions.find(session_id) if session_id else None
+
+
 def _authenticate(request):
     """(session, made now) for the request's cookie or Basic credentials; (None, False) when neither."""
     scope = request.scope
-    session_id = cookie_value("; ".join(request.headers.get_all("Cookie") or []), "JSESSIONID")
-    if session_id:
-        session = scope.sessions.find(session_id)
-        if session is not None:
-            return session, False
+    session = _cookie_session(request)
+    if session is not None:
+        return session, False
     credentials = basic_credentials(request.headers.get("Authorization"))
     if credentials is not None and scope.archive.users.get(credentials[0]) == credentials[1]:
         return scope.sessions.open(credentials[0], scope.knobs.session_validity_ms), True

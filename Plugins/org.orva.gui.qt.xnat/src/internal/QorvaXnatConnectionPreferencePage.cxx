@@ -4,6 +4,7 @@
 #include "QorvaXnatConnectionPreferences.h"
 #include "QorvaXnatConnectionUndo.h"
 #include "QorvaXnatFailureCause.h"
+#include "QorvaXnatLocalPaths.h"
 #include "QorvaXnatSessionRegistrar.h"
 
 #include "sylvPlatform.h"
@@ -206,7 +207,8 @@ void QorvaXnatConnectionPreferencePage::Update()
 bool QorvaXnatConnectionPreferencePage::PerformOk()
 {
   sylv::ICredentialStore * store = sylv::Platform::GetCredentialStore();
-  if (!store || !Store(*store))
+  const bool downloadPathUsable = CheckDownloadPath();
+  if (!store || !downloadPathUsable || !Store(*store))
   {
     return false;
   }
@@ -222,15 +224,23 @@ bool QorvaXnatConnectionPreferencePage::Store(sylv::ICredentialStore & store)
     return false;
   }
   bool inMemoryOnly = false;
+  // The entries of the connection stored so far: a password the new user or server does not take
+  // over is removed, never left behind under the old one.
+  const QString replacedPassword = Keys::SecretEntry(*node, Keys::Password);
+  const QString replacedProxyPassword = Keys::SecretEntry(*node, Keys::ProxyPassword);
   // After the user and server they belong to, which name their entries.
-  const auto putSecret = [&](const QString & key, QLineEdit * field) {
+  const auto putSecret = [&](const QString & key, QLineEdit * field, const QString & replaced) {
     inMemoryOnly = Keys::WriteSecret(*node, store, key, field->text()) == sylv::ICredentialStore::Keeping::InMemoryOnly ||
                    inMemoryOnly;
+    if (Keys::SecretEntry(*node, key) != replaced)
+    {
+      store.DeleteSecret(replaced);
+    }
   };
   node->Put(Keys::ServerAddress, m_Controls.inXnatHostAddress->text());
   node->Put(Keys::Port, m_Controls.inXnatPort->text());
   node->Put(Keys::Username, m_Controls.inXnatUsername->text());
-  putSecret(Keys::Password, m_Controls.inXnatPassword);
+  putSecret(Keys::Password, m_Controls.inXnatPassword, replacedPassword);
   node->Put(Keys::DownloadPath, m_Controls.inXnatDownloadPath->text());
   node->Put(Keys::CaCertificates, m_Controls.inXnatCaCertificates->text());
   node->PutBool(Keys::AllowUnencryptedConnection, m_Controls.cbAllowUnencryptedConnection->isChecked());
@@ -239,7 +249,7 @@ bool QorvaXnatConnectionPreferencePage::Store(sylv::ICredentialStore & store)
   node->Put(Keys::ProxyServerAddress, m_Controls.inProxyAddress->text());
   node->Put(Keys::ProxyPort, m_Controls.inProxyPort->text());
   node->Put(Keys::ProxyUsername, m_Controls.inProxyUsername->text());
-  putSecret(Keys::ProxyPassword, m_Controls.inProxyPassword);
+  putSecret(Keys::ProxyPassword, m_Controls.inProxyPassword, replacedProxyPassword);
   node->PutBool(Keys::SilentMode, m_Controls.cbUseSilentMode->isChecked());
   if (inMemoryOnly)
   {
@@ -310,6 +320,7 @@ void QorvaXnatConnectionPreferencePage::DownloadPathChanged()
 {
   QLineEdit * field = m_Controls.inXnatDownloadPath;
   field->setStyleSheet(WhiteField);
+  ShowMessage(m_Controls.xnatDownloadPathMessageLabel, QString());
   QString path = field->text();
   if (path.isEmpty())
   {
@@ -324,6 +335,21 @@ void QorvaXnatConnectionPreferencePage::DownloadPathChanged()
   {
     field->setStyleSheet(RedField);
   }
+}
+
+bool QorvaXnatConnectionPreferencePage::CheckDownloadPath()
+{
+  const QString path = m_Controls.inXnatDownloadPath->text();
+  const QString problem = QorvaXnatLocalPaths::DownloadFolderProblem(path);
+  ShowMessage(m_Controls.xnatDownloadPathMessageLabel,
+              problem.isEmpty()
+                ? QString()
+                : QStringLiteral("The download folder %1 cannot be made: %2.").arg(QDir::toNativeSeparators(path), problem));
+  if (!problem.isEmpty())
+  {
+    m_Controls.inXnatDownloadPath->setStyleSheet(RedField);
+  }
+  return problem.isEmpty();
 }
 
 void QorvaXnatConnectionPreferencePage::OnDownloadPathButtonClicked()
@@ -433,7 +459,7 @@ void QorvaXnatConnectionPreferencePage::TestConnection()
       // The actual cause comes last, after the general text.
       SetTestResult(QStringLiteral(
                       "Connecting failed:\nInvalid Server Adress\nPossibly due to missing OpenSSL for HTTPS connections\n") +
-                      QorvaXnatFailureCause::Of(exception.message()),
+                      QorvaXnatFailureCause::Of(exception),
                     false);
       LUM_INFO << exception.message();
     }

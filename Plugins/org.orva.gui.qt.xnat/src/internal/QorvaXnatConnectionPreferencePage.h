@@ -18,8 +18,10 @@ class QorvaXnatConnectionUndo;
  *  addresses and folders as they are typed and tests the connection with the form's values.
  *
  *  OK is refused, with a message beside the field, for a server or proxy address that holds a
- *  user name or password, and for a plain "http://" address of another machine unless "Allow
- *  unencrypted connection" is on (the page warns while it is). When no credential store is
+ *  user name or password, for a plain "http://" address of another machine unless "Allow
+ *  unencrypted connection" is on (the page warns while it is), and for a download path where no
+ *  folder can be made. A password whose user or server is changed is stored for the new one, and
+ *  the item of the one replaced is removed from the credential store. When no credential store is
  *  reachable, a line says that the passwords are kept for this session only.
  *
  *  A connection test stores the form (the session is built from what is stored); Cancel then puts
@@ -69,6 +71,9 @@ private:
   /** Shows what is wrong with the server and proxy addresses beside them; true when neither is
    *  refused. */
   bool CheckAddresses();
+  /** Says beside the download path when it names no folder and none can be made there; true when
+   *  it is usable (a missing folder is made when a download first goes there). */
+  bool CheckDownloadPath();
   void SetTestResult(const QString & text, bool success);
   /** "Already connected." in green, and no test: it would end the open session. */
   void ShowConnected();

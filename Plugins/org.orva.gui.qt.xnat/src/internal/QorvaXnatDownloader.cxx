@@ -5,6 +5,7 @@
 #include "QorvaIOUtil.h"
 #include "QorvaMessageBox.h"
 #include "QorvaPreferencesDialog.h"
+#include "QorvaXnatFailureCause.h"
 #include "QorvaXnatLocalPaths.h"
 #include "QorvaXnatTreeGuard.h"
 
@@ -15,11 +16,15 @@
 #include "orvaRenderingManager.h"
 #include "orvaStringProperty.h"
 #include "zorbRuntimeException.h"
+#include "zorbXnatDataModel.h"
+#include "zorbXnatDigest.h"
 #include "zorbXnatFile.h"
 #include "zorbXnatResource.h"
 #include "zorbXnatScan.h"
+#include "zorbXnatSession.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -55,10 +60,42 @@ bool CanOpen(const QString & path)
   return orva::CoreObjectFactory::GetInstance()->FindReader(path.toStdString()) != nullptr;
 }
 
+/** The local folder of a resource: below the folder of the server it is on. */
 QorvaXnatLocalPath LocalResourceFolder(const QString & downloadFolder, const zorbXnatObject * resource)
 {
+  const zorbXnatObject * root = resource;
+  while (root->parent())
+  {
+    root = root->parent();
+  }
+  const auto * dataModel = dynamic_cast<const zorbXnatDataModel *>(root);
+  const zorbXnatSession * session = dataModel ? dataModel->session() : nullptr;
+  if (!session)
+  {
+    return { QString(), QStringLiteral("Refusing to download %1: it belongs to no XNAT session.").arg(resource->name()) };
+  }
+  const QorvaXnatLocalPath serverFolder = QorvaXnatLocalPaths::ServerFolder(downloadFolder, session->url());
+  if (serverFolder.IsRefused())
+  {
+    return serverFolder;
+  }
   const QorvaXnatLocalPath serverPath = ServerPath(resource);
-  return serverPath.IsRefused() ? serverPath : QorvaXnatLocalPaths::ResourceFolder(downloadFolder, serverPath.path);
+  return serverPath.IsRefused() ? serverPath : QorvaXnatLocalPaths::ResourceFolder(serverFolder.path, serverPath.path);
+}
+
+/** Whether a local copy may stand for the file: where the server's listing gives the file's MD5
+ *  digest, the copy must have it. */
+bool MatchesListedDigest(const QString & path, const zorbXnatFile * file)
+{
+  const QString listed = file->property(zorbXnatFile::FILE_DIGEST);
+  if (!zorbXnatDigest::isDigest(listed))
+  {
+    return true;
+  }
+  QFile copy(path);
+  QCryptographicHash digest(QCryptographicHash::Md5);
+  return copy.open(QIODevice::ReadOnly) && digest.addData(&copy) &&
+         zorbXnatDigest::same(QString::fromLatin1(digest.result().toHex()), listed);
 }
 
 /** The folders a download makes for itself (a folder with its missing parents): unless kept, the
@@ -185,13 +222,27 @@ void QorvaXnatDownloader::DownloadOnActivation(zorbXnatObject * object, const QS
 
 bool QorvaXnatDownloader::Download(zorbXnatObject * object, bool load)
 {
+  // The line under the tree says how this download ended, whatever came before.
+  m_StatusLine.clear();
+  const bool done = DownloadAndLoad(object, load);
+  if (m_StatusHandler)
+  {
+    m_StatusHandler(m_StatusLine);
+  }
+  return done;
+}
+
+bool QorvaXnatDownloader::DownloadAndLoad(zorbXnatObject * object, bool load)
+{
   if (!object)
   {
     return false;
   }
   if (!IsDownloadFolderWritable())
   {
-    LUM_INFO << "Download directory access permission unsufficient! " << m_DownloadFolder;
+    const QString refused = QStringLiteral("Download directory access permission unsufficient! ") + m_DownloadFolder;
+    LUM_INFO << refused;
+    ShowStatus(refused);
     QorvaMessageBox::critical(nullptr, QStringLiteral("Download directory access permission unsufficient!"),
                               QStringLiteral("You have no permission to write to selected download directory ") +
                                 m_DownloadFolder + QStringLiteral("!\n\nChange Download Path in Settings!"));
@@ -205,7 +256,11 @@ bool QorvaXnatDownloader::Download(zorbXnatObject * object, bool load)
   Outcome outcome;
   outcome.origin = m_ServerAddress.toStdString();
   outcome.folder = m_DownloadFolder;
+  const QString name = object->name();
   bool downloaded = false;
+  // Each wait for the server, and each box, runs an event loop in which the session may time out
+  // or be closed, deleting the object with its tree: the roads take what they need of it first
+  // and, after a wait, touch it again only while its tree stands. What arrived is kept and loaded.
   try
   {
     if (auto * file = dynamic_cast<zorbXnatFile *>(object))
@@ -216,13 +271,13 @@ bool QorvaXnatDownloader::Download(zorbXnatObject * object, bool load)
         // Said once: completed, or, for a file the workbench cannot open, also where it is.
         if (!CanOpen(outcome.localFile))
         {
-          KeptUnopened(file->name(), outcome.localFile);
+          KeptUnopened(name, outcome.localFile, outcome.fetched);
           return true;
         }
         if (outcome.fetched && !m_Silent)
         {
           QorvaMessageBox::information(nullptr, QString(),
-                                       QStringLiteral("Download of ") + file->name() + QStringLiteral(" completed!"));
+                                       QStringLiteral("Download of ") + name + QStringLiteral(" completed!"));
         }
       }
     }
@@ -243,6 +298,8 @@ bool QorvaXnatDownloader::Download(zorbXnatObject * object, bool load)
   catch (const zorbRuntimeException & failure)
   {
     HideProgress();
+    ShowStatus(
+      (QStringLiteral("Download of ") + name + QStringLiteral(" failed! ") + QorvaXnatFailureCause::Of(failure)).trimmed());
     QorvaHttpStatusCodeHandler::HandleErrorMessage(failure.what());
     return false;
   }
@@ -284,11 +341,17 @@ bool QorvaXnatDownloader::DownloadFile(zorbXnatFile * file, Outcome & outcome, b
   const bool folderReady = MakeFolder(made, folder.path);
   if (QFileInfo::exists(local.path))
   {
-    const QString exists = QStringLiteral("File '") + name + QStringLiteral("' already exists!");
-    LUM_INFO << exists;
-    ShowStatus(exists + QStringLiteral(" It was not downloaded again: ") + QDir::toNativeSeparators(local.path));
-    outcome.localFile = local.path;
-    return true;
+    // The folder is this server's; the copy must also be the file the server lists now.
+    if (MatchesListedDigest(local.path, file))
+    {
+      const QString exists = QStringLiteral("File '") + name + QStringLiteral("' already exists!");
+      LUM_INFO << exists;
+      ShowStatus(exists + QStringLiteral(" It was not downloaded again: ") + QDir::toNativeSeparators(local.path));
+      outcome.localFile = local.path;
+      return true;
+    }
+    LUM_INFO << "The local copy of " << name << " is not the file the server lists (another MD5 digest): "
+             << "it is downloaded again.";
   }
   if (file->property(QStringLiteral("collection")) == QLatin1String("DICOM"))
   {
@@ -300,6 +363,7 @@ bool QorvaXnatDownloader::DownloadFile(zorbXnatFile * file, Outcome & outcome, b
     }
     return made.KeepIf(DownloadDicomSeries(resource, folder.path));
   }
+  // Beyond this point the file object is not touched: the name and paths are taken.
   if (!folderReady)
   {
     LUM_INFO << "File Download Failed.";
@@ -317,6 +381,7 @@ bool QorvaXnatDownloader::DownloadFile(zorbXnatFile * file, Outcome & outcome, b
   if (!QFileInfo::exists(local.path))
   {
     LUM_INFO << message << " failed!";
+    ShowStatus(message + QStringLiteral(" failed!"));
     QorvaMessageBox::critical(m_DialogParent, QStringLiteral("Download failed!"), message + QStringLiteral(" failed!"));
     HideProgress();
     return false;
@@ -334,38 +399,62 @@ bool QorvaXnatDownloader::DownloadFile(zorbXnatFile * file, Outcome & outcome, b
   return true;
 }
 
-void QorvaXnatDownloader::KeptUnopened(const QString & name, const QString & path)
+void QorvaXnatDownloader::KeptUnopened(const QString & name, const QString & path, bool fetched)
 {
   const QString where = QDir::toNativeSeparators(path);
+  const QString cannotOpen = QStringLiteral("The workbench cannot open files of this kind. The file is at:\n") + where;
   LUM_INFO << "Not opened (no reader for files of this kind): " << where;
+  if (!fetched)
+  {
+    // Nothing was downloaded: the copy that was there already is where it was.
+    const QString exists = QStringLiteral("File '") + name + QStringLiteral("' already exists!");
+    ShowStatus(exists + QStringLiteral(" It was not downloaded again: ") + where +
+               QStringLiteral(" (the workbench cannot open files of this kind)."));
+    if (!m_Silent)
+    {
+      QorvaMessageBox box(QMessageBox::Information, QString(), exists, QMessageBox::Ok);
+      box.setInformativeText(QStringLiteral("It was not downloaded again. ") + cannotOpen);
+      box.exec();
+    }
+    return;
+  }
   ShowStatus(name + QStringLiteral(" is at ") + where + QStringLiteral(" (the workbench cannot open files of this kind)."));
   if (!m_Silent)
   {
     QorvaMessageBox box(QMessageBox::Information, QString(),
                         QStringLiteral("Download of ") + name + QStringLiteral(" completed!"), QMessageBox::Ok);
-    box.setInformativeText(QStringLiteral("The workbench cannot open files of this kind. The file is at:\n") + where);
+    box.setInformativeText(cannotOpen);
     box.exec();
   }
 }
 
-void QorvaXnatDownloader::ShowStatus(const QString & text) const
+void QorvaXnatDownloader::ShowStatus(const QString & text)
 {
-  if (m_StatusHandler)
-  {
-    m_StatusHandler(text);
-  }
+  m_StatusLine = text;
 }
 
 bool QorvaXnatDownloader::DownloadScan(zorbXnatScan * scan, Outcome & outcome)
 {
   outcome.dicom = true;
+  const QorvaXnatTreeGuard tree(scan);
+  const QString scanName = scan->name();
   if (!scan->isFetched())
   {
     const QorvaXnatWaiting waiting(m_WaitingHandler);
     scan->fetch(false);
   }
+  if (!tree.Holds())
+  {
+    SessionEnded(scanName);
+    return false;
+  }
   for (zorbXnatObject * child : scan->children())
   {
+    // A series downloaded before may have ended the session (and the scan's children with it).
+    if (!tree.Holds())
+    {
+      break;
+    }
     if (child->name() != QLatin1String("DICOM"))
     {
       continue;
@@ -383,13 +472,23 @@ bool QorvaXnatDownloader::DownloadScan(zorbXnatScan * scan, Outcome & outcome)
       FilePathNotAvailableWarning(QStringLiteral("DICOM folder"));
       return false;
     }
+    const std::string origin = child->resourceUri().toStdString();
     if (!made.KeepIf(DownloadDicomSeries(child, folder.path)))
     {
       return false;
     }
-    outcome.origin = child->resourceUri().toStdString();
+    outcome.origin = origin;
   }
   return true;
+}
+
+void QorvaXnatDownloader::SessionEnded(const QString & name)
+{
+  const QString cancelled = QStringLiteral("Download of ") + name +
+                            QStringLiteral(" cancelled: the XNAT session has ended.");
+  LUM_INFO << cancelled;
+  ShowStatus(cancelled);
+  HideProgress();
 }
 
 bool QorvaXnatDownloader::DownloadDicomSeries(zorbXnatObject * resource, const QString & folder)
@@ -431,6 +530,7 @@ bool QorvaXnatDownloader::DownloadZip(zorbXnatObject * resource, const QString &
     // A private folder (mode 0700) holds the zip; it goes with everything in it, also when the
     // download throws.
     QTemporaryDir transfer(m_DownloadFolder + QStringLiteral(".xnat-zip-XXXXXX"));
+    const QorvaXnatTreeGuard tree(resource);
     const QorvaXnatWaiting waiting(m_WaitingHandler);
     if (!transfer.isValid())
     {
@@ -441,7 +541,14 @@ bool QorvaXnatDownloader::DownloadZip(zorbXnatObject * resource, const QString &
       const QString zip = transfer.filePath(QStringLiteral("series.zip"));
       resource->download(zip);
       // Each file the catalogue lists with a digest must arrive with that digest.
-      extracted = QorvaFlatZipExtractor::Extract(zip, folder, ListedDigests(resource));
+      if (tree.Holds())
+      {
+        extracted = QorvaFlatZipExtractor::Extract(zip, folder, ListedDigests(resource));
+      }
+      else
+      {
+        extracted.error = QStringLiteral("the XNAT session has ended");
+      }
     }
   }
   const QString message = QStringLiteral("Download of ") + what;
@@ -449,12 +556,14 @@ bool QorvaXnatDownloader::DownloadZip(zorbXnatObject * resource, const QString &
   {
     LUM_INFO << message << " failed!";
     LUM_WARN << extracted.error;
+    ShowStatus(message + QStringLiteral(" failed! ") + extracted.error);
     QorvaMessageBox box(QMessageBox::Critical, QString(), message + QStringLiteral(" failed!"), QMessageBox::Ok);
     box.setInformativeText(extracted.error);
     box.exec();
     HideProgress();
     return false;
   }
+  ShowStatus(message + QStringLiteral(" completed!"));
   if (!m_Silent)
   {
     LUM_INFO << message << " completed!";
@@ -516,7 +625,9 @@ bool QorvaXnatDownloader::IsDownloadFolderWritable() const
 
 void QorvaXnatDownloader::FilePathNotAvailableWarning(const QString & name)
 {
-  LUM_INFO << "Download of " << name << " failed! Download Path not available!";
+  const QString failed = QStringLiteral("Download of ") + name + QStringLiteral(" failed! Download Path not available!");
+  LUM_INFO << failed;
+  ShowStatus(failed);
   QorvaMessageBox::critical(m_DialogParent, QStringLiteral("Download failed!"),
                             QStringLiteral("Download of ") + name + QStringLiteral(" failed!\nDownload Path ") +
                               m_DownloadFolder + QStringLiteral(" not available. \n\nChange Download Path in Settings!"));
@@ -527,6 +638,7 @@ void QorvaXnatDownloader::FilePathNotAvailableWarning(const QString & name)
 void QorvaXnatDownloader::RefusedNameWarning(const QString & refusal)
 {
   LUM_WARN << refusal;
+  ShowStatus(refusal);
   QorvaMessageBox::critical(m_DialogParent, QStringLiteral("Download failed!"), refusal);
   HideProgress();
 }

@@ -28,8 +28,11 @@ class DataStorage;
  *  the first downloaded file into the data storage, its node marked with the string property
  *  "xnat.url" (the server path of the resource it came from).
  *
- *  - A file already in its local folder is not fetched again: the folder acts as a cache, and the
- *    status line says so.
+ *  - Each server has a folder of its own below the download folder. A file already in its local
+ *    folder is not fetched again when it has the MD5 digest the server's listing gives (or the
+ *    listing gives none): the folder acts as a cache, and the status line says so. Copies left
+ *    directly below the download folder by versions that kept no folder per server are not used
+ *    (nothing tells which server they came from) and are left where they are.
  *  - A file the workbench has no reader for is not loaded: one message says where it was put.
  *  - A plain file arrives under a temporary name and takes its own only once it is whole.
  *  - A DICOM series (a file of the collection "DICOM", or a scan's resource "DICOM") comes as one
@@ -43,7 +46,10 @@ class DataStorage;
  *
  *  Every message box runs through orva::ModalDialogs; in silent mode confirmations and success
  *  boxes are left out, never failures. Server calls wait in nested event loops on the GUI thread;
- *  server errors are shown by QorvaHttpStatusCodeHandler and never leave these operations. */
+ *  server errors are shown by QorvaHttpStatusCodeHandler and never leave these operations. The
+ *  session may end in any of those loops, taking the object tree along: the roads take what they
+ *  need of an object before, touch it again only while its tree stands (QorvaXnatTreeGuard), and
+ *  load what arrived whole. */
 class QorvaXnatDownloader
 {
 public:
@@ -67,7 +73,8 @@ public:
   /** Told when a transfer starts and ends waiting for the server; may stay unset. Message boxes
    *  are never shown while it waits. */
   void SetWaitingHandler(QorvaXnatWaiting::Handler handler) { m_WaitingHandler = std::move(handler); }
-  /** Told one line for the view's status line; may stay unset. */
+  /** Told, when a download ends, one line for the view's status line that says how it ended
+   *  (empty when there is nothing to say); may stay unset. */
   using StatusHandler = std::function<void(const QString &)>;
   void SetStatusHandler(StatusHandler handler) { m_StatusHandler = std::move(handler); }
 
@@ -84,12 +91,17 @@ public:
 private:
   struct Outcome;
 
+  bool DownloadAndLoad(zorbXnatObject * object, bool load);
   /** `announce`: whether a finished download is said in a box here (unless in silent mode); a
    *  download to be loaded is said once it is known whether it can be. */
   bool DownloadFile(zorbXnatFile * file, Outcome & outcome, bool announce);
-  /** Says where a downloaded file that the workbench cannot read was put. */
-  void KeptUnopened(const QString & name, const QString & path);
-  void ShowStatus(const QString & text) const;
+  /** Says where a file that the workbench cannot read is: downloaded now (`fetched`), or found
+   *  already there. */
+  void KeptUnopened(const QString & name, const QString & path, bool fetched);
+  /** The line told to the status handler when the download ends. */
+  void ShowStatus(const QString & text);
+  /** Says that the download of `name` stopped because the session ended (its objects went). */
+  void SessionEnded(const QString & name);
   bool DownloadScan(zorbXnatScan * scan, Outcome & outcome);
   /** The zip of all files of the resource, extracted flat into `folder`. */
   bool DownloadDicomSeries(zorbXnatObject * resource, const QString & folder);
@@ -117,6 +129,7 @@ private:
   QPointer<QProgressBar> m_ProgressBar;
   QorvaXnatWaiting::Handler m_WaitingHandler;
   StatusHandler m_StatusHandler;
+  QString m_StatusLine;
 };
 
 #endif

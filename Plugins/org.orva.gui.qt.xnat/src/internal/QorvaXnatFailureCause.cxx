@@ -1,77 +1,77 @@
 #include "QorvaXnatFailureCause.h"
 
 #include "qFolioAPI.h"
+#include "zorbXnatRequestFailure.h"
 
-#include <QRegularExpression>
+#include <QNetworkReply>
 
 namespace
 {
 
-/** Causes the network layer names, by a part of its text (searched without regard to case), most
- *  specific first: a certificate the client does not trust fails the TLS handshake too. */
-struct KnownCause
+/** A certificate the client does not trust fails the TLS handshake: said by the most telling of
+ *  the certificate's errors. */
+QString TlsCause(const qFolioFailure & failure)
 {
-  const char * marker;
-  const char * cause;
-};
+  if (failure.certificateErrors.contains(QSslError::CertificateExpired))
+  {
+    return QStringLiteral("certificate expired");
+  }
+  if (failure.certificateErrors.contains(QSslError::HostNameMismatch))
+  {
+    return QStringLiteral("certificate issued for another host");
+  }
+  if (!failure.certificateErrors.isEmpty())
+  {
+    return QStringLiteral("certificate not trusted");
+  }
+  return QStringLiteral("TLS handshake failed");
+}
 
-const KnownCause KnownCauses[] = {
-  { "certificate has expired", "certificate expired" },
-  { "host name did not match", "certificate issued for another host" },
-  { "certificate", "certificate not trusted" },
-  { "handshake", "TLS handshake failed" },
-  { "connection refused", "Connection refused" },
-  { "not found (invalid hostname)", "Host not found" },
-  { "host not found", "Host not found" },
-  { "network unreachable", "Network unreachable" },
-  { "timed out", "The server did not answer in time" },
-  { "connection closed", "The server closed the connection" },
-  { "closed the connection", "The server closed the connection" },
-};
-
-/** One short line: the server's own words after its status ("Not Found (HTTP 404, the server
- *  said: "...")") are left out, its status stays ("Not Found (HTTP 404)"). */
-QString Short(QString reason)
+/** The network layer's cause by its code; its own words for the others. */
+QString NetworkCause(const qFolioFailure & failure)
 {
-  static const QRegularExpression serverSaid(QStringLiteral("\\(HTTP (\\d+), the server said: .*\\)$"));
-  return reason.replace(serverSaid, QStringLiteral("(HTTP \\1)")).trimmed();
+  switch (failure.networkError)
+  {
+    case QNetworkReply::ConnectionRefusedError:
+      return QStringLiteral("Connection refused");
+    case QNetworkReply::HostNotFoundError:
+      return QStringLiteral("Host not found");
+    case QNetworkReply::RemoteHostClosedError:
+      return QStringLiteral("The server closed the connection");
+    case QNetworkReply::TimeoutError:
+      return QStringLiteral("The server did not answer in time");
+    default:
+      return failure.reason.trimmed();
+  }
 }
 
 } // namespace
 
-QString QorvaXnatFailureCause::Of(const QString & description)
+QString QorvaXnatFailureCause::Of(const zorbException & exception)
 {
-  QString text = qFolioAPI::withoutUserInfo(description).trimmed();
-  // The ids the client gives its requests ("{...}: ") tell the user nothing.
-  text.remove(QRegularExpression(QStringLiteral("\\{[0-9a-fA-F-]{36}\\}: ")));
-  const QString serverMarker = QStringLiteral("server replied: ");
-  const int server = text.lastIndexOf(serverMarker);
-  if (server >= 0)
+  const qFolioFailure failure = zorbXnatRequestFailure::of(exception);
+  QString cause;
+  if (failure.kind == qFolioAPI::ErrorNone)
   {
-    const QString reason = text.mid(server + serverMarker.size()).section(QLatin1Char('\n'), 0, 0).trimmed();
-    if (!reason.isEmpty())
-    {
-      return Short(reason);
-    }
+    cause = exception.message(); // the library's own
   }
-  // A request that stood still: the client's own words, with how long it waited.
-  const int stalled = text.indexOf(QStringLiteral("The server did not answer"));
-  if (stalled >= 0)
+  else if (failure.httpStatus >= 400)
   {
-    return text.mid(stalled).section(QLatin1Char('\n'), 0, 0).trimmed();
+    // The server's status, not its own words (which the message boxes show in full).
+    const QString status = QStringLiteral("HTTP %1").arg(failure.httpStatus);
+    cause = failure.httpReason.isEmpty() ? status : QStringLiteral("%1 (%2)").arg(failure.httpReason, status);
   }
-  for (const KnownCause & known : KnownCauses)
+  else if (failure.timedOut)
   {
-    if (text.contains(QLatin1String(known.marker), Qt::CaseInsensitive))
-    {
-      return QString::fromLatin1(known.cause);
-    }
+    cause = failure.reason; // the client's words, with how long it waited
   }
-  // Otherwise the network layer's own words: what follows the error code ("99: Unknown error").
-  const QRegularExpressionMatch coded = QRegularExpression(QStringLiteral("\\b\\d{1,3}: ([^\\n]+)$")).match(text);
-  if (coded.hasMatch())
+  else if (failure.kind == qFolioAPI::ErrorSsl || !failure.certificateErrors.isEmpty())
   {
-    return Short(coded.captured(1));
+    cause = TlsCause(failure);
   }
-  return text.section(QLatin1Char('\n'), -1).trimmed();
+  else
+  {
+    cause = NetworkCause(failure);
+  }
+  return qFolioAPI::withoutUserInfo(cause).section(QLatin1Char('\n'), 0, 0).trimmed();
 }

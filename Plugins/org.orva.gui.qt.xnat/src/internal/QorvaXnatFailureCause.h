@@ -3,16 +3,20 @@
 
 #include <QString>
 
-/** The reason a request to the XNAT server failed, in one short line for the user, read from the
- *  description of the XNAT library's exception: what the network layer said ("Connection refused",
- *  "TLS handshake failed", "certificate not trusted", "Host not found" ...) or, when the server
- *  answered, the server's own reason. Never holds the user info of an address. */
+class zorbException;
+
+/** The reason a request to the XNAT server failed, in one short line for the user, read from what
+ *  the XNAT library's exception carries as data (zorbXnatRequestFailure), never from its wording:
+ *  the server's status when it answered ("Not Found (HTTP 404)"), the client's words when the
+ *  request stood still, a certificate or TLS problem, or the network layer's cause ("Connection
+ *  refused", "Host not found" ...). A failure of the library's own (an address it refuses) is its
+ *  message. Never holds the user info of an address. */
 class QorvaXnatFailureCause
 {
 public:
   QorvaXnatFailureCause() = delete;
 
-  static QString Of(const QString & description);
+  static QString Of(const zorbException & exception);
 };
 
 #endif

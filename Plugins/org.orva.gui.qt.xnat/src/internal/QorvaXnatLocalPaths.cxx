@@ -4,6 +4,7 @@
 #include "zorbPluginContext.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <QUrl>
 
@@ -44,9 +45,82 @@ QString QorvaXnatLocalPaths::DownloadFolder(const QString & preference, zorbPlug
   return WithSeparator(dataFolder) + QStringLiteral("XNAT_DOWNLOADS/");
 }
 
-QorvaXnatLocalPath QorvaXnatLocalPaths::ResourceFolder(const QString & downloadFolder, const QString & resourceUri)
+QString QorvaXnatLocalPaths::DownloadFolderProblem(const QString & folder)
 {
+  if (folder.isEmpty())
+  {
+    return QString(); // the plug-in's own folder
+  }
+  const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+  // The highest folder that is missing, and the nearest one that is there.
+  QString top;
+  QString present = path;
+  while (!QFileInfo::exists(present) && QFileInfo(present).path() != present)
+  {
+    top = present;
+    present = QFileInfo(present).path();
+  }
+  const QString native = QDir::toNativeSeparators(present);
+  if (QFileInfo::exists(present) && !QFileInfo(present).isDir())
+  {
+    return QStringLiteral("%1 is a file, not a folder").arg(native);
+  }
+  if (top.isEmpty())
+  {
+    return QString();
+  }
+  if (!QDir().mkpath(path))
+  {
+    return QStringLiteral("no folder can be made in %1").arg(native);
+  }
+  for (QString made = path; QDir().rmdir(made) && made != top;)
+  {
+    made = QFileInfo(made).path();
+  }
+  return QString();
+}
+
+QorvaXnatLocalPath QorvaXnatLocalPaths::ServerFolder(const QString & downloadFolder, const QUrl & server)
+{
+  const QString address = server.toString(QUrl::RemoveUserInfo);
+  const auto refused = [&address](const QString & reason) {
+    return QorvaXnatLocalPath{ QString(), QStringLiteral("Refusing to download from %1: %2.").arg(address, reason) };
+  };
   if (downloadFolder.isEmpty())
+  {
+    return refused(QStringLiteral("no download folder is set"));
+  }
+  const QString host = server.host(QUrl::FullyEncoded);
+  if (host.isEmpty())
+  {
+    return refused(QStringLiteral("the address names no server"));
+  }
+  const int port = server.port(server.scheme() == QLatin1String("https") ? 443 : 80);
+  QString path = server.path(QUrl::FullyDecoded);
+  while (path.endsWith('/'))
+  {
+    path.chop(1);
+  }
+  // The port follows the last "_" before the path, which begins with "%2F" (a "%" of the host is
+  // encoded).
+  const QString name = QString::fromLatin1(QUrl::toPercentEncoding(host)) + '_' + QString::number(port) +
+                       QString::fromLatin1(QUrl::toPercentEncoding(path));
+  const QString problem = orva::CheckPathName(name);
+  if (!problem.isEmpty())
+  {
+    return refused(problem);
+  }
+  const QString folder = WithSeparator(downloadFolder) + name + '/';
+  if (!orva::IsInsideFolder(downloadFolder, folder))
+  {
+    return refused(QStringLiteral("the folder %1 lies outside the download folder %2").arg(folder, downloadFolder));
+  }
+  return { folder, QString() };
+}
+
+QorvaXnatLocalPath QorvaXnatLocalPaths::ResourceFolder(const QString & serverFolder, const QString & resourceUri)
+{
+  if (serverFolder.isEmpty())
   {
     return Refused(QStringLiteral("no download folder is set"), resourceUri);
   }
@@ -59,7 +133,7 @@ QorvaXnatLocalPath QorvaXnatLocalPaths::ResourceFolder(const QString & downloadF
   {
     relative.remove(0, 1);
   }
-  QString folder = WithSeparator(downloadFolder);
+  QString folder = WithSeparator(serverFolder);
   // Every part, also an empty one ("a//b", a trailing "/"), must be a plain name once decoded:
   // "%2F" must not become a separator, nor "%2E%2E" a step up.
   for (const QString & part : relative.split('/'))
@@ -72,9 +146,9 @@ QorvaXnatLocalPath QorvaXnatLocalPaths::ResourceFolder(const QString & downloadF
     }
     folder += name + '/';
   }
-  if (!orva::IsInsideFolder(downloadFolder, folder))
+  if (!orva::IsInsideFolder(serverFolder, folder))
   {
-    return Refused(QStringLiteral("the folder %1 lies outside the download folder %2").arg(folder, downloadFolder),
+    return Refused(QStringLiteral("the folder %1 lies outside the download folder %2").arg(folder, serverFolder),
                    resourceUri);
   }
   return { folder, QString() };

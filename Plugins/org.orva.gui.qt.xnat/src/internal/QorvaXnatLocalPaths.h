@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class QUrl;
 class zorbPluginContext;
 
 /** A local path made from server data, or why it was refused. */
@@ -14,9 +15,11 @@ struct QorvaXnatLocalPath
   bool IsRefused() const { return !refusal.isEmpty(); }
 };
 
-/** Where downloads land: the download folder, and below it one folder per XNAT resource that
- *  mirrors the resource's server path ("/data/archive/projects/P1/subjects/S1/experiments/E1/
- *  resources/R1" becomes "<download folder>P1/subjects/S1/experiments/E1/resources/R1/").
+/** Where downloads land: the download folder, below it one folder per server, and below that one
+ *  folder per XNAT resource that mirrors the resource's server path ("/data/archive/projects/P1/
+ *  subjects/S1/experiments/E1/resources/R1" of https://xnat.example.org becomes "<download folder>
+ *  xnat.example.org_443/P1/subjects/S1/experiments/E1/resources/R1/"). Two servers that hold the
+ *  same path never share a local copy.
  *
  *  Every part of a server path and every file name is outside input: each is percent-decoded and
  *  must be a plain name (orva::CheckPathName: not empty, ".", ".." and without "/", "\", ":" or
@@ -36,8 +39,20 @@ public:
    *  Empty when neither is available (no preference and no plug-in context). */
   static QString DownloadFolder(const QString & preference, zorbPluginContext * context);
 
-  /** The local folder of a resource (ending with "/"), from its server path. */
-  static QorvaXnatLocalPath ResourceFolder(const QString & downloadFolder, const QString & resourceUri);
+  /** Why a download folder cannot be used; empty when it is a folder or can be made with its
+   *  missing parents. The folders are made to find out, and removed again: a download makes them
+   *  when it first needs them. */
+  static QString DownloadFolderProblem(const QString & folder);
+
+  /** The folder of a server's files below the download folder (ending with "/"), named after the
+   *  server's address: its host, "_", its port (the scheme's own when the address names none) and
+   *  its path, each percent-encoded but for letters, digits and "-._~" ("https://xnat.example.org
+   *  /xnat" gives "xnat.example.org_443%2Fxnat"): one name per server, and a plain name. */
+  static QorvaXnatLocalPath ServerFolder(const QString & downloadFolder, const QUrl & server);
+
+  /** The local folder of a resource (ending with "/") below a server's folder, from its server
+   *  path. */
+  static QorvaXnatLocalPath ResourceFolder(const QString & serverFolder, const QString & resourceUri);
 
   /** A file named by the server in a folder (made by ResourceFolder). */
   static QorvaXnatLocalPath FileIn(const QString & folder, const QString & fileName);

@@ -6,6 +6,7 @@
 #include "QorvaXnatFailureCause.h"
 #include "QorvaXnatLocalPaths.h"
 #include "QorvaXnatSessionRegistrar.h"
+#include "QorvaXnatTreeGuard.h"
 #include "QorvaXnatUploader.h"
 #include "org_orva_gui_qt_xnatinterface_Activator.h"
 
@@ -105,6 +106,10 @@ void QorvaXnatTreeBrowserView::CreateViewControls(QWidget * parent)
 
   connect(m_Controls->treeView, &QTreeView::doubleClicked, this, &QorvaXnatTreeBrowserView::OnActivatedNode);
   connect(m_Controls->treeView, &QTreeView::clicked, this, &QorvaXnatTreeBrowserView::OnXnatNodeSelected);
+  // The buttons follow the current row however it became current: a click of any button, the
+  // keyboard, or the view itself.
+  connect(m_Controls->treeView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex & current) { FollowCurrentRow(current); });
   connect(m_TreeModel, &QorvaXnatTreeModel::ResourceDropped, this, &QorvaXnatTreeBrowserView::QueueDroppedUpload);
   connect(m_Controls->btnXnatConnect, &QPushButton::clicked, this, &QorvaXnatTreeBrowserView::ToggleConnection);
   connect(m_Controls->btnXnatUpload, &QPushButton::clicked, this, &QorvaXnatTreeBrowserView::OnUploadFromDataStorage);
@@ -115,9 +120,10 @@ void QorvaXnatTreeBrowserView::CreateViewControls(QWidget * parent)
   // A row whose fetch failed is tried again when the user opens it anew.
   connect(m_Controls->treeView, &QTreeView::collapsed, m_TreeModel, &QorvaXnatTreeModel::ForgetFailedFetch);
 
-  // A fetch of the tree waits like the view's own calls.
+  // A fetch of the tree waits like the view's own calls; it runs inside the tree view's layout,
+  // which must end before a time-out that came meanwhile deletes the rows.
   connect(m_TreeModel, &QorvaXnatTreeModel::WaitingChanged, this,
-          [this](bool waiting) { waiting ? BeginWaiting() : EndWaiting(); });
+          [this](bool waiting) { waiting ? BeginWaiting() : EndWaiting(false); });
 
   // While a call waits the view must stay: its dock refuses to close.
   for (QWidget * widget = parent; widget; widget = widget->parentWidget())
@@ -166,7 +172,7 @@ void QorvaXnatTreeBrowserView::BeginWaiting()
   QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
-void QorvaXnatTreeBrowserView::EndWaiting()
+void QorvaXnatTreeBrowserView::EndWaiting(bool handleTimeOutNow)
 {
   if (m_Waiting == 0 || --m_Waiting > 0)
   {
@@ -187,13 +193,33 @@ void QorvaXnatTreeBrowserView::EndWaiting()
   QApplication::restoreOverrideCursor();
   // The progress box shows what a waiting call transfers.
   m_Controls->groupBox->hide();
-  if (m_TimedOutWhileWaiting)
+  if (m_CurrentRowChangedWhileWaiting)
   {
-    zorbXnatSession * session = m_TimedOutWhileWaiting;
-    m_TimedOutWhileWaiting = nullptr;
-    HandleTimeOut(session);
+    m_CurrentRowChangedWhileWaiting = false;
+    FollowCurrentRow(m_Controls->treeView->currentIndex());
+  }
+  if (m_TimedOutWhileWaiting && handleTimeOutNow)
+  {
+    HandleTimeOutAfterWaiting();
+  }
+  else if (m_TimedOutWhileWaiting)
+  {
+    // Once the code that waited has returned to the event loop: closing deletes the tree that it
+    // may still be walking (the tree view's layout that asked the model for a fetch).
+    QMetaObject::invokeMethod(this, &QorvaXnatTreeBrowserView::HandleTimeOutAfterWaiting, Qt::QueuedConnection);
   }
   RunPendingSearch();
+}
+
+void QorvaXnatTreeBrowserView::HandleTimeOutAfterWaiting()
+{
+  if (m_Waiting > 0 || !m_TimedOutWhileWaiting)
+  {
+    return; // another call waits: its end handles it
+  }
+  zorbXnatSession * session = m_TimedOutWhileWaiting;
+  m_TimedOutWhileWaiting = nullptr;
+  HandleTimeOut(session);
 }
 
 // Connecting -----------------------------------------------------------------------------------
@@ -265,7 +291,7 @@ bool QorvaXnatTreeBrowserView::Connect()
     // Any failure of the XNAT library: the session goes, and the next press builds one from the
     // (corrected) preferences.
     LUM_INFO << exception.message();
-    ShowStatus(tr("Connecting failed: %1").arg(QorvaXnatFailureCause::Of(exception.message())));
+    ShowStatus(tr("Connecting failed: %1").arg(QorvaXnatFailureCause::Of(exception)));
   }
   catch (const std::exception & exception)
   {
@@ -317,6 +343,9 @@ void QorvaXnatTreeBrowserView::FollowUpload(QorvaXnatUploader & uploader)
 {
   uploader.SetProgressBox(m_Controls->groupBox, m_Controls->progressBar);
   uploader.SetWaitingHandler(TransferWaiting());
+  // The line under the tree tells how this upload ends, not how an earlier transfer did.
+  ShowStatus(QString());
+  uploader.SetStatusHandler(TransferStatus());
 }
 
 void QorvaXnatTreeBrowserView::UpdateSession(zorbXnatSession * session)
@@ -470,6 +499,24 @@ void QorvaXnatTreeBrowserView::OnXnatNodeSelected(const QModelIndex & index)
   m_Controls->btnXnatUpload->setEnabled(Is<zorbXnatResource>(object));
 }
 
+void QorvaXnatTreeBrowserView::FollowCurrentRow(const QModelIndex & current)
+{
+  if (m_Waiting > 0)
+  {
+    // The buttons stay disabled while a call waits: they follow the row once it has ended.
+    m_CurrentRowChangedWhileWaiting = true;
+    return;
+  }
+  if (current.isValid())
+  {
+    OnXnatNodeSelected(current);
+    return;
+  }
+  m_Controls->btnXnatDownload->setEnabled(false);
+  m_Controls->btnCreateXnatFolder->setEnabled(false);
+  m_Controls->btnXnatUpload->setEnabled(false);
+}
+
 bool QorvaXnatTreeBrowserView::TakesResourceFolders(const zorbXnatObject * object)
 {
   return Is<zorbXnatProject>(object) || Is<zorbXnatSubject>(object) || Is<zorbXnatExperiment>(object) ||
@@ -532,12 +579,17 @@ void QorvaXnatTreeBrowserView::RefreshDetails(zorbXnatObject * object, const QSt
   // A row is the object's when it carries the object's id (or, without one, its address).
   const QString id = object->property(QStringLiteral("ID"));
   const QString uri = object->property(QStringLiteral("URI"));
+  const QorvaXnatTreeGuard tree(object);
   try
   {
     QList<QVariantMap> rows;
     {
       WaitingCall waiting(this);
       rows = session->httpSync(session->httpGet(path, { { QStringLiteral("columns"), columns } }));
+    }
+    if (!tree.Holds())
+    {
+      return; // the session ended while the details were fetched, and the object with its tree
     }
     for (const QVariantMap & row : qAsConst(rows))
     {

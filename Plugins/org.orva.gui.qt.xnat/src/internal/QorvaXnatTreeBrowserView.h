@@ -45,7 +45,10 @@ class QorvaXnatTreeBrowserViewControls;
  *
  *  Server calls wait in nested event loops. While one waits (the view's own or a fetch of its
  *  tree), the controls that would start another call are disabled, the view cannot be closed,
- *  a busy cursor shows, and a time-out of the session is handled only once the call has ended. */
+ *  a busy cursor shows, and a time-out of the session is handled only once the call has ended (a
+ *  fetch of the tree's, once the tree view's layout that asked for it has ended). Roads that hold
+ *  tree objects across a wait or a dialog touch them again only while their tree stands
+ *  (QorvaXnatTreeGuard). */
 class QorvaXnatTreeBrowserView : public QorvaAbstractView
 {
   Q_OBJECT
@@ -70,8 +73,9 @@ public:
 
   /** The tree browser open in the workbench, or null. */
   static QorvaXnatTreeBrowserView * FindOpen();
-  /** Shows an upload that another part of the workbench runs in this view's progress box, and
-   *  holds back the view's own server calls while it waits. */
+  /** Shows an upload that another part of the workbench runs in this view's progress box and,
+   *  when it ends, on the line under the tree, and holds back the view's own server calls while it
+   *  waits. */
   void FollowUpload(QorvaXnatUploader & uploader);
 
 protected:
@@ -139,12 +143,16 @@ private:
   void InternalFileDownload(const QModelIndex & index, bool load);
   /** Tells the view that a transfer waits for the server (true) or has stopped waiting (false). */
   QorvaXnatWaiting::Handler TransferWaiting();
+  /** Puts how a transfer ended on the line under the tree. */
+  std::function<void(const QString &)> TransferStatus();
   /** The download and upload roads, set up with the view's folder, mode, progress box and waiting. */
   QorvaXnatDownloader MakeDownloader(orva::DataStorage * storage);
   QorvaXnatUploader MakeUploader();
   /** A drop ends before its upload starts: the nodes and the row are kept until then. */
   void QueueDroppedUpload(const QList<orva::DataNode *> & nodes, zorbXnatObject * target, const QModelIndex & index);
   void ResetControls();
+  /** Sets the three action buttons for the current row (all disabled without one). */
+  void FollowCurrentRow(const QModelIndex & current);
   void ShowConnected(bool connected);
   /** Opens the connection page; whether the user confirmed it with OK. */
   bool ShowConnectionPreferences();
@@ -156,9 +164,14 @@ private:
   /** Runs the search for the text typed while a search or another server call was waiting. */
   void RunPendingSearch();
   void HandleTimeOut(zorbXnatSession * session);
+  /** Handles a time-out that came while a call waited, unless another call waits now (its end
+   *  handles it). */
+  void HandleTimeOutAfterWaiting();
 
   void BeginWaiting();
-  void EndWaiting();
+  /** Ends a wait; a time-out that came meanwhile is handled now, or once the caller has returned
+   *  to the event loop. */
+  void EndWaiting(bool handleTimeOutNow = true);
 
   std::unique_ptr<Ui::QorvaXnatTreeBrowserViewControls> m_Controls;
   QorvaXnatTreeModel * m_TreeModel;
@@ -176,6 +189,7 @@ private:
   QPointer<QWidget> m_FocusBeforeWaiting;
   QPointer<QDockWidget> m_Dock;
   QPointer<zorbXnatSession> m_TimedOutWhileWaiting;
+  bool m_CurrentRowChangedWhileWaiting = false;
 };
 
 class QorvaXnatTreeBrowserView::WaitingCall

@@ -10,6 +10,7 @@
 #include "QorvaHttpStatusCodeHandler.h"
 #include "QorvaXnatCreateObjectDialog.h"
 #include "QorvaXnatTreeModel.h"
+#include "lumlog.h"
 #include "orvaModalDialogs.h"
 #include "qFolioAPI.h"
 #include "zorbRuntimeException.h"
@@ -155,16 +156,20 @@ zorbXnatResource * QorvaXnatTreeBrowserView::InternalAddResourceFolder(zorbXnatO
   {
     return nullptr;
   }
+  zorbXnatResource * made = nullptr;
   try
   {
     WaitingCall waiting(this);
-    return object->addResourceFolder(name);
+    made = object->addResourceFolder(name);
   }
   catch (const zorbRuntimeException & exception)
   {
     QorvaHttpStatusCodeHandler::HandleErrorMessage(exception.what());
+    return nullptr;
   }
-  return nullptr;
+  // The end of the wait may have closed a session that timed out meanwhile: the new resource went
+  // with its tree.
+  return tree.Holds() ? made : nullptr;
 }
 
 void QorvaXnatTreeBrowserView::OnContextMenuCreateResourceFolder()
@@ -226,7 +231,9 @@ void QorvaXnatTreeBrowserView::CreateNewObject(int type)
   }
   zorbXnatObject * object = created.get();
   const QString label = object->property(QStringLiteral("label"));
+  const QorvaXnatTreeGuard tree(parent);
   object->setParent(parent);
+  QByteArray failure;
   try
   {
     WaitingCall waiting(this);
@@ -234,14 +241,27 @@ void QorvaXnatTreeBrowserView::CreateNewObject(int type)
   }
   catch (const zorbRuntimeException & exception)
   {
-    QorvaHttpStatusCodeHandler::HandleErrorMessage(exception.what());
-    parent->remove(object);
-    return; // deleted with `created`
+    failure = exception.what();
   }
-  // The server's listing brings the new object into the tree, as it does every other: the one
-  // sent is not kept beside it.
-  parent->remove(object);
-  created.reset();
+  if (!tree.Holds())
+  {
+    // The session ended while the object was saved (a time-out handled at the end of the wait, a
+    // rejected cookie): the parent went with its tree, and the object, its child, with it.
+    (void)created.release();
+    LUM_INFO << "Creating " << label << ": the XNAT session has ended.";
+  }
+  else
+  {
+    // The server's listing brings the new object into the tree, as it does every other: the one
+    // sent is not kept beside it.
+    parent->remove(object);
+    created.reset();
+  }
+  if (!failure.isEmpty())
+  {
+    QorvaHttpStatusCodeHandler::HandleErrorMessage(failure.constData());
+    return;
+  }
   SelectCreatedChild(parentRow, label);
 }
 
@@ -266,7 +286,7 @@ QString QorvaXnatTreeBrowserView::LabelTakenProblem(zorbXnatObject * parent, int
   {
     // Unchecked, nothing is sent.
     return tr("Whether a %1 \"%2\" already exists could not be checked: %3")
-      .arg(kind, label, QorvaXnatFailureCause::Of(exception.message()));
+      .arg(kind, label, QorvaXnatFailureCause::Of(exception));
   }
   // The server finds objects by label or by id, in any letter case.
   for (const QVariantMap & row : qAsConst(rows))

@@ -11,6 +11,7 @@
 #include "QorvaXnatLocalPaths.h"
 #include "QorvaXnatTreeGuard.h"
 #include "QorvaXnatUploader.h"
+#include "org_orva_gui_qt_xnatinterface_Activator.h"
 
 #include "QorvaFileDialog.h"
 #include "QorvaHttpStatusCodeHandler.h"
@@ -26,7 +27,6 @@
 #include "zorbXnatScan.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTimer>
 
 QorvaXnatWaiting::Handler QorvaXnatTreeBrowserView::TransferWaiting()
@@ -53,7 +53,7 @@ QorvaXnatDownloader QorvaXnatTreeBrowserView::MakeDownloader(orva::DataStorage *
   downloader.SetDialogParent(m_Controls->treeView);
   downloader.SetProgressBox(m_Controls->groupBox, m_Controls->progressBar);
   downloader.SetWaitingHandler(TransferWaiting());
-  downloader.SetStatusHandler([this](const QString & text) { ShowStatus(text); });
+  downloader.SetStatusHandler(TransferStatus());
   return downloader;
 }
 
@@ -62,9 +62,19 @@ QorvaXnatUploader QorvaXnatTreeBrowserView::MakeUploader()
   QorvaXnatUploader uploader;
   uploader.SetTemporaryFolder(QorvaXnatUploader::TemporaryFolder());
   uploader.SetSilentMode(m_SilentMode);
-  uploader.SetProgressBox(m_Controls->groupBox, m_Controls->progressBar);
-  uploader.SetWaitingHandler(TransferWaiting());
+  FollowUpload(uploader);
   return uploader;
+}
+
+std::function<void(const QString &)> QorvaXnatTreeBrowserView::TransferStatus()
+{
+  const QPointer<QorvaXnatTreeBrowserView> view(this);
+  return [view](const QString & text) {
+    if (view)
+    {
+      view->ShowStatus(text);
+    }
+  };
 }
 
 void QorvaXnatTreeBrowserView::OnPreferencesChanged(const sylv::ISylvPreferences * preferences)
@@ -73,11 +83,11 @@ void QorvaXnatTreeBrowserView::OnPreferencesChanged(const sylv::ISylvPreferences
   {
     return;
   }
-  const QString downloadPath = preferences->Get(QorvaXnatConnectionPreferences::DownloadPath, QString());
-  if (!downloadPath.isEmpty() && QFileInfo(downloadPath).isDir())
-  {
-    m_DownloadPath = QorvaXnatLocalPaths::DownloadFolder(downloadPath, nullptr);
-  }
+  // Taken at once, as a restart would take it: a folder that does not exist yet is made when a
+  // download first goes there, and an empty path is the plug-in's own folder.
+  m_DownloadPath = QorvaXnatLocalPaths::DownloadFolder(preferences->Get(QorvaXnatConnectionPreferences::DownloadPath,
+                                                                        QString()),
+                                                       orva::org_orva_gui_qt_xnatinterface_Activator::GetPluginContext());
   m_SilentMode = preferences->GetBool(QorvaXnatConnectionPreferences::SilentMode, false);
 }
 

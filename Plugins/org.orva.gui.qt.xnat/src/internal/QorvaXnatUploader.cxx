@@ -41,25 +41,31 @@ void Refuse(const QString & text)
   box.exec();
 }
 
-/** The file object to send as `name` into the resource: when it replaces a file, the resource's
- *  own child of that name, so that the object a row shows takes the digest of the new copy (a
- *  download checks against it); else, or when the tree holds none, a new child. */
-zorbXnatFile * FileToSend(zorbXnatObject * resource, const QString & name, bool replacing)
+/** The resource's own child named `name`, so that when the upload replaces a file, the object a
+ *  row shows takes the digest of the new copy (a download checks against it); null when the tree
+ *  holds none. */
+zorbXnatFile * ChildNamed(zorbXnatObject * resource, const QString & name)
 {
-  if (replacing)
+  for (zorbXnatObject * child : resource->children())
   {
-    for (zorbXnatObject * child : resource->children())
+    auto * present = dynamic_cast<zorbXnatFile *>(child);
+    if (present && present->name() == name)
     {
-      auto * present = dynamic_cast<zorbXnatFile *>(child);
-      if (present && present->name() == name)
-      {
-        return present;
-      }
+      return present;
     }
   }
-  auto * file = new zorbXnatFile(resource, zorbXnatDefaultSchemaTypes::XSI_FILE);
-  file->setName(name);
-  return file;
+  return nullptr;
+}
+
+/** The session of the tree the object belongs to; null when it belongs to none. */
+zorbXnatSession * SessionOf(const zorbXnatObject * object)
+{
+  while (object && object->parent())
+  {
+    object = object->parent();
+  }
+  const auto * dataModel = dynamic_cast<const zorbXnatDataModel *>(object);
+  return dataModel ? dataModel->session() : nullptr;
 }
 
 } // namespace
@@ -142,12 +148,12 @@ bool QorvaXnatUploader::UploadNode(const orva::DataNode * node, zorbXnatObject *
     Refuse(QStringLiteral("Could not upload %1: %2").arg(name, QString::fromLocal8Bit(failure.what())));
     return false;
   }
-  const Replacing replacing = AskReplace(resource, name);
+  zorbXnatFile * file = nullptr;
+  const Replacing replacing = AskReplace(resource, name, file);
   if (replacing == Replacing::Keep)
   {
     return false;
   }
-  zorbXnatFile * file = FileToSend(resource, name, replacing == Replacing::Replace);
   file->setLocalFilePath(path);
   return UploadFile(file, replacing == Replacing::Replace);
 }
@@ -155,59 +161,62 @@ bool QorvaXnatUploader::UploadNode(const orva::DataNode * node, zorbXnatObject *
 zorbXnatFile * QorvaXnatUploader::UploadLocalFile(const QString & path, zorbXnatObject * resource)
 {
   const QString name = QFileInfo(path).fileName();
-  const Replacing replacing = resource ? AskReplace(resource, name) : Replacing::Keep;
+  zorbXnatFile * file = nullptr;
+  const Replacing replacing = resource ? AskReplace(resource, name, file) : Replacing::Keep;
   if (replacing == Replacing::Keep)
   {
     return nullptr;
   }
   const QorvaXnatTreeGuard tree(resource);
-  zorbXnatFile * file = FileToSend(resource, name, replacing == Replacing::Replace);
   file->setLocalFilePath(path);
   // The end of the wait may have closed the session, and the file went with its tree.
   return UploadFile(file, replacing == Replacing::Replace) && tree.Holds() ? file : nullptr;
 }
 
-QorvaXnatUploader::Replacing QorvaXnatUploader::AskReplace(zorbXnatObject * resource, const QString & name) const
+QorvaXnatUploader::Replacing QorvaXnatUploader::AskReplace(zorbXnatObject * resource, const QString & name,
+                                                           zorbXnatFile *& file) const
 {
-  const zorbXnatObject * root = resource;
-  while (root->parent())
+  file = nullptr;
+  zorbXnatFile * candidate = ChildNamed(resource, name);
+  const bool made = !candidate;
+  if (made)
   {
-    root = root->parent();
+    candidate = new zorbXnatFile(resource, zorbXnatDefaultSchemaTypes::XSI_FILE);
+    candidate->setName(name);
   }
-  const auto * dataModel = dynamic_cast<const zorbXnatDataModel *>(root);
-  zorbXnatSession * session = dataModel ? dataModel->session() : nullptr;
-  if (!session)
+  if (!SessionOf(resource))
   {
+    file = candidate;
     return Replacing::NewFile;
   }
   // The wait and the question run event loops in which the session may time out or be closed,
-  // which deletes the resource with its tree: after each, nothing goes on without it.
+  // which deletes the resource with its tree (the candidate too): after each, nothing goes on
+  // without it.
   const QorvaXnatTreeGuard tree(resource);
   const QString resourceName = resource->name();
   const auto sessionEnded = [&name] {
     LUM_INFO << "Upload of " << name << " cancelled: the XNAT session has ended.";
     return Replacing::Keep;
   };
-  // Decided from the resource's own listing: the names of the files it holds now.
+  const auto keep = [&] {
+    if (made && tree.Holds())
+    {
+      resource->remove(candidate);
+      delete candidate;
+    }
+    return Replacing::Keep;
+  };
+  // The library's own check, as it makes it before it sends: whether the server has the file.
   bool exists = false;
   try
   {
-    QList<zorbXnatObject *> files;
-    {
-      const QorvaXnatWaiting waiting(m_WaitingHandler);
-      files = session->httpResults(session->httpGet(resource->resourceUri() + QStringLiteral("/files")),
-                                   zorbXnatDefaultSchemaTypes::XSI_FILE);
-    }
-    for (zorbXnatObject * file : files)
-    {
-      exists = exists || file->name() == name;
-      delete file;
-    }
+    const QorvaXnatWaiting waiting(m_WaitingHandler);
+    exists = candidate->exists();
   }
   catch (const zorbRuntimeException & failure)
   {
     QorvaHttpStatusCodeHandler::HandleErrorMessage(failure.what());
-    return Replacing::Keep;
+    return keep();
   }
   if (!tree.Holds())
   {
@@ -215,23 +224,28 @@ QorvaXnatUploader::Replacing QorvaXnatUploader::AskReplace(zorbXnatObject * reso
   }
   if (!exists)
   {
+    file = candidate;
     return Replacing::NewFile;
   }
-  if (m_Silent)
+  if (!m_Silent)
   {
-    return Replacing::Replace;
+    QorvaMessageBox question(QMessageBox::Question, QStringLiteral("Replace file on XNAT"),
+                             QStringLiteral("%1 already exists in %2. Replace it?").arg(name, resourceName),
+                             QMessageBox::Yes | QMessageBox::No);
+    question.setDefaultButton(QMessageBox::No);
+    question.setTextFormat(Qt::PlainText);
+    if (question.exec() != QMessageBox::Yes)
+    {
+      LUM_INFO << "Upload of " << name << " cancelled: the file on the server is kept.";
+      return keep();
+    }
+    if (!tree.Holds())
+    {
+      return sessionEnded();
+    }
   }
-  QorvaMessageBox question(QMessageBox::Question, QStringLiteral("Replace file on XNAT"),
-                           QStringLiteral("%1 already exists in %2. Replace it?").arg(name, resourceName),
-                           QMessageBox::Yes | QMessageBox::No);
-  question.setDefaultButton(QMessageBox::No);
-  question.setTextFormat(Qt::PlainText);
-  if (question.exec() != QMessageBox::Yes)
-  {
-    LUM_INFO << "Upload of " << name << " cancelled: the file on the server is kept.";
-    return Replacing::Keep;
-  }
-  return tree.Holds() ? Replacing::Replace : sessionEnded();
+  file = candidate;
+  return Replacing::Replace;
 }
 
 bool QorvaXnatUploader::UploadFile(zorbXnatFile * file, bool overwrite)
@@ -275,6 +289,11 @@ bool QorvaXnatUploader::UploadFile(zorbXnatFile * file, bool overwrite)
   if (m_ProgressBox)
   {
     m_ProgressBox->hide();
+  }
+  if (m_StatusHandler)
+  {
+    m_StatusHandler(QStringLiteral("Upload of ") + name +
+                    (uploaded ? QStringLiteral(" completed!") : QStringLiteral(" failed!")));
   }
   return uploaded;
 }

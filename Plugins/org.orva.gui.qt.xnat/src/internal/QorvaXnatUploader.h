@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QGroupBox;
 class QProgressBar;
 class zorbXnatFile;
@@ -22,10 +24,10 @@ class DataStorage;
 
 /** Uploads of the workbench's data nodes to XNAT: the node's data is saved as ".nrrd" (image),
  *  ".vtk" (surface) or ".mps" (point set) under the node's name, and sent as a new file of the
- *  destination resource (the library checks its digest). A file of that name that the resource's
- *  listing on the server already holds is replaced only when the user says so ("<name> already
- *  exists in <resource>. Replace it?", default No), or without asking in silent mode; it is sent
- *  through the resource's own child of that name, which then holds the new copy's digest.
+ *  destination resource (the library checks its digest). A file of that name that the server
+ *  already holds in the resource is replaced only when the user says so ("<name> already exists
+ *  in <resource>. Replace it?", default No), or without asking in silent mode; it is sent through
+ *  the resource's own child of that name, which then holds the new copy's digest.
  *
  *  The file on disk is temporary: it is written into a private folder of its own (mode 0700, the
  *  file 0600) in "XNAT_UPLOADS" of the plug-in's data folder and removed after the upload, also
@@ -53,6 +55,10 @@ public:
   /** Told when a transfer starts and ends waiting for the server; may stay unset. Message boxes
    *  are never shown while it waits. */
   void SetWaitingHandler(QorvaXnatWaiting::Handler handler) { m_WaitingHandler = std::move(handler); }
+  /** Told, when a file has been sent, one line for the view's status line: "Upload of <name>
+   *  completed!" or "Upload of <name> failed!"; may stay unset. */
+  using StatusHandler = std::function<void(const QString &)>;
+  void SetStatusHandler(StatusHandler handler) { m_StatusHandler = std::move(handler); }
 
   /** Whether the node holds data of a kind that can be uploaded; when it holds data of another
    *  kind, says "Could not upload file! File-type not supported" (log and box). */
@@ -83,12 +89,15 @@ public:
   /** What to do with an upload of `name` into the resource. */
   enum class Replacing
   {
-    NewFile, ///< the resource's listing holds no file of that name
-    Replace, ///< it holds one, and the user chose to replace it (or silent mode is on)
-    Keep     ///< it holds one that stays, the listing failed (said), or the session ended while
-             ///< it was listed or asked (the resource went with it): nothing is sent
+    NewFile, ///< the server has no file of that name in the resource
+    Replace, ///< it has one, and the user chose to replace it (or silent mode is on)
+    Keep     ///< it has one that stays, the check failed (said), or the session ended while it
+             ///< was checked or asked (the resource went with it): nothing is sent
   };
-  Replacing AskReplace(zorbXnatObject * resource, const QString & name) const;
+  /** Asks the server whether the resource holds a file of that name (the library's existence
+   *  check) and, when it does, the user whether to replace it. `file` is the object to send as
+   *  `name`: the resource's own child of that name, else a new child; null for Keep. */
+  Replacing AskReplace(zorbXnatObject * resource, const QString & name, zorbXnatFile *& file) const;
 
   /** An "xnat.url" cut right after its last "resources/": the server path of the resources next
    *  to the one it names; empty when it has none. */
@@ -112,6 +121,7 @@ private:
   QPointer<QGroupBox> m_ProgressBox;
   QPointer<QProgressBar> m_ProgressBar;
   QorvaXnatWaiting::Handler m_WaitingHandler;
+  StatusHandler m_StatusHandler;
 };
 
 #endif
