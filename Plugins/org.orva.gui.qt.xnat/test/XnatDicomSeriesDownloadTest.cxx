@@ -153,7 +153,9 @@ TEST(XnatDicomSeriesDownload, DownloadAndOpenShowsTheProgressOfTheReadAndCancelL
     EXPECT_EQ(storage->GetAll()->Size(), before);
     EXPECT_EQ(dialogs.Titles().size(), 1) << dialogs.Titles().join(", ").toStdString();
     // Downloaded, not loaded; the browser takes input again.
-    EXPECT_EQ(QDir(download.path() + "/P1/subjects/S1/experiments/E1/scans/1/resources/DICOM").entryList(QDir::Files),
+    EXPECT_EQ(QDir(xnatplugintest::ServerFolder(download.path(), scope) +
+                   "/P1/subjects/S1/experiments/E1/scans/1/resources/DICOM")
+                .entryList(QDir::Files),
               (QStringList{ "1.dcm", "2.dcm", "3.dcm" }));
     EXPECT_TRUE(browser.tree->isEnabled());
     EXPECT_FALSE(tarvic::testing::ShownReadProgressDialog());
