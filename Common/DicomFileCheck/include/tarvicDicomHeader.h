@@ -61,8 +61,9 @@ struct DicomHeader
 /** Walks every data element of the DICOM file at `path` (meta header and data set; explicit and
  *  implicit VR, little and big endian; sequences and items of defined and undefined length;
  *  encapsulated pixel data's fragments), checking that every length lies within the file and its
- *  parent, every VR is valid, nesting and counts stay bounded, and that the image attributes agree
- *  with each other and with the pixel data's length. Fills `header` on the way (so what was found
+ *  parent, every VR is valid, nesting and counts stay bounded, that the decimal strings an image's
+ *  geometry is taken from (position, orientation, spacings) are that, and that the image attributes
+ *  agree with each other and with the pixel data's length. Fills `header` on the way (so what was found
  *  before a problem is there too, the Series Instance UID among it). Reads the headers and skips
  *  the pixel data: no allocation depends on the file's numbers. Returns the problem, naming the
  *  element or byte (not the file), or an empty text. */

@@ -1,5 +1,6 @@
 #include "tarvicDicomElementWalk.h"
 
+#include "tarvicDicomGeometryValues.h"
 #include "tarvicDicomLibraryLimits.h"
 
 #include <algorithm>
@@ -26,9 +27,9 @@ constexpr std::uint32_t UndefinedLength = 0xffffffffu;
 
 bool IsValidVr(const char * vr)
 {
-  static const char * const valid[] = { "AE", "AS", "AT", "CS", "DA", "DS", "DT", "FD", "FL", "IS", "LO",
-                                        "LT", "OB", "OD", "OF", "OL", "OV", "OW", "PN", "SH", "SL", "SQ",
-                                        "SS", "ST", "SV", "TM", "UC", "UI", "UL", "UN", "UR", "US", "UT", "UV" };
+  static const char * const valid[] = { "AE", "AS", "AT", "CS", "DA", "DS", "DT", "FD", "FL", "IS", "LO", "LT",
+                                        "OB", "OD", "OF", "OL", "OV", "OW", "PN", "SH", "SL", "SQ", "SS", "ST",
+                                        "SV", "TM", "UC", "UI", "UL", "UN", "UR", "US", "UT", "UV" };
   return std::any_of(std::begin(valid), std::end(valid), [vr](const char * v) { return std::strncmp(v, vr, 2) == 0; });
 }
 
@@ -101,17 +102,31 @@ std::string DicomElementName(std::uint16_t group, std::uint16_t element)
     const char * name;
   };
   static const Known known[] = {
-    { 0x0002, 0x0010, "Transfer Syntax UID" },      { 0x0008, 0x0016, "SOP Class UID" },
-    { 0x0008, 0x103e, "Series Description" },       { 0x0020, 0x000e, "Series Instance UID" },
-    { 0x0020, 0x0013, "Instance Number" },          { 0x0020, 0x0032, "Image Position (Patient)" },
-    { 0x0020, 0x0037, "Image Orientation (Patient)" }, { 0x0028, 0x0002, "Samples per Pixel" },
-    { 0x0028, 0x0004, "Photometric Interpretation" }, { 0x0028, 0x0006, "Planar Configuration" },
-    { 0x0028, 0x0008, "Number of Frames" },         { 0x0028, 0x0010, "Rows" },
-    { 0x0028, 0x0011, "Columns" },                  { 0x0028, 0x0100, "Bits Allocated" },
-    { 0x0028, 0x0101, "Bits Stored" },              { 0x0028, 0x0102, "High Bit" },
-    { 0x0028, 0x0103, "Pixel Representation" },     { 0x0028, 0x1052, "Rescale Intercept" },
-    { 0x0028, 0x1053, "Rescale Slope" },            { 0x7fe0, 0x0010, "Pixel Data" },
-    { 0xfffe, 0xe000, "Item" },                     { 0xfffe, 0xe00d, "Item Delimitation Item" },
+    { 0x0002, 0x0010, "Transfer Syntax UID" },
+    { 0x0008, 0x0016, "SOP Class UID" },
+    { 0x0008, 0x103e, "Series Description" },
+    { 0x0020, 0x000e, "Series Instance UID" },
+    { 0x0020, 0x0013, "Instance Number" },
+    { 0x0020, 0x0032, "Image Position (Patient)" },
+    { 0x0020, 0x0037, "Image Orientation (Patient)" },
+    { 0x0018, 0x0050, "Slice Thickness" },
+    { 0x0018, 0x0088, "Spacing Between Slices" },
+    { 0x0028, 0x0030, "Pixel Spacing" },
+    { 0x0028, 0x0002, "Samples per Pixel" },
+    { 0x0028, 0x0004, "Photometric Interpretation" },
+    { 0x0028, 0x0006, "Planar Configuration" },
+    { 0x0028, 0x0008, "Number of Frames" },
+    { 0x0028, 0x0010, "Rows" },
+    { 0x0028, 0x0011, "Columns" },
+    { 0x0028, 0x0100, "Bits Allocated" },
+    { 0x0028, 0x0101, "Bits Stored" },
+    { 0x0028, 0x0102, "High Bit" },
+    { 0x0028, 0x0103, "Pixel Representation" },
+    { 0x0028, 0x1052, "Rescale Intercept" },
+    { 0x0028, 0x1053, "Rescale Slope" },
+    { 0x7fe0, 0x0010, "Pixel Data" },
+    { 0xfffe, 0xe000, "Item" },
+    { 0xfffe, 0xe00d, "Item Delimitation Item" },
     { 0xfffe, 0xe0dd, "Sequence Delimitation Item" },
   };
   std::string name = "(" + Hex4(group) + "," + Hex4(element) + ")";
@@ -148,7 +163,8 @@ bool DicomElementWalk::FailAt(const Element & element, const std::string & probl
 
 std::uint16_t DicomElementWalk::Get16(const unsigned char * bytes, bool bigEndian) const
 {
-  return bigEndian ? static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]) : static_cast<std::uint16_t>(bytes[1] << 8 | bytes[0]);
+  return bigEndian ? static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1])
+                   : static_cast<std::uint16_t>(bytes[1] << 8 | bytes[0]);
 }
 
 std::uint32_t DicomElementWalk::Get32(const unsigned char * bytes, bool bigEndian) const
@@ -227,8 +243,8 @@ bool DicomElementWalk::ReadMetaHeader(std::uint64_t & at)
     }
     if (element.Undefined() || element.value + element.length > m_Header.fileSize)
     {
-      return FailAt(element, "its length of " + std::to_string(element.length) +
-                               " bytes runs past the end of the file meta header");
+      return FailAt(element,
+                    "its length of " + std::to_string(element.length) + " bytes runs past the end of the file meta header");
     }
     if (++m_Elements > MaxElements)
     {
@@ -385,8 +401,8 @@ bool DicomElementWalk::WalkElements(std::uint64_t & at, std::uint64_t end, bool 
     {
       if (pixelData && topLevel && end == m_Header.fileSize)
       {
-        return FailAt(element, "the file ends before its pixel data does: " + std::to_string(end - element.value) +
-                                 " of " + std::to_string(element.length) + " bytes are there");
+        return FailAt(element, "the file ends before its pixel data does: " + std::to_string(end - element.value) + " of " +
+                                 std::to_string(element.length) + " bytes are there");
       }
       return FailAt(element, "its length of " + std::to_string(element.length) + " bytes runs past the end of " + where +
                                " (" + std::to_string(end - element.value) + " bytes left)");
@@ -425,8 +441,7 @@ bool DicomElementWalk::WalkElements(std::uint64_t & at, std::uint64_t end, bool 
   }
 }
 
-bool DicomElementWalk::WalkItems(std::uint64_t & at, std::uint64_t end, bool delimited, unsigned int depth,
-                                 bool explicitVr)
+bool DicomElementWalk::WalkItems(std::uint64_t & at, std::uint64_t end, bool delimited, unsigned int depth, bool explicitVr)
 {
   if (depth > MaxDepth)
   {
@@ -521,8 +536,7 @@ bool DicomElementWalk::WalkFragments(std::uint64_t & at, std::uint64_t end, cons
     if (length == UndefinedLength || length > end - (at + 8))
     {
       return FailAt(pixelData, "its fragment at byte " + std::to_string(at) + " of " + std::to_string(length) +
-                                 " bytes runs past the end of the file (" + std::to_string(end - (at + 8)) +
-                                 " bytes left)");
+                                 " bytes runs past the end of the file (" + std::to_string(end - (at + 8)) + " bytes left)");
     }
     ++items;
     bytes += length;
@@ -538,7 +552,7 @@ bool DicomElementWalk::WalkFragments(std::uint64_t & at, std::uint64_t end, cons
 
 bool DicomElementWalk::TakeValue(const Element & element)
 {
-  if (element.group != 0x0008 && element.group != 0x0020 && element.group != 0x0028)
+  if (element.group != 0x0008 && element.group != 0x0018 && element.group != 0x0020 && element.group != 0x0028)
   {
     return true;
   }
@@ -548,10 +562,14 @@ bool DicomElementWalk::TakeValue(const Element & element)
     std::string DicomHeader::*field;
   };
   static const Text texts[] = {
-    { 0x0008, 0x0016, &DicomHeader::sopClassUid },       { 0x0020, 0x000e, &DicomHeader::seriesInstanceUid },
-    { 0x0008, 0x103e, &DicomHeader::seriesDescription }, { 0x0020, 0x0013, &DicomHeader::instanceNumber },
-    { 0x0020, 0x0032, &DicomHeader::imagePosition },     { 0x0020, 0x0037, &DicomHeader::imageOrientation },
-    { 0x0028, 0x1052, &DicomHeader::rescaleIntercept },  { 0x0028, 0x1053, &DicomHeader::rescaleSlope },
+    { 0x0008, 0x0016, &DicomHeader::sopClassUid },
+    { 0x0020, 0x000e, &DicomHeader::seriesInstanceUid },
+    { 0x0008, 0x103e, &DicomHeader::seriesDescription },
+    { 0x0020, 0x0013, &DicomHeader::instanceNumber },
+    { 0x0020, 0x0032, &DicomHeader::imagePosition },
+    { 0x0020, 0x0037, &DicomHeader::imageOrientation },
+    { 0x0028, 0x1052, &DicomHeader::rescaleIntercept },
+    { 0x0028, 0x1053, &DicomHeader::rescaleSlope },
     { 0x0028, 0x0004, &DicomHeader::photometricInterpretation },
   };
   struct Number
@@ -560,10 +578,14 @@ bool DicomElementWalk::TakeValue(const Element & element)
     unsigned int DicomHeader::*field;
   };
   static const Number numbers[] = {
-    { 0x0028, 0x0002, &DicomHeader::samplesPerPixel }, { 0x0028, 0x0006, &DicomHeader::planarConfiguration },
-    { 0x0028, 0x0010, &DicomHeader::rows },            { 0x0028, 0x0011, &DicomHeader::columns },
-    { 0x0028, 0x0100, &DicomHeader::bitsAllocated },   { 0x0028, 0x0101, &DicomHeader::bitsStored },
-    { 0x0028, 0x0102, &DicomHeader::highBit },         { 0x0028, 0x0103, &DicomHeader::pixelRepresentation },
+    { 0x0028, 0x0002, &DicomHeader::samplesPerPixel },
+    { 0x0028, 0x0006, &DicomHeader::planarConfiguration },
+    { 0x0028, 0x0010, &DicomHeader::rows },
+    { 0x0028, 0x0011, &DicomHeader::columns },
+    { 0x0028, 0x0100, &DicomHeader::bitsAllocated },
+    { 0x0028, 0x0101, &DicomHeader::bitsStored },
+    { 0x0028, 0x0102, &DicomHeader::highBit },
+    { 0x0028, 0x0103, &DicomHeader::pixelRepresentation },
   };
   const auto readText = [this, &element](std::string & value) {
     if (element.length > MaxTakenText)
@@ -577,6 +599,17 @@ bool DicomElementWalk::TakeValue(const Element & element)
     }
     value = Trimmed(value);
     return true;
+  };
+  // The decimal strings an image's geometry is taken from hold what they promise, or the file is
+  // read with a wrong geometry.
+  const bool geometry = IsDicomGeometryElement(element.group, element.element);
+  const auto readChecked = [this, &element, &readText, geometry](std::string & value) {
+    if (!readText(value))
+    {
+      return false;
+    }
+    const std::string problem = geometry ? CheckDicomGeometryValue(element.group, element.element, value) : "";
+    return problem.empty() || FailAt(element, problem);
   };
   if (element.Is(0x0028, 0x0008))
   {
@@ -606,8 +639,13 @@ bool DicomElementWalk::TakeValue(const Element & element)
   {
     if (element.Is(text.group, text.element))
     {
-      return readText(m_Header.*text.field);
+      return readChecked(m_Header.*text.field);
     }
+  }
+  if (geometry)
+  {
+    std::string value;
+    return readChecked(value);
   }
   for (const Number & number : numbers)
   {
@@ -616,7 +654,8 @@ bool DicomElementWalk::TakeValue(const Element & element)
       unsigned char bytes[2];
       if (element.length != 2 || !m_Source.Read(element.value, bytes, 2))
       {
-        return FailAt(element, "a value of " + std::to_string(element.length) + " bytes, where one number of 2 bytes belongs");
+        return FailAt(element,
+                      "a value of " + std::to_string(element.length) + " bytes, where one number of 2 bytes belongs");
       }
       m_Header.*number.field = Get16(bytes, m_Header.bigEndian);
       if (element.Is(0x0028, 0x0101))
@@ -678,11 +717,12 @@ bool DicomElementWalk::CheckImage()
     return Fail(name(0x0002) + std::to_string(h.samplesPerPixel) + " samples; 1, 3 or 4 are possible");
   }
   const std::string & photometric = h.photometricInterpretation;
-  const unsigned int samplesOfPhotometric =
-    photometric == "MONOCHROME1" || photometric == "MONOCHROME2" || photometric == "PALETTE COLOR" ? 1
-    : photometric == "RGB" || photometric.rfind("YBR_", 0) == 0                                     ? 3
-    : photometric == "ARGB" || photometric == "CMYK"                                                ? 4
-                                                                                                    : 0;
+  const unsigned int samplesOfPhotometric = photometric == "MONOCHROME1" || photometric == "MONOCHROME2" ||
+                                                photometric == "PALETTE COLOR"
+                                              ? 1
+                                            : photometric == "RGB" || photometric.rfind("YBR_", 0) == 0 ? 3
+                                            : photometric == "ARGB" || photometric == "CMYK"            ? 4
+                                                                                                        : 0;
   if (samplesOfPhotometric != 0 && samplesOfPhotometric != h.samplesPerPixel)
   {
     return Fail(name(0x0002) + std::to_string(h.samplesPerPixel) + " samples, where Photometric Interpretation \"" +
@@ -711,8 +751,9 @@ bool DicomElementWalk::CheckImage()
   {
     if (IsNativeSyntax(h.transferSyntaxUid))
     {
-      return Fail(pixelName + std::to_string(h.pixelDataOffset) + ": fragments of compressed data in a file of the "
-                                                                  "uncompressed transfer syntax " +
+      return Fail(pixelName + std::to_string(h.pixelDataOffset) +
+                  ": fragments of compressed data in a file of the "
+                  "uncompressed transfer syntax " +
                   h.transferSyntaxUid);
     }
     if (h.frames > h.fragments)

@@ -66,6 +66,24 @@ void SetLength(std::string & bytes, std::uint16_t group, std::uint16_t element, 
   Put32(bytes, ElementAt(bytes, group, element) + 4, length);
 }
 
+/** Puts `text`, padded to an even length, in place of the value of a text element of the data set
+ *  and sets its length to it. */
+void SetText(std::string & bytes, std::uint16_t group, std::uint16_t element, std::string text)
+{
+  if (text.size() % 2 == 1)
+  {
+    text += ' ';
+  }
+  const std::size_t at = ElementAt(bytes, group, element);
+  std::uint32_t length = 0;
+  for (int i = 3; i >= 0; --i)
+  {
+    length = length << 8 | static_cast<unsigned char>(bytes[at + 4 + i]);
+  }
+  bytes.replace(at + 8, length, text);
+  Put32(bytes, at + 4, static_cast<std::uint32_t>(text.size()));
+}
+
 struct Damage
 {
   const char * name;
@@ -142,6 +160,57 @@ TEST(DicomFileCheck, DamagedSlicesOfASeriesAreRefusedWithTheElementAndTheProblem
     { "a meta header element's length past the end",
       [](std::string & b) { Put32(b, ElementAt(b, 0x0002, 0x0001) + 8, 0x7ffffff0u); },
       { "element (0002,0001)", "runs past the end of the file meta header" } },
+    // Geometry written as no decimal numbers: the library read the image with a wrong geometry, or
+    // the series reader refused it only later.
+    { "Pixel Spacing replaced by 3580 digits",
+      [](std::string & b) { SetText(b, 0x0028, 0x0030, std::string(3580, '1')); },
+      { "element (0028,0030) Pixel Spacing at byte", "1 value, where 2 belong: \"11111111111111111111...\" (3580" } },
+    { "Pixel Spacing of 17 characters",
+      [](std::string & b) { SetText(b, 0x0028, 0x0030, ".75\\0.500000000000001"); },
+      { "element (0028,0030) Pixel Spacing", "value 2 \"0.500000000000001\" is longer than the 16 characters" } },
+    { "Pixel Spacing of -inf",
+      [](std::string & b) { SetText(b, 0x0028, 0x0030, "-inf\\.5 "); },
+      { "element (0028,0030) Pixel Spacing", "value 1 \"-inf\" is not a decimal number" } },
+    { "Pixel Spacing beyond a double",
+      [](std::string & b) { SetText(b, 0x0028, 0x0030, "1e999\\.5"); },
+      { "element (0028,0030) Pixel Spacing", "value 1 \"1e999\" is not a finite decimal number" } },
+    { "Image Orientation replaced by 3526 letters",
+      [](std::string & b) { SetText(b, 0x0020, 0x0037, std::string(3526, 'A')); },
+      { "element (0020,0037) Image Orientation (Patient)", "1 value, where 6 belong" } },
+    { "Image Orientation of letters",
+      [](std::string & b) { SetText(b, 0x0020, 0x0037, "1\\0\\0\\0\\1\\AA"); },
+      { "element (0020,0037) Image Orientation (Patient)", "value 6 \"AA\" is not a decimal number" } },
+    { "Image Orientation ending in -inf",
+      [](std::string & b) { SetText(b, 0x0020, 0x0037, "1\\0\\0\\0\\1\\-inf"); },
+      { "element (0020,0037) Image Orientation (Patient)", "value 6 \"-inf\" is not a decimal number" } },
+    { "Image Orientation of a short column",
+      [](std::string & b) { SetText(b, 0x0020, 0x0037, "1\\0\\0\\0\\0.9\\0"); },
+      { "element (0020,0037) Image Orientation (Patient)", "no unit row and column at right angles (lengths 1 and 0.9" } },
+    { "Image Orientation not at right angles",
+      [](std::string & b) { SetText(b, 0x0020, 0x0037, "1\\0\\0\\0.1\\0.994987\\0"); },
+      { "element (0020,0037) Image Orientation (Patient)", "product 0.1)" } },
+    { "Image Position replaced by a decimal number of 1614 characters",
+      [](std::string & b) { SetText(b, 0x0020, 0x0032, "0." + std::string(1612, '0')); },
+      { "element (0020,0032) Image Position (Patient)", "1 value, where 3 belong" } },
+    { "Image Position of four values",
+      [](std::string & b) { SetText(b, 0x0020, 0x0032, "-20\\15\\40\\1"); },
+      { "element (0020,0032) Image Position (Patient)", "4 values, where 3 belong" } },
+    { "Image Position's value of 1614 characters",
+      [](std::string & b) { SetText(b, 0x0020, 0x0032, "-20\\15\\0." + std::string(1612, '0')); },
+      { "element (0020,0032) Image Position (Patient)", "value 3", "(1614 characters) is longer than the 16" } },
+    // Written as scanners write them: these pass.
+    { "an orientation 1e-4 off",
+      [](std::string & b) { SetText(b, 0x0020, 0x0037, "1\\0.0001\\0\\-0.0001\\0.9999\\0"); },
+      {} },
+    { "an oblique orientation to 6 decimals",
+      [](std::string & b) { SetText(b, 0x0020, 0x0037, "0.999848\\0\\-0.017452\\0\\1\\0"); },
+      {} },
+    { "values of 16 characters, signed and with exponents",
+      [](std::string & b) {
+        SetText(b, 0x0020, 0x0032, "-123.45678901234\\+1.5E2\\ 40 ");
+        SetText(b, 0x0028, 0x0030, "7.5e-1\\.5");
+      },
+      {} },
   };
   for (const Damage & d : damages)
   {
@@ -151,7 +220,7 @@ TEST(DicomFileCheck, DamagedSlicesOfASeriesAreRefusedWithTheElementAndTheProblem
     const fs::path damaged = folder / "damaged.dcm";
     WriteBytes(damaged, bytes);
     const std::string problem = tarvic::CheckDicomFile(damaged.string());
-    ASSERT_FALSE(problem.empty());
+    EXPECT_EQ(problem.empty(), d.said.empty()) << problem;
     for (const std::string & part : d.said)
     {
       EXPECT_NE(problem.find(part), std::string::npos) << problem << "\n  lacks: " << part;

@@ -77,8 +77,8 @@ std::vector<DicomSlice> SeriesMembers(const DicomSlice & chosen)
       }
       if (slice.header.seriesInstanceUid.empty() && (slice.header.preamble || HasDicomName(file)))
       {
-        throw DicomSeriesProblem(QuotedFileName(file) + " in the series' folder is damaged before its series can be told: " +
-                                 slice.problem);
+        throw DicomSeriesProblem(QuotedFileName(file) +
+                                 " in the series' folder is damaged before its series can be told: " + slice.problem);
       }
       continue; // another series' file, or no DICOM file
     }
@@ -104,8 +104,7 @@ std::vector<DicomSlice> InPlaneOf(std::vector<DicomSlice> members, const DicomSl
                   members.end());
   }
   std::sort(members.begin(), members.end(), ByInstanceThenName);
-  const bool allPositioned =
-    std::all_of(members.begin(), members.end(), [](const DicomSlice & s) { return s.positioned; });
+  const bool allPositioned = std::all_of(members.begin(), members.end(), [](const DicomSlice & s) { return s.positioned; });
   if (planar && allPositioned)
   {
     std::stable_sort(members.begin(), members.end(), [&normal](const DicomSlice & a, const DicomSlice & b) {

@@ -279,8 +279,8 @@ TEST(DicomSeries, AGapIsNamedByTheSlicesOnEitherSideOfItTheirDistanceAndTheSpaci
 TEST(DicomSeries, ADamagedSliceRefusesTheSeriesBeforeAnyIsRead)
 {
   const auto at = [](const std::string & bytes, std::uint16_t group, std::uint16_t element) {
-    const std::string tag{ static_cast<char>(group & 0xff), static_cast<char>(group >> 8),
-                           static_cast<char>(element & 0xff), static_cast<char>(element >> 8) };
+    const std::string tag{ static_cast<char>(group & 0xff), static_cast<char>(group >> 8), static_cast<char>(element & 0xff),
+                           static_cast<char>(element >> 8) };
     return bytes.find(tag, 132);
   };
   struct Case
@@ -310,7 +310,8 @@ TEST(DicomSeries, ADamagedSliceRefusesTheSeriesBeforeAnyIsRead)
       bytes.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
     }
     c.damage(bytes);
-    std::ofstream(damaged, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     const std::string chosen = (folder / "slice-0.dcm").string();
     std::size_t told = 0;
     EXPECT_THROW(orva::DicomSeriesReader().ReadWithProgress(chosen,
