@@ -322,6 +322,12 @@ void StlSurfaces(vtkPolyData * sphere, CaseWriter & cases)
             text.substr(0, coordinate) + "nan" + text.substr(text.find(' ', coordinate)),
             "line 4: \"nan\" after \"vertex\" is not a finite decimal number");
   cases.Add("text STL cut short", "cut-text.stl", text.substr(0, text.size() / 2), "endsolid");
+  // VTK's reader takes lines in runs of 254 bytes: the rest of a longer one is a line of its own.
+  cases.Add("text STL whose solid line runs past 254 bytes", "long-solid.stl",
+            "solid " + std::string(300, 'a') + text.substr(text.find('\n')),
+            "line 2: \"" + std::string(24, 'a') + "...\" where a text STL has \"facet\" or \"endsolid\"");
+  cases.Add("text STL whose vertex numbers begin past 254 bytes", "long-vertex.stl",
+            Replaced(text, "", "vertex ", "vertex" + std::string(260, ' ')), "line 4: \"vertex\" with 0 words after it");
 }
 
 void ObjSurfaces(vtkPolyData * sphere, CaseWriter & cases)
@@ -432,6 +438,16 @@ std::vector<DamagedMeshCase> WriteDamagedVolumeMeshes(const fs::path & folder)
     WriteLegacy<vtkUnstructuredGridWriter>(grid.Get(), folder / (name + "-text51.vtk"), false, 51);
     cases.Written("legacy text 5.1 grid: " + name, name + "-text51.vtk", reason);
   }
+  // The reader closes AppendedData and the root after the appended data; any other element left
+  // open before it mismatches.
+  WriteXml<vtkXMLUnstructuredGridWriter>(ball.Get(), folder / "whole-appended.vtu", XmlMode::AppendedCompressed);
+  const std::string appended = ReadBytes(folder / "whole-appended.vtu");
+  cases.Add("VTK XML grid (appended) with its UnstructuredGrid start tag twice", "open-grid.vtu",
+            Replaced(appended, "", "<UnstructuredGrid>", "<UnstructuredGrid>\n  <UnstructuredGrid>"),
+            "line 2: the UnstructuredGrid element begun there is not closed before the appended data");
+  cases.Add("VTK XML grid (appended) with an element begun before its AppendedData", "open-element.vtu",
+            Replaced(appended, "", "<AppendedData", "<AppnstructuredGrid>\n  <AppendedData"),
+            "the AppnstructuredGrid element begun there is not closed before the appended data");
   WriteLegacy<vtkUnstructuredGridWriter>(ball.Get(), folder / "whole-binary.vtk", true);
   const std::string binary = ReadBytes(folder / "whole-binary.vtk");
   cases.Add("legacy binary grid cut inside its cells", "cut.vtk", binary.substr(0, ValuesOf(binary, "CELLS") + 100),

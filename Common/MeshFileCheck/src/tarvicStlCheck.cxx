@@ -73,12 +73,16 @@ void CheckBinaryStl(FileCursor & file)
   }
 }
 
+/** VTK's reader takes a text STL in runs of at most this many bytes (line end included): the
+ *  rest of a longer line is a line of its own to it. */
+constexpr std::size_t LongestRun = 254;
+
 /** Walks a text STL line by line, as VTK's reader reads it: one keyword a line, then its words. */
 class TextStl
 {
 public:
   explicit TextStl(FileCursor & file)
-    : m_Text(file, 1, 255, 65535)
+    : m_File(file)
   {
   }
 
@@ -91,11 +95,12 @@ public:
       const std::string keyword = words.empty() ? std::string() : LowerCase(words[0]);
       if (keyword == "endsolid")
       {
-        if (m_Text.AtEnd())
+        m_Words = NextLine();
+        if (m_Words.empty())
         {
           return;
         }
-        Line("solid", 0, SIZE_MAX);
+        Expect(m_Words, "solid", 0, SIZE_MAX);
       }
       else if (keyword == "facet")
       {
@@ -130,14 +135,25 @@ public:
 private:
   std::string Where() const { return "line " + std::to_string(m_Line); }
 
-  /** The words of the next line that holds any (none at the end of the file). */
+  /** The words of the next line that holds any (none at the end of the file), a line being a run
+   *  of the reader's: up to its line end or LongestRun bytes, whichever comes first. */
   std::vector<std::string> NextLine()
   {
     std::vector<std::string> words;
-    while (words.empty() && !m_Text.Cursor().AtEnd())
+    std::string run;
+    while (words.empty() && !m_File.AtEnd())
     {
-      m_Line = m_Text.Line();
-      std::istringstream line(m_Text.RestOfLine());
+      ++m_Line;
+      run.clear();
+      for (int c = m_File.Get(); c >= 0; c = run.size() < LongestRun ? m_File.Get() : -1)
+      {
+        run.push_back(static_cast<char>(c));
+        if (c == '\n')
+        {
+          break;
+        }
+      }
+      std::istringstream line(run);
       for (std::string word; line >> word;)
       {
         words.push_back(word);
@@ -155,7 +171,7 @@ private:
 
   void Expect(const std::vector<std::string> & words, const char * keyword, std::size_t least, std::size_t most)
   {
-    if (words.empty() || (words.size() - 1 < least && m_Text.Cursor().AtEnd()))
+    if (words.empty() || (words.size() - 1 < least && m_File.AtEnd()))
     {
       throw MeshFileDamage(Where() + ": the text STL ends before its \"endsolid\" line: the file is cut short");
     }
@@ -185,8 +201,8 @@ private:
     }
   }
 
-  TextScanner m_Text;
-  std::uint64_t m_Line = 1;
+  FileCursor & m_File;
+  std::uint64_t m_Line = 0;
   std::vector<std::string> m_Words;
 };
 

@@ -199,6 +199,18 @@ XmlVtkDocument ParseXmlVtkDocument(FileCursor & file)
     {
       throw MeshFileDamage("its AppendedData start tag is not where the XML stands");
     }
+    // The reader ends the XML after the appended data by closing AppendedData and the root: any
+    // other element still open there leaves its tags mismatched.
+    for (std::size_t k = 1; k < parsing.open.size(); ++k)
+    {
+      const XmlElement & element = document.elements[parsing.open[k]];
+      if (parsing.open[k] != document.appendedData)
+      {
+        throw MeshFileDamage("line " + std::to_string(element.line) + ": the " + element.name +
+                             " element begun there is not closed before the appended data: the XML is not well "
+                             "formed (mismatched tag)");
+      }
+    }
     file.Seek(end);
     int c = file.Get();
     while (c == ' ' || c == '\t' || c == '\n' || c == '\r')

@@ -19,6 +19,7 @@
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataWriter.h>
+#include <vtkSTLReader.h>
 #include <vtkSTLWriter.h>
 #include <vtkStringArray.h>
 #include <vtkTypeUInt64Array.h>
@@ -259,6 +260,28 @@ TEST(GoodMeshFiles, ObjVertexNumbersBackFromTheLastPassAndReadAsVtkReadsThem)
   read->GetPolys()->InitTraversal();
   read->GetPolys()->GetNextCell(count, ids);
   EXPECT_EQ(std::vector<vtkIdType>(ids, ids + count), (std::vector<vtkIdType>{ 0, 1, 2 }));
+}
+
+TEST(GoodMeshFiles, TextStlLinesUpTo254BytesAndBlankRunsPastThemReadAsVtkReadsThem)
+{
+  TemporaryFolder folder("good-stl");
+  const std::string facet = "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\n"
+                            "endfacet\nendsolid\n";
+  const std::vector<std::pair<std::string, std::string>> files = {
+    { "name-253.stl", "solid " + std::string(247, 'a') + "\n" + facet },
+    { "name-254.stl", "solid " + std::string(248, 'a') + "\n" + facet },
+    { "blanks-after.stl", "solid a" + std::string(600, ' ') + "\n" + facet },
+    { "blanks-before.stl", "solid a\n" + std::string(300, ' ') + facet },
+  };
+  for (const auto & [name, text] : files)
+  {
+    std::ofstream(folder / name) << text;
+    EXPECT_EQ(tarvic::CheckSurfaceFile((folder / name).string()), "") << name;
+    auto reader = vtkSmartPointer<vtkSTLReader>::New();
+    reader->SetFileName((folder / name).string().c_str());
+    reader->Update();
+    EXPECT_EQ(reader->GetOutput()->GetNumberOfPolys(), 1) << name;
+  }
 }
 
 TEST(GoodMeshFiles, TheRealMeshesOfTheSharedDataPass)
