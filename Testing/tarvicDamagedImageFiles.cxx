@@ -166,7 +166,6 @@ std::vector<RefusedImageCase> WriteUnusableGrids(const std::filesystem::path & f
     const char * written; // in the header
     const char * read;    // in the reason
   } spacings[] = { { "tiny", "1e-30", "1e-30" },
-                   { "negative", "-1", "-1" },
                    { "finer-than-a-scan", "5e-05", "5e-05" }, // just beyond the ends of the range
                    { "coarser-than-a-scan", "101", "101" } };
   for (const auto & spacing : spacings)
@@ -179,6 +178,9 @@ std::vector<RefusedImageCase> WriteUnusableGrids(const std::filesystem::path & f
   cases.push_back({ "spacing 1e30", folder / "spacing-huge.mha",
                     "line 6: ElementSpacing (1e+30,1,1) lies beyond 1e+09 mm, farther than any image reaches" });
   WriteMetaImage(cases.back().path, "4 4 4", "1e30 1 1", 64);
+  cases.push_back({ "spacing -1", folder / "spacing-negative.mha",
+                    "line 6: ElementSpacing: a negative voxel spacing (-1); a voxel's size is greater than 0" });
+  WriteMetaImage(cases.back().path, "4 4 4", "-1 1 1", 64);
   return cases;
 }
 
@@ -309,6 +311,16 @@ std::vector<RefusedImageCase> WriteDamagedHeaders(const std::filesystem::path & 
     { "NRRD direction written 0x10", "hex-direction.nrrd",
       Replaced(rawNrrd, "space directions: (1,0,0)", "space directions: (0x10,0,0)"),
       "line 8: in the vector \"(0x10,0,0)\", \"0x10\" is no decimal number" },
+    // Voxel sizes of 0 or below, which the MetaImage library reads as 1.
+    { "MetaImage spacing -5", "negative-spacing.mha", Replaced(rawMha, "ElementSpacing = 1 1 1", "ElementSpacing = 1 -5 1"),
+      "ElementSpacing: a negative voxel spacing (-5); a voxel's size is greater than 0" },
+    { "zlib MetaImage spacing -1", "negative-spacing-zlib.mha",
+      Replaced(zlibMha, "ElementSpacing = 1 1 1", "ElementSpacing = 1 1 -1"),
+      "ElementSpacing: a negative voxel spacing (-1); a voxel's size is greater than 0" },
+    { "MetaImage spacing 0", "zero-spacing.mha", Replaced(rawMha, "ElementSpacing = 1 1 1", "ElementSpacing = 0 1 1"),
+      "ElementSpacing: a voxel spacing of 0; the voxels would have no size" },
+    { "MetaImage ElementSize -1", "negative-size.mha", Replaced(rawMha, "NDims = 3\n", "NDims = 3\nElementSize = 1 1 -1\n"),
+      "ElementSize: a negative voxel spacing (-1); a voxel's size is greater than 0" },
     { "MetaImage spacing written 0x1", "hex-spacing.mha",
       Replaced(rawMha, "ElementSpacing = 1 1 1", "ElementSpacing = 0x1 1 1"),
       "ElementSpacing: \"0x1\" is no decimal number" },

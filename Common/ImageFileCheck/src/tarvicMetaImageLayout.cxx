@@ -272,6 +272,11 @@ bool MetaImageHeader::CheckValue(const std::string & key, const Field & field, K
     {
       return Fail(field.line, key + ": a voxel spacing of 0; the voxels would have no size");
     }
+    if ((key == "ElementSpacing" || key == "ElementSize") && value < 0.0)
+    {
+      // The library reads a negative spacing as 1, not as a flipped axis.
+      return Fail(field.line, key + ": a negative voxel spacing (" + word + "); a voxel's size is greater than 0");
+    }
     values.push_back(value);
   }
   if (kind == Kind::PerAxis && key != "SequenceID" && !WithinReach(values))

@@ -281,7 +281,7 @@ TEST(ImageFileCheck, DamagedHeadersAndStreamsAreRefusedWithTheirPlaceAlikeByTheF
 {
   TemporaryFolder folder("image-check-headers");
   const std::vector<RefusedImageCase> cases = WriteDamagedHeaders(folder.Path());
-  ASSERT_EQ(cases.size(), 21u);
+  ASSERT_EQ(cases.size(), 25u);
   for (const RefusedImageCase & file : cases)
   {
     SCOPED_TRACE(file.name);
