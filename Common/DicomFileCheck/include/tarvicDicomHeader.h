@@ -62,9 +62,11 @@ struct DicomHeader
  *  implicit VR, little and big endian; sequences and items of defined and undefined length;
  *  encapsulated pixel data's fragments), checking that every length lies within the file and its
  *  parent, every VR is valid, nesting and counts stay bounded, that the decimal strings an image's
- *  geometry is taken from (position, orientation, spacings) are that, and that the image attributes
- *  agree with each other and with the pixel data's length. Fills `header` on the way (so what was found
- *  before a problem is there too, the Series Instance UID among it). Reads the headers and skips
+ *  geometry is taken from (position, orientation, spacings) are that, that the image attributes
+ *  agree with each other and with the pixel data's length (Rows and Columns with none at all
+ *  included), that the meta header is whole and followed by a data set, and that a file without
+ *  "DICM" is not shorter than the preamble and "DICM" would be. Fills `header` on the way (so what
+ *  was found before a problem is there too, the Series Instance UID among it). Reads the headers and skips
  *  the pixel data: no allocation depends on the file's numbers. Returns the problem, naming the
  *  element or byte (not the file), or an empty text. */
 std::string ReadDicomHeader(const std::string & path, DicomHeader & header);

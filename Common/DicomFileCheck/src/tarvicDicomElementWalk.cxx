@@ -102,6 +102,7 @@ std::string DicomElementName(std::uint16_t group, std::uint16_t element)
     const char * name;
   };
   static const Known known[] = {
+    { 0x0002, 0x0000, "File Meta Information Group Length" },
     { 0x0002, 0x0010, "Transfer Syntax UID" },
     { 0x0008, 0x0016, "SOP Class UID" },
     { 0x0008, 0x103e, "Series Description" },
@@ -215,12 +216,19 @@ std::string DicomElementWalk::Run()
   {
     return m_Problem;
   }
+  if (!m_Header.preamble && m_Header.fileSize < 132)
+  {
+    // What is left of a file cut inside its preamble, read as a data set without one.
+    return "byte " + std::to_string(m_Header.fileSize) +
+           ": the file ends before the preamble and \"DICM\" a DICOM file begins with (132 bytes)";
+  }
   return std::string();
 }
 
 bool DicomElementWalk::ReadMetaHeader(std::uint64_t & at)
 {
   bool syntaxFound = false;
+  std::uint64_t announcedEnd = 0; // where (0002,0000) says the meta header ends; 0 without it
   for (;;)
   {
     unsigned char tag[2];
@@ -250,6 +258,15 @@ bool DicomElementWalk::ReadMetaHeader(std::uint64_t & at)
     {
       return FailAt(element, "more elements than any file holds");
     }
+    if (element.Is(0x0002, 0x0000) && element.length == 4)
+    {
+      unsigned char value[4];
+      if (!m_Source.Read(element.value, value, 4))
+      {
+        return FailAt(element, "its value cannot be read");
+      }
+      announcedEnd = element.value + 4 + Get32(value, false);
+    }
     if (element.Is(0x0002, 0x0010))
     {
       if (element.length > 64 + 2)
@@ -266,9 +283,19 @@ bool DicomElementWalk::ReadMetaHeader(std::uint64_t & at)
     }
     at = element.value + element.length;
   }
+  // A file cut inside or right after its meta header stops the DICOM library's reading of it.
+  if (announcedEnd > m_Header.fileSize)
+  {
+    return Fail("byte " + std::to_string(m_Header.fileSize) + ": the file ends inside its file meta header, which element " +
+                DicomElementName(0x0002, 0x0000) + " says ends at byte " + std::to_string(announcedEnd));
+  }
   if (!syntaxFound)
   {
     return Fail("the file meta header has no element " + DicomElementName(0x0002, 0x0010));
+  }
+  if (at == m_Header.fileSize)
+  {
+    return Fail("byte " + std::to_string(at) + ": the file ends after its file meta header, before its data set");
   }
   const std::string & uid = m_Header.transferSyntaxUid;
   m_Header.explicitVr = !IsSyntax(uid, "1.2.840.10008.1.2");
@@ -677,6 +704,12 @@ bool DicomElementWalk::CheckImage()
   DicomHeader & h = m_Header;
   if (!h.pixelData)
   {
+    if (h.rows != 0 || h.columns != 0)
+    {
+      return Fail("element " + DicomElementName(0x7fe0, 0x0010) +
+                  ": missing, though Rows and Columns describe an image of " + std::to_string(h.columns) + " x " +
+                  std::to_string(h.rows) + " pixels");
+    }
     return true;
   }
   const auto name = [](std::uint16_t element) { return "element " + DicomElementName(0x0028, element) + ": "; };

@@ -8,7 +8,13 @@ namespace tarvic
 std::string CheckDicomFile(const std::string & path)
 {
   DicomHeader header;
-  return ReadDicomHeader(path, header);
+  const std::string problem = ReadDicomHeader(path, header);
+  if (problem.empty() && !header.pixelData && !header.deflated)
+  {
+    // Its readers read it as an image: one cut before its image attributes is none.
+    return "element (7FE0,0010) Pixel Data: missing; the file holds no image";
+  }
+  return problem;
 }
 
 } // namespace tarvic

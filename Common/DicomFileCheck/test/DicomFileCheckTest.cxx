@@ -127,6 +127,31 @@ TEST(DicomFileCheck, DamagedSlicesOfASeriesAreRefusedWithTheElementAndTheProblem
     { "a cut file meta header",
       truncatedAt([](const std::string &) { return std::size_t(150); }),
       { "byte 1", "ends inside" } },
+    { "a cut at an element of the file meta header",
+      truncatedAt([](const std::string & b) { return ElementAt(b, 0x0002, 0x0012); }),
+      { "the file ends inside its file meta header, which element (0002,0000) File Meta Information Group Length says "
+        "ends at byte" } },
+    { "a cut right after the file meta header",
+      truncatedAt([](const std::string & b) { return ElementAt(b, 0x0008, 0x0016); }),
+      { "the file ends after its file meta header, before its data set" } },
+    { "a cut at an element of a file meta header without its length",
+      [](std::string & b) {
+        b.erase(ElementAt(b, 0x0002, 0x0000), 12);
+        b.resize(ElementAt(b, 0x0002, 0x0012));
+      },
+      { "the file ends after its file meta header, before its data set" } },
+    { "a cut inside the preamble",
+      truncatedAt([](const std::string &) { return std::size_t(16); }),
+      { "byte 16: the file ends before the preamble and \"DICM\" a DICOM file begins with" } },
+    { "a cut before the pixel data",
+      truncatedAt([](const std::string & b) { return ElementAt(b, 0x7fe0, 0x0010); }),
+      { "element (7FE0,0010) Pixel Data: missing, though Rows and Columns describe an image of 16 x 12 pixels" } },
+    { "a cut before Rows and Columns",
+      truncatedAt([](const std::string & b) { return ElementAt(b, 0x0028, 0x0010); }),
+      { "element (7FE0,0010) Pixel Data: missing; the file holds no image" } },
+    { "the pixel data's tag damaged",
+      [](std::string & b) { b[ElementAt(b, 0x7fe0, 0x0010)] = '\xe2'; },
+      { "element (7FE0,0010) Pixel Data: missing" } },
     { "Bits Allocated 12 on 16-bit data",
       [](std::string & b) { SetUs(b, 0x0028, 0x0100, 12); },
       { "element (0028,0100) Bits Allocated: 12 is no size pixels are stored in" } },
@@ -474,6 +499,8 @@ TEST(DicomFileCheck, EveryEncodingIsWalkedAndItsDamageFound)
         d.Header(0xfffe, 0xe00d, "", 0);
         d.Header(0xfffe, 0xe0dd, "", 0);
       }
+      d.Image(2, 3, 1);
+      d.Element(0x7fe0, 0x0010, "OW", std::string(12, '\x01'));
       return d.bytes;
     };
   };
