@@ -471,7 +471,7 @@ TEST(DiceMeterOnDamagedImages, RefusesDamagedDicomFilesBeforeTheDicomLibraryRead
     EXPECT_NE(run.err.find("cannot read image \"damaged.dcm\": "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(d.said), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    }
+  }
   EXPECT_EQ(ReadText(folder / "table.txt"), "kept\n");
 }
 
