@@ -325,8 +325,8 @@ std::vector<RefusedImageCase> WriteDamagedHeaders(const std::filesystem::path & 
       Replaced(rawMha, "ElementSpacing = 1 1 1", "ElementSpacing = 0x1 1 1"),
       "ElementSpacing: \"0x1\" is no decimal number" },
     // A carriage return, which the NRRD library takes as a line end, splitting a comment.
-    { "NRRD comment split by a carriage return", "split-comment.nrrd",
-      Replaced(rawNrrd, "specification at:", "specification\rat:"), "line 2: the line holds a carriage return inside it" },
+    { "NRRD comment split by a carriage return", "split-comment.nrrd", Replaced(rawNrrd, "file format", "file\rformat"),
+      "line 2: the line holds a carriage return inside it" },
     // Fields of the binary NIfTI header.
     { "NIfTI vox_offset 0", "offset-0.nii", Patched(nii, 108, 0.0f),
       "byte 108 (vox_offset): the voxels are said to begin at byte 0" },

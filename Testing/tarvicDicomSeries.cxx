@@ -71,8 +71,8 @@ void SetUs(gdcm::DataSet & elements, std::uint16_t element, unsigned int value)
   elements.Replace(number);
 }
 
-/** Writes the storage, Photometric Interpretation and rescale of the spec over those of slice k as
- *  ITK wrote it. */
+/** Writes the storage, Photometric Interpretation and rescale `spec` asks for over those of slice k
+ *  as ITK wrote it. */
 void WriteStorage(const DicomSeriesSpec & spec, unsigned int k, gdcm::DataSet & elements)
 {
   SetText(elements, 0x0004, gdcm::VR::CS, spec.photometric);
