@@ -1,6 +1,7 @@
 #include "tarvicDicomLibraryLimits.h"
 
 #include "tarvicDicomElementWalk.h"
+#include "tarvicDicomFileCheck.h"
 
 #include <algorithm>
 #include <climits>
@@ -133,6 +134,17 @@ std::string CheckDicomLibraryLimits(const DicomHeader & h)
          "-bit stored values " + Number(low) + " to " + Number(high) +
          ", which the DICOM library cannot read (it rescales only into a type as wide as the stored one, and signed "
          "where that is signed)";
+}
+
+std::string CheckDicomLibraryValues(const DicomHeader & h)
+{
+  if (h.pixelData && h.bitsStored > 0 && h.highBit + 1 != h.bitsStored)
+  {
+    return Named(0x0102) + std::to_string(h.highBit) + " with " + std::to_string(h.bitsStored) +
+           " bits stored: the values lie above the low bits of their " + std::to_string(h.bitsAllocated) +
+           "-bit words, which the DICOM library reads wrong (it keeps the low " + std::to_string(h.bitsStored) + " bits)";
+  }
+  return "";
 }
 
 } // namespace tarvic
