@@ -221,7 +221,27 @@ void AddIconAndPrivateSequences(gdcm::DataSet & elements)
   elements.Replace(SequenceElement(0x0009, 0x1001, { first, second }));
 }
 
-/** Rewrites the file in the transfer syntax `syntax`, its pixel data encoded by GDCM. */
+/** Reads the file with GDCM, lets `change` change its elements, and writes it back. */
+void Rewrite(const std::filesystem::path & path, const std::function<void(gdcm::File &)> & change)
+{
+  gdcm::Reader reader;
+  reader.SetFileName(path.string().c_str());
+  if (!reader.Read())
+  {
+    throw std::runtime_error("GDCM cannot read " + path.string());
+  }
+  change(reader.GetFile());
+  gdcm::Writer writer;
+  writer.SetFile(reader.GetFile());
+  writer.SetFileName(path.string().c_str());
+  if (!writer.Write())
+  {
+    throw std::runtime_error("GDCM cannot write " + path.string());
+  }
+}
+
+/** Rewrites the file in the transfer syntax `syntax`: its pixel data encoded by GDCM's codecs, or
+ *  its data set deflated by GDCM's writer. */
 void ChangeTransferSyntax(const std::filesystem::path & path, const std::string & syntax)
 {
   const gdcm::TransferSyntax wanted(gdcm::TransferSyntax::GetTSType(syntax.c_str()));
@@ -242,17 +262,20 @@ void ChangeTransferSyntax(const std::filesystem::path & path, const std::string 
   gdcm::ImageWriter writer;
   writer.SetFile(reader.GetFile());
   writer.SetImage(change.GetOutput());
-  if (deflated)
-  {
-    gdcm::FileExplicitFilter explicitVr;
-    explicitVr.SetFile(writer.GetFile());
-    explicitVr.Change();
-    writer.GetFile().GetHeader().SetDataSetTransferSyntax(wanted);
-  }
   writer.SetFileName(path.string().c_str());
   if (!writer.Write())
   {
     throw std::runtime_error("GDCM cannot write " + path.string());
+  }
+  if (deflated)
+  {
+    Rewrite(path, [&wanted](gdcm::File & file) { file.GetHeader().SetDataSetTransferSyntax(wanted); });
+  }
+  gdcm::Reader check;
+  check.SetFileName(path.string().c_str());
+  if (!check.Read() || check.GetFile().GetHeader().GetDataSetTransferSyntax() != wanted)
+  {
+    throw std::runtime_error("GDCM wrote " + path.string() + " in another transfer syntax than " + syntax);
   }
 }
 
@@ -284,25 +307,6 @@ void RemoveMetaHeader(const std::filesystem::path & path)
   const std::string without = bytes.substr(0, 132) + bytes.substr(at);
   std::ofstream(path, std::ios::binary | std::ios::trunc)
     .write(without.data(), static_cast<std::streamsize>(without.size()));
-}
-
-/** Reads the file with GDCM, lets `change` change its elements, and writes it back. */
-void Rewrite(const std::filesystem::path & path, const std::function<void(gdcm::File &)> & change)
-{
-  gdcm::Reader reader;
-  reader.SetFileName(path.string().c_str());
-  if (!reader.Read())
-  {
-    throw std::runtime_error("GDCM cannot read " + path.string());
-  }
-  change(reader.GetFile());
-  gdcm::Writer writer;
-  writer.SetFile(reader.GetFile());
-  writer.SetFileName(path.string().c_str());
-  if (!writer.Write())
-  {
-    throw std::runtime_error("GDCM cannot write " + path.string());
-  }
 }
 
 void SetSopClass(gdcm::File & file, const std::string & uid)

@@ -297,7 +297,16 @@ TEST(DicomValidLayouts, EveryLayoutReadsAsAnIndependentReaderReadsItOrIsRefusedW
       EXPECT_TRUE(storage->GetAll()->empty());
       continue;
     }
-    const auto loaded = orva::IOUtil::Load(opened, *storage);
+    orva::DataStorage::SetOfObjects::Pointer loaded;
+    try
+    {
+      loaded = orva::IOUtil::Load(opened, *storage);
+    }
+    catch (const orva::Exception & error)
+    {
+      ADD_FAILURE() << "refused: " << error.GetDescription();
+      continue;
+    }
     ASSERT_EQ(loaded->Size(), 1u);
     const auto * image = dynamic_cast<const orva::Image *>(loaded->front()->GetData());
     ASSERT_TRUE(image);
