@@ -167,8 +167,9 @@ bool DicomElementWalk::Fail(const std::string & problem)
 
 bool DicomElementWalk::FailAt(const Element & element, const std::string & problem)
 {
+  const std::string where = m_Source == &m_File ? "" : " of the inflated data set";
   return Fail("element " + DicomElementName(element.group, element.element) + " at byte " + std::to_string(element.at) +
-              ": " + problem);
+              where + ": " + problem);
 }
 
 std::uint16_t DicomElementWalk::Get16(const unsigned char * bytes, bool bigEndian) const
