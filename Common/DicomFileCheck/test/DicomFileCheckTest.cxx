@@ -333,6 +333,38 @@ TEST(DicomFileCheck, AttributesTheDicomLibraryStopsOnAreRefusedAndTheirNeighbour
   }
 }
 
+TEST(DicomFileCheck, FramesThatTheFunctionalGroupsPlaceAtOnePositionAreRefusedTheOthersPass)
+{
+  // The library read such frames 1 mm apart; it reads frames going either way along the normal.
+  TemporaryFolder folder("dicom-check-frames");
+  DicomSeriesSpec spec;
+  spec.slices = 4;
+  struct Case
+  {
+    const char * name;
+    std::vector<unsigned int> frames; // the slice each frame holds
+    std::string said;                 // empty: the file passes
+  };
+  const Case cases[] = {
+    { "frames from feet to head", { 0, 1, 2, 3 }, "" },
+    { "frames from head to feet", { 3, 2, 1, 0 }, "" },
+    { "frames at one position",
+      { 2, 2, 2 },
+      "element (5200,9230) Per-frame Functional Groups Sequence: its 3 frames lie at one position, which the DICOM "
+      "library reads as 1 mm apart" },
+  };
+  for (const Case & c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const fs::path file = tarvic::testing::WriteEnhancedDicom(spec, c.frames, folder / "frames.dcm");
+    tarvic::DicomHeader header;
+    ASSERT_EQ(tarvic::ReadDicomHeader(file.string(), header), "");
+    EXPECT_EQ(header.functionalGroups.framePositions.size(), c.frames.size());
+    EXPECT_EQ(header.functionalGroups.sharedOrientation, "1\\0\\0\\0\\1\\0");
+    EXPECT_EQ(tarvic::CheckDicomFile(file.string()), c.said);
+  }
+}
+
 /** A DICOM file written byte by byte: a Part 10 preamble and meta header, then a data set in the
  *  encoding chosen, with sequences, items and fragments of defined or undefined length. */
 class DicomBytes
