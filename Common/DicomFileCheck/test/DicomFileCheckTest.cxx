@@ -7,7 +7,11 @@
 #include "tarvicDicomSeries.h"
 #include "tarvicProgramRunner.h"
 
+#include <itkGDCMImageIO.h>
+
 #include <gtest/gtest.h>
+
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -168,6 +172,9 @@ TEST(DicomFileCheck, DamagedSlicesOfASeriesAreRefusedWithTheElementAndTheProblem
     { "more Rows than the pixel data holds",
       [](std::string & b) { SetUs(b, 0x0028, 0x0010, 13); },
       { "element (7FE0,0010) Pixel Data", "384 bytes, where Rows, Columns", "announce 416" } },
+    { "the file meta header's first tag changed",
+      [](std::string & b) { b[133] = '\x10'; },
+      { "element (0002,0001) at byte", "an element of the file meta header inside the data set" } },
     { "a VR of the meta header made of other bytes",
       [](std::string & b) { b[ElementAt(b, 0x0002, 0x0010) + 4] = '\x01'; },
       { "element (0002,0010) Transfer Syntax UID", "bytes 0x01 0x49 is no value representation" } },
@@ -223,7 +230,20 @@ TEST(DicomFileCheck, DamagedSlicesOfASeriesAreRefusedWithTheElementAndTheProblem
     { "Image Position's value of 1614 characters",
       [](std::string & b) { SetText(b, 0x0020, 0x0032, "-20\\15\\0." + std::string(1612, '0')); },
       { "element (0020,0032) Image Position (Patient)", "value 3", "(1614 characters) is longer than the 16" } },
+    // A spacing of 0 put every pixel at one point; the library read it as 1 mm.
+    { "Pixel Spacing 0\\0",
+      [](std::string & b) { SetText(b, 0x0028, 0x0030, "0\\0"); },
+      { "element (0028,0030) Pixel Spacing", "value 1 \"0\" is no distance between pixels" } },
+    { "Pixel Spacing below 0",
+      [](std::string & b) { SetText(b, 0x0028, 0x0030, ".75\\-0.5"); },
+      { "element (0028,0030) Pixel Spacing", "value 2 \"-0.5\" is no distance between pixels" } },
+    // Values above the low bits of their words, which the library reads wrong.
+    { "12 bits stored below High Bit 15",
+      [](std::string & b) { SetUs(b, 0x0028, 0x0101, 12); },
+      { "element (0028,0102) High Bit: 15 with 12 bits stored: the values lie above the low bits of their 16-bit "
+        "words, which the DICOM library reads wrong (it keeps the low 12 bits)" } },
     // Written as scanners write them: these pass.
+    { "pixel data longer than Rows and Columns announce", [](std::string & b) { SetUs(b, 0x0028, 0x0010, 11); }, {} },
     { "an orientation 1e-4 off",
       [](std::string & b) { SetText(b, 0x0020, 0x0037, "1\\0.0001\\0\\-0.0001\\0.9999\\0"); },
       {} },
@@ -307,6 +327,96 @@ TEST(DicomFileCheck, AttributesTheDicomLibraryStopsOnAreRefusedAndTheirNeighbour
     spec.photometric = c.photometric;
     const fs::path file = tarvic::testing::WriteDicomSeries(spec, folder / c.name).front();
     const std::string problem = tarvic::CheckDicomFile(file.string());
+    if (c.said.empty())
+    {
+      EXPECT_EQ(problem, "");
+    }
+    else
+    {
+      EXPECT_NE(problem.find(c.said), std::string::npos) << problem;
+    }
+  }
+}
+
+TEST(DicomFileCheck, FramesThatTheFunctionalGroupsPlaceAtOnePositionAreRefusedTheOthersPass)
+{
+  // The library read such frames 1 mm apart; it reads frames going either way along the normal.
+  TemporaryFolder folder("dicom-check-frames");
+  DicomSeriesSpec spec;
+  spec.slices = 4;
+  struct Case
+  {
+    const char * name;
+    std::vector<unsigned int> frames; // the slice each frame holds
+    std::string said;                 // empty: the file passes
+  };
+  const Case cases[] = {
+    { "frames from feet to head", { 0, 1, 2, 3 }, "" },
+    { "frames from head to feet", { 3, 2, 1, 0 }, "" },
+    { "frames at one position",
+      { 2, 2, 2 },
+      "element (5200,9230) Per-frame Functional Groups Sequence: its 3 frames lie at one position, which the DICOM "
+      "library reads as 1 mm apart" },
+  };
+  for (const Case & c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const fs::path file = tarvic::testing::WriteEnhancedDicom(spec, c.frames, folder / "frames.dcm");
+    tarvic::DicomHeader header;
+    ASSERT_EQ(tarvic::ReadDicomHeader(file.string(), header), "");
+    EXPECT_EQ(header.functionalGroups.framePositions.size(), c.frames.size());
+    EXPECT_EQ(header.functionalGroups.sharedOrientation, "1\\0\\0\\0\\1\\0");
+    EXPECT_EQ(tarvic::CheckDicomFile(file.string()), c.said);
+  }
+}
+
+TEST(DicomFileCheck, WhereTheDicomLibraryPlacesAnImageOtherwiseThanItsAttributesItIsSaid)
+{
+  // The programs read the library's geometry; it ignores the image plane of some SOP classes.
+  TemporaryFolder folder("dicom-check-geometry");
+  const auto slice = [&folder](const std::string & name, const std::string & sopClass) {
+    DicomSeriesSpec spec;
+    spec.slices = 1;
+    spec.sopClassUid = sopClass;
+    return tarvic::testing::WriteDicomSeries(spec, folder / name).front();
+  };
+  DicomSeriesSpec frames;
+  frames.slices = 4;
+  struct Case
+  {
+    const char * name;
+    fs::path file;
+    std::string said; // empty: the library agrees
+  };
+  const Case cases[] = {
+    { "a CT slice", slice("ct", "1.2.840.10008.5.1.4.1.1.2"), "" },
+    { "a Secondary Capture slice", slice("sc", "1.2.840.10008.5.1.4.1.1.7"),
+      "the DICOM library would place its pixels otherwise than its attributes do (it ignores some of them for some SOP "
+      "classes, 1.2.840.10008.5.1.4.1.1.7 here): its first pixel at (0, 0, 0), where Image Position (Patient) gives "
+      "(-20, 15, 40)" },
+    { "a digital X-ray slice with a Pixel Spacing", slice("dx", "1.2.840.10008.5.1.4.1.1.1.1"),
+      "its pixels 1 x 1 mm apart (between rows, between columns), where Pixel Spacing gives 0.75 x 0.5 mm" },
+    { "frames from feet to head", tarvic::testing::WriteEnhancedDicom(frames, { 0, 1, 2, 3 }, folder / "up.dcm"), "" },
+    { "frames from head to feet", tarvic::testing::WriteEnhancedDicom(frames, { 3, 2, 1, 0 }, folder / "down.dcm"),
+      "its frames run against the normal of their plane (a slice spacing of -2 mm)" },
+  };
+  for (const Case & c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    itk::GDCMImageIO::Pointer io = itk::GDCMImageIO::New();
+    io->SetFileName(c.file.string());
+    io->ReadImageInformation();
+    tarvic::DicomLibraryGeometry library;
+    for (unsigned int axis = 0; axis < 3; ++axis)
+    {
+      library.origin[axis] = io->GetOrigin(axis);
+      library.spacing[axis] = io->GetSpacing(axis);
+      for (unsigned int i = 0; i < 3; ++i)
+      {
+        library.axes[axis][i] = io->GetDirection(axis)[i];
+      }
+    }
+    const std::string problem = tarvic::CheckDicomLibraryGeometry(c.file.string(), library);
     if (c.said.empty())
     {
       EXPECT_EQ(problem, "");
@@ -428,6 +538,22 @@ private:
 
 constexpr std::uint32_t Undefined = 0xffffffffu;
 
+/** `bytes` as a raw deflate stream, as the deflated transfer syntax holds its data set. */
+std::string Deflated(const std::string & bytes)
+{
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())), '\0');
+  z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.data()));
+  z.avail_in = static_cast<uInt>(bytes.size());
+  z.next_out = reinterpret_cast<Bytef *>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
 TEST(DicomFileCheck, EveryEncodingIsWalkedAndItsDamageFound)
 {
   TemporaryFolder folder("dicom-encodings");
@@ -504,8 +630,44 @@ TEST(DicomFileCheck, EveryEncodingIsWalkedAndItsDamageFound)
       return d.bytes;
     };
   };
+  // The data set of `write` deflated after a meta header of the deflated transfer syntax, or after
+  // the preamble and "DICM" alone.
+  const auto deflated = [](const std::function<std::string()> & write, const std::function<void(std::string &)> & spoil) {
+    return [=]() {
+      const std::string whole = write();
+      const std::size_t dataSet = whole.find(std::string("\x08\x00\x16\x00", 4));
+      std::string file = DicomBytes::Part10("1.2.840.10008.1.2.1.99", true, false).bytes + Deflated(whole.substr(dataSet));
+      spoil(file);
+      return file;
+    };
+  };
+  const auto withoutMeta = [](const std::function<std::string()> & write) {
+    return [=]() {
+      const std::string whole = write();
+      return whole.substr(0, 132) + whole.substr(whole.find(std::string("\x08\x00\x16\x00", 4)));
+    };
+  };
+  const auto rowsAsDs = [](DicomBytes & d) {
+    const std::size_t at = d.bytes.find(std::string("\x28\x00\x10\x00US", 6));
+    d.bytes.replace(at + 4, 2, "DS");
+  };
+  const auto keepFile = [](std::string &) {};
   const Case cases[] = {
     { "explicit little endian, nested sequences", nested("1.2.840.10008.1.2.1", true, false, keep), "" },
+    // The data set of a deflated file is walked like any other.
+    { "deflated, nested sequences", deflated(nested("1.2.840.10008.1.2.1", true, false, keep), keepFile), "" },
+    { "deflated, Rows of VR DS", deflated(nested("1.2.840.10008.1.2.1", true, false, rowsAsDs), keepFile),
+      "of the inflated data set" },
+    { "deflated, the stream cut",
+      deflated(nested("1.2.840.10008.1.2.1", true, false, keep), [](std::string & b) { b.resize(b.size() - 20); }),
+      "the file ends before its deflated data set does" },
+    { "deflated, bytes that are no deflate stream",
+      deflated(nested("1.2.840.10008.1.2.1", true, false, keep),
+               [](std::string & b) { b.replace(b.find("DICM") + 40, 8, "\xff\xff\xff\xff\xff\xff\xff\xff"); }),
+      "its deflated data set cannot be inflated" },
+    // A data set right after the preamble and "DICM", no meta header: the library reads it.
+    { "no meta header, explicit little endian", withoutMeta(nested("1.2.840.10008.1.2.1", true, false, keep)), "" },
+    { "no meta header, implicit little endian", withoutMeta(nested("1.2.840.10008.1.2", false, false, keep)), "" },
     { "implicit little endian, nested sequences", nested("1.2.840.10008.1.2", false, false, keep), "" },
     { "explicit big endian, nested sequences", nested("1.2.840.10008.1.2.2", true, true, keep), "" },
     { "implicit, cut inside the sequence",
