@@ -26,4 +26,9 @@ std::vector<BaseData::Pointer> FileReader::ReadWithProgress(const std::string & 
   return this->Read(path);
 }
 
+std::vector<BaseData::Pointer> FileReader::ReadFromArchive(const std::string & path, const ReadProgress & progress) const
+{
+  return this->ReadWithProgress(path, progress);
+}
+
 } // namespace orva

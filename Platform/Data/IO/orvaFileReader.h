@@ -16,6 +16,15 @@ namespace orva
  *  done and their total. Answers false to stop the read, which then throws ReadCancelled. */
 using ReadProgress = std::function<bool(std::size_t done, std::size_t total)>;
 
+/** Where a file to load comes from. A file downloaded from an archive (XNAT) is outside input: a
+ *  header of it may name only data files inside the folder it was downloaded into. A file opened
+ *  from the user's own disk keeps its format's rule. */
+enum class FileOrigin
+{
+  OwnDisk,
+  Archive
+};
+
 /** Thrown by a read that its ReadProgress stopped: nothing was read. */
 class ReadCancelled : public Exception
 {
@@ -53,6 +62,10 @@ public:
   /** Reads the file as Read does, telling `progress` how far it has come where the read has
    *  several steps, and stopping (ReadCancelled) when it answers false. By default, Read. */
   virtual std::vector<BaseData::Pointer> ReadWithProgress(const std::string & path, const ReadProgress & progress) const;
+  /** Reads a file downloaded from an archive (FileOrigin::Archive) as ReadWithProgress does,
+   *  holding it to the rules of outside input. By default ReadWithProgress: for readers of formats
+   *  whose files name no other files. */
+  virtual std::vector<BaseData::Pointer> ReadFromArchive(const std::string & path, const ReadProgress & progress) const;
 };
 
 } // namespace orva

@@ -37,6 +37,9 @@ public:
    *  several steps (the files of a DICOM series); throws ReadCancelled, having kept nothing, when
    *  `progress` answers false. Safe on any thread: it touches no data storage. */
   static std::vector<BaseData::Pointer> Load(const std::string & path, const ReadProgress & progress);
+  /** Reads them as Load(path, progress) does, a file from the archive (FileOrigin::Archive) held
+   *  to the rules of outside input (FileReader::ReadFromArchive). */
+  static std::vector<BaseData::Pointer> Load(const std::string & path, const ReadProgress & progress, FileOrigin origin);
   /** Adds one new top-level node per data object read from `path` to the storage, named and
    *  marked as Load(path, storage) does, and returns them. */
   static DataStorage::SetOfObjects::Pointer AddNodes(const std::string & path, const std::vector<BaseData::Pointer> & data,

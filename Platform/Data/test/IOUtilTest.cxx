@@ -16,6 +16,7 @@
 #include "tarvicDamagedMeshFiles.h"
 #include "tarvicMaskFixture.h"
 #include "tarvicMeshFixture.h"
+#include "tarvicNifti2Copy.h"
 #include "tarvicProgramRunner.h"
 
 #include <itkMetaImageIO.h>
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -141,6 +143,66 @@ TEST(IOUtil, TwoDimensionalImagesStayTwoDimensional)
   auto floats = orva::ImportItkImage(orva::CastToItkImage<itk::Image<float, 2>>(image).GetPointer());
   ExpectThrowMentioning([&] { orva::IOUtil::Save(floats, (folder / "float.png").string()); }, { "float.png" });
   EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{ "slice.png" });
+}
+
+// ITK reads no NIfTI-2 file, and reads a NIfTI-1 scl_slope of 0 as 1 with its scl_inter added: the
+// workbench reads both as the format says, the same image as the NIfTI-1 file they were made of.
+TEST(IOUtil, NiftiTwoAndSlopeZeroFilesLoadAsTheImageTheyHold)
+{
+  TemporaryFolder folder("orva-nifti2");
+  tarvic::testing::MaskSpec spec;
+  spec.size = { 9, 8, 7 };
+  spec.radii = { 3, 3, 2 };
+  spec.spacing = { 0.7, 0.9, 1.6 };
+  spec.origin = { -12.0, 4.5, 30.0 };
+  const double c = std::cos(0.4);
+  const double s = std::sin(0.4);
+  spec.direction = { c, 0, s, 0, 1, 0, -s, 0, c };
+  spec.compressed = false;
+  const fs::path original = folder / "original.nii";
+  tarvic::testing::WriteMask(spec, original);
+  tarvic::testing::WriteNifti2Copy(original, folder / "two.nii");
+  tarvic::testing::WriteNifti2Copy(original, folder / "two.nii.gz");
+  std::string bytes = ReadText(original);
+  const float slope = 0.0f;
+  const float intercept = 7.0f;
+  bytes.replace(112, 4, reinterpret_cast<const char *>(&slope), 4);
+  bytes.replace(116, 4, reinterpret_cast<const char *>(&intercept), 4);
+  std::ofstream(folder / "slope0.nii", std::ios::binary) << bytes;
+
+  const auto expected = orva::IOUtil::LoadImage(original.string());
+  for (const char * name : { "two.nii", "two.nii.gz", "slope0.nii" })
+  {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(orva::CoreObjectFactory::GetInstance()->FindReader((folder / name).string()));
+    const auto image = orva::IOUtil::LoadImage((folder / name).string());
+    ASSERT_EQ(image->GetDimension(), 3u);
+    EXPECT_TRUE(image->GetPixelType() == expected->GetPixelType()) << image->GetPixelType().GetComponentTypeAsString();
+    const orva::BaseGeometry & geometry = *image->GetGeometry();
+    const orva::BaseGeometry & wanted = *expected->GetGeometry();
+    for (unsigned row = 0; row < 3; ++row)
+    {
+      EXPECT_EQ(image->GetDimension(row), expected->GetDimension(row));
+      EXPECT_NEAR(geometry.GetOrigin()[row], wanted.GetOrigin()[row], 1e-5);
+      EXPECT_NEAR(geometry.GetSpacing()[row], wanted.GetSpacing()[row], 1e-6);
+      for (unsigned column = 0; column < 3; ++column)
+      {
+        EXPECT_NEAR(geometry.GetDirection()(row, column), wanted.GetDirection()(row, column), 1e-6);
+      }
+    }
+    std::size_t differing = 0;
+    for (unsigned z = 0; z < 7; ++z)
+    {
+      for (unsigned y = 0; y < 8; ++y)
+      {
+        for (unsigned x = 0; x < 9; ++x)
+        {
+          differing += image->GetPixelValue(x, y, z) != expected->GetPixelValue(x, y, z);
+        }
+      }
+    }
+    EXPECT_EQ(differing, 0u);
+  }
 }
 
 TEST(IOUtil, AnImageIsWrittenOnlyInFormatsThatHoldItWhole)

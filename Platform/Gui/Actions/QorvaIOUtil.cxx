@@ -45,7 +45,8 @@ void AddSeriesOf(const QString & path, QSet<QString> & files)
 }
 
 /** Reads the files one after the other (on the read's thread); false when the user cancelled. */
-bool ReadFiles(const QStringList & paths, QorvaBackgroundRead::Progress & progress, std::vector<FileRead> & reads)
+bool ReadFiles(const QStringList & paths, orva::FileOrigin origin, QorvaBackgroundRead::Progress & progress,
+               std::vector<FileRead> & reads)
 {
   QSet<QString> seriesDone; // the files of series read or refused so far (absolute paths)
   const orva::ReadProgress steps = [&progress](std::size_t done, std::size_t total) { return progress.Step(done, total); };
@@ -62,7 +63,7 @@ bool ReadFiles(const QStringList & paths, QorvaBackgroundRead::Progress & progre
     progress.StartFile(QFileInfo(read.path).fileName(), i + 1, paths.size());
     try
     {
-      read.data = orva::IOUtil::Load(read.path.toStdString(), steps);
+      read.data = orva::IOUtil::Load(read.path.toStdString(), steps, origin);
       for (const orva::BaseData::Pointer & data : read.data)
       {
         for (const std::string & file : orva::IOUtil::GetFilesRead(*data))
@@ -100,13 +101,13 @@ bool ReadFiles(const QStringList & paths, QorvaBackgroundRead::Progress & progre
 } // namespace
 
 orva::DataStorage::SetOfObjects::Pointer QorvaIOUtil::Load(const QStringList & paths, orva::DataStorage & storage,
-                                                           QWidget * parent)
+                                                           QWidget * parent, orva::FileOrigin origin)
 {
   const orva::DataStorage::Pointer keptStorage(&storage); // stays while the read is waited for
   std::vector<FileRead> reads;
   bool completed = false;
-  QorvaBackgroundRead::Run([&](QorvaBackgroundRead::Progress & progress) { completed = ReadFiles(paths, progress, reads); },
-                           parent);
+  QorvaBackgroundRead::Run(
+    [&](QorvaBackgroundRead::Progress & progress) { completed = ReadFiles(paths, origin, progress, reads); }, parent);
   orva::DataStorage::SetOfObjects::Pointer loaded = orva::DataStorage::SetOfObjects::New();
   if (!completed)
   {
