@@ -2,6 +2,7 @@
 
 #include "QorvaHttpStatusCodeHandler.h"
 #include "QorvaMimeTypes.h"
+#include "QorvaXnatFailureCause.h"
 
 #include "zorbRuntimeException.h"
 #include "zorbXnatDataModel.h"
@@ -202,7 +203,8 @@ void QorvaXnatTreeModel::fetchMore(const QModelIndex & index)
   }
   // The index may lose its row while the fetch waits: keep it as a persistent one for the signal.
   const QPersistentModelIndex row(index);
-  bool failed = false;
+  const QString failed = QStringLiteral("Listing of ") + index.data().toString() + QStringLiteral(" failed!");
+  QString cause;
   {
     WaitScope wait(m_Waiting, [this](bool waiting) { emit WaitingChanged(waiting); });
     try
@@ -213,17 +215,17 @@ void QorvaXnatTreeModel::fetchMore(const QModelIndex & index)
     {
       // One failure, one message: the row is not fetched again by itself, and while the box is
       // open the view's layouts fetch nothing.
-      failed = true;
+      cause = (failed + QLatin1Char(' ') + QorvaXnatFailureCause::Of(exception)).trimmed();
       m_FailedFetches.removeAll(QPersistentModelIndex());
       m_FailedFetches << row;
       m_ShowingFailure = true;
-      QorvaHttpStatusCodeHandler::HandleErrorMessage(exception.what());
+      QorvaHttpStatusCodeHandler::HandleErrorMessage(exception, failed);
       m_ShowingFailure = false;
     }
   }
-  if (failed)
+  if (!cause.isEmpty())
   {
-    emit Error(row);
+    emit Error(row, cause);
   }
 }
 

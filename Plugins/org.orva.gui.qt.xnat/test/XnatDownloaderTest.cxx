@@ -219,6 +219,7 @@ TEST_F(XnatDownloader, ABrokenSeriesLeavesNothingAndSilentModeShowsOnlyFailures)
 
   // A server error is shown in silent mode too.
   scope.SetRules({ QJsonObject{ { "query", QJsonObject{ { "format", "zip" } } }, { "status", 500 } } });
+  xnatplugintest::ForgetTheLastHttpCode(); // a box of the same status just before is not repeated
   {
     DialogRecorder dialogs;
     EXPECT_FALSE(downloader.Download(scan, true));

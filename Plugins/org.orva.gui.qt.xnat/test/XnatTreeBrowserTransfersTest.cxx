@@ -599,6 +599,7 @@ TEST(XnatTreeBrowserTransfers, EachTransfersEndReplacesTheLineUnderTheTree)
 
     // A download the server refuses: the line says so, not what went before. The cause comes
     // from the reply's status, not from words of the page that look like another one.
+    xnatplugintest::ForgetTheLastHttpCode(); // a box of the same status just before is not repeated
     scope.SetRules({ QJsonObject{ { "path", "files/notes.txt$" },
                                   { "status", 500 },
                                   { "body", "server replied: Not Found (HTTP 404, the server said: gone) {0}" } } });
@@ -619,6 +620,19 @@ TEST(XnatTreeBrowserTransfers, EachTransfersEndReplacesTheLineUnderTheTree)
     dialogs.Answer(tarvic::testing::FileDialogAnswer(file));
     browser.TriggerContextMenuEntry(protocol.parent(), "Upload File");
     EXPECT_EQ(browser.StatusLine(), "Upload of consent.txt completed!");
+
+    // An upload the server refuses: the line and the box say which upload failed, and why.
+    xnatplugintest::ForgetTheLastHttpCode();
+    scope.SetRules({ QJsonObject{ { "path", "files/consent.txt$" }, { "method", "PUT" }, { "status", 500 } } });
+    const int seen = dialogs.Dialogs().size();
+    dialogs.Answer(tarvic::testing::FileDialogAnswer(file));
+    browser.TriggerContextMenuEntry(protocol.parent(), "Upload File");
+    const QString failed = "Upload of consent.txt failed! Internal Server Error (HTTP 500)";
+    EXPECT_EQ(browser.StatusLine(), failed);
+    ASSERT_EQ(dialogs.Dialogs().size(), seen + 2); // the file dialog and the failure
+    EXPECT_EQ(dialogs.Dialogs().last().title, "HTTP ERROR");
+    EXPECT_EQ(dialogs.Dialogs().last().informativeText, failed);
+    tarvic::testing::SaveScreenshot(browser.window, "xnat-tree-browser-upload-failed");
   });
 }
 

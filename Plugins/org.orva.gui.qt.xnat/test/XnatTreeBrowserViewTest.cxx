@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -174,6 +175,17 @@ TEST(XnatTreeBrowserView, AFailedConnectSaysWhyOpensTheConnectionPageAndConnects
   });
 }
 
+/** Answers the next resource-folder question with `name`, keeping what it proposed. */
+void AnswerFolderName(DialogRecorder & dialogs, const QString & name, QStringList & seen)
+{
+  dialogs.Answer([name, &seen](QDialog & dialog) {
+    auto & input = static_cast<QInputDialog &>(dialog);
+    seen << input.windowTitle() << input.labelText() << input.textValue();
+    input.setTextValue(name);
+    return int(QDialog::Accepted);
+  });
+}
+
 TEST(XnatTreeBrowserView, AServerThatGoesAwayIsReportedOnceAndTheNextConnectSaysWhy)
 {
   Watchdog watchdog;
@@ -185,7 +197,9 @@ TEST(XnatTreeBrowserView, AServerThatGoesAwayIsReportedOnceAndTheNextConnectSays
     const QModelIndex s01 = browser.Model()->index(0, 0, kidney);
     server->Stop();
 
-    // One expansion, as the tree view does it (a fetch, then layouts that ask again): one box.
+    // One expansion, as the tree view does it (a fetch, then layouts that ask again): one box,
+    // named by the network layer's code, and the line under the tree.
+    xnatplugintest::ForgetTheLastHttpCode();
     DialogRecorder dialogs;
     browser.tree->expand(s01);
     for (int layout = 0; layout < 3; ++layout)
@@ -193,13 +207,40 @@ TEST(XnatTreeBrowserView, AServerThatGoesAwayIsReportedOnceAndTheNextConnectSays
       browser.tree->doItemsLayout();
       QApplication::processEvents();
     }
-    EXPECT_EQ(dialogs.Titles(), QStringList{ "General Error" });
+    EXPECT_EQ(dialogs.Titles(), QStringList{ "ConnectionRefusedError - 1" });
+    EXPECT_EQ(dialogs.Dialogs().value(0).informativeText, "Listing of S01 failed! Connection refused");
+    EXPECT_EQ(browser.StatusLine(), "Listing of S01 failed! Connection refused");
     EXPECT_EQ(browser.Model()->rowCount(s01), 0);
-    // Opened anew, the row is tried again.
-    browser.tree->collapse(s01);
-    browser.tree->expand(s01);
-    browser.tree->doItemsLayout();
+    // Opened anew, the row is tried again: the same code right after is not shown twice, the
+    // next time it is again.
+    for (int again = 0; again < 2; ++again)
+    {
+      browser.tree->collapse(s01);
+      browser.tree->expand(s01);
+      browser.tree->doItemsLayout();
+    }
     EXPECT_EQ(dialogs.Titles().size(), 2);
+
+    // A new resource folder, from the menu or the button: one box each.
+    QStringList seen;
+    for (const bool button : { false, true })
+    {
+      xnatplugintest::ForgetTheLastHttpCode();
+      const int before = dialogs.Dialogs().size();
+      AnswerFolderName(dialogs, "data", seen);
+      if (button)
+      {
+        browser.Click(kidney);
+        browser.createFolder->click();
+      }
+      else
+      {
+        browser.TriggerContextMenuEntry(kidney, "Add resource folder");
+      }
+      EXPECT_EQ(dialogs.Titles().mid(before), (QStringList{ "Create XNAT resource folder", "ConnectionRefusedError - 1" }))
+        << button;
+      EXPECT_EQ(browser.StatusLine(), "Creating the resource folder data failed! Connection refused");
+    }
 
     // A connect to the server that went away says why in the browser.
     browser.connect->click(); // disconnect
@@ -476,17 +517,6 @@ TEST(XnatTreeBrowserView, TheContextMenuOffersWhatSuitsTheObject)
   });
 }
 
-/** Answers the next resource-folder question with `name`, keeping what it proposed. */
-void AnswerFolderName(DialogRecorder & dialogs, const QString & name, QStringList & seen)
-{
-  dialogs.Answer([name, &seen](QDialog & dialog) {
-    auto & input = static_cast<QInputDialog &>(dialog);
-    seen << input.windowTitle() << input.labelText() << input.textValue();
-    input.setTextValue(name);
-    return int(QDialog::Accepted);
-  });
-}
-
 TEST(XnatTreeBrowserView, ResourceFoldersAreCreatedUnderTheObject)
 {
   Watchdog watchdog;
@@ -690,22 +720,42 @@ TEST(XnatTreeBrowserView, ACreateDialogClosedWhileItsLabelIsCheckedCreatesNothin
   });
 }
 
-TEST(XnatTreeBrowserView, AFailingFetchShowsTheStatusCodeBox)
+TEST(XnatTreeBrowserView, AListingAnsweredWithHttp500ShowsThatStatusInItsBoxAndOnTheLine)
 {
   Watchdog watchdog;
   XnatTestScope scope;
   RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
     Connect(browser);
-    const QModelIndex server = browser.Model()->index(0, 0);
-    browser.Expand(server);
-    scope.SetRules({ QJsonObject{ { "path", "P1/subjects$" }, { "status", 500 }, { "times", 1 } } });
-    DialogRecorder dialogs;
-    const QModelIndex kidney = browser.Model()->index(0, 0, server);
-    browser.Model()->fetchMore(kidney); // what expanding the row asks for
-    EXPECT_EQ(dialogs.Titles(), QStringList{ "InternalServerError - 401" });
-    EXPECT_EQ(browser.Model()->rowCount(kidney), 0);
-    EXPECT_FALSE(browser.view->IsWaiting());
-    EXPECT_TRUE(browser.connect->isEnabled() && browser.tree->isEnabled());
+    const QModelIndex kidney = browser.Path({ "Kidney study" });
+    const QModelIndex s02 = browser.Model()->index(browser.Rows(kidney).indexOf("S02"), 0, kidney); // not opened
+    const QModelIndex mr1 = browser.Row(browser.Row(kidney, "S01"), "S01_MR1");
+    const QString box = "An Http Error occured with error code 500 and server message: Internal Server Error";
+    // The experiments listing of a subject, asked for when its row opens and when one of its
+    // experiments is clicked (the experiment's details).
+    const struct
+    {
+      std::function<void()> step;
+      const char * failed;
+    } table[] = {
+      { [&] { browser.Model()->fetchMore(s02); }, // what expanding the row asks for
+        "Listing of S02 failed! Internal Server Error (HTTP 500)" },
+      { [&] { browser.Click(mr1); }, "Fetching the details of S01_MR1 failed! Internal Server Error (HTTP 500)" },
+    };
+    for (const auto & row : table)
+    {
+      xnatplugintest::ForgetTheLastHttpCode();
+      scope.SetRules({ QJsonObject{ { "path", "/experiments$" }, { "status", 500 }, { "times", 1 } } });
+      DialogRecorder dialogs;
+      row.step();
+      EXPECT_EQ(dialogs.Titles(), QStringList{ "HTTP ERROR" }) << row.failed;
+      EXPECT_EQ(dialogs.Dialogs().value(0).text, box);
+      EXPECT_EQ(dialogs.Dialogs().value(0).informativeText, row.failed);
+      EXPECT_EQ(browser.StatusLine(), row.failed);
+      EXPECT_FALSE(browser.view->IsWaiting());
+      EXPECT_TRUE(browser.connect->isEnabled() && browser.tree->isEnabled());
+    }
+    EXPECT_EQ(browser.Model()->rowCount(s02), 0);
+    tarvic::testing::SaveScreenshot(browser.window, "xnat-tree-browser-listing-failed");
   });
 }
 
@@ -722,6 +772,7 @@ TEST(XnatTreeBrowserView, AServerThatDoesNotAnswerEndsTheWaitWithAMessage)
     browser.Expand(server);
     // The server holds the listing and never lets it go: the client's time-out ends the wait.
     scope.SetRules({ QJsonObject{ { "path", "P1/subjects$" }, { "hold", true } } });
+    xnatplugintest::ForgetTheLastHttpCode();
     DialogRecorder dialogs;
     XnatHeldRequestWatch held(scope);
     bool disabledWhileWaiting = false;
@@ -731,8 +782,10 @@ TEST(XnatTreeBrowserView, AServerThatDoesNotAnswerEndsTheWaitWithAMessage)
     browser.Model()->fetchMore(kidney); // what expanding the row asks for
     EXPECT_TRUE(disabledWhileWaiting);
     ASSERT_EQ(dialogs.Dialogs().size(), 1) << dialogs.Titles().join(", ").toStdString();
-    EXPECT_TRUE(dialogs.Dialogs()[0].text.contains("The server did not answer: nothing arrived or left for 1 s."))
-      << dialogs.Dialogs()[0].text.toStdString();
+    const QString stood = "Listing of Kidney study failed! The server did not answer: nothing arrived or left for 1 s.";
+    EXPECT_EQ(dialogs.Dialogs()[0].title, "TimeoutError - 4");
+    EXPECT_EQ(dialogs.Dialogs()[0].informativeText, stood);
+    EXPECT_EQ(browser.StatusLine(), stood);
     EXPECT_FALSE(browser.view->IsWaiting());
     EXPECT_TRUE(browser.connect->isEnabled() && browser.tree->isEnabled());
     // The session stays: once the server answers again, the row fills when it is opened anew

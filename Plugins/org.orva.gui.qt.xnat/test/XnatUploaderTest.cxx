@@ -171,15 +171,28 @@ TEST_F(XnatUploader, AFailedUploadIsShownAndLeavesNoTemporaryFile)
   zorbXnatObject * resource = Resource();
   ASSERT_TRUE(resource);
   scope.SetKnobs(QJsonObject{ { "digest", "wrong" } });
+  QStringList lines;
+  uploader.SetStatusHandler([&lines](const QString & line) { lines << line; });
   DialogRecorder dialogs;
+  // The library's own failure: its description, and beside it which upload failed.
   EXPECT_FALSE(uploader.UploadNode(image, resource));
   ASSERT_EQ(dialogs.Dialogs().size(), 1); // silent mode shows failures
   EXPECT_EQ(dialogs.Dialogs()[0].icon, QMessageBox::Critical);
+  const QString failed = "Upload of kidney left.nrrd failed! ";
+  EXPECT_EQ(dialogs.Dialogs()[0].informativeText, failed + dialogs.Dialogs()[0].text);
+  EXPECT_EQ(lines, QStringList{ failed + dialogs.Dialogs()[0].text });
   EXPECT_TRUE(FilesBelow(temporary.filePath("XNAT_UPLOADS")).isEmpty());
 
+  // The server's refusal: its status, with which upload failed, in the box and on the line.
+  xnatplugintest::ForgetTheLastHttpCode();
   scope.SetRules({ QJsonObject{ { "method", "PUT" }, { "status", 500 } } });
   EXPECT_FALSE(uploader.UploadNode(image, resource));
-  EXPECT_GE(dialogs.Dialogs().size(), 2);
+  ASSERT_EQ(dialogs.Dialogs().size(), 2);
+  EXPECT_EQ(dialogs.Dialogs()[1].title, "HTTP ERROR");
+  EXPECT_EQ(dialogs.Dialogs()[1].text,
+            "An Http Error occured with error code 500 and server message: Internal Server Error");
+  EXPECT_EQ(dialogs.Dialogs()[1].informativeText, failed + "Internal Server Error (HTTP 500)");
+  EXPECT_EQ(lines.last(), failed + "Internal Server Error (HTTP 500)");
   EXPECT_TRUE(FilesBelow(temporary.filePath("XNAT_UPLOADS")).isEmpty());
 }
 

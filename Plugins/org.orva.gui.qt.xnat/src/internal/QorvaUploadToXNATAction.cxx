@@ -6,7 +6,6 @@
 #include "QorvaXnatUploader.h"
 #include "org_orva_gui_qt_xnatinterface_Activator.h"
 
-#include "QorvaHttpStatusCodeHandler.h"
 #include "QorvaMessageBox.h"
 #include "QorvaSelectXnatUploadDestinationDialog.h"
 #include "orvaWorkbenchUtil.h"
@@ -89,6 +88,7 @@ void QorvaUploadToXNATAction::Run(const QList<orva::DataNode::Pointer> & selecte
   }
   catch (const zorbRuntimeException & exception)
   {
-    QorvaHttpStatusCodeHandler::HandleErrorMessage(exception.what());
+    // Finding or making the destination failed: nothing was sent.
+    uploader.Failed(QString::fromStdString(node->GetName()) + QorvaXnatUploader::ExtensionFor(node->GetData()), exception);
   }
 }

@@ -298,9 +298,9 @@ bool QorvaXnatDownloader::DownloadAndLoad(zorbXnatObject * object, bool load)
   catch (const zorbRuntimeException & failure)
   {
     HideProgress();
-    ShowStatus(
-      (QStringLiteral("Download of ") + name + QStringLiteral(" failed! ") + QorvaXnatFailureCause::Of(failure)).trimmed());
-    QorvaHttpStatusCodeHandler::HandleErrorMessage(failure.what());
+    const QString failed = QStringLiteral("Download of ") + name + QStringLiteral(" failed!");
+    ShowStatus((failed + QLatin1Char(' ') + QorvaXnatFailureCause::Of(failure)).trimmed());
+    QorvaHttpStatusCodeHandler::HandleErrorMessage(failure, failed);
     return false;
   }
   if (!downloaded || !load)

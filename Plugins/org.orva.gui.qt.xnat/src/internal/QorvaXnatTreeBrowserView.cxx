@@ -119,6 +119,9 @@ void QorvaXnatTreeBrowserView::CreateViewControls(QWidget * parent)
 
   // A row whose fetch failed is tried again when the user opens it anew.
   connect(m_Controls->treeView, &QTreeView::collapsed, m_TreeModel, &QorvaXnatTreeModel::ForgetFailedFetch);
+  // A listing that failed says so under the tree, as a transfer does.
+  connect(m_TreeModel, &QorvaXnatTreeModel::Error, this,
+          [this](const QModelIndex &, const QString & failure) { ShowStatus(failure); });
 
   // A fetch of the tree waits like the view's own calls; it runs inside the tree view's layout,
   // which must end before a time-out that came meanwhile deletes the rows.
@@ -308,6 +311,12 @@ void QorvaXnatTreeBrowserView::ShowStatus(const QString & text)
   m_Controls->statusLabel->setVisible(!text.isEmpty());
 }
 
+void QorvaXnatTreeBrowserView::ShowFailure(const zorbException & failure, const QString & failed)
+{
+  ShowStatus((failed + QLatin1Char(' ') + QorvaXnatFailureCause::Of(failure)).trimmed());
+  QorvaHttpStatusCodeHandler::HandleErrorMessage(failure, failed);
+}
+
 void QorvaXnatTreeBrowserView::ShowConnected(bool connected)
 {
   m_Controls->btnXnatConnect->setToolTip(connected ? tr("Disconnect") : tr("Connect"));
@@ -481,7 +490,7 @@ void QorvaXnatTreeBrowserView::sessionTimesOutSoonMsg()
   }
   catch (const zorbRuntimeException & exception)
   {
-    QorvaHttpStatusCodeHandler::HandleErrorMessage(exception.what());
+    ShowFailure(exception, tr("Renewing the session failed!"));
   }
 }
 
@@ -579,6 +588,7 @@ void QorvaXnatTreeBrowserView::RefreshDetails(zorbXnatObject * object, const QSt
   // A row is the object's when it carries the object's id (or, without one, its address).
   const QString id = object->property(QStringLiteral("ID"));
   const QString uri = object->property(QStringLiteral("URI"));
+  const QString name = object->name();
   const QorvaXnatTreeGuard tree(object);
   try
   {
@@ -607,7 +617,7 @@ void QorvaXnatTreeBrowserView::RefreshDetails(zorbXnatObject * object, const QSt
   }
   catch (const zorbRuntimeException & exception)
   {
-    QorvaHttpStatusCodeHandler::HandleErrorMessage(exception.what());
+    ShowFailure(exception, tr("Fetching the details of %1 failed!").arg(name));
   }
 }
 

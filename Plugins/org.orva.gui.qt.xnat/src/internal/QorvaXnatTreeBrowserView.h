@@ -19,6 +19,7 @@ class QMenu;
 class QorvaXnatTreeModel;
 class QorvaXnatDownloader;
 class QorvaXnatUploader;
+class zorbException;
 class zorbXnatFile;
 class zorbXnatObject;
 class zorbXnatResource;
@@ -161,6 +162,9 @@ private:
   bool Connect();
   /** One line under the tree: the outcome of the last connect or transfer; hidden when empty. */
   void ShowStatus(const QString & text);
+  /** Says that a request failed: on the line under the tree (`failed` and the cause) and in the
+   *  status-code handler's box. */
+  void ShowFailure(const zorbException & failure, const QString & failed);
   /** Runs the search for the text typed while a search or another server call was waiting. */
   void RunPendingSearch();
   void HandleTimeOut(zorbXnatSession * session);

@@ -4,6 +4,7 @@
 
 #include "QorvaHttpStatusCodeHandler.h"
 #include "QorvaMessageBox.h"
+#include "QorvaXnatFailureCause.h"
 
 #include "lumlog.h"
 #include "orvaDataStorage.h"
@@ -14,6 +15,7 @@
 #include "orvaPathNames.h"
 #include "orvaPointSet.h"
 #include "orvaSurface.h"
+#include "qFolioAPI.h"
 #include "zorbPluginContext.h"
 #include "zorbXnatDataModel.h"
 #include "zorbXnatDefaultSchemaTypes.h"
@@ -27,6 +29,8 @@
 #include <QGroupBox>
 #include <QProgressBar>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace
 {
@@ -215,7 +219,7 @@ QorvaXnatUploader::Replacing QorvaXnatUploader::AskReplace(zorbXnatObject * reso
   }
   catch (const zorbRuntimeException & failure)
   {
-    QorvaHttpStatusCodeHandler::HandleErrorMessage(failure.what());
+    Failed(name, failure);
     return keep();
   }
   if (!tree.Holds())
@@ -255,47 +259,67 @@ bool QorvaXnatUploader::UploadFile(zorbXnatFile * file, bool overwrite)
     m_ProgressBox->setTitle(QStringLiteral("Uploading file..."));
     m_ProgressBox->show();
   }
-  bool uploaded = false;
   // The end of the wait may close the session (a time-out said then), deleting the file object.
   const QString name = file->name();
+  std::unique_ptr<zorbException> failure;
   try
   {
-    {
-      const QorvaXnatWaiting waiting(m_WaitingHandler);
-      file->save(overwrite);
-    }
-    const QString message = QStringLiteral("Upload of ") + name + QStringLiteral(" completed!");
-    LUM_INFO << message;
-    if (!m_Silent && m_SuccessBoxes)
-    {
-      QorvaMessageBox box(QMessageBox::Information, QString(), message, QMessageBox::Ok);
-      box.exec();
-    }
-    uploaded = true;
+    const QorvaXnatWaiting waiting(m_WaitingHandler);
+    file->save(overwrite);
   }
-  catch (const zorbXnatException & failure)
+  catch (const zorbRuntimeException & thrown)
   {
-    QorvaMessageBox box(QMessageBox::Critical, QString(), failure.message(), QMessageBox::Ok);
-    box.exec();
-    if (m_ProgressBar)
-    {
-      m_ProgressBar->setValue(0);
-    }
+    failure.reset(thrown.clone());
   }
-  catch (const zorbRuntimeException & failure)
-  {
-    QorvaHttpStatusCodeHandler::HandleErrorMessage(failure.what());
-  }
+  // The box is shown once the progress box is gone: it says how the upload ended.
   if (m_ProgressBox)
   {
     m_ProgressBox->hide();
   }
+  if (failure)
+  {
+    if (m_ProgressBar)
+    {
+      m_ProgressBar->setValue(0);
+    }
+    Failed(name, *failure);
+    return false;
+  }
+  const QString message = QStringLiteral("Upload of ") + name + QStringLiteral(" completed!");
+  LUM_INFO << message;
   if (m_StatusHandler)
   {
-    m_StatusHandler(QStringLiteral("Upload of ") + name +
-                    (uploaded ? QStringLiteral(" completed!") : QStringLiteral(" failed!")));
+    m_StatusHandler(message);
   }
-  return uploaded;
+  if (!m_Silent && m_SuccessBoxes)
+  {
+    QorvaMessageBox box(QMessageBox::Information, QString(), message, QMessageBox::Ok);
+    box.exec();
+  }
+  return true;
+}
+
+void QorvaXnatUploader::Failed(const QString & name, const zorbException & failure) const
+{
+  const QString failed = QStringLiteral("Upload of ") + name + QStringLiteral(" failed!");
+  const QString line = (failed + QLatin1Char(' ') + QorvaXnatFailureCause::Of(failure)).trimmed();
+  LUM_WARN << line;
+  if (m_StatusHandler)
+  {
+    m_StatusHandler(line);
+  }
+  if (dynamic_cast<const zorbXnatException *>(&failure))
+  {
+    // The library's own account of what went wrong (a missing file, a digest that differs, a
+    // stall), and beside it which upload and why.
+    const QString description = qFolioAPI::withoutUserInfo(failure.message());
+    QorvaMessageBox box(QMessageBox::Critical, QString(), description, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(line == description ? QString() : line);
+    box.exec();
+    return;
+  }
+  QorvaHttpStatusCodeHandler::HandleErrorMessage(failure, failed);
 }
 
 namespace

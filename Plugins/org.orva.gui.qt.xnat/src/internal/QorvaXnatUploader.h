@@ -11,6 +11,7 @@
 
 class QGroupBox;
 class QProgressBar;
+class zorbException;
 class zorbXnatFile;
 class zorbXnatObject;
 class zorbXnatSession;
@@ -56,7 +57,8 @@ public:
    *  are never shown while it waits. */
   void SetWaitingHandler(QorvaXnatWaiting::Handler handler) { m_WaitingHandler = std::move(handler); }
   /** Told, when a file has been sent, one line for the view's status line: "Upload of <name>
-   *  completed!" or "Upload of <name> failed!"; may stay unset. */
+   *  completed!" or "Upload of <name> failed!" followed by the cause ("Internal Server Error
+   *  (HTTP 500)"); may stay unset. */
   using StatusHandler = std::function<void(const QString &)>;
   void SetStatusHandler(StatusHandler handler) { m_StatusHandler = std::move(handler); }
 
@@ -113,6 +115,11 @@ public:
                                            const QString & origin = QString());
   /** The "xnat.url" of the node itself or, when it has none, of its last marked direct source. */
   static QString Origin(const orva::DataStorage & storage, const orva::DataNode * node);
+
+  /** Says that the upload of `name` failed, with the cause: in a box (the library's own failures
+   *  with their description, the server's through QorvaHttpStatusCodeHandler), in the log and to
+   *  the status handler. */
+  void Failed(const QString & name, const zorbException & failure) const;
 
 private:
   QString m_TemporaryFolder;
