@@ -7,6 +7,7 @@
 #include "QorvaPreferencesDialog.h"
 #include "QorvaXnatFailureCause.h"
 #include "QorvaXnatLocalPaths.h"
+#include "QorvaXnatOrigin.h"
 #include "QorvaXnatTreeGuard.h"
 
 #include "lumlog.h"
@@ -336,7 +337,7 @@ bool QorvaXnatDownloader::DownloadFile(zorbXnatFile * file, Outcome & outcome, b
     return false;
   }
   outcome.folder = folder.path;
-  outcome.origin = resource->resourceUri().toStdString();
+  outcome.origin = QorvaXnatOrigin::Of(resource).toStdString();
   MadeFolders made;
   const bool folderReady = MakeFolder(made, folder.path);
   if (QFileInfo::exists(local.path))
@@ -472,7 +473,7 @@ bool QorvaXnatDownloader::DownloadScan(zorbXnatScan * scan, Outcome & outcome)
       FilePathNotAvailableWarning(QStringLiteral("DICOM folder"));
       return false;
     }
-    const std::string origin = child->resourceUri().toStdString();
+    const std::string origin = QorvaXnatOrigin::Of(child).toStdString();
     if (!made.KeepIf(DownloadDicomSeries(child, folder.path)))
     {
       return false;

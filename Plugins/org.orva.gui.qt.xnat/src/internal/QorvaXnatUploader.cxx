@@ -1,4 +1,5 @@
 #include "QorvaXnatUploader.h"
+#include "QorvaXnatOrigin.h"
 #include "QorvaXnatTreeGuard.h"
 #include "org_orva_gui_qt_xnatinterface_Activator.h"
 
@@ -35,7 +36,6 @@
 namespace
 {
 
-const char * const OriginProperty = "xnat.url";
 const QString NotSupported = QStringLiteral("Could not upload file! File-type not supported");
 
 void Refuse(const QString & text)
@@ -325,15 +325,9 @@ void QorvaXnatUploader::Failed(const QString & name, const zorbException & failu
 namespace
 {
 
-QString OriginOf(const orva::DataNode * node)
-{
-  std::string origin;
-  return node && node->GetStringProperty(OriginProperty, origin) ? QString::fromStdString(origin) : QString();
-}
-
 QList<orva::DataNode::Pointer> MarkedSources(const orva::DataStorage & storage, const orva::DataNode * node)
 {
-  const orva::NodePredicateProperty::Pointer marked = orva::NodePredicateProperty::New(OriginProperty);
+  const orva::NodePredicateProperty::Pointer marked = orva::NodePredicateProperty::New(QorvaXnatOrigin::Property);
   const orva::DataStorage::SetOfObjects::ConstPointer sources = storage.GetSources(node, marked, true);
   QList<orva::DataNode::Pointer> list;
   for (const orva::DataNode::Pointer & source : sources->CastToSTLConstContainer())
@@ -345,22 +339,23 @@ QList<orva::DataNode::Pointer> MarkedSources(const orva::DataStorage & storage, 
 
 } // namespace
 
-QString QorvaXnatUploader::ListingOf(const QString & origin)
+QString QorvaXnatUploader::ListingOf(const QString & serverPath)
 {
   const QString marker = QStringLiteral("resources/");
-  const int at = origin.lastIndexOf(marker);
-  return at < 0 ? QString() : origin.left(at + marker.size());
+  const int at = serverPath.lastIndexOf(marker);
+  return at < 0 ? QString() : serverPath.left(at + marker.size());
 }
 
-QStringList QorvaXnatUploader::ResourceListings(const orva::DataStorage & storage, const orva::DataNode * node)
+QStringList QorvaXnatUploader::ResourceListings(const orva::DataStorage & storage, const orva::DataNode * node,
+                                                const QUrl & server)
 {
   QStringList listings;
   for (const orva::DataNode::Pointer & source : MarkedSources(storage, node))
   {
-    listings << ListingOf(OriginOf(source));
+    listings << ListingOf(QorvaXnatOrigin::PathOn(QorvaXnatOrigin::OfNode(source), server));
   }
   // A node downloaded itself offers its own resource folder.
-  listings << ListingOf(OriginOf(node));
+  listings << ListingOf(QorvaXnatOrigin::PathOn(QorvaXnatOrigin::OfNode(node), server));
   listings.removeAll(QString());
   listings.removeDuplicates();
   return listings;
@@ -368,17 +363,17 @@ QStringList QorvaXnatUploader::ResourceListings(const orva::DataStorage & storag
 
 QString QorvaXnatUploader::Origin(const orva::DataStorage & storage, const orva::DataNode * node)
 {
-  const QString own = OriginOf(node);
+  const QString own = QorvaXnatOrigin::OfNode(node);
   if (!own.isEmpty())
   {
     return own;
   }
   const QList<orva::DataNode::Pointer> sources = MarkedSources(storage, node);
-  return sources.isEmpty() ? QString() : OriginOf(sources.last());
+  return sources.isEmpty() ? QString() : QorvaXnatOrigin::OfNode(sources.last());
 }
 
 QStringList QorvaXnatUploader::ProposedResourceNames(zorbXnatSession & session, const QStringList & listings,
-                                                     const QString & origin)
+                                                     const QString & originPath)
 {
   QStringList names;
   for (const QString & listing : listings)
@@ -400,7 +395,7 @@ QStringList QorvaXnatUploader::ProposedResourceNames(zorbXnatSession & session, 
   }
   names.removeDuplicates();
   // The resource the data came from is the one proposed.
-  const QString own = origin.mid(ListingOf(origin).size()).section(QLatin1Char('/'), 0, 0);
+  const QString own = originPath.mid(ListingOf(originPath).size()).section(QLatin1Char('/'), 0, 0);
   if (names.removeAll(own) > 0)
   {
     names.prepend(own);

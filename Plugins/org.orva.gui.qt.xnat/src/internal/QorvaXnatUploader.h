@@ -11,6 +11,7 @@
 
 class QGroupBox;
 class QProgressBar;
+class QUrl;
 class zorbException;
 class zorbXnatFile;
 class zorbXnatObject;
@@ -101,18 +102,20 @@ public:
    *  `name`: the resource's own child of that name, else a new child; null for Keep. */
   Replacing AskReplace(zorbXnatObject * resource, const QString & name, zorbXnatFile *& file) const;
 
-  /** An "xnat.url" cut right after its last "resources/": the server path of the resources next
+  /** A server path cut right after its last "resources/": the server path of the resources next
    *  to the one it names; empty when it has none. */
-  static QString ListingOf(const QString & origin);
-  /** The server paths of the resources next to those the node's direct sources were downloaded
-   *  from, and then the node's own when it was downloaded itself: each "xnat.url" cut right after
-   *  its last "resources/", sources in storage order (those without "resources/" in it are left
-   *  out, and a path named twice counts once). */
-  static QStringList ResourceListings(const orva::DataStorage & storage, const orva::DataNode * node);
-  /** The names of the resources listed at those paths, the resource the node (or its last
-   *  source) came from first. Listings the server refuses are skipped. */
+  static QString ListingOf(const QString & serverPath);
+  /** The server paths on `server` of the resources next to those the node's direct sources were
+   *  downloaded from, and then the node's own when it was downloaded itself: each origin
+   *  ("xnat.url", QorvaXnatOrigin) on that server cut right after its last "resources/", sources
+   *  in storage order. Origins on other servers, those that name no server and those without
+   *  "resources/" are left out; a path named twice counts once. */
+  static QStringList ResourceListings(const orva::DataStorage & storage, const orva::DataNode * node, const QUrl & server);
+  /** The names of the resources listed at those paths, the resource at `originPath` (the server
+   *  path the node, or its last source, came from) first. Listings the server refuses are
+   *  skipped. */
   static QStringList ProposedResourceNames(zorbXnatSession & session, const QStringList & listings,
-                                           const QString & origin = QString());
+                                           const QString & originPath = QString());
   /** The "xnat.url" of the node itself or, when it has none, of its last marked direct source. */
   static QString Origin(const orva::DataStorage & storage, const orva::DataNode * node);
 
