@@ -359,6 +359,64 @@ TEST(XnatTreeBrowserView, TheButtonsFollowTheCurrentRowMadeByARightClickOrTheKey
   });
 }
 
+TEST(XnatTreeBrowserView, TheInfoPanelFollowsTheCurrentRowMadeByARightClickOrTheKeyboard)
+{
+  Watchdog watchdog;
+  XnatTestScope scope;
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    Connect(browser);
+    const QModelIndex server = browser.Model()->index(0, 0);
+    const QModelIndex kidney = browser.Row(server, "Kidney study");
+    const QModelIndex empty = browser.Row(server, "Empty project");
+    const QModelIndex protocol = browser.Path({ "Kidney study", "Resources", "protocol" });
+    const QModelIndex s01 = browser.Row(kidney, "S01");
+    browser.tree->collapse(s01);
+    const auto rightClick = [&](const QModelIndex & index) {
+      browser.tree->scrollTo(index);
+      QTest::mouseClick(browser.tree->viewport(), Qt::RightButton, Qt::NoModifier, browser.tree->visualRect(index).center());
+      ASSERT_EQ(browser.tree->currentIndex(), index);
+      QApplication::processEvents(); // the panel follows once the click has ended
+    };
+    const auto shown = [&] {
+      QStringList names;
+      for (const char * info : { "wgtProjectInfo", "wgtSubjectInfo", "wgtExperimentInfo" })
+      {
+        names << (IsShown(browser, info) ? QString(info) : QString());
+      }
+      names.removeAll(QString());
+      return names;
+    };
+    auto * subjectInfo = browser.window->findChild<QWidget *>("wgtSubjectInfo");
+    const auto subjectId = [&] { return subjectInfo->findChild<QLineEdit *>("labelLineEdit")->text(); };
+
+    // Another project's information never stays beside a resource of this one.
+    browser.Click(empty);
+    EXPECT_EQ(shown(), QStringList{ "wgtProjectInfo" });
+    rightClick(protocol);
+    EXPECT_EQ(shown(), QStringList{});
+
+    // A subject made current by a right click or a key shows its own details, fetched once.
+    scope.ClearRequestLog();
+    rightClick(s01);
+    EXPECT_EQ(shown(), QStringList{ "wgtSubjectInfo" });
+    EXPECT_EQ(subjectId(), "XNAT_S00001");
+    EXPECT_EQ(subjectInfo->findChild<QLabel *>("breadcrumbLabel")->text(), "Project:Kidney study");
+    browser.tree->setFocus();
+    QTest::keyClick(browser.tree, Qt::Key_Down);
+    ASSERT_EQ(browser.tree->currentIndex().data().toString(), "S02");
+    QApplication::processEvents();
+    EXPECT_EQ(subjectId(), "XNAT_S00002");
+    EXPECT_EQ(CountRequests(scope, "GET", "/data/archive/projects/P1/subjects"), 2);
+    QTest::keyClick(browser.tree, Qt::Key_Up);
+    QTest::keyClick(browser.tree, Qt::Key_Up);
+    ASSERT_EQ(browser.tree->currentIndex(), kidney);
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), QStringList{ "wgtProjectInfo" });
+    EXPECT_EQ(browser.window->findChild<QWidget *>("wgtProjectInfo")->findChild<QLineEdit *>("nameLineEdit")->text(),
+              "Kidney study");
+  });
+}
+
 TEST(XnatTreeBrowserView, SearchHidesTheProjectsOrSubjectsThatDoNotMatch)
 {
   Watchdog watchdog;
@@ -606,9 +664,12 @@ TEST(XnatTreeBrowserView, NewSubjectsAndExperimentsGoToTheServerAndAreSelectedIn
 
     // Refused by the server: the status box, and the project keeps its children.
     scope.SetRules({ QJsonObject{ { "path", "subjects/S09$" }, { "method", "PUT" }, { "status", 403 } } });
+    xnatplugintest::ForgetTheLastHttpCode();
     AnswerCreateDialog(dialogs, "S09");
     browser.TriggerContextMenuEntry(kidney, "Create new subject");
     EXPECT_EQ(dialogs.Titles().size(), 2); // the create dialog, then the status box
+    EXPECT_EQ(dialogs.Dialogs().last().title, "HTTP ERROR");
+    EXPECT_EQ(browser.StatusLine(), "Creating the subject S09 failed! Forbidden (HTTP 403)");
     EXPECT_EQ(browser.Rows(kidney), subjects);
     scope.SetRules({});
 
@@ -682,6 +743,100 @@ TEST(XnatTreeBrowserView, NewSubjectsAndExperimentsGoToTheServerAndAreSelectedIn
     dialogs.Answer([](QDialog &) { return int(QDialog::Rejected); });
     browser.TriggerContextMenuEntry(kidney, "Create new subject");
     EXPECT_EQ(scope.RequestLog().size(), 0);
+  });
+}
+
+/** Fills fields of a dialog by their object names. */
+void Fill(QDialog & dialog, const QList<QPair<const char *, QString>> & fields)
+{
+  for (const auto & field : fields)
+  {
+    auto * edit = dialog.findChild<QLineEdit *>(field.first);
+    ASSERT_TRUE(edit) << field.first;
+    edit->setText(field.second);
+  }
+}
+
+void PressCreate(QDialog & dialog)
+{
+  for (QPushButton * button : dialog.findChildren<QPushButton *>())
+  {
+    if (button->text() == "Create")
+    {
+      button->click();
+    }
+  }
+}
+
+TEST(XnatTreeBrowserView, NewSubjectsAndExperimentsWithValuesThatAreNoDatesOrNumbersAreRefusedBeforeSending)
+{
+  Watchdog watchdog;
+  XnatTestScope scope;
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    Connect(browser);
+    const QPersistentModelIndex kidney = browser.Path({ "Kidney study" });
+    const QPersistentModelIndex s01 = browser.Path({ "Kidney study", "S01" });
+    const QString p1 = "/data/archive/projects/P1";
+    using Fields = QList<QPair<const char *, QString>>;
+    const struct
+    {
+      QPersistentModelIndex parent;
+      const char * entry;
+      Fields bad;
+      QString refusal;
+      Fields good;
+      QString path;
+      QList<QPair<QString, QString>> sent;
+    } table[] = {
+      { kidney,
+        "Create new subject",
+        { { "labelLineEdit", "S05" }, { "birthdateLineEdit", "1990-13-45" }, { "heightLineEdit", "tall" } },
+        "The birthdate \"1990-13-45\" is not a date: please write it as YYYY-MM-DD.\n"
+        "The height \"tall\" is not a number.",
+        { { "birthdateLineEdit", "1990-01-15" }, { "heightLineEdit", "70.5" } },
+        p1 + "/subjects/S05",
+        { { "dob", "1990-01-15" }, { "height", "70.5" } } },
+      { s01,
+        "Create new experiment",
+        { { "labelLineEdit", "S01_MR9" },
+          { "modalityLineEdit", "xnat:mrSessionData" },
+          { "dateLineEdit", "15.01.2024" },
+          { "timeLineEdit", "25:00:00" } },
+        "The date \"15.01.2024\" is not a date: please write it as YYYY-MM-DD.\n"
+        "The time \"25:00:00\" is not a time: please write it as hh:mm:ss.",
+        { { "dateLineEdit", "2024-01-15" }, { "timeLineEdit", "09:30:00" } },
+        p1 + "/subjects/S01/experiments/S01_MR9",
+        { { "date", "2024-01-15" }, { "time", "09:30:00" } } },
+    };
+    DialogRecorder dialogs;
+    for (const auto & row : table)
+    {
+      scope.ClearRequestLog();
+      QList<DialogRecorder::Seen> refusals;
+      int requestsMeanwhile = -1;
+      bool acceptedMeanwhile = true;
+      dialogs.Answer([&](QDialog & dialog) {
+        DialogRecorder inDialog;
+        Fill(dialog, row.bad);
+        PressCreate(dialog);
+        refusals = inDialog.Dialogs();
+        requestsMeanwhile = scope.RequestLog().size();
+        acceptedMeanwhile = dialog.result() == QDialog::Accepted;
+        Fill(dialog, row.good);
+        PressCreate(dialog);
+        return dialog.result();
+      });
+      browser.TriggerContextMenuEntry(row.parent, row.entry);
+      ASSERT_EQ(refusals.size(), 1) << row.entry;
+      EXPECT_EQ(refusals[0].text, row.refusal);
+      EXPECT_FALSE(acceptedMeanwhile);
+      EXPECT_EQ(requestsMeanwhile, 0); // nothing sent, not even the check of the label
+      ASSERT_EQ(CountRequests(scope, "PUT", row.path), 1) << Requests(scope, "PUT").join(", ").toStdString();
+      for (const auto & sent : row.sent)
+      {
+        EXPECT_TRUE(QueryOf(scope, "PUT", row.path).contains(sent)) << sent.first.toStdString();
+      }
+    }
   });
 }
 

@@ -398,9 +398,7 @@ void QorvaXnatTreeBrowserView::CleanTreeModel(zorbXnatSession * session)
 
 void QorvaXnatTreeBrowserView::ResetControls()
 {
-  m_Controls->wgtExperimentInfo->hide();
-  m_Controls->wgtSubjectInfo->hide();
-  m_Controls->wgtProjectInfo->hide();
+  HideDetails();
   m_Controls->btnCreateXnatFolder->setEnabled(false);
   m_Controls->btnXnatDownload->setEnabled(false);
   m_Controls->btnXnatUpload->setEnabled(false);
@@ -516,6 +514,7 @@ void QorvaXnatTreeBrowserView::FollowCurrentRow(const QModelIndex & current)
     m_CurrentRowChangedWhileWaiting = true;
     return;
   }
+  FollowWithDetails(current);
   if (current.isValid())
   {
     OnXnatNodeSelected(current);
@@ -524,6 +523,41 @@ void QorvaXnatTreeBrowserView::FollowCurrentRow(const QModelIndex & current)
   m_Controls->btnXnatDownload->setEnabled(false);
   m_Controls->btnCreateXnatFolder->setEnabled(false);
   m_Controls->btnXnatUpload->setEnabled(false);
+}
+
+void QorvaXnatTreeBrowserView::FollowWithDetails(const QModelIndex & current)
+{
+  if (current.isValid() && QPersistentModelIndex(current) == m_DetailsRow)
+  {
+    return;
+  }
+  // The panel shows the current row, or nothing: never the project, subject or experiment of a
+  // row left meanwhile (a right click or the keyboard moves it without a click).
+  HideDetails();
+  if (!current.isValid() || QApplication::mouseButtons().testFlag(Qt::LeftButton))
+  {
+    return; // the click that the left button is making shows the row
+  }
+  // Shown once the event that made the row current has ended, since the details of a subject or
+  // an experiment wait for the server; a click that came first has shown them already.
+  const QPersistentModelIndex row(current);
+  QMetaObject::invokeMethod(
+    this,
+    [this, row] {
+      if (row.isValid() && row != m_DetailsRow && row == m_Controls->treeView->currentIndex() && m_Waiting == 0)
+      {
+        itemSelected(row);
+      }
+    },
+    Qt::QueuedConnection);
+}
+
+void QorvaXnatTreeBrowserView::HideDetails()
+{
+  m_Controls->wgtExperimentInfo->hide();
+  m_Controls->wgtSubjectInfo->hide();
+  m_Controls->wgtProjectInfo->hide();
+  m_DetailsRow = QPersistentModelIndex();
 }
 
 bool QorvaXnatTreeBrowserView::TakesResourceFolders(const zorbXnatObject * object)
@@ -535,6 +569,10 @@ bool QorvaXnatTreeBrowserView::TakesResourceFolders(const zorbXnatObject * objec
 void QorvaXnatTreeBrowserView::itemSelected(const QModelIndex & index)
 {
   zorbXnatObject * object = m_TreeModel->data(index, Qt::UserRole).value<zorbXnatObject *>();
+  if (object)
+  {
+    m_DetailsRow = index;
+  }
   if (auto * project = dynamic_cast<zorbXnatProject *>(object))
   {
     m_Controls->wgtExperimentInfo->hide();
@@ -571,9 +609,8 @@ void QorvaXnatTreeBrowserView::itemSelected(const QModelIndex & index)
   else if (object)
   {
     // The panel shows what is selected, or nothing: never the experiment of an earlier click.
-    m_Controls->wgtExperimentInfo->hide();
-    m_Controls->wgtSubjectInfo->hide();
-    m_Controls->wgtProjectInfo->hide();
+    HideDetails();
+    m_DetailsRow = index;
   }
 }
 

@@ -152,8 +152,13 @@ private:
   /** A drop ends before its upload starts: the nodes and the row are kept until then. */
   void QueueDroppedUpload(const QList<orva::DataNode *> & nodes, zorbXnatObject * target, const QModelIndex & index);
   void ResetControls();
-  /** Sets the three action buttons for the current row (all disabled without one). */
+  /** Sets the three action buttons and the info panel for the current row (all disabled and
+   *  hidden without one). */
   void FollowCurrentRow(const QModelIndex & current);
+  /** The info panel follows a row that became current: hidden at once, then showing the row's
+   *  project, subject or experiment once the event that made it current has ended. */
+  void FollowWithDetails(const QModelIndex & current);
+  void HideDetails();
   void ShowConnected(bool connected);
   /** Opens the connection page; whether the user confirmed it with OK. */
   bool ShowConnectionPreferences();
@@ -194,6 +199,8 @@ private:
   QPointer<QDockWidget> m_Dock;
   QPointer<zorbXnatSession> m_TimedOutWhileWaiting;
   bool m_CurrentRowChangedWhileWaiting = false;
+  /** The row whose project, subject or experiment the info panel shows (or that showed nothing). */
+  QPersistentModelIndex m_DetailsRow;
 };
 
 class QorvaXnatTreeBrowserView::WaitingCall
