@@ -328,17 +328,24 @@ bool QorvaXnatDownloader::DownloadFile(zorbXnatFile * file, Outcome & outcome, b
     return false;
   }
   const QString name = file->name();
+  // A file of a DICOM series lies flat in the resource's folder, as the series is unzipped; any
+  // other file at its path inside the resource ("a/same.txt").
+  const bool series = file->property(QStringLiteral("collection")) == QLatin1String("DICOM");
   const QorvaXnatLocalPath folder = LocalResourceFolder(m_DownloadFolder, resource);
-  const QorvaXnatLocalPath local = folder.IsRefused() ? folder : QorvaXnatLocalPaths::FileIn(folder.path, name);
+  QorvaXnatLocalPath local = folder.IsRefused() ? folder : QorvaXnatLocalPaths::FileBelow(folder.path, name);
   if (local.IsRefused())
   {
     RefusedNameWarning(local.refusal);
     return false;
   }
+  if (series)
+  {
+    local.path = folder.path + QFileInfo(local.path).fileName();
+  }
   outcome.folder = folder.path;
   outcome.origin = resource->resourceUri().toStdString();
   MadeFolders made;
-  const bool folderReady = MakeFolder(made, folder.path);
+  const bool folderReady = MakeFolder(made, QFileInfo(local.path).path());
   if (QFileInfo::exists(local.path))
   {
     // The folder is this server's; the copy must also be the file the server lists now.
@@ -353,7 +360,7 @@ bool QorvaXnatDownloader::DownloadFile(zorbXnatFile * file, Outcome & outcome, b
     LUM_INFO << "The local copy of " << name << " is not the file the server lists (another MD5 digest): "
              << "it is downloaded again.";
   }
-  if (file->property(QStringLiteral("collection")) == QLatin1String("DICOM"))
+  if (series)
   {
     outcome.dicom = true;
     if (!folderReady)
@@ -494,8 +501,9 @@ void QorvaXnatDownloader::SessionEnded(const QString & name)
 bool QorvaXnatDownloader::DownloadDicomSeries(zorbXnatObject * resource, const QString & folder)
 {
   const QString seriesName = resource->parent() ? resource->parent()->name() : resource->name();
+  // A series lies flat, as its reader takes it.
   return DownloadZip(resource, folder, QStringLiteral("Downloading DICOM series ") + seriesName,
-                     QStringLiteral("DICOM series"));
+                     QStringLiteral("DICOM series"), QorvaFlatZipExtractor::Layout::Flat);
 }
 
 bool QorvaXnatDownloader::DownloadResource(zorbXnatResource * resource)
@@ -513,11 +521,13 @@ bool QorvaXnatDownloader::DownloadResource(zorbXnatResource * resource)
     FilePathNotAvailableWarning(name);
     return false;
   }
-  return made.KeepIf(DownloadZip(resource, folder.path, QStringLiteral("Downloading resource ") + name, name));
+  // Its files keep their paths inside the resource.
+  return made.KeepIf(DownloadZip(resource, folder.path, QStringLiteral("Downloading resource ") + name, name,
+                                 QorvaFlatZipExtractor::Layout::KeepPaths));
 }
 
 bool QorvaXnatDownloader::DownloadZip(zorbXnatObject * resource, const QString & folder, const QString & title,
-                                      const QString & what)
+                                      const QString & what, QorvaFlatZipExtractor::Layout layout)
 {
   ShowProgress(title);
   if (m_ProgressBar)
@@ -543,7 +553,7 @@ bool QorvaXnatDownloader::DownloadZip(zorbXnatObject * resource, const QString &
       // Each file the catalogue lists with a digest must arrive with that digest.
       if (tree.Holds())
       {
-        extracted = QorvaFlatZipExtractor::Extract(zip, folder, ListedDigests(resource));
+        extracted = QorvaFlatZipExtractor::Extract(zip, folder, ListedDigests(resource), layout);
       }
       else
       {

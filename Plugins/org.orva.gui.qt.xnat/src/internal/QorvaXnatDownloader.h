@@ -1,6 +1,7 @@
 #ifndef QorvaXnatDownloader_h
 #define QorvaXnatDownloader_h
 
+#include "QorvaFlatZipExtractor.h"
 #include "QorvaXnatWaiting.h"
 
 #include <QFileInfoList>
@@ -38,7 +39,8 @@ class DataStorage;
  *  - A DICOM series (a file of the collection "DICOM", or a scan's resource "DICOM") comes as one
  *    zip into a private temporary folder, is extracted flat into the resource folder, all or
  *    nothing (QorvaFlatZipExtractor), and the zip is removed whatever happens. A resource asked for
- *    without loading ("Download" on it) comes the same way.
+ *    without loading ("Download" on it) comes the same way, its files at their paths inside the
+ *    resource; so does a plain file that the server names with such a path ("a/same.txt").
  *  - A name from the server that cannot become a path is refused with a message naming it, and
  *    nothing is written. A download that fails or is refused also leaves no folder it made.
  *  - Files are checked against the MD5 digests the server lists (the file listing for a file,
@@ -105,11 +107,13 @@ private:
   bool DownloadScan(zorbXnatScan * scan, Outcome & outcome);
   /** The zip of all files of the resource, extracted flat into `folder`. */
   bool DownloadDicomSeries(zorbXnatObject * resource, const QString & folder);
-  /** All files of a resource into its local folder, as one zip extracted flat. */
+  /** All files of a resource into its local folder, as one zip, each file at its path inside the
+   *  resource. */
   bool DownloadResource(zorbXnatResource * resource);
-  /** The zip of the resource's files, extracted flat into `folder`, all or nothing; the progress
-   *  box shows `title`, the messages say "Download of <what> completed!" or "... failed!". */
-  bool DownloadZip(zorbXnatObject * resource, const QString & folder, const QString & title, const QString & what);
+  /** The zip of the resource's files, extracted into `folder` with that layout, all or nothing; the
+   *  progress box shows `title`, the messages say "Download of <what> completed!" or "... failed!". */
+  bool DownloadZip(zorbXnatObject * resource, const QString & folder, const QString & title, const QString & what,
+                   QorvaFlatZipExtractor::Layout layout);
   /** Loads the first of the files and marks its node with the origin. */
   bool OpenFiles(const QFileInfoList & files, const std::string & origin);
 
