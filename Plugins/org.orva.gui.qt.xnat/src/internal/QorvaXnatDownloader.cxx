@@ -23,6 +23,7 @@
 #include "zorbXnatScan.h"
 #include "zorbXnatSession.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -60,16 +61,33 @@ bool CanOpen(const QString & path)
   return orva::CoreObjectFactory::GetInstance()->FindReader(path.toStdString()) != nullptr;
 }
 
-/** The local folder of a resource: below the folder of the server it is on. */
-QorvaXnatLocalPath LocalResourceFolder(const QString & downloadFolder, const zorbXnatObject * resource)
+/** The object as the tree shows it: its name, else its label, else its id (a scan has no name). */
+QString ShownName(const zorbXnatObject * object)
 {
-  const zorbXnatObject * root = resource;
+  if (!object->name().isEmpty())
+  {
+    return object->name();
+  }
+  const QString label = object->property(zorbXnatObject::LABEL);
+  return label.isEmpty() ? object->id() : label;
+}
+
+/** The session whose tree holds the object; null when none does. */
+zorbXnatSession * SessionOf(const zorbXnatObject * object)
+{
+  const zorbXnatObject * root = object;
   while (root->parent())
   {
     root = root->parent();
   }
   const auto * dataModel = dynamic_cast<const zorbXnatDataModel *>(root);
-  const zorbXnatSession * session = dataModel ? dataModel->session() : nullptr;
+  return dataModel ? dataModel->session() : nullptr;
+}
+
+/** The local folder of a resource: below the folder of the server it is on. */
+QorvaXnatLocalPath LocalResourceFolder(const QString & downloadFolder, const zorbXnatObject * resource)
+{
+  const zorbXnatSession * session = SessionOf(resource);
   if (!session)
   {
     return { QString(), QStringLiteral("Refusing to download %1: it belongs to no XNAT session.").arg(resource->name()) };
@@ -177,6 +195,44 @@ QorvaFlatZipExtractor::Digests ListedDigests(zorbXnatObject * resource)
 
 } // namespace
 
+class QorvaXnatDownloader::CancelOffer
+{
+public:
+  CancelOffer(QorvaXnatDownloader & downloader, const zorbXnatObject * object)
+    : m_Button(downloader.m_CancelButton)
+  {
+    if (!m_Button)
+    {
+      return;
+    }
+    const QPointer<zorbXnatSession> session = SessionOf(object);
+    bool & cancelled = downloader.m_Cancelled;
+    m_Pressed = QObject::connect(m_Button, &QAbstractButton::clicked, [session, &cancelled] {
+      cancelled = true;
+      if (session)
+      {
+        session->cancelDownloads();
+      }
+    });
+    m_Button->setEnabled(true);
+    m_Button->show();
+  }
+  ~CancelOffer()
+  {
+    QObject::disconnect(m_Pressed);
+    if (m_Button)
+    {
+      m_Button->hide();
+    }
+  }
+  CancelOffer(const CancelOffer &) = delete;
+  CancelOffer & operator=(const CancelOffer &) = delete;
+
+private:
+  QPointer<QAbstractButton> m_Button;
+  QMetaObject::Connection m_Pressed;
+};
+
 /** What a road leaves for the loading step. */
 struct QorvaXnatDownloader::Outcome
 {
@@ -224,6 +280,7 @@ bool QorvaXnatDownloader::Download(zorbXnatObject * object, bool load)
 {
   // The line under the tree says how this download ended, whatever came before.
   m_StatusLine.clear();
+  m_Cancelled = false;
   const bool done = DownloadAndLoad(object, load);
   if (m_StatusHandler)
   {
@@ -256,7 +313,7 @@ bool QorvaXnatDownloader::DownloadAndLoad(zorbXnatObject * object, bool load)
   Outcome outcome;
   outcome.origin = m_ServerAddress.toStdString();
   outcome.folder = m_DownloadFolder;
-  const QString name = object->name();
+  const QString name = ShownName(object);
   bool downloaded = false;
   // Each wait for the server, and each box, runs an event loop in which the session may time out
   // or be closed, deleting the object with its tree: the roads take what they need of it first
@@ -298,6 +355,14 @@ bool QorvaXnatDownloader::DownloadAndLoad(zorbXnatObject * object, bool load)
   catch (const zorbRuntimeException & failure)
   {
     HideProgress();
+    if (m_Cancelled)
+    {
+      // What the user asked for needs no box: nothing of it was kept.
+      const QString cancelled = QStringLiteral("Download of ") + name + QStringLiteral(" cancelled.");
+      LUM_INFO << cancelled;
+      ShowStatus(cancelled);
+      return false;
+    }
     ShowStatus(
       (QStringLiteral("Download of ") + name + QStringLiteral(" failed! ") + QorvaXnatFailureCause::Of(failure)).trimmed());
     QorvaHttpStatusCodeHandler::HandleErrorMessage(failure.what());
@@ -382,6 +447,7 @@ bool QorvaXnatDownloader::DownloadFile(zorbXnatFile * file, Outcome & outcome, b
     // The library gives the file its name only once it is whole (and matches its listed digest),
     // so that an interrupted download never passes for a cached copy.
     const QorvaXnatWaiting waiting(m_WaitingHandler);
+    const CancelOffer cancel(*this, file);
     file->download(local.path);
   }
   const QString message = QStringLiteral("Download of ") + name;
@@ -444,7 +510,7 @@ bool QorvaXnatDownloader::DownloadScan(zorbXnatScan * scan, Outcome & outcome)
 {
   outcome.dicom = true;
   const QorvaXnatTreeGuard tree(scan);
-  const QString scanName = scan->name();
+  const QString scanName = ShownName(scan);
   if (!scan->isFetched())
   {
     const QorvaXnatWaiting waiting(m_WaitingHandler);
@@ -549,7 +615,10 @@ bool QorvaXnatDownloader::DownloadZip(zorbXnatObject * resource, const QString &
     else
     {
       const QString zip = transfer.filePath(QStringLiteral("series.zip"));
-      resource->download(zip);
+      {
+        const CancelOffer cancel(*this, resource);
+        resource->download(zip);
+      }
       // Each file the catalogue lists with a digest must arrive with that digest.
       if (tree.Holds())
       {

@@ -4,6 +4,7 @@
 #include "QorvaFlatZipExtractor.h"
 #include "QorvaXnatWaiting.h"
 
+#include <QAbstractButton>
 #include <QFileInfoList>
 #include <QPointer>
 #include <QString>
@@ -45,6 +46,8 @@ class DataStorage;
  *    nothing is written. A download that fails or is refused also leaves no folder it made.
  *  - Files are checked against the MD5 digests the server lists (the file listing for a file,
  *    the resource's catalogue for the files of a zip): a file that differs fails the download.
+ *  - While a file or a zip arrives, the progress box offers Cancel: a cancelled download ends at
+ *    once, is said on the status line (no box), and leaves no file, no folder it made and no node.
  *
  *  Every message box runs through orva::ModalDialogs; in silent mode confirmations and success
  *  boxes are left out, never failures. Server calls wait in nested event loops on the GUI thread;
@@ -72,6 +75,8 @@ public:
   void SetDialogParent(QWidget * parent) { m_DialogParent = parent; }
   /** The view's progress box (its title tells what is transferred) and bar; may stay unset. */
   void SetProgressBox(QGroupBox * box, QProgressBar * bar);
+  /** The Cancel button of the progress box, shown while a file or a zip arrives; may stay unset. */
+  void SetCancelButton(QAbstractButton * button) { m_CancelButton = button; }
   /** Told when a transfer starts and ends waiting for the server; may stay unset. Message boxes
    *  are never shown while it waits. */
   void SetWaitingHandler(QorvaXnatWaiting::Handler handler) { m_WaitingHandler = std::move(handler); }
@@ -123,6 +128,8 @@ private:
   void ShowPreferences();
   void ShowProgress(const QString & title);
   void HideProgress();
+  /** Offers Cancel while it lives, for the downloads of the object's session. */
+  class CancelOffer;
 
   QString m_DownloadFolder;
   bool m_Silent = false;
@@ -131,6 +138,8 @@ private:
   QPointer<QWidget> m_DialogParent;
   QPointer<QGroupBox> m_ProgressBox;
   QPointer<QProgressBar> m_ProgressBar;
+  QPointer<QAbstractButton> m_CancelButton;
+  bool m_Cancelled = false; // Cancel was pressed during the download under way
   QorvaXnatWaiting::Handler m_WaitingHandler;
   StatusHandler m_StatusHandler;
   QString m_StatusLine;

@@ -88,6 +88,7 @@ void QorvaXnatTreeBrowserView::CreateViewControls(QWidget * parent)
   m_Controls->treeView->setContextMenuPolicy(Qt::CustomContextMenu);
 
   m_Controls->groupBox->hide();
+  m_Controls->btnCancelTransfer->hide(); // offered by downloads only
   m_Controls->statusLabel->hide();
   m_Controls->wgtExperimentInfo->hide();
   m_Controls->wgtSubjectInfo->hide();
