@@ -8,17 +8,21 @@
 #include "zorbXnatExperiment.h"
 #include "zorbXnatFile.h"
 #include "zorbXnatProject.h"
+#include "zorbXnatRequestFailure.h"
 #include "zorbXnatResource.h"
 #include "zorbXnatResourceFolder.h"
 #include "zorbXnatScan.h"
 #include "zorbXnatScanFolder.h"
 #include "zorbXnatSubject.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -104,6 +108,20 @@ bool Matches(const QVariant & data, const QVariant & value, const QString & text
   }
 }
 
+/** Why a fetch failed, in one line: the server's status when it answered, else the network
+ *  layer's or the library's words. */
+QString FailureCause(const zorbException & exception)
+{
+  const qFolioFailure failure = zorbXnatRequestFailure::of(exception);
+  if (failure.httpStatus >= 400)
+  {
+    const QString status = QStringLiteral("HTTP %1").arg(failure.httpStatus);
+    return failure.httpReason.isEmpty() ? status : QStringLiteral("%1 (%2)").arg(failure.httpReason, status);
+  }
+  const QString words = failure.kind == qFolioAPI::ErrorNone ? exception.message() : failure.reason;
+  return words.section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
 /** Counts a fetch's wait for as long as it lives. */
 class WaitScope
 {
@@ -143,6 +161,15 @@ QVariant QorvaXnatTreeModel::data(const QModelIndex & index, int role) const
   if (!index.isValid())
   {
     return QVariant();
+  }
+  if ((role == Qt::DecorationRole || role == Qt::ToolTipRole) && !m_FailedRows.isEmpty())
+  {
+    const QString failure = FetchFailure(index);
+    if (!failure.isEmpty())
+    {
+      return role == Qt::ToolTipRole ? QVariant(failure + QStringLiteral("\nOpen the row again to try again."))
+                                     : QVariant(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    }
   }
   if (role == Qt::DecorationRole)
   {
@@ -194,6 +221,18 @@ void QorvaXnatTreeModel::ForgetFailedFetch(const QModelIndex & index)
   m_FailedFetches.removeAll(QPersistentModelIndex(index));
 }
 
+QString QorvaXnatTreeModel::FetchFailure(const QModelIndex & index) const
+{
+  for (const auto & failed : m_FailedRows)
+  {
+    if (failed.first == index)
+    {
+      return failed.second;
+    }
+  }
+  return QString();
+}
+
 void QorvaXnatTreeModel::fetchMore(const QModelIndex & index)
 {
   if (!canFetchMore(index))
@@ -202,6 +241,7 @@ void QorvaXnatTreeModel::fetchMore(const QModelIndex & index)
   }
   // The index may lose its row while the fetch waits: keep it as a persistent one for the signal.
   const QPersistentModelIndex row(index);
+  const QString listing = QStringLiteral("Listing of ") + index.data().toString() + QStringLiteral(" failed!");
   bool failed = false;
   {
     WaitScope wait(m_Waiting, [this](bool waiting) { emit WaitingChanged(waiting); });
@@ -216,6 +256,7 @@ void QorvaXnatTreeModel::fetchMore(const QModelIndex & index)
       failed = true;
       m_FailedFetches.removeAll(QPersistentModelIndex());
       m_FailedFetches << row;
+      SetFetchFailure(row, (listing + QLatin1Char(' ') + FailureCause(exception)).trimmed());
       m_ShowingFailure = true;
       QorvaHttpStatusCodeHandler::HandleErrorMessage(exception.what());
       m_ShowingFailure = false;
@@ -224,6 +265,29 @@ void QorvaXnatTreeModel::fetchMore(const QModelIndex & index)
   if (failed)
   {
     emit Error(row);
+  }
+  else
+  {
+    SetFetchFailure(row, QString());
+  }
+}
+
+void QorvaXnatTreeModel::SetFetchFailure(const QPersistentModelIndex & row, const QString & failure)
+{
+  // Rows that went are forgotten on the way.
+  const bool shown = !FetchFailure(row).isEmpty();
+  m_FailedRows.erase(std::remove_if(m_FailedRows.begin(), m_FailedRows.end(),
+                                    [&row](const QPair<QPersistentModelIndex, QString> & failed) {
+                                      return !failed.first.isValid() || failed.first == row;
+                                    }),
+                     m_FailedRows.end());
+  if (!failure.isEmpty() && row.isValid())
+  {
+    m_FailedRows.append({ row, failure });
+  }
+  if (row.isValid() && (shown || !failure.isEmpty()))
+  {
+    emit dataChanged(row, row, { Qt::DecorationRole, Qt::ToolTipRole });
   }
 }
 

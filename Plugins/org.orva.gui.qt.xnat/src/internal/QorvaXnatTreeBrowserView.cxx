@@ -118,8 +118,9 @@ void QorvaXnatTreeBrowserView::CreateViewControls(QWidget * parent)
   connect(m_Controls->btnCreateXnatFolder, &QPushButton::clicked, this, &QorvaXnatTreeBrowserView::OnCreateResourceFolder);
   connect(m_Controls->searchField, &QLineEdit::textChanged, this, &QorvaXnatTreeBrowserView::search);
 
-  // A row whose fetch failed is tried again when the user opens it anew.
+  // A row whose fetch failed is closed again, and tried again when the user opens it anew.
   connect(m_Controls->treeView, &QTreeView::collapsed, m_TreeModel, &QorvaXnatTreeModel::ForgetFailedFetch);
+  connect(m_TreeModel, &QorvaXnatTreeModel::Error, this, &QorvaXnatTreeBrowserView::CloseFailedRow);
 
   // A fetch of the tree waits like the view's own calls; it runs inside the tree view's layout,
   // which must end before a time-out that came meanwhile deletes the rows.
@@ -221,6 +222,21 @@ void QorvaXnatTreeBrowserView::HandleTimeOutAfterWaiting()
   zorbXnatSession * session = m_TimedOutWhileWaiting;
   m_TimedOutWhileWaiting = nullptr;
   HandleTimeOut(session);
+}
+
+void QorvaXnatTreeBrowserView::CloseFailedRow(const QModelIndex & index)
+{
+  // The fetch ran inside the tree view's layout: the row is closed once that has ended.
+  const QPersistentModelIndex row(index);
+  QMetaObject::invokeMethod(
+    this,
+    [this, row] {
+      if (row.isValid() && !m_TreeModel->FetchFailure(row).isEmpty())
+      {
+        m_Controls->treeView->collapse(row);
+      }
+    },
+    Qt::QueuedConnection);
 }
 
 // Connecting -----------------------------------------------------------------------------------

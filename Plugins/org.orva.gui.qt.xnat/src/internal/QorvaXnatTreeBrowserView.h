@@ -109,6 +109,11 @@ protected slots:
   void OnUploadResource(const QList<orva::DataNode *> & nodes, zorbXnatObject * object, const QModelIndex & parentIndex);
   void OnUploadFromDataStorage();
 
+private slots:
+  /** The row's listing failed (said by the tree model): it is closed, so that opening it again
+   *  tries again. */
+  void CloseFailedRow(const QModelIndex & index);
+
 private:
   /** Whether the object is of the XNAT class T (or derived from it). */
   template <class T>
