@@ -1,10 +1,15 @@
 // The tree browser in a running workbench when something goes wrong under it, against the stand-in
-// server: a listing that fails shows on its row, which opens again.
+// server: a session that the server ends (a restart, a session that ran out there) shows the
+// browser disconnected with the reason, and Connect logs in again; a listing that fails shows on
+// its row, which opens again.
+#include "QorvaXnatSessionRegistrar.h"
 #include "XnatTreeBrowserViewTesting.h"
 
 #include "QorvaXnatTreeModel.h"
 #include "orvaDialogRecorder.h"
+#include "orvaScreenshotTesting.h"
 #include "tarvicWatchdog.h"
+#include "zorbXnatSession.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -20,6 +25,7 @@ using tarvic::testing::FrameworkRun;
 using tarvic::testing::Watchdog;
 using tarvic::testing::XnatTestScope;
 using xnatplugintest::Browser;
+using xnatplugintest::CountRequests;
 using xnatplugintest::RunBrowser;
 
 // Named: the test sources of this program are built as one unit.
@@ -27,11 +33,76 @@ namespace xnatrecoverytest
 {
 
 const QString Password = XnatTestScope::Password();
+const QString LostSession = "The XNAT session has ended: the server no longer accepts it (it may have been restarted, or "
+                            "the session ran out there). Press Connect to log in again.";
 
 /** The row's icon as it is drawn. */
 QImage Icon(const QModelIndex & index)
 {
   return index.data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
+}
+
+TEST(XnatTreeBrowserRecovery, ASessionTheServerEndedShowsTheBrowserDisconnectedAndConnectLogsInAgain)
+{
+  Watchdog watchdog;
+  XnatTestScope scope;
+  scope.StopSessionClock(); // sessions run out on the server when the test says so
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    browser.connect->click();
+    zorbXnatSession * session = QorvaXnatSessionRegistrar::FindRegisteredSession();
+    ASSERT_TRUE(session && session->isOpen());
+    const struct
+    {
+      const char * name;
+      std::function<void()> end;            // how the server ends the session
+      std::function<void(QModelIndex)> ask; // what the user does next with the subject's row
+    } cases[] = {
+      { "the server restarted", [&] { scope.ExpireSessions(); },
+        [&](const QModelIndex & s01) { browser.TriggerContextMenuEntry(s01, "Refresh"); } },
+      { "the session ran out there", [&] { scope.AdvanceSessionClock(15 * 60000 + 1); },
+        [&](const QModelIndex & s01) {
+          browser.tree->expand(s01); // opened: its listing is fetched as the tree lays it out
+          browser.tree->doItemsLayout();
+        } },
+    };
+    for (const auto & c : cases)
+    {
+      SCOPED_TRACE(c.name);
+      const QModelIndex kidney = browser.Path({ "Kidney study" });
+      // A resource is current: the upload button is on.
+      const QModelIndex resource = browser.Model()->index(0, 0, browser.Row(kidney, "Resources"));
+      browser.Click(resource);
+      ASSERT_TRUE(browser.upload->isEnabled());
+      const QModelIndex s01 = browser.Model()->index(0, 0, kidney);
+      c.end();
+
+      DialogRecorder dialogs;
+      c.ask(s01);
+      QApplication::processEvents(); // what the view said once the failed call had ended
+      EXPECT_EQ(dialogs.Dialogs().size(), 1) << dialogs.Titles().join(", ").toStdString(); // the failure, once
+      EXPECT_EQ(browser.Model()->rowCount(), 0);
+      EXPECT_EQ(browser.connect->toolTip(), "Connect");
+      EXPECT_EQ(browser.StatusLine(), LostSession);
+      // Nothing enabled that would do nothing.
+      EXPECT_FALSE(browser.upload->isEnabled() || browser.download->isEnabled() || browser.createFolder->isEnabled());
+      EXPECT_FALSE(browser.searchField->isEnabled() || browser.searchMode->isEnabled());
+      EXPECT_TRUE(browser.connect->isEnabled());
+      EXPECT_FALSE(session->isOpen());
+      if (c.name == cases[0].name)
+      {
+        tarvic::testing::SaveScreenshot(browser.window, "xnat-tree-browser-session-ended");
+      }
+
+      // Connect logs in again, with the same session.
+      browser.connect->click();
+      EXPECT_EQ(QorvaXnatSessionRegistrar::FindRegisteredSession(), session);
+      EXPECT_TRUE(session->isOpen());
+      EXPECT_EQ(browser.Model()->rowCount(), 1);
+      EXPECT_EQ(browser.connect->toolTip(), "Disconnect");
+      EXPECT_EQ(browser.StatusLine(), "");
+      EXPECT_TRUE(browser.searchField->isEnabled());
+    }
+  });
 }
 
 TEST(XnatTreeBrowserRecovery, AFailedListingShowsOnItsRowWhichOpensAgainToTryAgain)

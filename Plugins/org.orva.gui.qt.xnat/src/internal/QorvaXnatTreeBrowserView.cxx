@@ -210,6 +210,11 @@ void QorvaXnatTreeBrowserView::EndWaiting(bool handleTimeOutNow)
     // may still be walking (the tree view's layout that asked the model for a fetch).
     QMetaObject::invokeMethod(this, &QorvaXnatTreeBrowserView::HandleTimeOutAfterWaiting, Qt::QueuedConnection);
   }
+  if (m_LostSession)
+  {
+    // After the caller has said how its call ended.
+    QMetaObject::invokeMethod(this, &QorvaXnatTreeBrowserView::HandleLostSession, Qt::QueuedConnection);
+  }
   RunPendingSearch();
 }
 
@@ -221,7 +226,29 @@ void QorvaXnatTreeBrowserView::HandleTimeOutAfterWaiting()
   }
   zorbXnatSession * session = m_TimedOutWhileWaiting;
   m_TimedOutWhileWaiting = nullptr;
+  if (!session->isOpen())
+  {
+    return; // it ended otherwise meanwhile, and that is said
+  }
   HandleTimeOut(session);
+}
+
+void QorvaXnatTreeBrowserView::HandleLostSession()
+{
+  if (m_Waiting > 0 || !m_LostSession)
+  {
+    return; // the end of the wait asks again
+  }
+  const QPointer<zorbXnatSession> session = m_LostSession;
+  m_LostSession = nullptr;
+  if (session->isOpen())
+  {
+    return; // connected again meanwhile
+  }
+  ShowConnected(false);
+  ResetControls();
+  ShowStatus(tr("The XNAT session has ended: the server no longer accepts it (it may have been restarted, or the "
+                "session ran out there). Press Connect to log in again."));
 }
 
 void QorvaXnatTreeBrowserView::CloseFailedRow(const QModelIndex & index)
@@ -388,6 +415,13 @@ void QorvaXnatTreeBrowserView::CleanTreeModel(zorbXnatSession * session)
   if (session->isOpen())
   {
     m_TreeModel->removeDataModel(session->dataModel());
+    if (!m_ClosingSession && !QorvaXnatSessionRegistrar::Instance().IsWaiting())
+    {
+      // Neither a disconnect nor a time-out: the session ends by itself, because the server no
+      // longer accepts it. Said once the call that met it has said how it ended.
+      m_LostSession = session;
+      QMetaObject::invokeMethod(this, &QorvaXnatTreeBrowserView::HandleLostSession, Qt::QueuedConnection);
+    }
   }
   else
   {
@@ -401,7 +435,12 @@ void QorvaXnatTreeBrowserView::CleanTreeModel(zorbXnatSession * session)
       }
     }
   }
-  m_Controls->treeView->reset();
+  if (!m_TreeModel->IsWaiting())
+  {
+    // (While a fetch of the tree waits, the tree view lays out rows around it: it follows the
+    // rows' removal once that has ended.)
+    m_Controls->treeView->reset();
+  }
 }
 
 void QorvaXnatTreeBrowserView::ResetControls()
@@ -460,7 +499,9 @@ void QorvaXnatTreeBrowserView::HandleTimeOut(zorbXnatSession * session)
   m_Controls->treeView->reset();
   {
     WaitingCall waiting(this);
+    m_ClosingSession = true;
     session->close();
+    m_ClosingSession = false;
   }
   QorvaMessageBox box(QMessageBox::Warning, tr("Session Timeout"), tr("The session timed out."), QMessageBox::Ok,
                       m_Controls->treeView);

@@ -40,8 +40,10 @@ class QorvaXnatTreeBrowserViewControls;
  *  and experiments. It downloads files and DICOM series into a local folder that mirrors the
  *  server's paths and loads them into the data storage (double click, the download button,
  *  "Download" and "Download and Open"), and uploads data nodes and files (drops of nodes from the
- *  data manager, the upload button, "Upload File"). A session that is about to time out asks whether to renew it (No by
- * itself after a minute); one that timed out is closed and said so.
+ *  data manager, the upload button, "Upload File"). A session that is about to time out asks
+ *  whether to renew it (No by itself after a minute); one that timed out is closed and said so. A
+ *  session that the server no longer accepts (it was restarted, or the session ran out there) shows
+ *  the browser disconnected, with the reason under the tree; Connect logs in again.
  *
  *  Server calls wait in nested event loops. While one waits (the view's own or a fetch of its
  *  tree), the controls that would start another call are disabled, the view cannot be closed,
@@ -169,6 +171,9 @@ private:
   /** Runs the search for the text typed while a search or another server call was waiting. */
   void RunPendingSearch();
   void HandleTimeOut(zorbXnatSession * session);
+  /** Shows the browser disconnected, with the reason, once no call waits any more, when the
+   *  session has ended by itself (the server no longer accepted it). */
+  void HandleLostSession();
   /** Handles a time-out that came while a call waited, unless another call waits now (its end
    *  handles it). */
   void HandleTimeOutAfterWaiting();
@@ -194,6 +199,10 @@ private:
   QPointer<QWidget> m_FocusBeforeWaiting;
   QPointer<QDockWidget> m_Dock;
   QPointer<zorbXnatSession> m_TimedOutWhileWaiting;
+  /** The session that ended by itself, until the browser shows it. */
+  QPointer<zorbXnatSession> m_LostSession;
+  /** Whether the view is closing the session itself (a time-out). */
+  bool m_ClosingSession = false;
   bool m_CurrentRowChangedWhileWaiting = false;
 };
 
