@@ -1,7 +1,9 @@
 // The tree browser in a running workbench when something goes wrong under it, against the stand-in
 // server: a session that the server ends (a restart, a session that ran out there) shows the
 // browser disconnected with the reason, and Connect logs in again; a listing that fails shows on
-// its row, which opens again.
+// its row, which opens again; the renewal question waits for an open menu instead of closing it
+// under the pointer, and a scan download ends in a transfer or a message.
+#include "QorvaXnatConnectionPreferences.h"
 #include "QorvaXnatSessionRegistrar.h"
 #include "XnatTreeBrowserViewTesting.h"
 
@@ -11,9 +13,14 @@
 #include "tarvicWatchdog.h"
 #include "zorbXnatSession.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -36,10 +43,34 @@ const QString Password = XnatTestScope::Password();
 const QString LostSession = "The XNAT session has ended: the server no longer accepts it (it may have been restarted, or "
                             "the session ran out there). Press Connect to log in again.";
 
+/** Opens the row's context menu as a right click does, and leaves it open. */
+QMenu * OpenContextMenu(const Browser & browser, const QModelIndex & index)
+{
+  browser.tree->setCurrentIndex(index);
+  browser.tree->scrollTo(index);
+  emit browser.tree->customContextMenuRequested(browser.tree->visualRect(index).center());
+  auto * menu = browser.tree->findChild<QMenu *>();
+  return menu && menu->isVisible() ? menu : nullptr;
+}
+
 /** The row's icon as it is drawn. */
 QImage Icon(const QModelIndex & index)
 {
   return index.data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
+}
+
+/** Clicks the entry of that text in an open menu, as a user does. */
+void ClickEntry(QMenu * menu, const QString & text)
+{
+  for (QAction * action : menu->actions())
+  {
+    if (action->text() == text)
+    {
+      QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+      return;
+    }
+  }
+  ADD_FAILURE() << "no entry " << text.toStdString();
 }
 
 TEST(XnatTreeBrowserRecovery, ASessionTheServerEndedShowsTheBrowserDisconnectedAndConnectLogsInAgain)
@@ -177,6 +208,73 @@ TEST(XnatTreeBrowserRecovery, AFailedListingShowsOnItsRowWhichOpensAgainToTryAga
         EXPECT_EQ(model->FetchFailure(c.row), c.failure);
       }
     }
+  });
+}
+
+void UseDownloadFolder(const QString & folder)
+{
+  const sylv::IPreferences::Pointer node = QorvaXnatConnectionPreferences::Node();
+  node->Put(QorvaXnatConnectionPreferences::DownloadPath, folder);
+  node->Flush(); // tells the view
+}
+
+TEST(XnatTreeBrowserRecovery, TheRenewalQuestionWaitsForAnOpenMenuWhoseDownloadThenRuns)
+{
+  Watchdog watchdog(60);
+  QTemporaryDir download;
+  XnatTestScope scope;
+  // A short session, as the server tells it: the warning comes halfway, five seconds after the
+  // last request. On the server it never runs out by itself.
+  scope.SetKnobs(QJsonObject{ { "sessionValidityMs", 10000 } });
+  scope.StopSessionClock();
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    UseDownloadFolder(download.path());
+    browser.connect->click();
+    zorbXnatSession * session = QorvaXnatSessionRegistrar::FindRegisteredSession();
+    ASSERT_TRUE(session);
+    const QModelIndex scans = browser.Row(browser.Path({ "Kidney study", "S01", "S01_MR1" }), "Scans");
+    const QModelIndex scan = browser.Model()->index(0, 0, scans);
+    QSignalSpy warned(session, &zorbXnatSession::aboutToTimeOut);
+
+    // The user has the scan's menu open when the session's warning comes.
+    QMenu * menu = OpenContextMenu(browser, scan);
+    ASSERT_TRUE(menu);
+    DialogRecorder dialogs;
+    bool menuOpenAtQuestion = true;
+    dialogs.Answer([&](QDialog & dialog) {
+      menuOpenAtQuestion = menu->isVisible();
+      dialog.show(); // as the box comes up for a user: it closes any menu still open
+      auto & box = static_cast<QMessageBox &>(dialog);
+      box.button(QMessageBox::Yes)->click();
+      return box.result();
+    });
+    ASSERT_TRUE(warned.wait(30000));
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(dialogs.Dialogs().isEmpty()); // not asked while the menu is open
+
+    scope.ClearRequestLog();
+    ClickEntry(menu, "Download");
+    // The download ran, and the question came once the menu had closed, and renewed.
+    ASSERT_GE(dialogs.Dialogs().size(), 2) << dialogs.Titles().join(", ").toStdString();
+    EXPECT_EQ(dialogs.Dialogs()[0].title, "Session Timeout Soon");
+    EXPECT_FALSE(menuOpenAtQuestion);
+    EXPECT_EQ(CountRequests(scope, "GET", "/data/auth"), 1);
+    const QString series = "/data/archive/projects/P1/subjects/S01/experiments/S01_MR1/scans/1/resources/DICOM";
+    EXPECT_EQ(CountRequests(scope, "GET", series + "/files"), 1);
+    EXPECT_EQ(dialogs.Dialogs().last().text, "Download of DICOM series completed!");
+    EXPECT_EQ(browser.StatusLine(), "Download of DICOM series completed!");
+    EXPECT_TRUE(session->isOpen());
+
+    // A scan with nothing to fetch says so.
+    const QModelIndex ctScan = browser.Model()->index(0, 0,
+                                                      browser.Row(browser.Path({ "Kidney study", "S01", "S01_CT1" }),
+                                                                  "Scans"));
+    browser.Click(ctScan);
+    ASSERT_TRUE(browser.download->isEnabled());
+    browser.download->click();
+    const QString none = "Download of 1 failed! The scan has no DICOM resource: nothing was downloaded.";
+    EXPECT_EQ(dialogs.Dialogs().last().text, none);
+    EXPECT_EQ(browser.StatusLine(), none);
   });
 }
 

@@ -521,6 +521,7 @@ bool QorvaXnatDownloader::DownloadScan(zorbXnatScan * scan, Outcome & outcome)
     SessionEnded(scanName);
     return false;
   }
+  bool series = false;
   for (zorbXnatObject * child : scan->children())
   {
     // A series downloaded before may have ended the session (and the scan's children with it).
@@ -532,6 +533,7 @@ bool QorvaXnatDownloader::DownloadScan(zorbXnatScan * scan, Outcome & outcome)
     {
       continue;
     }
+    series = true;
     const QorvaXnatLocalPath folder = LocalResourceFolder(m_DownloadFolder, child);
     if (folder.IsRefused())
     {
@@ -551,6 +553,22 @@ bool QorvaXnatDownloader::DownloadScan(zorbXnatScan * scan, Outcome & outcome)
       return false;
     }
     outcome.origin = origin;
+  }
+  if (!series && !tree.Holds())
+  {
+    SessionEnded(scanName);
+    return false;
+  }
+  if (!series)
+  {
+    // Nothing to fetch is said, not left to look like a download that never began.
+    const QString none = QStringLiteral("Download of ") + scanName +
+                         QStringLiteral(" failed! The scan has no DICOM resource: nothing was downloaded.");
+    LUM_INFO << none;
+    ShowStatus(none);
+    QorvaMessageBox::warning(m_DialogParent, QStringLiteral("Download failed!"), none);
+    HideProgress();
+    return false;
   }
   return true;
 }

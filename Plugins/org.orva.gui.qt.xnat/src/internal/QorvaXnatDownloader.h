@@ -36,6 +36,7 @@ class DataStorage;
  *    directly below the download folder by versions that kept no folder per server are not used
  *    (nothing tells which server they came from) and are left where they are.
  *  - A file the workbench has no reader for is not loaded: one message says where it was put.
+ *  - A scan without a DICOM resource has nothing to download: a message says so.
  *  - A plain file arrives under a temporary name and takes its own only once it is whole.
  *  - A DICOM series (a file of the collection "DICOM", or a scan's resource "DICOM") comes as one
  *    zip into a private temporary folder, is extracted flat into the resource folder, all or

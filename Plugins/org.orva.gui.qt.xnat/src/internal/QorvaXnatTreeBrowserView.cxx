@@ -39,6 +39,8 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <functional>
+
 const QString QorvaXnatTreeBrowserView::ViewId = QStringLiteral("org.orva.views.xnat.treebrowser");
 
 namespace
@@ -46,6 +48,49 @@ namespace
 const QString ConnectIcon = QStringLiteral(":/xnat-plugin/xnat-connect.png");
 const QString DisconnectIcon = QStringLiteral(":/xnat-plugin/xnat-disconnect.png");
 const QString PreferencePageId = QStringLiteral("org.orva.gui.qt.application.XnatConnectionPreferencePage");
+
+/** Runs `then` once, from the event loop, when the widget hides or goes. */
+class WhenHidden : public QObject
+{
+public:
+  static const QString Name;
+
+  WhenHidden(QWidget * widget, QObject * context, std::function<void()> then)
+    : QObject(widget)
+    , m_Context(context)
+    , m_Then(std::move(then))
+  {
+    setObjectName(Name);
+    widget->installEventFilter(this);
+  }
+  ~WhenHidden() override { Fire(); }
+
+protected:
+  bool eventFilter(QObject *, QEvent * event) override
+  {
+    if (event->type() == QEvent::Hide)
+    {
+      Fire();
+      deleteLater();
+    }
+    return false;
+  }
+
+private:
+  void Fire()
+  {
+    if (m_Then && m_Context)
+    {
+      QMetaObject::invokeMethod(m_Context.data(), m_Then, Qt::QueuedConnection);
+    }
+    m_Then = nullptr;
+  }
+
+  QPointer<QObject> m_Context;
+  std::function<void()> m_Then;
+};
+
+const QString WhenHidden::Name = QStringLiteral("xnatAfterThisHides");
 } // namespace
 
 QorvaXnatTreeBrowserView::QorvaXnatTreeBrowserView()
@@ -171,6 +216,11 @@ void QorvaXnatTreeBrowserView::BeginWaiting()
       m_DisabledWhileWaiting << control;
     }
   }
+  // A menu opened before the wait stays open: its entries would start nothing now.
+  for (QAction * entry : m_ContextMenu->actions())
+  {
+    entry->setEnabled(false);
+  }
   QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
@@ -188,6 +238,10 @@ void QorvaXnatTreeBrowserView::EndWaiting(bool handleTimeOutNow)
     }
   }
   m_DisabledWhileWaiting.clear();
+  for (QAction * entry : m_ContextMenu->actions())
+  {
+    entry->setEnabled(true);
+  }
   if (m_FocusBeforeWaiting && m_FocusBeforeWaiting->isEnabled())
   {
     m_FocusBeforeWaiting->setFocus();
@@ -512,9 +566,23 @@ void QorvaXnatTreeBrowserView::HandleTimeOut(zorbXnatSession * session)
 
 void QorvaXnatTreeBrowserView::sessionTimesOutSoonMsg()
 {
-  QPointer<zorbXnatSession> session = qobject_cast<zorbXnatSession *>(sender());
-  if (!session)
+  AskToRenew(qobject_cast<zorbXnatSession *>(sender()));
+}
+
+void QorvaXnatTreeBrowserView::AskToRenew(const QPointer<zorbXnatSession> & session)
+{
+  if (!session || !session->isOpen())
   {
+    return;
+  }
+  if (QWidget * popup = QApplication::activePopupWidget())
+  {
+    // A box that shows closes open menus: the entry a user is about to click would go with them
+    // unheard. The question comes once the menu has closed (after what its entry started).
+    if (!popup->findChild<QObject *>(WhenHidden::Name, Qt::FindDirectChildrenOnly))
+    {
+      new WhenHidden(popup, this, [this, session] { AskToRenew(session); });
+    }
     return;
   }
   QorvaMessageBox box(QMessageBox::Warning, tr("Session Timeout Soon"),
@@ -536,6 +604,11 @@ void QorvaXnatTreeBrowserView::sessionTimesOutSoonMsg()
   {
     WaitingCall waiting(this);
     session->renew();
+    if (m_TimedOutWhileWaiting == session)
+    {
+      // The time-out came while the renewal waited for the server, which has renewed the session.
+      m_TimedOutWhileWaiting = nullptr;
+    }
   }
   catch (const zorbRuntimeException & exception)
   {
