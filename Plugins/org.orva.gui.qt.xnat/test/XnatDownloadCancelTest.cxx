@@ -6,6 +6,7 @@
 #include "XnatTreeBrowserViewTesting.h"
 
 #include "orvaDialogRecorder.h"
+#include "orvaScreenshotTesting.h"
 #include "orvaWorkbenchUtil.h"
 #include "tarvicWatchdog.h"
 #include "tarvicXnatHeldRequestWatch.h"
@@ -57,18 +58,19 @@ TEST(XnatDownloadCancel, CancelEndsTheDownloadAndLeavesNoFileAndNoNode)
       const char * what;
       QJsonObject held; // the rule that holds the reply after its first bytes
       std::function<void()> start;
+      QString title; // of the progress box
       QString cancelled;
       QString completed;
     } cases[] = {
       { "a file", QJsonObject{ { "path", "files/mask.nrrd$" } },
-        [&] { browser.TriggerContextMenuEntry(mask, "Download and Open"); }, "Download of mask.nrrd cancelled.",
-        "Download of mask.nrrd completed!" },
+        [&] { browser.TriggerContextMenuEntry(mask, "Download and Open"); }, "Downloading file mask.nrrd",
+        "Download of mask.nrrd cancelled.", "Download of mask.nrrd completed!" },
       { "a DICOM series", QJsonObject{ { "path", "DICOM/files$" }, { "query", QJsonObject{ { "format", "zip" } } } },
         [&] {
           browser.Click(scan);
           browser.download->click();
         },
-        "Download of 1 cancelled.", "Download of DICOM series completed!" },
+        "Downloading DICOM series 1", "Download of 1 cancelled.", "Download of DICOM series completed!" },
     };
     for (const auto & c : cases)
     {
@@ -80,14 +82,19 @@ TEST(XnatDownloadCancel, CancelEndsTheDownloadAndLeavesNoFileAndNoNode)
       DialogRecorder dialogs;
       XnatHeldRequestWatch watch(scope);
       bool offered = false;
+      QString title;
       QObject::connect(&watch, &XnatHeldRequestWatch::Held, [&](const XnatLoggedRequest & request) {
         // Under way: the box offers Cancel, and nothing else can start.
         offered = box->isVisible() && cancel->isVisible() && cancel->isEnabled() && !browser.tree->isEnabled();
+        title = box->title();
+        tarvic::testing::SaveScreenshot(browser.window, QString("xnat-tree-browser-cancel-") +
+                                                          (c.held.contains("query") ? "series" : "file"));
         cancel->click();
         scope.Release(request);
       });
       c.start();
       EXPECT_TRUE(offered);
+      EXPECT_EQ(title, c.title);
       EXPECT_EQ(browser.StatusLine(), c.cancelled);
       EXPECT_TRUE(dialogs.Dialogs().isEmpty()) << dialogs.Titles().join(", ").toStdString(); // asked for: no box
       EXPECT_EQ(FolderEntries(download.path()), QStringList{}); // no partial file, no folder, no zip

@@ -188,6 +188,10 @@ TEST(XnatTreeBrowserRecovery, AFailedListingShowsOnItsRowWhichOpensAgainToTryAga
       EXPECT_NE(Icon(c.row), plainIcon);
       EXPECT_EQ(c.row.data().toString(), c.row == s01 ? "S01" : "S02");
       EXPECT_TRUE(browser.tree->isEnabled() && !browser.view->IsWaiting());
+      if (c.recovers)
+      {
+        tarvic::testing::SaveScreenshot(browser.window, "xnat-tree-browser-failed-listing");
+      }
 
       // Opened again: tried again.
       browser.tree->expand(c.row);

@@ -584,7 +584,7 @@ void QorvaXnatDownloader::SessionEnded(const QString & name)
 
 bool QorvaXnatDownloader::DownloadDicomSeries(zorbXnatObject * resource, const QString & folder)
 {
-  const QString seriesName = resource->parent() ? resource->parent()->name() : resource->name();
+  const QString seriesName = ShownName(resource->parent() ? resource->parent() : resource);
   // A series lies flat, as its reader takes it.
   return DownloadZip(resource, folder, QStringLiteral("Downloading DICOM series ") + seriesName,
                      QStringLiteral("DICOM series"), QorvaFlatZipExtractor::Layout::Flat);
