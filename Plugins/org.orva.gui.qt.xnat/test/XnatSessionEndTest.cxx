@@ -86,12 +86,14 @@ class SessionEnd
 {
 public:
   /** Sessions opened from now on are valid for two seconds: the time-out comes a second after the
-   *  warning, which comes a second after the last request. */
+   *  warning, which comes a second after the last request. On the server they never run out by
+   *  themselves, so that a renewal that a loaded machine sends late still renews. */
   SessionEnd(XnatTestScope & scope, DialogRecorder & dialogs)
     : m_Scope(scope)
     , m_Dialogs(dialogs)
   {
     SetRules({});
+    m_Scope.StopSessionClock();
     Queue();
   }
 

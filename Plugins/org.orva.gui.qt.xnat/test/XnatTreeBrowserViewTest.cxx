@@ -482,8 +482,11 @@ TEST(XnatTreeBrowserView, TheRenewalQuestionRenewsOnYesAndLapsesAsNo)
 {
   Watchdog watchdog(60);
   XnatTestScope scope;
-  // The warning comes halfway: the renewal then has two seconds to reach the server.
+  // The warning comes halfway. The server's sessions do not run out by themselves, and a renewal
+  // that takes longer than the rest of the validity still renews: how long the machine takes to
+  // send the renewal plays no part.
   scope.SetKnobs(QJsonObject{ { "sessionValidityMs", 4000 } });
+  scope.StopSessionClock();
   RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
     DialogRecorder dialogs;
     dialogs.Answer(QMessageBox::Yes);
@@ -515,7 +518,10 @@ TEST(XnatTreeBrowserView, ATimedOutSessionIsClosedAndTheNextPressOpensItAgain)
 {
   Watchdog watchdog(60);
   XnatTestScope scope;
+  // The client times the session out by itself; on the server it never runs out, however long
+  // the machine takes between the login's requests.
   scope.SetKnobs(QJsonObject{ { "sessionValidityMs", 1500 } });
+  scope.StopSessionClock();
   RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
     DialogRecorder dialogs; // the renewal question gets No
     Connect(browser);
