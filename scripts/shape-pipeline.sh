@@ -32,7 +32,14 @@ while [[ $# -gt 0 ]]; do
     *) usage ;;
   esac
 done
-[[ "$vertices" =~ ^[0-9]+$ ]] || { echo "--vertices takes a whole number, not $vertices" >&2; exit 2; }
+# The remesher's range: a closed surface has at least 4 vertices.
+[[ "$vertices" =~ ^[0-9]{1,7}$ ]] && ((10#$vertices >= 4 && 10#$vertices <= 5000000)) ||
+  { echo "--vertices takes a whole number from 4 to 5000000, not $vertices" >&2; exit 2; }
+vertices=$((10#$vertices))
+programs=(MaskAverager ACVD Polvane ShapeFitter MeshScaler WarpMapper)
+for program in "${programs[@]}"; do
+  [[ -x "$bin/$program" ]] || fail "$bin/$program is missing: build the programs first (./scripts/build.sh ${programs[*]})"
+done
 # The programs' lists separate their fields with commas, so no path in them may hold one.
 [[ "$work" != *,* ]] || fail "the work folder $work holds a comma, which the programs' lists cannot carry"
 [[ ! -e "$work" || -d "$work" ]] || fail "the work folder $work is a file, not a folder"

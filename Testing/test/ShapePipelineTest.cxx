@@ -64,9 +64,9 @@ std::map<std::string, std::vector<double>> ReadDeformity(const fs::path & path)
 ProgramRun RunPipeline(const fs::path & masks, const fs::path & work,
                        std::vector<std::string> options = { "--vertices", "800" })
 {
-  std::vector<std::string> arguments = { PipelineScript.string(), masks.string(), work.string() };
-  arguments.insert(arguments.end(), options.begin(), options.end());
-  arguments.insert(arguments.end(), { "--bin", BuiltProgram("MaskAverager").parent_path().string() });
+  std::vector<std::string> arguments = { PipelineScript.string(), masks.string(), work.string(), "--bin",
+                                         BuiltProgram("MaskAverager").parent_path().string() };
+  arguments.insert(arguments.end(), options.begin(), options.end()); // a later --bin wins
   return RunProgram("/bin/bash", arguments, work.parent_path());
 }
 
@@ -325,7 +325,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "masks",
                    "work",
                    { "--vertices", "abc" },
-                   "--vertices takes a whole number, not abc" },
+                   "--vertices takes a whole number from 4 to 5000000, not abc" },
+    FolderRefusal{ "VerticesTooFewForASurface",
+                   [](const fs::path &) {},
+                   "masks",
+                   "work",
+                   { "--vertices", "3" },
+                   "--vertices takes a whole number from 4 to 5000000, not 3" },
+    FolderRefusal{ "ProgramsNotBuilt",
+                   [](const fs::path &) {},
+                   "masks",
+                   "work",
+                   { "--bin", "nobin" },
+                   "nobin/MaskAverager is missing: build the programs first (./scripts/build.sh MaskAverager ACVD "
+                   "Polvane ShapeFitter MeshScaler WarpMapper)" },
     FolderRefusal{ "WorkFolderThatIsTheMaskFolder",
                    [](const fs::path &) {},
                    "masks",
