@@ -206,18 +206,23 @@ run "" "Deformity against the template" "$work/WarpMapper.out" \
   WarpMapper "$alignment/alignedmodellist.txt" "$template" "$alignment/deformity.txt" "$alignment/modellist.txt" \
   --log "$alignment/log_loc.txt"
 
-# Summary: mask volume and deformation steps from ShapeFitter, deformity from WarpMapper's records.
+# Summary: mask volume, deformation steps and the fit's mean and worst distance from the mask's
+# surface from ShapeFitter, deformity from WarpMapper's records.
 echo
-printf '%-16s %14s %6s %16s %16s\n' subject "volume (mm^3)" steps "mean |deformity|" "max |deformity|"
+printf '%-16s %14s %6s %14s %14s %16s %16s\n' subject "volume (mm^3)" steps "fit mean (mm)" "fit worst (mm)" \
+  "mean |deformity|" "max |deformity|"
 tr '*' '\n' <"$alignment/deformity.txt" | awk 'NF > 1' >"$work/deformity-records.txt"
+distances="s/.*Distance of the fitted surface from the mask's surface: mean \([^ ]*\) mm, worst \([^ ]*\) mm.*/\1 \2/p"
 for name in "${names[@]}"; do
   out="$work/$name/ShapeFitter.out"
   volume=$(awk -F'= ' '/Result: Volume = / {v = $2} END {print v}' "$out")
   steps=$(grep -cE '^Iteration: |^Current Level of Neighbors' "$out" || true)
+  read -r fitmean fitworst < <(sed -n "$distances" "$out" |
+    awk '{ m = $1; w = $2 } END { if (NR) printf "%.3f %.3f\n", m, w; else print "- -" }')
   read -r mean max < <(awk -v id="${name}_Model" '$1 == id {
       for (i = 2; i <= NF; ++i) { a = $i < 0 ? -$i : $i; s += a; if (a > m) m = a; n++ }
     } END { if (n) printf "%.4f %.4f\n", s / n, m; else print "- -" }' "$work/deformity-records.txt")
-  printf '%-16s %14s %6s %16s %16s\n' "$name" "$volume" "$steps" "$mean" "$max"
+  printf '%-16s %14s %6s %14s %14s %16s %16s\n' "$name" "$volume" "$steps" "$fitmean" "$fitworst" "$mean" "$max"
 done
 echo
 echo "Template:          $template"

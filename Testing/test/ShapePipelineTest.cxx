@@ -137,13 +137,17 @@ TEST(ShapePipeline, FourEllipsoidsGiveCorrespondingModelsOnTheirObjectsAndFinite
     ASSERT_EQ(fitted->GetNumberOfPoints(), templateSurface->GetNumberOfPoints());
     EXPECT_EQ(fitted->GetNumberOfPolys(), templateSurface->GetNumberOfPolys());
     double sum = 0.0;
+    double largest = 0.0;
     for (vtkIdType i = 0; i < fitted->GetNumberOfPoints(); ++i)
     {
       double p[3];
       fitted->GetPoint(i, p);
-      sum += DistanceToObjectSurface(spec, { p[0], p[1], p[2] });
+      const double distance = DistanceToObjectSurface(spec, { p[0], p[1], p[2] });
+      sum += distance;
+      largest = std::max(largest, distance);
     }
-    EXPECT_LT(sum / static_cast<double>(fitted->GetNumberOfPoints()), 1.0);
+    const double mean = sum / static_cast<double>(fitted->GetNumberOfPoints());
+    EXPECT_LT(mean, 1.0);
 
     // One finite deformity per template vertex.
     ASSERT_EQ(deformity.count(model), 1u);
@@ -151,8 +155,19 @@ TEST(ShapePipeline, FourEllipsoidsGiveCorrespondingModelsOnTheirObjectsAndFinite
     EXPECT_EQ(values.size(), static_cast<std::size_t>(templateSurface->GetNumberOfPoints()));
     EXPECT_TRUE(std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); }));
 
-    // The subject's row in the summary.
-    EXPECT_NE(run.out.find("\n" + name + " "), std::string::npos);
+    // The subject's row in the summary: the fit's mean and worst distance from the mask's surface
+    // (the voxels' faces) agree with those from the true ellipsoid to within a voxel.
+    const std::size_t row = run.out.find("\n" + name + " ");
+    ASSERT_NE(row, std::string::npos) << run.out;
+    std::istringstream fields(run.out.substr(row + 1, run.out.find('\n', row + 1) - row - 1));
+    std::string subject;
+    double volume = 0.0;
+    int steps = 0;
+    double fitMean = -1.0;
+    double fitWorst = -1.0;
+    fields >> subject >> volume >> steps >> fitMean >> fitWorst;
+    EXPECT_NEAR(fitMean, mean, 0.5) << fields.str();
+    EXPECT_NEAR(fitWorst, largest, 1.0) << fields.str();
   }
   EXPECT_NE(run.out.find("Deformity against the template"), std::string::npos);
 }
