@@ -1,5 +1,9 @@
 #include "tarvicDicomSeries.h"
 
+#include <gdcmFileExplicitFilter.h>
+#include <gdcmImageChangeTransferSyntax.h>
+#include <gdcmImageReader.h>
+#include <gdcmImageWriter.h>
 #include <gdcmReader.h>
 #include <gdcmWriter.h>
 
@@ -8,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 namespace tarvic::testing
@@ -106,6 +111,35 @@ void WriteStorage(const DicomSeriesSpec & spec, unsigned int k, gdcm::DataSet & 
   elements.Replace(pixelData);
 }
 
+/** Rewrites the file in the transfer syntax `uid`, with the dictionary's VRs. */
+void Transcode(const std::filesystem::path & path, const std::string & uid)
+{
+  gdcm::ImageReader reader;
+  reader.SetFileName(path.string().c_str());
+  gdcm::FileExplicitFilter explicitVrs;
+  gdcm::ImageChangeTransferSyntax change;
+  change.SetTransferSyntax(gdcm::TransferSyntax::GetTSType(uid.c_str()));
+  gdcm::ImageWriter writer;
+  bool done = reader.Read();
+  if (done)
+  {
+    explicitVrs.SetFile(reader.GetFile());
+    change.SetInput(reader.GetImage());
+    done = explicitVrs.Change() && change.Change();
+  }
+  if (done)
+  {
+    writer.SetFile(reader.GetFile());
+    writer.SetImage(change.GetOutput());
+    writer.SetFileName(path.string().c_str());
+    done = writer.Write();
+  }
+  if (!done)
+  {
+    throw std::runtime_error("GDCM could not rewrite " + path.string() + " in the transfer syntax " + uid);
+  }
+}
+
 /** Writes repeat `repeat` of slice k; returns its path. */
 std::filesystem::path WriteSlice(const DicomSeriesSpec & spec, unsigned int k, unsigned int repeat,
                                  const std::filesystem::path & folder)
@@ -181,6 +215,10 @@ std::filesystem::path WriteSlice(const DicomSeriesSpec & spec, unsigned int k, u
     writer.SetFile(reader.GetFile());
     writer.SetFileName(path.string().c_str());
     writer.Write();
+  }
+  if (!spec.transferSyntax.empty())
+  {
+    Transcode(path, spec.transferSyntax);
   }
   return path;
 }

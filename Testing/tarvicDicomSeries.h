@@ -60,12 +60,22 @@ struct DicomSeriesSpec
   std::string photometric = "MONOCHROME2";
   std::string rescaleSlope = "1";     ///< (0028,1053); empty: left out
   std::string rescaleIntercept = "0"; ///< (0028,1052); empty: left out
+  /** The transfer syntax of the files: empty, implicit VR little endian, as ITK writes them; else
+   *  each file is rewritten by GDCM in that syntax (explicit VR, the dictionary's VRs), its pixels
+   *  encoded by GDCM's codec (lossless), as DicomRleLossless, DicomJpegLossless, DicomJpeg2000Lossless. */
+  std::string transferSyntax;
 
   /** The unit normal of the slices. */
   std::array<double, 3> Normal() const;
   /** Image Position (Patient) of slice k. */
   std::array<double, 3> Position(unsigned int k) const;
 };
+
+/** Compressed transfer syntaxes for DicomSeriesSpec::transferSyntax: RLE Lossless, JPEG Lossless
+ *  (process 14, first-order prediction) and JPEG 2000 (lossless only). */
+inline const char * const DicomRleLossless = "1.2.840.10008.1.2.5";
+inline const char * const DicomJpegLossless = "1.2.840.10008.1.2.4.70";
+inline const char * const DicomJpeg2000Lossless = "1.2.840.10008.1.2.4.90";
 
 /** The value of pixel (column x, row y) of slice k: 100 k + 10 y + x, so that a reader's order of
  *  slices and axes shows in its voxels. */

@@ -1,9 +1,12 @@
 #include "orvaDicomSliceReader.h"
 
+#include "orvaDicomCompressedFrame.h"
 #include "orvaDicomStoredValues.h"
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
+#include <mutex>
 
 namespace orva
 {
@@ -32,15 +35,17 @@ std::string KindKey(const tarvic::DicomHeader & h)
   return key;
 }
 
-/** Whether the reader reads the slice's data itself: native little endian, one grey sample of 8,
- *  16 or 32 bits per pixel (MONOCHROME2: GDCM inverts MONOCHROME1), one frame, the values in the
- *  low bits (High Bit one below Bits Stored); fewer bits stored than allocated in 16-bit pixels
- *  alone (12-bit CT), the only ones the file check lets GDCM read. */
+/** Whether the reader reads the slice's data itself: native little endian, or compressed in a way
+ *  that DecodeDicomFrame decodes, one grey sample of 8, 16 or 32 bits per pixel (MONOCHROME2: GDCM
+ *  inverts MONOCHROME1), one frame, the values in the low bits (High Bit one below Bits Stored);
+ *  fewer bits stored than allocated in 16-bit pixels alone (12-bit CT), the only ones the file
+ *  check lets GDCM read. */
 bool ReadDirectly(const tarvic::DicomHeader & h)
 {
-  const bool nativeLittle = !h.encapsulated && !h.bigEndian && !h.deflated &&
-                            (h.transferSyntaxUid.empty() || h.transferSyntaxUid == "1.2.840.10008.1.2" ||
-                             h.transferSyntaxUid == "1.2.840.10008.1.2.1");
+  const bool nativeLittle = (!h.encapsulated && !h.bigEndian && !h.deflated &&
+                             (h.transferSyntaxUid.empty() || h.transferSyntaxUid == "1.2.840.10008.1.2" ||
+                              h.transferSyntaxUid == "1.2.840.10008.1.2.1")) ||
+                            DecodesDicomFrame(h);
   const bool whole = h.bitsAllocated == 8 || h.bitsAllocated == 16 || h.bitsAllocated == 32;
   const bool stored = h.bitsStored == h.bitsAllocated || (h.bitsAllocated == 16 && h.bitsStored < 16);
   return nativeLittle && h.photometricInterpretation == "MONOCHROME2" && whole && stored && h.highBit + 1 == h.bitsStored &&
@@ -130,24 +135,45 @@ void DicomSliceReader::Read(const DicomSlice & slice, void * out, std::vector<ch
   {
     const std::size_t pixels = std::size_t(h.rows) * h.columns;
     const std::size_t bytes = pixels * (h.bitsAllocated / 8);
-    if (kind.verbatim)
+    if (h.encapsulated)
+    {
+      // Decoded to the stored values, then taken as native ones are.
+      const char * stored = DecodeDicomFrame(slice, aside);
+      if (stored && kind.verbatim)
+      {
+        std::memcpy(out, stored, bytes);
+        return;
+      }
+      if (stored && ConvertDicomStoredValues(h, stored, kind.io->GetComponentType(), out, pixels, kind.io->GetRescaleSlope(),
+                                             kind.io->GetRescaleIntercept()))
+      {
+        return;
+      }
+    }
+    else if (kind.verbatim)
     {
       ReadBytes(slice.file, h.pixelDataOffset, static_cast<char *>(out), bytes);
       return;
     }
-    // The slice's words aside, where the cache holds them, then converted into the volume in one pass.
-    if (aside.size() < bytes)
+    else
     {
-      aside.resize(bytes);
-    }
-    ReadBytes(slice.file, h.pixelDataOffset, aside.data(), bytes);
-    if (ConvertDicomStoredValues(h, aside.data(), kind.io->GetComponentType(), out, pixels, kind.io->GetRescaleSlope(),
-                                 kind.io->GetRescaleIntercept()))
-    {
-      return;
+      // The slice's words aside, where the cache holds them, then converted into the volume in one pass.
+      if (aside.size() < bytes)
+      {
+        aside.resize(bytes);
+      }
+      ReadBytes(slice.file, h.pixelDataOffset, aside.data(), bytes);
+      if (ConvertDicomStoredValues(h, aside.data(), kind.io->GetComponentType(), out, pixels, kind.io->GetRescaleSlope(),
+                                   kind.io->GetRescaleIntercept()))
+      {
+        return;
+      }
     }
   }
-  // Through GDCM: its own image IO for the file, as it reads any file.
+  // Through GDCM: its own image IO for the file, as it reads any file; one file at a time, where a
+  // slice read by several threads comes here.
+  static std::mutex throughGdcm;
+  const std::lock_guard<std::mutex> lock(throughGdcm);
   itk::GDCMImageIO::Pointer io = itk::GDCMImageIO::New();
   io->SetFileName(slice.file);
   try
