@@ -65,10 +65,11 @@ std::size_t ReadFrame(const DicomSlice & slice, char * at)
   return joined;
 }
 
-/** Decodes a JPEG or JPEG 2000 frame with GDCM's codec to `out` (`bytes`); false where the codec
- *  takes the stream for another pixel format than the header's. */
+/** Decodes a JPEG or JPEG 2000 frame with GDCM's codec to `out` (`bytes`), telling the bits stored
+ *  that the codec found; false where the codec takes the stream for another pixel format than the
+ *  header's in more than those. */
 bool DecodeWithCodec(gdcm::ImageCodec & codec, const DicomSlice & slice, const char * frame, std::size_t size, char * out,
-                     std::size_t bytes)
+                     std::size_t bytes, unsigned int & bitsStored, unsigned int & highBit)
 {
   const tarvic::DicomHeader & h = slice.header;
   const gdcm::PixelFormat format(static_cast<unsigned short>(h.samplesPerPixel),
@@ -97,10 +98,15 @@ bool DecodeWithCodec(gdcm::ImageCodec & codec, const DicomSlice & slice, const c
     throw DicomSeriesProblem(QuotedFileName(slice.file) + " cannot be read: GDCM cannot decode its " +
                              (h.transferSyntaxUid == Jpeg2000Lossless ? "JPEG 2000" : "JPEG") + " data");
   }
-  if (!(codec.GetPixelFormat() == format))
+  const gdcm::PixelFormat & found = codec.GetPixelFormat();
+  if (found.GetSamplesPerPixel() != format.GetSamplesPerPixel() || found.GetBitsAllocated() != format.GetBitsAllocated() ||
+      found.GetPixelRepresentation() != format.GetPixelRepresentation() || found.GetBitsStored() < format.GetBitsStored() ||
+      found.GetBitsStored() > found.GetBitsAllocated() || found.GetHighBit() + 1u != found.GetBitsStored())
   {
     return false;
   }
+  bitsStored = found.GetBitsStored();
+  highBit = found.GetHighBit();
   const gdcm::ByteValue * value = decoded.GetByteValue();
   if (!value || value->GetLength() < bytes)
   {
@@ -122,9 +128,12 @@ bool DecodesDicomFrame(const tarvic::DicomHeader & h)
   return (rle || jpeg) && h.encapsulated && h.frames == 1 && h.fragments >= 1 && bits && !h.bigEndian;
 }
 
-const char * DecodeDicomFrame(const DicomSlice & slice, std::vector<char> & aside)
+const char * DecodeDicomFrame(const DicomSlice & slice, std::vector<char> & aside, unsigned int & bitsStored,
+                              unsigned int & highBit)
 {
   const tarvic::DicomHeader & h = slice.header;
+  bitsStored = h.bitsStored;
+  highBit = h.highBit;
   const std::size_t bytes = std::size_t(h.rows) * h.columns * h.samplesPerPixel * (h.bitsAllocated / 8);
   const std::size_t compressed = h.pixelDataLength + 8 * (h.fragments + 1);
   if (aside.size() < bytes + compressed)
@@ -153,10 +162,10 @@ const char * DecodeDicomFrame(const DicomSlice & slice, std::vector<char> & asid
   {
     gdcm::JPEG2000Codec codec;
     codec.SetNumberOfThreadsForDecompression(0); // the slices are decoded side by side instead
-    return DecodeWithCodec(codec, slice, frame, size, stored, bytes) ? stored : nullptr;
+    return DecodeWithCodec(codec, slice, frame, size, stored, bytes, bitsStored, highBit) ? stored : nullptr;
   }
   gdcm::JPEGCodec codec;
-  return DecodeWithCodec(codec, slice, frame, size, stored, bytes) ? stored : nullptr;
+  return DecodeWithCodec(codec, slice, frame, size, stored, bytes, bitsStored, highBit) ? stored : nullptr;
 }
 
 } // namespace orva

@@ -18,12 +18,14 @@ bool DecodesDicomFrame(const tarvic::DicomHeader & header);
  *  * Bits Allocated / 8 bytes, the bits above Bits Stored as the stream has them); returns where
  *  they are in `aside`, which holds the frame's compressed bytes on the way too (one for each
  *  thread decoding, kept from slice to slice so that it is allocated once). RLE Lossless is decoded
- *  by our own decoder, JPEG and JPEG 2000 by GDCM's codecs on the calling thread alone. Returns
- *  null where GDCM's codec takes the stream for other values than the header announces (another
- *  precision or sign), which GDCM's reading of the whole file then settles. Throws
- *  DicomSeriesProblem naming the file and why it cannot be decoded. May be called from several
- *  threads at once. */
-const char * DecodeDicomFrame(const DicomSlice & slice, std::vector<char> & aside);
+ *  by our own decoder, JPEG and JPEG 2000 by GDCM's codecs on the calling thread alone. `bitsStored`
+ *  and `highBit` are set to the header's, or to those GDCM's codec finds in the stream where it
+ *  holds more bits (as GDCM's reading of the whole file then takes them). Returns null where the
+ *  codec takes the stream for other pixels still (another sign, size or number of samples), which
+ *  GDCM's reading of the whole file then settles. Throws DicomSeriesProblem naming the file and why
+ *  it cannot be decoded. May be called from several threads at once. */
+const char * DecodeDicomFrame(const DicomSlice & slice, std::vector<char> & aside, unsigned int & bitsStored,
+                              unsigned int & highBit);
 
 } // namespace orva
 

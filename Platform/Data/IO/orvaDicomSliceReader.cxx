@@ -138,14 +138,15 @@ void DicomSliceReader::Read(const DicomSlice & slice, void * out, std::vector<ch
     if (h.encapsulated)
     {
       // Decoded to the stored values, then taken as native ones are.
-      const char * stored = DecodeDicomFrame(slice, aside);
-      if (stored && kind.verbatim)
+      tarvic::DicomHeader storage = h; // with the bits stored that the stream holds
+      const char * stored = DecodeDicomFrame(slice, aside, storage.bitsStored, storage.highBit);
+      if (stored && kind.verbatim && storage.bitsStored == h.bitsStored)
       {
         std::memcpy(out, stored, bytes);
         return;
       }
-      if (stored && ConvertDicomStoredValues(h, stored, kind.io->GetComponentType(), out, pixels, kind.io->GetRescaleSlope(),
-                                             kind.io->GetRescaleIntercept()))
+      if (stored && ConvertDicomStoredValues(storage, stored, kind.io->GetComponentType(), out, pixels,
+                                             kind.io->GetRescaleSlope(), kind.io->GetRescaleIntercept()))
       {
         return;
       }
