@@ -1,5 +1,6 @@
 #include "orvaDicomCompressedFrame.h"
 
+#include "orvaDicomJpegLosslessDecoder.h"
 #include "orvaDicomRleDecoder.h"
 
 #include <gdcmDataElement.h>
@@ -163,6 +164,15 @@ const char * DecodeDicomFrame(const DicomSlice & slice, std::vector<char> & asid
     gdcm::JPEG2000Codec codec;
     codec.SetNumberOfThreadsForDecompression(0); // the slices are decoded side by side instead
     return DecodeWithCodec(codec, slice, frame, size, stored, bytes, bitsStored, highBit) ? stored : nullptr;
+  }
+  DicomJpegLosslessLayout jpeg;
+  jpeg.rows = h.rows;
+  jpeg.columns = h.columns;
+  jpeg.bitsStored = h.bitsStored;
+  jpeg.bytesPerSample = h.bitsAllocated / 8;
+  if (h.samplesPerPixel == 1 && DecodeDicomJpegLossless(reinterpret_cast<const unsigned char *>(frame), size, jpeg, stored))
+  {
+    return stored;
   }
   gdcm::JPEGCodec codec;
   return DecodeWithCodec(codec, slice, frame, size, stored, bytes, bitsStored, highBit) ? stored : nullptr;

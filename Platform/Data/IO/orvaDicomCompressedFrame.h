@@ -18,7 +18,9 @@ bool DecodesDicomFrame(const tarvic::DicomHeader & header);
  *  * Bits Allocated / 8 bytes, the bits above Bits Stored as the stream has them); returns where
  *  they are in `aside`, which holds the frame's compressed bytes on the way too (one for each
  *  thread decoding, kept from slice to slice so that it is allocated once). RLE Lossless is decoded
- *  by our own decoder, JPEG and JPEG 2000 by GDCM's codecs on the calling thread alone. `bitsStored`
+ *  by our own decoder, JPEG by ours too where it decodes the frame (one grey component of Bits
+ *  Stored precision, nothing unusual), else by GDCM's codec, and JPEG 2000 by GDCM's codec, on the
+ *  calling thread alone. `bitsStored`
  *  and `highBit` are set to the header's, or to those GDCM's codec finds in the stream where it
  *  holds more bits (as GDCM's reading of the whole file then takes them). Returns null where the
  *  codec takes the stream for other pixels still (another sign, size or number of samples), which

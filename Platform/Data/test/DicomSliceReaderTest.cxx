@@ -139,7 +139,8 @@ TEST(DicomSliceReader, DecodesCompressedSlicesItselfAsGdcmReadsThem)
     const char * name;
     const char * syntax;
     unsigned int allocated, stored, sign;
-    bool noise; // noise in every bit, the unused ones too; else a gradient through the stored range
+    bool noise; // noise in every bit, the unused ones too (GDCM's JPEG encoder takes 12 bits for 16); else a
+                // gradient through the stored range
     std::string slope, intercept, photometric;
     bool direct;
   };
@@ -152,7 +153,7 @@ TEST(DicomSliceReader, DecodesCompressedSlicesItselfAsGdcmReadsThem)
       true },
     { "RLE, 32 of 32 bits, signed", DicomRleLossless, 32, 32, 1, true, "", "", "MONOCHROME2", true },
     { "JPEG Lossless, 16 of 16 bits, signed, no rescale", DicomJpegLossless, 16, 16, 1, true, "", "", "MONOCHROME2", true },
-    { "JPEG Lossless, 12 of 16 bits, unsigned, CT's rescale", DicomJpegLossless, 16, 12, 0, false, "1", "-1024",
+    { "JPEG Lossless, 12 of 16 bits, unsigned, CT's rescale", DicomJpegLossless, 16, 12, 0, true, "1", "-1024",
       "MONOCHROME2", true },
     { "JPEG Lossless, 8 of 8 bits, unsigned", DicomJpegLossless, 8, 8, 0, true, "2", "0", "MONOCHROME2", true },
     { "JPEG 2000 Lossless, 16 of 16 bits, signed, no rescale", DicomJpeg2000Lossless, 16, 16, 1, false, "", "",
