@@ -459,6 +459,25 @@ TEST(DiceMeterOnDamagedImages, RefusesDamagedDicomFilesBeforeTheDicomLibraryRead
         b[DicomElementAt(b, 0x0028, 0x1052) + 8] = '9';
       },
       "make the unsigned 16-bit stored values 9 to 136" },
+    { "an element of VR OV (by the dictionary) before the pixel data",
+      [&](std::string & b) {
+        std::string table("\xe0\x7f\x01\x00\x08\x00\x00\x00", 8);
+        table.append(8, '\0');
+        b.insert(DicomElementAt(b, 0x7fe0, 0x0010), table);
+      },
+      "element (7FE0,0001) at byte" },
+    // Read without a word, but wrong: as 1 mm, and as the low 12 bits of each word.
+    { "Pixel Spacing 0\\0",
+      [&](std::string & b) {
+        const std::size_t at = DicomElementAt(b, 0x0028, 0x0030);
+        const std::string zero = "0\\0 ";
+        const std::size_t length = static_cast<unsigned char>(b[at + 4]);
+        b.replace(at + 8, length, zero);
+        put(b, at + 4, static_cast<std::uint32_t>(zero.size()), 4);
+      },
+      "element (0028,0030) Pixel Spacing at byte" },
+    { "12 bits stored below High Bit 15", [&](std::string & b) { put(b, DicomElementAt(b, 0x0028, 0x0101) + 8, 12, 2); },
+      "element (0028,0102) High Bit: 15 with 12 bits stored: the values lie above the low bits" },
   };
   for (const Damage & d : damages)
   {

@@ -7,6 +7,7 @@ namespace orva
 
 const char * const FileReader::DataNameProperty = "name";
 const char * const FileReader::FilesReadProperty = "files";
+const char * const FileReader::ReadNoticeProperty = "read notice";
 
 bool FileReader::CanRead(const std::string & path) const
 {

@@ -35,9 +35,12 @@ public:
    *  loading (IOUtil::Load) reads. A StringProperty "name" names the data's node in place of the
    *  file name (a DICOM series: its description); a StringProperty "files" lists, one path a line,
    *  the files the data was read from where that is more than the one given (the slices of a DICOM
-   *  series). */
-  static const char * const DataNameProperty;  // "name"
-  static const char * const FilesReadProperty; // "files"
+   *  series); a StringProperty "read notice" says what the reader found and loaded where that is not
+   *  what the user would take from the file (a DICOM series of several images at one position, of
+   *  which one slice was loaded), for the user to see. */
+  static const char * const DataNameProperty;   // "name"
+  static const char * const FilesReadProperty;  // "files"
+  static const char * const ReadNoticeProperty; // "read notice"
 
   /** What the reader reads, for file dialogs: "Images", "Surfaces" ... */
   virtual std::string GetDescription() const = 0;

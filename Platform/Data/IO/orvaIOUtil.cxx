@@ -124,6 +124,11 @@ std::vector<std::string> IOUtil::GetFilesRead(const BaseData & data)
   return files.size() > 1 ? files : std::vector<std::string>();
 }
 
+std::string IOUtil::GetReadNotice(const BaseData & data)
+{
+  return StringPropertyOf(data, FileReader::ReadNoticeProperty);
+}
+
 itk::SmartPointer<Image> IOUtil::LoadImage(const std::string & path)
 {
   return LoadOne<Image>(path, "image");

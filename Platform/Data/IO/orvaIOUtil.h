@@ -44,6 +44,9 @@ public:
   /** The files that `data` was read from where its reader read more than the one file it was
    *  given (the slices of a DICOM series, in their order); empty otherwise. */
   static std::vector<std::string> GetFilesRead(const BaseData & data);
+  /** What the reader of `data` said the user should know of what it found and loaded (a DICOM
+   *  series of several images at one position); empty where it said nothing. */
+  static std::string GetReadNotice(const BaseData & data);
 
   /** Reads a file that must hold an image (a surface, a point set). */
   static itk::SmartPointer<Image> LoadImage(const std::string & path);

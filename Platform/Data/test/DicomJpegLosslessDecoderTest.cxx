@@ -209,7 +209,7 @@ std::vector<std::uint16_t> TestSamples(unsigned int columns, unsigned int rows, 
   return samples;
 }
 
-orva::DicomJpegLosslessLayout Layout(const Encoding & e)
+orva::DicomJpegLosslessLayout JpegLayout(const Encoding & e)
 {
   orva::DicomJpegLosslessLayout layout;
   layout.columns = e.columns;
@@ -237,7 +237,7 @@ TEST(DicomJpegLosslessDecoder, DecodesWhatGdcmDecodesForEveryPredictorTransformA
   {
     SCOPED_TRACE(name);
     const Bytes frame = Encode(TestSamples(encoding.columns, encoding.rows, encoding.precision), encoding);
-    const orva::DicomJpegLosslessLayout layout = Layout(encoding);
+    const orva::DicomJpegLosslessLayout layout = JpegLayout(encoding);
     const Bytes expected = DecodeWithGdcm(frame, layout);
     Bytes decoded(expected.size(), 0xee);
     ASSERT_TRUE(orva::DecodeDicomJpegLossless(frame.data(), frame.size(), layout, decoded.data()));
@@ -249,7 +249,7 @@ TEST(DicomJpegLosslessDecoder, LeavesToGdcmWhatItDoesNotDecodeWhole)
 {
   const Encoding encoding{ 12, 6, 16, 1, 0, 2 };
   const Bytes good = Encode(TestSamples(12, 6, 16), encoding);
-  const orva::DicomJpegLosslessLayout layout = Layout(encoding);
+  const orva::DicomJpegLosslessLayout layout = JpegLayout(encoding);
   const std::size_t sof = 2, dht = sof + 13, scan = dht + 38 + 6;
   ASSERT_EQ(good[sof + 1], 0xc3);
   ASSERT_EQ(good[dht + 1], 0xc4);

@@ -146,7 +146,8 @@ Bytes TestPixels(std::size_t count)
   return pixels;
 }
 
-orva::DicomRleLayout Layout(unsigned int columns, unsigned int rows, unsigned int samples, unsigned int bytes, bool planar)
+orva::DicomRleLayout RleLayout(unsigned int columns, unsigned int rows, unsigned int samples, unsigned int bytes,
+                               bool planar)
 {
   orva::DicomRleLayout layout;
   layout.columns = columns;
@@ -167,17 +168,17 @@ TEST(DicomRleDecoder, DecodesWhatGdcmDecodesWhateverTheLayoutAndTheRuns)
     bool asGdcm = true; // else as encoded
   };
   const Case cases[] = {
-    { "8-bit grey, odd size, runs cut at row ends", Layout(7, 5, 1, 1, false), Runs{} },
-    { "8-bit grey, runs across rows", Layout(7, 5, 1, 1, false), Runs{ true, false, 0 } },
-    { "16-bit grey, two segments, runs across rows", Layout(33, 9, 1, 2, false), Runs{ true, false, 0 } },
-    { "16-bit grey, odd size, no-op codes, segments padded with a no-op", Layout(9, 7, 1, 2, false),
+    { "8-bit grey, odd size, runs cut at row ends", RleLayout(7, 5, 1, 1, false), Runs{} },
+    { "8-bit grey, runs across rows", RleLayout(7, 5, 1, 1, false), Runs{ true, false, 0 } },
+    { "16-bit grey, two segments, runs across rows", RleLayout(33, 9, 1, 2, false), Runs{ true, false, 0 } },
+    { "16-bit grey, odd size, no-op codes, segments padded with a no-op", RleLayout(9, 7, 1, 2, false),
       Runs{ false, true, 0x80 } },
-    { "32-bit grey, four segments", Layout(13, 6, 1, 4, false), Runs{} },
-    { "8-bit RGB by pixel, three segments", Layout(11, 5, 3, 1, false), Runs{ true, false, 0 } },
-    { "8-bit RGB by plane", Layout(11, 5, 3, 1, true), Runs{} },
-    { "16-bit RGB by pixel, six segments", Layout(5, 3, 3, 2, false), Runs{}, false },
-    { "one pixel", Layout(1, 1, 1, 2, false), Runs{} },
-    { "a row of 300 pixels: runs longer than 128 bytes", Layout(300, 2, 1, 1, false), Runs{ true, false, 0 } },
+    { "32-bit grey, four segments", RleLayout(13, 6, 1, 4, false), Runs{} },
+    { "8-bit RGB by pixel, three segments", RleLayout(11, 5, 3, 1, false), Runs{ true, false, 0 } },
+    { "8-bit RGB by plane", RleLayout(11, 5, 3, 1, true), Runs{} },
+    { "16-bit RGB by pixel, six segments", RleLayout(5, 3, 3, 2, false), Runs{}, false },
+    { "one pixel", RleLayout(1, 1, 1, 2, false), Runs{} },
+    { "a row of 300 pixels: runs longer than 128 bytes", RleLayout(300, 2, 1, 1, false), Runs{ true, false, 0 } },
   };
   for (const Case & c : cases)
   {
@@ -201,7 +202,7 @@ TEST(DicomRleDecoder, DecodesWhatGdcmDecodesWhateverTheLayoutAndTheRuns)
 
 TEST(DicomRleDecoder, RefusesADamagedFrameWithTheReason)
 {
-  const orva::DicomRleLayout layout = Layout(8, 4, 1, 2, false);
+  const orva::DicomRleLayout layout = RleLayout(8, 4, 1, 2, false);
   const Bytes pixels = TestPixels(64);
   const Bytes good = EncodeFrame(pixels, layout, Runs{});
   const std::size_t second = good[8] | good[9] << 8; // segment 2's offset

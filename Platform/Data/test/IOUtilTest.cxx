@@ -6,6 +6,7 @@
 #include "orvaFileNameUtil.h"
 #include "orvaIOUtil.h"
 #include "orvaImageCast.h"
+#include "orvaImageIOGeometry.h"
 #include "orvaItkImageWriter.h"
 #include "orvaPointSet.h"
 #include "orvaStandaloneDataStorage.h"
@@ -17,6 +18,7 @@
 #include "tarvicMeshFixture.h"
 #include "tarvicProgramRunner.h"
 
+#include <itkMetaImageIO.h>
 #include <vtkCellArray.h>
 #include <vtkPolyData.h>
 
@@ -408,6 +410,39 @@ TEST(IOUtil, ImagesWithDamagedHeadersOrStreamsAreRefusedWithThePlaceAndNothingIs
                           { "Could not read image \"" + file.path.string() + "\": ", file.reason });
   }
   EXPECT_TRUE(storage->GetAll()->empty());
+}
+
+TEST(ImageIOGeometry, ANegativeSpacingTurnsItsAxisRoundAndASpacingOf0IsRefused)
+{
+  // As an image IO gives them after reading a header: DICOM frames from head to feet have a
+  // negative slice spacing along the normal.
+  const auto io = itk::MetaImageIO::New();
+  io->SetFileName("frames.mha");
+  io->SetNumberOfDimensions(3);
+  const double spacings[3] = { 0.5, 0.75, -1.25 };
+  for (unsigned int axis = 0; axis < 3; ++axis)
+  {
+    io->SetOrigin(axis, 10.0 * axis);
+    io->SetSpacing(axis, spacings[axis]);
+    std::vector<double> direction(3, 0.0);
+    direction[axis] = 1.0;
+    io->SetDirection(axis, direction);
+  }
+  const orva::ImageIOGeometry read = orva::ReadImageIOGeometry(*io);
+  for (unsigned int axis = 0; axis < 3; ++axis)
+  {
+    EXPECT_EQ(read.spacing[axis], std::abs(spacings[axis])) << axis;
+    EXPECT_EQ(read.origin[axis], 10.0 * axis) << axis;
+    for (unsigned int row = 0; row < 3; ++row)
+    {
+      // Voxel k lies at origin + k * spacing * axis, as the header says.
+      const double expected = row != axis ? 0.0 : spacings[axis] < 0.0 ? -1.0 : 1.0;
+      EXPECT_EQ(read.direction(row, axis), expected) << row << ", " << axis;
+    }
+  }
+  io->SetSpacing(2, 0.0);
+  ExpectThrowMentioning([&] { orva::ReadImageIOGeometry(*io); },
+                        { "Could not read image \"frames.mha\": its voxel spacing along axis 3 is 0" });
 }
 
 TEST(CoreObjectFactory, FileDialogFilterListsEveryReadableFormat)

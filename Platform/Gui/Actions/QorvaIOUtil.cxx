@@ -1,6 +1,7 @@
 #include "QorvaIOUtil.h"
 
 #include "QorvaBackgroundRead.h"
+#include "QorvaMessageBox.h"
 #include "orvaCoreObjectFactory.h"
 #include "orvaDicomSeriesReader.h"
 #include "orvaIOUtil.h"
@@ -9,7 +10,6 @@
 #include "lumlog.h"
 
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QSet>
 
 #include <itkMacro.h>
@@ -114,6 +114,7 @@ orva::DataStorage::SetOfObjects::Pointer QorvaIOUtil::Load(const QStringList & p
     return loaded;
   }
   QStringList failures;
+  QStringList notices; // what readers found and loaded otherwise than a file makes one expect
   for (const FileRead & read : reads)
   {
     if (read.skipped)
@@ -134,12 +135,24 @@ orva::DataStorage::SetOfObjects::Pointer QorvaIOUtil::Load(const QStringList & p
         loaded->push_back(node);
       }
       LUM_INFO << "Loaded " << read.path;
+      for (const orva::BaseData::Pointer & data : read.data)
+      {
+        const std::string notice = orva::IOUtil::GetReadNotice(*data);
+        if (!notice.empty())
+        {
+          notices << QString::fromStdString(notice);
+        }
+      }
     }
+  }
+  if (!notices.isEmpty() && orva::QtSafeApplication::AreMessageBoxesEnabled())
+  {
+    QorvaMessageBox::information(parent, QStringLiteral("Open files"), notices.join(QStringLiteral("\n\n")));
   }
   if (!failures.isEmpty() && orva::QtSafeApplication::AreMessageBoxesEnabled())
   {
-    QMessageBox::warning(parent, QStringLiteral("Open files"),
-                         QStringLiteral("These files could not be opened:\n\n%1").arg(failures.join(QLatin1Char('\n'))));
+    QorvaMessageBox::warning(parent, QStringLiteral("Open files"),
+                             QStringLiteral("These files could not be opened:\n\n%1").arg(failures.join(QLatin1Char('\n'))));
   }
   return loaded;
 }

@@ -19,7 +19,10 @@ public:
    *  thread once all are read. A file read already as a slice of the series of an earlier one
    *  (several files of one DICOM series chosen) is not loaded again, nor one of a series refused
    *  already (its refusal is listed once). A file that cannot be read adds nothing; the failures
-   *  are logged and, when message boxes are on, listed in one message box over `parent`. */
+   *  are logged and, when message boxes are on, listed in one message box over `parent`. What a
+   *  reader found and loaded otherwise than a file makes one expect (a DICOM series of several
+   *  images at each position, of which one slice is loaded: orva::IOUtil::GetReadNotice) is said,
+   *  when message boxes are on, in an information box over `parent` (the reader logs it). */
   static orva::DataStorage::SetOfObjects::Pointer Load(const QStringList & paths, orva::DataStorage & storage,
                                                        QWidget * parent = nullptr);
 
