@@ -17,6 +17,10 @@ namespace
 
 /** Stacks of this many slices or more are read by two threads. */
 constexpr std::size_t ThreadedSlices = 64;
+/** What the threads decoding compressed slices may hold beside the volume, all together: each holds
+ *  a slice's compressed bytes and stored values, and GDCM's codecs copies of them on the way (about
+ *  four slices in all). */
+constexpr std::size_t DecodingBytes = std::size_t(96) << 20;
 
 /** The cores this process may run on. */
 std::size_t OpenCores()
@@ -32,8 +36,9 @@ std::size_t OpenCores()
 }
 
 /** The threads that read the slices: one where GDCM's image IO reads some; one for each open core
- *  where they are compressed (decoding takes far longer than reading); two for a long stack of
- *  native slices (more do not read the page cache faster); one for a short one. */
+ *  where they are compressed (decoding takes far longer than reading), as many as DecodingBytes
+ *  allows; two for a long stack of native slices (more do not read the page cache faster); one for
+ *  a short one. */
 std::size_t ThreadsFor(const std::vector<DicomSlice> & slices, DicomSliceReader & reader)
 {
   // Every kind of slice is known to the reader before a second thread reads with it.
@@ -47,7 +52,10 @@ std::size_t ThreadsFor(const std::vector<DicomSlice> & slices, DicomSliceReader 
                                       [](const DicomSlice & s) { return s.header.encapsulated; });
   if (compressed)
   {
-    return std::min(OpenCores(), slices.size());
+    const tarvic::DicomHeader & h = slices.front().header;
+    const std::size_t storedBytes = std::size_t(h.rows) * h.columns * h.samplesPerPixel * (h.bitsAllocated / 8);
+    const std::size_t affordable = std::max<std::size_t>(1, DecodingBytes / std::max<std::size_t>(1, 4 * storedBytes));
+    return std::min({ OpenCores(), slices.size(), affordable });
   }
   return slices.size() < ThreadedSlices ? 1 : 2;
 }
