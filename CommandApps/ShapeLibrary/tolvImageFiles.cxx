@@ -1,4 +1,5 @@
 #include "tolvImageFiles.h"
+#include "tolvDicomLibraryGeometry.h"
 #include "tolvImageFormats.h"
 #include "tolvImageGeometry.h"
 #include "tolvInputFileProblem.h"
@@ -104,6 +105,10 @@ itk::ImageIOBase::Pointer OpenImageFile(const std::string & fileName, ImageGridN
     return nullptr;
   }
   reason = tarvic::CheckImageGeometry(*io);
+  if (reason.empty())
+  {
+    reason = DicomLibraryGeometryProblem(fileName, *io);
+  }
   if (reason.empty() && io->GetNumberOfComponents() != 1)
   {
     reason = "it holds " + std::to_string(io->GetNumberOfComponents()) + " values per voxel; one is needed";
