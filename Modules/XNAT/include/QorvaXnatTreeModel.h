@@ -38,7 +38,8 @@ public:
    *  used); true for the ignore action (nothing happens), false for data without nodes. */
   bool dropMimeData(const QMimeData * data, Qt::DropAction action, int row, int column, const QModelIndex & parent) override;
   /** The base's fetch; a zorbRuntimeException is shown through
-   *  QorvaHttpStatusCodeHandler::HandleErrorMessage and then reported by Error(index). */
+   *  QorvaHttpStatusCodeHandler::HandleErrorMessage ("Listing of <row> failed!" beside the box)
+   *  and then reported by Error. */
   void fetchMore(const QModelIndex & index) override;
   /** The base's answer, except for files and rows whose fetch failed, and while a failure is
    *  being shown. */
@@ -71,8 +72,9 @@ public:
   bool IsWaiting() const { return m_Waiting > 0; }
 
 signals:
-  /** Fetching the children of `index` failed (after the user was told). */
-  void Error(const QModelIndex & index);
+  /** Fetching the children of `index` failed (after the user was told); `failure` says so in one
+   *  line, with the cause ("Listing of S01 failed! Internal Server Error (HTTP 500)"). */
+  void Error(const QModelIndex & index, const QString & failure);
   /** Data nodes were dropped on the row `index`, whose object is `target`. */
   void ResourceDropped(const QList<orva::DataNode *> & nodes, zorbXnatObject * target, const QModelIndex & index);
   /** A fetch began (true) or ended (false) waiting for the server. */

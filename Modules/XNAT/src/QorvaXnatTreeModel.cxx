@@ -2,13 +2,13 @@
 
 #include "QorvaHttpStatusCodeHandler.h"
 #include "QorvaMimeTypes.h"
+#include "QorvaXnatFailureCause.h"
 
 #include "zorbRuntimeException.h"
 #include "zorbXnatDataModel.h"
 #include "zorbXnatExperiment.h"
 #include "zorbXnatFile.h"
 #include "zorbXnatProject.h"
-#include "zorbXnatRequestFailure.h"
 #include "zorbXnatResource.h"
 #include "zorbXnatResourceFolder.h"
 #include "zorbXnatScan.h"
@@ -106,20 +106,6 @@ bool Matches(const QVariant & data, const QVariant & value, const QString & text
     default:
       return itemText.contains(text, cs);
   }
-}
-
-/** Why a fetch failed, in one line: the server's status when it answered, else the network
- *  layer's or the library's words. */
-QString FailureCause(const zorbException & exception)
-{
-  const qFolioFailure failure = zorbXnatRequestFailure::of(exception);
-  if (failure.httpStatus >= 400)
-  {
-    const QString status = QStringLiteral("HTTP %1").arg(failure.httpStatus);
-    return failure.httpReason.isEmpty() ? status : QStringLiteral("%1 (%2)").arg(failure.httpReason, status);
-  }
-  const QString words = failure.kind == qFolioAPI::ErrorNone ? exception.message() : failure.reason;
-  return words.section(QLatin1Char('\n'), 0, 0).trimmed();
 }
 
 /** Counts a fetch's wait for as long as it lives. */
@@ -241,8 +227,8 @@ void QorvaXnatTreeModel::fetchMore(const QModelIndex & index)
   }
   // The index may lose its row while the fetch waits: keep it as a persistent one for the signal.
   const QPersistentModelIndex row(index);
-  const QString listing = QStringLiteral("Listing of ") + index.data().toString() + QStringLiteral(" failed!");
-  bool failed = false;
+  const QString failed = QStringLiteral("Listing of ") + index.data().toString() + QStringLiteral(" failed!");
+  QString cause;
   {
     WaitScope wait(m_Waiting, [this](bool waiting) { emit WaitingChanged(waiting); });
     try
@@ -253,18 +239,18 @@ void QorvaXnatTreeModel::fetchMore(const QModelIndex & index)
     {
       // One failure, one message: the row is not fetched again by itself, and while the box is
       // open the view's layouts fetch nothing.
-      failed = true;
+      cause = (failed + QLatin1Char(' ') + QorvaXnatFailureCause::Of(exception)).trimmed();
       m_FailedFetches.removeAll(QPersistentModelIndex());
       m_FailedFetches << row;
-      SetFetchFailure(row, (listing + QLatin1Char(' ') + FailureCause(exception)).trimmed());
+      SetFetchFailure(row, cause);
       m_ShowingFailure = true;
-      QorvaHttpStatusCodeHandler::HandleErrorMessage(exception.what());
+      QorvaHttpStatusCodeHandler::HandleErrorMessage(exception, failed);
       m_ShowingFailure = false;
     }
   }
-  if (failed)
+  if (!cause.isEmpty())
   {
-    emit Error(row);
+    emit Error(row, cause);
   }
   else
   {

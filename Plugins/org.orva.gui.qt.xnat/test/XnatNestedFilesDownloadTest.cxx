@@ -118,7 +118,7 @@ TEST(XnatNestedFilesDownload, EachFileLandsAtItsPathInsideTheResourceAndASeriesS
     dialogs.Answer(QMessageBox::Ok);
     browser.DoubleClick(browser.Row(resource, "seg/mask.nrrd"));
     ASSERT_EQ(storage->GetAll()->Size(), 1u);
-    EXPECT_EQ(Origin(storage->GetAll()->ElementAt(0)), (E1 + "/resources/R1").toStdString());
+    EXPECT_EQ(Origin(storage->GetAll()->ElementAt(0)), (scope.Url() + E1 + "/resources/R1").toStdString());
 
     // A DICOM series lies flat, as its reader takes it, and loads from its first file.
     const QModelIndex scans = browser.Row(e1, "Scans");

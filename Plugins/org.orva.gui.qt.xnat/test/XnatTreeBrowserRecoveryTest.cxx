@@ -87,14 +87,16 @@ TEST(XnatTreeBrowserRecovery, ASessionTheServerEndedShowsTheBrowserDisconnectedA
       const char * name;
       std::function<void()> end;            // how the server ends the session
       std::function<void(QModelIndex)> ask; // what the user does next with the subject's row
+      int boxes;                            // the failure's: the same status twice in a row is shown once
     } cases[] = {
       { "the server restarted", [&] { scope.ExpireSessions(); },
-        [&](const QModelIndex & s01) { browser.TriggerContextMenuEntry(s01, "Refresh"); } },
+        [&](const QModelIndex & s01) { browser.TriggerContextMenuEntry(s01, "Refresh"); }, 1 },
       { "the session ran out there", [&] { scope.AdvanceSessionClock(15 * 60000 + 1); },
         [&](const QModelIndex & s01) {
           browser.tree->expand(s01); // opened: its listing is fetched as the tree lays it out
           browser.tree->doItemsLayout();
-        } },
+        },
+        0 },
     };
     for (const auto & c : cases)
     {
@@ -110,7 +112,7 @@ TEST(XnatTreeBrowserRecovery, ASessionTheServerEndedShowsTheBrowserDisconnectedA
       DialogRecorder dialogs;
       c.ask(s01);
       QApplication::processEvents(); // what the view said once the failed call had ended
-      EXPECT_EQ(dialogs.Dialogs().size(), 1) << dialogs.Titles().join(", ").toStdString(); // the failure, once
+      EXPECT_EQ(dialogs.Dialogs().size(), c.boxes) << dialogs.Titles().join(", ").toStdString(); // none of its own
       EXPECT_EQ(browser.Model()->rowCount(), 0);
       EXPECT_EQ(browser.connect->toolTip(), "Connect");
       EXPECT_EQ(browser.StatusLine(), LostSession);
@@ -183,6 +185,7 @@ TEST(XnatTreeBrowserRecovery, AFailedListingShowsOnItsRowWhichOpensAgainToTryAga
       EXPECT_TRUE(browser.Model()->hasChildren(c.row));
       EXPECT_EQ(browser.Model()->rowCount(c.row), 0);
       EXPECT_EQ(model->FetchFailure(c.row), c.failure);
+      EXPECT_EQ(browser.StatusLine(), c.failure);
       EXPECT_TRUE(c.row.data(Qt::ToolTipRole).toString().startsWith(c.failure))
         << c.row.data(Qt::ToolTipRole).toString().toStdString();
       EXPECT_NE(Icon(c.row), plainIcon);
@@ -207,7 +210,7 @@ TEST(XnatTreeBrowserRecovery, AFailedListingShowsOnItsRowWhichOpensAgainToTryAga
       }
       else
       {
-        EXPECT_EQ(dialogs.Dialogs().size(), 2);
+        EXPECT_EQ(dialogs.Dialogs().size(), 1); // the same cause twice in a row is shown once
         EXPECT_FALSE(browser.tree->isExpanded(c.row));
         EXPECT_EQ(model->FetchFailure(c.row), c.failure);
       }

@@ -7,6 +7,7 @@
 #include "QorvaPreferencesDialog.h"
 #include "QorvaXnatFailureCause.h"
 #include "QorvaXnatLocalPaths.h"
+#include "QorvaXnatOrigin.h"
 #include "QorvaXnatTreeGuard.h"
 
 #include "lumlog.h"
@@ -363,9 +364,9 @@ bool QorvaXnatDownloader::DownloadAndLoad(zorbXnatObject * object, bool load)
       ShowStatus(cancelled);
       return false;
     }
-    ShowStatus(
-      (QStringLiteral("Download of ") + name + QStringLiteral(" failed! ") + QorvaXnatFailureCause::Of(failure)).trimmed());
-    QorvaHttpStatusCodeHandler::HandleErrorMessage(failure.what());
+    const QString failed = QStringLiteral("Download of ") + name + QStringLiteral(" failed!");
+    ShowStatus((failed + QLatin1Char(' ') + QorvaXnatFailureCause::Of(failure)).trimmed());
+    QorvaHttpStatusCodeHandler::HandleErrorMessage(failure, failed);
     return false;
   }
   if (!downloaded || !load)
@@ -408,7 +409,7 @@ bool QorvaXnatDownloader::DownloadFile(zorbXnatFile * file, Outcome & outcome, b
     local.path = folder.path + QFileInfo(local.path).fileName();
   }
   outcome.folder = folder.path;
-  outcome.origin = resource->resourceUri().toStdString();
+  outcome.origin = QorvaXnatOrigin::Of(resource).toStdString();
   MadeFolders made;
   const bool folderReady = MakeFolder(made, QFileInfo(local.path).path());
   if (QFileInfo::exists(local.path))
@@ -547,7 +548,7 @@ bool QorvaXnatDownloader::DownloadScan(zorbXnatScan * scan, Outcome & outcome)
       FilePathNotAvailableWarning(QStringLiteral("DICOM folder"));
       return false;
     }
-    const std::string origin = child->resourceUri().toStdString();
+    const std::string origin = QorvaXnatOrigin::Of(child).toStdString();
     if (!made.KeepIf(DownloadDicomSeries(child, folder.path)))
     {
       return false;

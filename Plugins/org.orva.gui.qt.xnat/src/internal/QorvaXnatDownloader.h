@@ -28,7 +28,7 @@ class DataStorage;
 /** The download roads of the XNAT tree browser: a file or a DICOM series from the server into the
  *  local download folder (which mirrors the server's paths, QorvaXnatLocalPaths) and, when asked,
  *  the first downloaded file into the data storage, its node marked with the string property
- *  "xnat.url" (the server path of the resource it came from).
+ *  "xnat.url": the server and the server path of the resource it came from (QorvaXnatOrigin).
  *
  *  - Each server has a folder of its own below the download folder. A file already in its local
  *    folder is not fetched again when it has the MD5 digest the server's listing gives (or the

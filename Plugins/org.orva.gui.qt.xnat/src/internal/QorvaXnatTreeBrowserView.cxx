@@ -166,6 +166,9 @@ void QorvaXnatTreeBrowserView::CreateViewControls(QWidget * parent)
   // A row whose fetch failed is closed again, and tried again when the user opens it anew.
   connect(m_Controls->treeView, &QTreeView::collapsed, m_TreeModel, &QorvaXnatTreeModel::ForgetFailedFetch);
   connect(m_TreeModel, &QorvaXnatTreeModel::Error, this, &QorvaXnatTreeBrowserView::CloseFailedRow);
+  // A listing that failed says so under the tree, as a transfer does.
+  connect(m_TreeModel, &QorvaXnatTreeModel::Error, this,
+          [this](const QModelIndex &, const QString & failure) { ShowStatus(failure); });
 
   // A fetch of the tree waits like the view's own calls; it runs inside the tree view's layout,
   // which must end before a time-out that came meanwhile deletes the rows.
@@ -406,6 +409,12 @@ void QorvaXnatTreeBrowserView::ShowStatus(const QString & text)
   m_Controls->statusLabel->setVisible(!text.isEmpty());
 }
 
+void QorvaXnatTreeBrowserView::ShowFailure(const zorbException & failure, const QString & failed)
+{
+  ShowStatus((failed + QLatin1Char(' ') + QorvaXnatFailureCause::Of(failure)).trimmed());
+  QorvaHttpStatusCodeHandler::HandleErrorMessage(failure, failed);
+}
+
 void QorvaXnatTreeBrowserView::ShowConnected(bool connected)
 {
   m_Controls->btnXnatConnect->setToolTip(connected ? tr("Disconnect") : tr("Connect"));
@@ -499,9 +508,7 @@ void QorvaXnatTreeBrowserView::CleanTreeModel(zorbXnatSession * session)
 
 void QorvaXnatTreeBrowserView::ResetControls()
 {
-  m_Controls->wgtExperimentInfo->hide();
-  m_Controls->wgtSubjectInfo->hide();
-  m_Controls->wgtProjectInfo->hide();
+  HideDetails();
   m_Controls->btnCreateXnatFolder->setEnabled(false);
   m_Controls->btnXnatDownload->setEnabled(false);
   m_Controls->btnXnatUpload->setEnabled(false);
@@ -612,7 +619,7 @@ void QorvaXnatTreeBrowserView::AskToRenew(const QPointer<zorbXnatSession> & sess
   }
   catch (const zorbRuntimeException & exception)
   {
-    QorvaHttpStatusCodeHandler::HandleErrorMessage(exception.what());
+    ShowFailure(exception, tr("Renewing the session failed!"));
   }
 }
 
@@ -638,6 +645,7 @@ void QorvaXnatTreeBrowserView::FollowCurrentRow(const QModelIndex & current)
     m_CurrentRowChangedWhileWaiting = true;
     return;
   }
+  FollowWithDetails(current);
   if (current.isValid())
   {
     OnXnatNodeSelected(current);
@@ -646,6 +654,41 @@ void QorvaXnatTreeBrowserView::FollowCurrentRow(const QModelIndex & current)
   m_Controls->btnXnatDownload->setEnabled(false);
   m_Controls->btnCreateXnatFolder->setEnabled(false);
   m_Controls->btnXnatUpload->setEnabled(false);
+}
+
+void QorvaXnatTreeBrowserView::FollowWithDetails(const QModelIndex & current)
+{
+  if (current.isValid() && QPersistentModelIndex(current) == m_DetailsRow)
+  {
+    return;
+  }
+  // The panel shows the current row, or nothing: never the project, subject or experiment of a
+  // row left meanwhile (a right click or the keyboard moves it without a click).
+  HideDetails();
+  if (!current.isValid() || QApplication::mouseButtons().testFlag(Qt::LeftButton))
+  {
+    return; // the click that the left button is making shows the row
+  }
+  // Shown once the event that made the row current has ended, since the details of a subject or
+  // an experiment wait for the server; a click that came first has shown them already.
+  const QPersistentModelIndex row(current);
+  QMetaObject::invokeMethod(
+    this,
+    [this, row] {
+      if (row.isValid() && row != m_DetailsRow && row == m_Controls->treeView->currentIndex() && m_Waiting == 0)
+      {
+        itemSelected(row);
+      }
+    },
+    Qt::QueuedConnection);
+}
+
+void QorvaXnatTreeBrowserView::HideDetails()
+{
+  m_Controls->wgtExperimentInfo->hide();
+  m_Controls->wgtSubjectInfo->hide();
+  m_Controls->wgtProjectInfo->hide();
+  m_DetailsRow = QPersistentModelIndex();
 }
 
 bool QorvaXnatTreeBrowserView::TakesResourceFolders(const zorbXnatObject * object)
@@ -657,6 +700,10 @@ bool QorvaXnatTreeBrowserView::TakesResourceFolders(const zorbXnatObject * objec
 void QorvaXnatTreeBrowserView::itemSelected(const QModelIndex & index)
 {
   zorbXnatObject * object = m_TreeModel->data(index, Qt::UserRole).value<zorbXnatObject *>();
+  if (object)
+  {
+    m_DetailsRow = index;
+  }
   if (auto * project = dynamic_cast<zorbXnatProject *>(object))
   {
     m_Controls->wgtExperimentInfo->hide();
@@ -693,9 +740,8 @@ void QorvaXnatTreeBrowserView::itemSelected(const QModelIndex & index)
   else if (object)
   {
     // The panel shows what is selected, or nothing: never the experiment of an earlier click.
-    m_Controls->wgtExperimentInfo->hide();
-    m_Controls->wgtSubjectInfo->hide();
-    m_Controls->wgtProjectInfo->hide();
+    HideDetails();
+    m_DetailsRow = index;
   }
 }
 
@@ -710,6 +756,7 @@ void QorvaXnatTreeBrowserView::RefreshDetails(zorbXnatObject * object, const QSt
   // A row is the object's when it carries the object's id (or, without one, its address).
   const QString id = object->property(QStringLiteral("ID"));
   const QString uri = object->property(QStringLiteral("URI"));
+  const QString name = object->name();
   const QorvaXnatTreeGuard tree(object);
   try
   {
@@ -738,7 +785,7 @@ void QorvaXnatTreeBrowserView::RefreshDetails(zorbXnatObject * object, const QSt
   }
   catch (const zorbRuntimeException & exception)
   {
-    QorvaHttpStatusCodeHandler::HandleErrorMessage(exception.what());
+    ShowFailure(exception, tr("Fetching the details of %1 failed!").arg(name));
   }
 }
 

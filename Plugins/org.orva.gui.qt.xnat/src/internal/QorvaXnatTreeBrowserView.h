@@ -19,6 +19,7 @@ class QMenu;
 class QorvaXnatTreeModel;
 class QorvaXnatDownloader;
 class QorvaXnatUploader;
+class zorbException;
 class zorbXnatFile;
 class zorbXnatObject;
 class zorbXnatResource;
@@ -160,8 +161,13 @@ private:
   /** A drop ends before its upload starts: the nodes and the row are kept until then. */
   void QueueDroppedUpload(const QList<orva::DataNode *> & nodes, zorbXnatObject * target, const QModelIndex & index);
   void ResetControls();
-  /** Sets the three action buttons for the current row (all disabled without one). */
+  /** Sets the three action buttons and the info panel for the current row (all disabled and
+   *  hidden without one). */
   void FollowCurrentRow(const QModelIndex & current);
+  /** The info panel follows a row that became current: hidden at once, then showing the row's
+   *  project, subject or experiment once the event that made it current has ended. */
+  void FollowWithDetails(const QModelIndex & current);
+  void HideDetails();
   void ShowConnected(bool connected);
   /** Opens the connection page; whether the user confirmed it with OK. */
   bool ShowConnectionPreferences();
@@ -170,6 +176,9 @@ private:
   bool Connect();
   /** One line under the tree: the outcome of the last connect or transfer; hidden when empty. */
   void ShowStatus(const QString & text);
+  /** Says that a request failed: on the line under the tree (`failed` and the cause) and in the
+   *  status-code handler's box. */
+  void ShowFailure(const zorbException & failure, const QString & failed);
   /** Runs the search for the text typed while a search or another server call was waiting. */
   void RunPendingSearch();
   void HandleTimeOut(zorbXnatSession * session);
@@ -208,6 +217,8 @@ private:
   /** Whether the view is closing the session itself (a time-out). */
   bool m_ClosingSession = false;
   bool m_CurrentRowChangedWhileWaiting = false;
+  /** The row whose project, subject or experiment the info panel shows (or that showed nothing). */
+  QPersistentModelIndex m_DetailsRow;
 };
 
 class QorvaXnatTreeBrowserView::WaitingCall
