@@ -11,9 +11,9 @@ class zorbException;
  *  of failure), never from the wording of its message:
  *
  *  - a reply with an HTTP error status: the box "HTTP ERROR", "An Http Error occured with error
- *    code <status> and server message: <the reply's reason phrase>" (a status is never taken for
- *    one of the network layer's codes, which share numbers with it: HTTP 500 is not
- *    "InternalServerError - 401", HTTP 401 not "InternalServerError - 401" either);
+ *    code <status> and server message: <the reply's reason phrase>". The status is never looked
+ *    up among the network layer's codes, whose numbers it shares (Qt's code for HTTP 500 is 401,
+ *    and the code 401 would name HTTP 401 "InternalServerError");
  *  - a failure without a reply status: the box of its QNetworkReply code ("ConnectionRefusedError
  *    - 1" ...); the client's own stall time-out is that of code 4, a reply that could not be read
  *    that of code 399;

@@ -138,12 +138,11 @@ bool QorvaHttpStatusCodeHandler::HandleErrorMessage(const zorbException & failur
   const QString cause = Beside(what, QorvaXnatFailureCause::Of(failure));
   // The status of the reply when the server answered with one; else the network layer's code, or
   // the code that names the kind of failure.
-  QString shown;
+  const bool replyStatus = facts.kind != qFolioAPI::ErrorNone && facts.httpStatus >= 400;
   qint32 code = 0;
   QString serverMessage;
-  if (facts.kind != qFolioAPI::ErrorNone && facts.httpStatus >= 400)
+  if (replyStatus)
   {
-    shown = QStringLiteral("HTTP %1").arg(facts.httpStatus);
     code = facts.httpStatus;
     serverMessage = facts.httpReason.isEmpty() ? facts.serverText : facts.httpReason;
   }
@@ -165,15 +164,12 @@ bool QorvaHttpStatusCodeHandler::HandleErrorMessage(const zorbException & failur
     ShowGeneralError(qFolioAPI::withoutUserInfo(failure.message()), cause);
     return false;
   }
-  if (shown.isEmpty())
-  {
-    shown = QStringLiteral("code %1").arg(code);
-  }
-
+  // A status and a network code of the same number are different failures.
+  const QString shown = (replyStatus ? QStringLiteral("HTTP %1") : QStringLiteral("code %1")).arg(code);
   const QString last = s_LastShown;
   if (shown != last)
   {
-    if (shown.startsWith(QLatin1String("HTTP")))
+    if (replyStatus)
     {
       ShowHttpError(code, qFolioAPI::withoutUserInfo(serverMessage), cause);
     }

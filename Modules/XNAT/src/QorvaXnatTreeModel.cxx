@@ -227,8 +227,8 @@ void QorvaXnatTreeModel::fetchMore(const QModelIndex & index)
   }
   // The index may lose its row while the fetch waits: keep it as a persistent one for the signal.
   const QPersistentModelIndex row(index);
-  const QString failed = QStringLiteral("Listing of ") + index.data().toString() + QStringLiteral(" failed!");
-  QString cause;
+  const QString listing = QStringLiteral("Listing of ") + index.data().toString() + QStringLiteral(" failed!");
+  QString failure;
   {
     WaitScope wait(m_Waiting, [this](bool waiting) { emit WaitingChanged(waiting); });
     try
@@ -239,18 +239,18 @@ void QorvaXnatTreeModel::fetchMore(const QModelIndex & index)
     {
       // One failure, one message: the row is not fetched again by itself, and while the box is
       // open the view's layouts fetch nothing.
-      cause = (failed + QLatin1Char(' ') + QorvaXnatFailureCause::Of(exception)).trimmed();
+      failure = (listing + QLatin1Char(' ') + QorvaXnatFailureCause::Of(exception)).trimmed();
       m_FailedFetches.removeAll(QPersistentModelIndex());
       m_FailedFetches << row;
-      SetFetchFailure(row, cause);
+      SetFetchFailure(row, failure);
       m_ShowingFailure = true;
-      QorvaHttpStatusCodeHandler::HandleErrorMessage(exception, failed);
+      QorvaHttpStatusCodeHandler::HandleErrorMessage(exception, listing);
       m_ShowingFailure = false;
     }
   }
-  if (!cause.isEmpty())
+  if (!failure.isEmpty())
   {
-    emit Error(row, cause);
+    emit Error(row, failure);
   }
   else
   {

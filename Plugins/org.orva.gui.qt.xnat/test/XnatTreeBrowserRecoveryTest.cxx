@@ -87,16 +87,14 @@ TEST(XnatTreeBrowserRecovery, ASessionTheServerEndedShowsTheBrowserDisconnectedA
       const char * name;
       std::function<void()> end;            // how the server ends the session
       std::function<void(QModelIndex)> ask; // what the user does next with the subject's row
-      int boxes;                            // the failure's: the same status twice in a row is shown once
     } cases[] = {
       { "the server restarted", [&] { scope.ExpireSessions(); },
-        [&](const QModelIndex & s01) { browser.TriggerContextMenuEntry(s01, "Refresh"); }, 1 },
+        [&](const QModelIndex & s01) { browser.TriggerContextMenuEntry(s01, "Refresh"); } },
       { "the session ran out there", [&] { scope.AdvanceSessionClock(15 * 60000 + 1); },
         [&](const QModelIndex & s01) {
           browser.tree->expand(s01); // opened: its listing is fetched as the tree lays it out
           browser.tree->doItemsLayout();
-        },
-        0 },
+        } },
     };
     for (const auto & c : cases)
     {
@@ -109,10 +107,13 @@ TEST(XnatTreeBrowserRecovery, ASessionTheServerEndedShowsTheBrowserDisconnectedA
       const QModelIndex s01 = browser.Model()->index(0, 0, kidney);
       c.end();
 
+      // Each case on its own: the status-code handler shows a code reported again right after
+      // only once.
+      xnatplugintest::ForgetTheLastHttpCode();
       DialogRecorder dialogs;
       c.ask(s01);
       QApplication::processEvents(); // what the view said once the failed call had ended
-      EXPECT_EQ(dialogs.Dialogs().size(), c.boxes) << dialogs.Titles().join(", ").toStdString(); // none of its own
+      EXPECT_EQ(dialogs.Dialogs().size(), 1) << dialogs.Titles().join(", ").toStdString(); // the failure, once
       EXPECT_EQ(browser.Model()->rowCount(), 0);
       EXPECT_EQ(browser.connect->toolTip(), "Connect");
       EXPECT_EQ(browser.StatusLine(), LostSession);
@@ -170,6 +171,7 @@ TEST(XnatTreeBrowserRecovery, AFailedListingShowsOnItsRowWhichOpensAgainToTryAga
       SCOPED_TRACE(c.name);
       const QImage plainIcon = Icon(c.row);
       c.fail();
+      xnatplugintest::ForgetTheLastHttpCode();
       DialogRecorder dialogs;
       // Opened by the user: the tree view asks for the listing as it lays the row out, again and
       // again; the failure is said once.
@@ -196,7 +198,8 @@ TEST(XnatTreeBrowserRecovery, AFailedListingShowsOnItsRowWhichOpensAgainToTryAga
         tarvic::testing::SaveScreenshot(browser.window, "xnat-tree-browser-failed-listing");
       }
 
-      // Opened again: tried again.
+      // Opened again: tried again (a box of the same code right after would not be shown).
+      xnatplugintest::ForgetTheLastHttpCode();
       browser.tree->expand(c.row);
       browser.tree->doItemsLayout();
       QApplication::processEvents();
@@ -210,7 +213,7 @@ TEST(XnatTreeBrowserRecovery, AFailedListingShowsOnItsRowWhichOpensAgainToTryAga
       }
       else
       {
-        EXPECT_EQ(dialogs.Dialogs().size(), 1); // the same cause twice in a row is shown once
+        EXPECT_EQ(dialogs.Dialogs().size(), 2);
         EXPECT_FALSE(browser.tree->isExpanded(c.row));
         EXPECT_EQ(model->FetchFailure(c.row), c.failure);
       }

@@ -165,10 +165,10 @@ void QorvaXnatTreeBrowserView::CreateViewControls(QWidget * parent)
 
   // A row whose fetch failed is closed again, and tried again when the user opens it anew.
   connect(m_Controls->treeView, &QTreeView::collapsed, m_TreeModel, &QorvaXnatTreeModel::ForgetFailedFetch);
-  connect(m_TreeModel, &QorvaXnatTreeModel::Error, this, &QorvaXnatTreeBrowserView::CloseFailedRow);
-  // A listing that failed says so under the tree, as a transfer does.
+  // A listing that failed says so under the tree, as a transfer does, and its row closes.
   connect(m_TreeModel, &QorvaXnatTreeModel::Error, this,
           [this](const QModelIndex &, const QString & failure) { ShowStatus(failure); });
+  connect(m_TreeModel, &QorvaXnatTreeModel::Error, this, &QorvaXnatTreeBrowserView::CloseFailedRow);
 
   // A fetch of the tree waits like the view's own calls; it runs inside the tree view's layout,
   // which must end before a time-out that came meanwhile deletes the rows.
