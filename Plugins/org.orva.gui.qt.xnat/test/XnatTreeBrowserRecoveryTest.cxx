@@ -187,6 +187,7 @@ TEST(XnatTreeBrowserRecovery, AFailedListingShowsOnItsRowWhichOpensAgainToTryAga
       EXPECT_TRUE(browser.Model()->hasChildren(c.row));
       EXPECT_EQ(browser.Model()->rowCount(c.row), 0);
       EXPECT_EQ(model->FetchFailure(c.row), c.failure);
+      EXPECT_EQ(browser.StatusLine(), c.failure);
       EXPECT_TRUE(c.row.data(Qt::ToolTipRole).toString().startsWith(c.failure))
         << c.row.data(Qt::ToolTipRole).toString().toStdString();
       EXPECT_NE(Icon(c.row), plainIcon);
