@@ -13,7 +13,7 @@ constexpr std::size_t WindowSize = 16384;
 } // namespace
 
 DicomFileBytes::DicomFileBytes(const std::string & path)
-  : m_Window(WindowSize)
+  : DicomWindowedBytes(WindowSize)
 {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error))
@@ -36,27 +36,18 @@ DicomFileBytes::~DicomFileBytes()
   }
 }
 
-bool DicomFileBytes::Read(std::uint64_t offset, void * out, std::size_t count)
+bool DicomWindowedBytes::Read(std::uint64_t offset, void * out, std::size_t count)
 {
-  if (!m_File || offset > m_Size || count > m_Size - offset)
+  if (!IsOpen() || offset > Size() || count > Size() - offset)
   {
     return false;
   }
   auto * bytes = static_cast<unsigned char *>(out);
   while (count > 0)
   {
-    if (offset < m_WindowStart || offset >= m_WindowStart + m_WindowBytes)
+    if ((offset < m_WindowStart || offset >= m_WindowStart + m_WindowBytes) && !MoveWindowTo(offset))
     {
-      if (fseeko(m_File, static_cast<off_t>(offset), SEEK_SET) != 0)
-      {
-        return false;
-      }
-      m_WindowStart = offset;
-      m_WindowBytes = std::fread(m_Window.data(), 1, m_Window.size(), m_File);
-      if (m_WindowBytes == 0)
-      {
-        return false;
-      }
+      return false;
     }
     const std::size_t at = static_cast<std::size_t>(offset - m_WindowStart);
     const std::size_t taken = std::min(count, m_WindowBytes - at);
@@ -66,6 +57,17 @@ bool DicomFileBytes::Read(std::uint64_t offset, void * out, std::size_t count)
     count -= taken;
   }
   return true;
+}
+
+bool DicomFileBytes::MoveWindowTo(std::uint64_t offset)
+{
+  if (fseeko(m_File, static_cast<off_t>(offset), SEEK_SET) != 0)
+  {
+    return false;
+  }
+  m_WindowStart = offset;
+  m_WindowBytes = std::fread(m_Window.data(), 1, m_Window.size(), m_File);
+  return m_WindowBytes > 0;
 }
 
 } // namespace tarvic

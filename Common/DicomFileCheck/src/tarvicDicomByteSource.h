@@ -21,9 +21,29 @@ public:
   virtual bool Read(std::uint64_t offset, void * out, std::size_t count) = 0;
 };
 
+/** A source read through a window of bytes held in memory: a read copies from the window, and asks
+ *  for another window wherever it goes beyond the one held. */
+class DicomWindowedBytes : public DicomByteSource
+{
+public:
+  bool Read(std::uint64_t offset, void * out, std::size_t count) override;
+
+protected:
+  explicit DicomWindowedBytes(std::size_t windowSize)
+    : m_Window(windowSize)
+  {
+  }
+  /** Fills the window with bytes from the source so that it holds `offset`; false when it cannot. */
+  virtual bool MoveWindowTo(std::uint64_t offset) = 0;
+
+  std::vector<unsigned char> m_Window;
+  std::uint64_t m_WindowStart = 0;
+  std::size_t m_WindowBytes = 0;
+};
+
 /** Reads bytes of a file at given offsets through a small window, so a walk over a file's headers
  *  that skips its pixel data reads only the headers. */
-class DicomFileBytes : public DicomByteSource
+class DicomFileBytes : public DicomWindowedBytes
 {
 public:
   explicit DicomFileBytes(const std::string & path);
@@ -33,14 +53,12 @@ public:
 
   bool IsOpen() const override { return m_File != nullptr; }
   std::uint64_t Size() const override { return m_Size; }
-  bool Read(std::uint64_t offset, void * out, std::size_t count) override;
 
 private:
+  bool MoveWindowTo(std::uint64_t offset) override;
+
   std::FILE * m_File = nullptr;
   std::uint64_t m_Size = 0;
-  std::vector<unsigned char> m_Window;
-  std::uint64_t m_WindowStart = 0;
-  std::size_t m_WindowBytes = 0;
 };
 
 } // namespace tarvic

@@ -103,8 +103,8 @@ private:
 };
 
 DicomInflatedBytes::DicomInflatedBytes(const std::string & path, std::uint64_t start, std::uint64_t limit)
-  : m_Stream(std::make_unique<Stream>(path, start))
-  , m_Window(WindowSize)
+  : DicomWindowedBytes(WindowSize)
+  , m_Stream(std::make_unique<Stream>(path, start))
 {
   if (!m_Stream->Ready())
   {
@@ -137,14 +137,11 @@ bool DicomInflatedBytes::NextWindow()
   return m_WindowBytes > 0;
 }
 
-bool DicomInflatedBytes::Read(std::uint64_t offset, void * out, std::size_t count)
+bool DicomInflatedBytes::MoveWindowTo(std::uint64_t offset)
 {
-  if (!IsOpen() || offset > m_Size || count > m_Size - offset)
-  {
-    return false;
-  }
   if (offset < m_WindowStart)
   {
+    // Behind the window: the inflating begins anew.
     if (!m_Stream->Restart())
     {
       return false;
@@ -152,22 +149,12 @@ bool DicomInflatedBytes::Read(std::uint64_t offset, void * out, std::size_t coun
     m_WindowStart = 0;
     m_WindowBytes = 0;
   }
-  auto * bytes = static_cast<unsigned char *>(out);
-  while (count > 0)
+  while (offset >= m_WindowStart + m_WindowBytes)
   {
-    while (offset >= m_WindowStart + m_WindowBytes)
+    if (!NextWindow())
     {
-      if (!NextWindow())
-      {
-        return false;
-      }
+      return false;
     }
-    const std::size_t at = static_cast<std::size_t>(offset - m_WindowStart);
-    const std::size_t taken = std::min(count, m_WindowBytes - at);
-    std::memcpy(bytes, m_Window.data() + at, taken);
-    bytes += taken;
-    offset += taken;
-    count -= taken;
   }
   return true;
 }
