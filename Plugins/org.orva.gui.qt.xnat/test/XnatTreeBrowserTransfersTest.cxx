@@ -1,8 +1,8 @@
 // Transfers from the tree browser and the data manager in a running workbench against the stand-in
 // server: downloads by double click, button and menu into the download folder of the preferences
 // and into the data storage; uploads by drop, button and "Upload File"; the data manager's
-// "Upload to XNAT" with its destination dialog, and how it ends with the browser closed; silent
-// mode.
+// "Upload to XNAT" with its destination dialog, and how it ends with the browser closed; the line
+// under the tree while a transfer runs and after; silent mode.
 #include "QorvaUploadToXNATAction.h"
 #include "QorvaXnatConnectionPreferences.h"
 #include "QorvaXnatUploader.h"
@@ -639,6 +639,19 @@ TEST(XnatTreeBrowserTransfers, EachTransfersEndReplacesTheLineUnderTheTree)
     EXPECT_EQ(dialogs.Dialogs().last().title, "HTTP ERROR");
     EXPECT_EQ(dialogs.Dialogs().last().informativeText, failed);
     tarvic::testing::SaveScreenshot(browser.window, "xnat-tree-browser-upload-failed");
+
+    // While a download runs, the line no longer tells how the upload before it ended.
+    QString meanwhile = "not held";
+    tarvic::testing::XnatHeldRequestWatch held(scope);
+    QObject::connect(&held, &tarvic::testing::XnatHeldRequestWatch::Held,
+                     [&](const tarvic::testing::XnatLoggedRequest & request) {
+                       meanwhile = browser.StatusLine();
+                       scope.Release(request);
+                     });
+    scope.SetRules({ QJsonObject{ { "path", "files/notes.txt$" }, { "method", "GET" }, { "hold", true } } });
+    browser.TriggerContextMenuEntry(notes, "Download");
+    EXPECT_EQ(meanwhile, "");
+    EXPECT_EQ(browser.StatusLine(), "Download of notes.txt completed!");
   });
 }
 
