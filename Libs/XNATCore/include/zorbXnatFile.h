@@ -24,7 +24,8 @@ public:
   zorbXnatFile(const zorbXnatFile & other);
   ~zorbXnatFile() override;
 
-  /** The parent's path, "/files/" and the name. */
+  /** The parent's path, "/files/" and the name, each of its folders a step of its own
+   *  ("files/DICOM/a/1.dcm"). */
   QString resourceUri() const override;
   /** The "Name" property. */
   QString name() const override;

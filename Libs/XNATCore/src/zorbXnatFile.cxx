@@ -29,7 +29,8 @@ zorbXnatFile::~zorbXnatFile() = default;
 
 QString zorbXnatFile::resourceUri() const
 {
-  return zorbXnatPathSegment::below(parent(), QStringLiteral("/files/"), name(), "file");
+  // A file in folders of its resource ("DICOM/a/1.dcm") is reached through them.
+  return zorbXnatPathSegment::pathBelow(parent(), QStringLiteral("/files/"), name(), "file");
 }
 
 QString zorbXnatFile::name() const

@@ -22,6 +22,16 @@ QString encoded(const QString & name, const char * what);
 /** `parent`'s path (empty without parent), then `steps` as they are (for example "/subjects/"),
  *  then the encoded name. */
 QString below(const zorbXnatObject * parent, const QString & steps, const QString & name, const char * what);
+
+/** A name that may lie in folders ("DICOM/a/1.dcm", as servers list files inside folders of a
+ *  resource) as a path of steps: each part encoded on its own, joined by "/" as it is. Servers
+ *  behind Tomcat refuse a path holding an encoded "/" ("%2F"), so the folders are real steps.
+ *  Throws zorbXnatException naming `what` when a part is empty, "." or ".." (a leading or trailing
+ *  "/" included), or when the name holds a backslash or a control character. */
+QString encodedPath(const QString & name, const char * what);
+
+/** As below(), with the name as a path (encodedPath). */
+QString pathBelow(const zorbXnatObject * parent, const QString & steps, const QString & name, const char * what);
 } // namespace zorbXnatPathSegment
 
 #endif

@@ -1,7 +1,8 @@
 // Labels, ids and file names from the server become percent-encoded path steps: a name holding "/",
 // "?", "#" or "%" reaches exactly its own object (the archive holds decoys "a", "q", "h" and "A"
 // where an unencoded name would land), and ".", ".." and empty names are refused before anything
-// is sent.
+// is sent. A file in folders of its resource goes by its folders as steps of their own, never by
+// an encoded "/", which servers behind Tomcat refuse.
 #include "XnatSessionFixture.h"
 #include "zorbXnatDataModel.h"
 #include "zorbXnatExperiment.h"
@@ -12,6 +13,7 @@
 #include "zorbXnatSubject.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -66,6 +68,8 @@ struct NameCase
 
 TEST_F(XnatNameAddressing, ANameWithDelimitersAddressesExactlyItsOwnObject)
 {
+  // "a%2Fb" reaches the server only where its container lets an encoded slash through.
+  scope.SetKnobs(QJsonObject{ { "encodedSlash", "decode" } });
   const QString base = QStringLiteral("/data/archive/projects/NAMES/subjects/");
   const NameCase cases[] = {
     { "a/b", "a%2Fb" }, { "q?x", "q%3Fx" }, { "h#1", "h%231" }, { "%41", "%2541" }, { "A", "A" },
@@ -197,6 +201,95 @@ TEST_F(XnatNameAddressing, ALargeListingAddressesAndDatesItsObjectsAsAShortOneDo
   }
   EXPECT_EQ(subjects.first()->resourceUri(), QStringLiteral("/data/archive/projects/NAMES/subjects/XNAT_S00009"));
   EXPECT_TRUE(subjects.first()->exists());
+}
+
+/** The method and the target as sent (without the query) of each logged request. */
+QStringList Sent(const XnatTestScope & scope)
+{
+  QStringList sent;
+  for (const XnatLoggedRequest & request : scope.RequestLog())
+  {
+    sent << request.method + QLatin1Char(' ') + request.target.section(QLatin1Char('?'), 0, 0) + QLatin1Char(' ') +
+              request.status;
+  }
+  return sent;
+}
+
+TEST_F(XnatNameAddressing, AFileInFoldersOfItsResourceIsReachedThroughThemStepByStep)
+{
+  // The stand-in answers an encoded slash as Tomcat does (400), so a name sent as one step fails.
+  zorbXnatSubject * q = Subject(QStringLiteral("q?x"));
+  q->fetch();
+  auto resources = dynamic_cast<zorbXnatResourceFolder *>(q->children().last());
+  ASSERT_NE(resources, nullptr);
+  resources->fetch();
+  ASSERT_EQ(resources->children().size(), 1);
+  zorbXnatObject * resource = resources->children().first();
+  resource->fetch();
+  ASSERT_EQ(resource->children().size(), 2);
+  const QString nested = QStringLiteral("/data/archive/projects/NAMES/subjects/q%3Fx/resources/nested");
+  const QString files = nested + QStringLiteral("/files/");
+  const struct
+  {
+    const char * name;
+    const char * path; // as sent, below "files/"
+    QByteArray text;
+  } listed[] = { { "d ir/f#1.txt", "d%20ir/f%231.txt", "in a folder\n" },
+                 { "d ir/sub/%41.txt", "d%20ir/sub/%2541.txt", "deeper\n" } };
+  QTemporaryDir folder;
+  for (int i = 0; i < 2; ++i)
+  {
+    zorbXnatObject * file = resource->children().at(i);
+    ASSERT_EQ(file->name(), QString::fromUtf8(listed[i].name));
+    const QString path = files + QString::fromLatin1(listed[i].path);
+    EXPECT_EQ(file->resourceUri(), path);
+    scope.ClearRequestLog();
+    EXPECT_TRUE(file->exists());
+    const QString target = folder.filePath(QStringLiteral("%1.txt").arg(i));
+    file->download(target);
+    QFile downloaded(target);
+    ASSERT_TRUE(downloaded.open(QIODevice::ReadOnly));
+    EXPECT_EQ(downloaded.readAll(), listed[i].text);
+    EXPECT_EQ(Sent(scope), (QStringList{ "HEAD " + path + " 200", "GET " + path + " 200" }));
+  }
+
+  // An upload into folders: the existence check and the PUT go by the same steps, and the digest
+  // the resource's catalogue gives under the whole name confirms it (nothing is erased).
+  const QString local = folder.filePath(QStringLiteral("n.txt"));
+  QFile written(local);
+  ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+  written.write("new in a folder\n");
+  written.close();
+  auto * made = new zorbXnatFile(resource);
+  made->setName(QStringLiteral("new dir/n.txt"));
+  made->setLocalFilePath(local);
+  const QString madePath = files + QStringLiteral("new%20dir/n.txt");
+  scope.ClearRequestLog();
+  made->save();
+  made->save(true);
+  EXPECT_EQ(Sent(scope), (QStringList{ "HEAD " + madePath + " 404", "PUT " + madePath + " 200", "GET " + nested + " 200",
+                                       "HEAD " + madePath + " 200", "PUT " + madePath + " 200", "GET " + nested + " 200" }));
+  EXPECT_EQ(scope.RequestLog().at(4).QueryValue(QStringLiteral("overwrite")), QStringLiteral("true"));
+
+  // Parts that address no object, a backslash, a control character: refused, nothing sent.
+  scope.ClearRequestLog();
+  for (const char * name : { "a//b.txt", "/a.txt", "a/", "a/./b.txt", "a/../b.txt", "../b.txt", "a\\b.txt", "a/\x01.txt" })
+  {
+    SCOPED_TRACE(name);
+    auto * refused = new zorbXnatFile(resource);
+    refused->setName(QString::fromLatin1(name));
+    refused->setLocalFilePath(local);
+    for (const Failure & failure : { FailureOf([&] { refused->exists(); }), FailureOf([&] { refused->save(); }),
+                                     FailureOf([&] { refused->download(folder.filePath("unused")); }) })
+    {
+      EXPECT_EQ(failure.name, QStringLiteral("zorbXnatException"));
+      EXPECT_TRUE(
+        failure.message.startsWith("Refusing the file name \"" + QString::fromLatin1(name) + "\": a part of its path"))
+        << failure.message.toStdString();
+    }
+  }
+  EXPECT_TRUE(scope.RequestLog().isEmpty()) << Sent(scope).join(", ").toStdString();
+  EXPECT_FALSE(QFileInfo::exists(folder.filePath("unused")));
 }
 
 TEST_F(XnatNameAddressing, DotsAndEmptyNamesAreRefusedBeforeAnythingIsSent)

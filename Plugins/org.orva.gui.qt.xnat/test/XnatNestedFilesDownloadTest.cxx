@@ -1,7 +1,8 @@
 // Files that the server lists with a path inside their resource ("a/same.txt", "DICOM/a/1.dcm"),
 // downloaded from the tree browser in a running workbench against the stand-in server: each lands
 // at its path inside the resource's folder, a DICOM series still lies flat (a clash of names
-// there is refused), and a path that would lead out of the folder is refused, writing nothing.
+// there is refused), and a path that would lead out of the folder is refused, writing nothing. A
+// file is asked for through its folders, never by an encoded "/", which Tomcat refuses.
 #include "QorvaXnatConnectionPreferences.h"
 #include "XnatTransferArchive.h"
 #include "XnatTreeBrowserViewTesting.h"
@@ -96,12 +97,21 @@ TEST(XnatNestedFilesDownload, EachFileLandsAtItsPathInsideTheResourceAndASeriesS
     const QModelIndex resource = browser.Row(resources, "R1");
     DialogRecorder dialogs;
 
-    // One file, and its namesake in another folder.
+    // One file, and its namesake in another folder, each fetched through its folder as a step of
+    // its own: servers behind Tomcat (and the stand-in) answer an encoded "/" with 400.
+    scope.ClearRequestLog();
     for (const char * name : { "a/same.txt", "b/same.txt" })
     {
       browser.TriggerContextMenuEntry(browser.Row(resource, name), "Download");
       EXPECT_EQ(browser.StatusLine(), QString("Download of %1 completed!").arg(name));
     }
+    QStringList sent;
+    for (const tarvic::testing::XnatLoggedRequest & request : scope.RequestLog())
+    {
+      sent << request.method + ' ' + request.target + ' ' + request.status;
+    }
+    EXPECT_EQ(sent.filter("same.txt"), (QStringList{ "GET " + E1 + "/resources/R1/files/a/same.txt 200",
+                                                     "GET " + E1 + "/resources/R1/files/b/same.txt 200" }));
     EXPECT_EQ(FilesBelow(r1), (QStringList{ "a/same.txt", "b/same.txt" }));
     EXPECT_EQ(ReadFile(r1 + "/a/same.txt"), "in a\n");
     EXPECT_EQ(ReadFile(r1 + "/b/same.txt"), "in b\n");

@@ -1,7 +1,8 @@
 // Transfers from the tree browser and the data manager in a running workbench against the stand-in
 // server: downloads by double click, button and menu into the download folder of the preferences
 // and into the data storage; uploads by drop, button and "Upload File"; the data manager's
-// "Upload to XNAT" with its destination dialog; silent mode.
+// "Upload to XNAT" with its destination dialog, and how it ends with the browser closed; the line
+// under the tree while a transfer runs and after; silent mode.
 #include "QorvaUploadToXNATAction.h"
 #include "QorvaXnatConnectionPreferences.h"
 #include "QorvaXnatUploader.h"
@@ -18,6 +19,9 @@
 #include "orvaScreenshotTesting.h"
 #include "orvaUnstructuredGrid.h"
 #include "orvaWorkbenchUtil.h"
+#include "sylvIWorkbenchPage.h"
+#include "sylvIWorkbenchWindow.h"
+#include "sylvPlatformUI.h"
 #include "tarvicWatchdog.h"
 #include "tarvicXnatHeldRequestWatch.h"
 
@@ -33,6 +37,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -634,6 +639,19 @@ TEST(XnatTreeBrowserTransfers, EachTransfersEndReplacesTheLineUnderTheTree)
     EXPECT_EQ(dialogs.Dialogs().last().title, "HTTP ERROR");
     EXPECT_EQ(dialogs.Dialogs().last().informativeText, failed);
     tarvic::testing::SaveScreenshot(browser.window, "xnat-tree-browser-upload-failed");
+
+    // While a download runs, the line no longer tells how the upload before it ended.
+    QString meanwhile = "not held";
+    tarvic::testing::XnatHeldRequestWatch held(scope);
+    QObject::connect(&held, &tarvic::testing::XnatHeldRequestWatch::Held,
+                     [&](const tarvic::testing::XnatLoggedRequest & request) {
+                       meanwhile = browser.StatusLine();
+                       scope.Release(request);
+                     });
+    scope.SetRules({ QJsonObject{ { "path", "files/notes.txt$" }, { "method", "GET" }, { "hold", true } } });
+    browser.TriggerContextMenuEntry(notes, "Download");
+    EXPECT_EQ(meanwhile, "");
+    EXPECT_EQ(browser.StatusLine(), "Download of notes.txt completed!");
   });
 }
 
@@ -1012,6 +1030,63 @@ TEST(XnatTreeBrowserTransfers, TheDataManagersUploadOfADownloadedNodeOffersItsRe
     EXPECT_FALSE(connectEnabledMeanwhile);
     EXPECT_EQ(browser.connect->toolTip(), "Disconnect");
     EXPECT_EQ(Requests(scope, "PUT"), (QStringList{ "PUT " + r9, "PUT " + r9 + "/files/mask copy.nrrd" }));
+  });
+}
+
+TEST(XnatTreeBrowserTransfers, EachFailedUploadFromTheDataManagerIsSaidWithTheBrowserClosed)
+{
+  Watchdog watchdog;
+  TransferFolders folders;
+  XnatTestScope scope(xnatplugintest::WriteTransferArchive(folders.archive));
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    browser.connect->click();
+    ASSERT_EQ(browser.connect->toolTip(), "Disconnect");
+    const orva::DataNode::Pointer node = ImageNode(folders.local, "lesion");
+    Storage()->Add(node);
+    QTreeView * dataManager = DataManagerTree(browser.window);
+    auto * statusBar = browser.window->findChild<QStatusBar *>();
+    ASSERT_TRUE(dataManager && statusBar);
+    // The browser closed, the session stays open: the data manager's upload goes on its own.
+    const sylv::IWorkbenchPage::Pointer page = sylv::PlatformUI::GetWorkbench()->GetActiveWorkbenchWindow()->GetActivePage();
+    page->HideView(page->FindView(QorvaXnatTreeBrowserView::ViewId));
+    ASSERT_EQ(QorvaXnatTreeBrowserView::FindOpen(), nullptr);
+
+    // Two identical refusals: the second gets no box of its status (shown just before), and
+    // still ends in a message, on the workbench's status bar.
+    xnatplugintest::ForgetTheLastHttpCode();
+    scope.SetRules({ QJsonObject{ { "path", "files/lesion.nrrd$" }, { "method", "PUT" }, { "status", 500 } } });
+    DialogRecorder dialogs;
+    const QString failed = "Upload of lesion.nrrd failed! Internal Server Error (HTTP 500)";
+    const QStringList boxes[] = { { "Select XNAT upload destination", "HTTP ERROR" }, { "Select XNAT upload destination" } };
+    for (const QStringList & expected : boxes)
+    {
+      statusBar->clearMessage();
+      const int seen = dialogs.Dialogs().size();
+      dialogs.Answer([&](QDialog & dialog) {
+        ChooseInTree(dialog, { "P1", "S1", "E1", "Resources", "R1" });
+        return Press(dialog, "pbUpload");
+      });
+      TriggerDataManagerEntry(dataManager, { node }, "Upload to XNAT");
+      QStringList titles;
+      for (int i = seen; i < dialogs.Dialogs().size(); ++i)
+      {
+        titles << dialogs.Dialogs().at(i).title;
+      }
+      EXPECT_EQ(titles, expected);
+      EXPECT_EQ(statusBar->currentMessage(), failed);
+    }
+    const QString put = "PUT " + ResourceR1 + "/files/lesion.nrrd";
+    EXPECT_EQ(Requests(scope, "PUT"), (QStringList{ put, put }));
+    tarvic::testing::SaveScreenshot(browser.window, "xnat-upload-failed-status-bar");
+
+    // One that goes through says so there too.
+    scope.SetRules(QJsonArray());
+    dialogs.Answer([&](QDialog & dialog) {
+      ChooseInTree(dialog, { "P1", "S1", "E1", "Resources", "R1" });
+      return Press(dialog, "pbUpload");
+    });
+    TriggerDataManagerEntry(dataManager, { node }, "Upload to XNAT");
+    EXPECT_EQ(statusBar->currentMessage(), "Upload of lesion.nrrd completed!");
   });
 }
 

@@ -158,6 +158,8 @@ class EncodedNames(ServerTest):
         self.connection = self.scope.connection()
 
     def test_an_encoded_step_names_exactly_its_own_object(self):
+        # "a%2Fb" reaches a server only where the container lets an encoded slash through.
+        self.scope.set_knobs(encodedSlash="decode")
         project = "/data/archive/projects/NAMES/subjects/"
         for step, label in (("a%2Fb", "a/b"), ("q%3Fx", "q?x"), ("h%231", "h#1"), ("%2541", "%41"), ("A", "A")):
             reply, body = self.request("GET", project + step + "?format=json")
@@ -191,6 +193,26 @@ class Files(ServerTest):
             # File listings write their digest column the same way.
             listed = [row for row in self.rows(DICOM + "/files") if row["Name"] == "new.txt"][0]["digest"]
             self.assertEqual('digest="%s"' % listed if listed else None, attribute)
+
+    def test_nested_names_go_by_literal_slashes_and_an_encoded_slash_is_refused_as_tomcat_does(self):
+        self.assertEqual(self.request("PUT", DICOM + "/files/a/b%20c/n.txt?inbody=true", body=b"nested")[0].status, 200)
+        self.assertEqual(self.request("GET", DICOM + "/files/a/b%20c/n.txt")[1], b"nested")
+        listed = [row for row in self.rows(DICOM + "/files") if row["Name"] == "a/b c/n.txt"]
+        self.assertEqual(len(listed), 1)
+        self.assertTrue(listed[0]["URI"].endswith("/files/a/b c/n.txt"), listed[0]["URI"])
+        # Refused before XNAT (and any rule) sees it, in either case of the escape, and logged so.
+        self.scope.set_knobs(rules=[{"path": "n.txt$", "hold": True}])
+        for method, path in (("GET", "/files/a%2Fb%20c%2Fn.txt"), ("HEAD", "/files/a/b%20c%2fn.txt"),
+                             ("PUT", "/files/a%2Fx.txt?inbody=true")):
+            reply, _ = self.request(method, DICOM + path, body=b"x" if method == "PUT" else None)
+            self.assertEqual(reply.status, 400, path)
+            self.assertEqual(self.scope.log()[-1]["status"], 400, path)
+        self.assertEqual([row["Name"] for row in self.rows(DICOM + "/files") if row["Name"].endswith("x.txt")], [])
+        # Where the container decodes it, the name's "/" stays inside its step.
+        self.scope.set_knobs(encodedSlash="decode")
+        self.assertEqual(self.request("GET", DICOM + "/files/a%2Fb%20c%2Fn.txt")[1], b"nested")
+        with self.assertRaises(RuntimeError):
+            self.scope.set_knobs(encodedSlash="passthrough")
 
     def test_chunked_upload_into_a_new_resource(self):
         self.connection.putrequest("PUT", self.scope.prefix + S01 + "/resources/fresh/files/c.bin?inbody=true")

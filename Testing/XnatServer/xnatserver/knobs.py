@@ -10,12 +10,16 @@ DEFAULT_SESSION_VALIDITY_MS = 15 * 60 * 1000
 
 _RULE_KEYS = {"path", "method", "query", "times", "hold", "holdAfterBytes", "delayMs", "hang", "drop", "status", "body", "headers",
               "trickle", "chunked"}
-_KNOB_KEYS = {"sessionValidityMs", "digest", "expirationCookie", "lastModified", "rules"}
+_KNOB_KEYS = {"sessionValidityMs", "digest", "expirationCookie", "lastModified", "encodedSlash", "rules"}
 # How replies carry SESSION_EXPIRATION_TIME: as XNAT does, without the quotes, or not at all.
 EXPIRATION_COOKIE_MODES = ("quoted", "unquoted", "none")
 # The date form of Last-Modified: RFC 1123 (what servers send today), RFC 850 or asctime, the
 # older forms HTTP/1.1 clients must still read.
 LAST_MODIFIED_FORMS = ("rfc1123", "rfc850", "asctime")
+# What the servlet container does with "%2F" in a path: refuse the request with 400, as Tomcat does
+# unless told otherwise, or decode it into a "/" that stays inside its step, as Tomcat does with
+# encodedSolidusHandling="decode" (and this server always did).
+ENCODED_SLASH_MODES = ("reject", "decode")
 
 
 class KnobError(ValueError):
@@ -115,6 +119,9 @@ class Knobs:
         self.last_modified = settings.get("lastModified", "rfc1123")
         if self.last_modified not in LAST_MODIFIED_FORMS:
             raise KnobError("lastModified must be one of " + ", ".join(LAST_MODIFIED_FORMS))
+        self.encoded_slash = settings.get("encodedSlash", "reject")
+        if self.encoded_slash not in ENCODED_SLASH_MODES:
+            raise KnobError("encodedSlash must be one of " + ", ".join(ENCODED_SLASH_MODES))
         self.rules = [Rule(rule) for rule in settings.get("rules", [])]
 
     def actions(self, method, path, query):

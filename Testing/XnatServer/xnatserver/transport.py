@@ -140,7 +140,15 @@ class Handler(BaseHTTPRequestHandler):
         entry = scope.record(self.command, target, decoded_path, query_pairs, self.headers.items(),
                              "%s:%d" % self.client_address[:2], self.server.tls)
         with scope.lock:
-            actions = scope.knobs.actions(self.command, decoded_path, dict(query_pairs))
+            refused = scope.knobs.encoded_slash == "reject" and "%2f" in path.lower()
+            actions = Actions() if refused else scope.knobs.actions(self.command, decoded_path, dict(query_pairs))
+        if refused:
+            # The servlet container refuses it before XNAT sees it (Tomcat's default), whatever the
+            # rules say.
+            body.drain()
+            entry["status"] = 400
+            self._send(error_page(400, "Invalid URI: an encoded slash in the path"), actions, entry, scope)
+            return
         request = Request(self.command, path, query_pairs, self.headers, body, scope, state.spool_dir)
         xnatapi.admit(request)
         if actions.hold:

@@ -9,6 +9,7 @@
 
 #include "QorvaMessageBox.h"
 #include "QorvaSelectXnatUploadDestinationDialog.h"
+#include "orvaStatusBar.h"
 #include "orvaWorkbenchUtil.h"
 #include "zorbRuntimeException.h"
 #include "zorbXnatSession.h"
@@ -83,10 +84,17 @@ void QorvaUploadToXNATAction::Run(const QList<orva::DataNode::Pointer> & selecte
   uploader.SetSuccessBoxes(false);
   const sylv::IPreferences::Pointer preferences = QorvaXnatConnectionPreferences::Node();
   uploader.SetSilentMode(preferences && preferences->GetBool(QorvaXnatConnectionPreferences::SilentMode, false));
-  // The tree browser shows the upload in its progress box while it runs.
+  // The tree browser shows the upload in its progress box while it runs, and how it ended on its
+  // line. Without it the workbench's status bar says how it ended: a failure of the same status
+  // as the one before gets no second box, and must not end in silence.
   if (QorvaXnatTreeBrowserView * browser = QorvaXnatTreeBrowserView::FindOpen())
   {
     browser->FollowUpload(uploader);
+  }
+  else
+  {
+    uploader.SetStatusHandler(
+      [](const QString & text) { orva::StatusBar::GetInstance()->DisplayText(text.toUtf8().constData()); });
   }
   // Checked before a destination is asked for, which may create a resource folder on the server.
   if (!uploader.CheckUploadable(node))

@@ -11,7 +11,9 @@
  *  the server of the session, or a resource anywhere in the archive. A node that came from another
  *  server, or from one its origin does not name, gets no proposal: the dialog says so, and the
  *  destination is picked in the tree. The node is sent as QorvaXnatUploader sends it (a temporary
- *  file, removed afterwards); a successful upload is not announced, failures are. */
+ *  file, removed afterwards); a successful upload is not announced in a box, failures are. How
+ *  it ended is said on the tree browser's line when the browser is open, else on the workbench's
+ *  status bar. */
 class QorvaUploadToXNATAction : public QObject, public orva::IContextMenuAction
 {
   Q_OBJECT

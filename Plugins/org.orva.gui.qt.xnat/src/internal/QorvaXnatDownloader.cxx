@@ -279,9 +279,14 @@ void QorvaXnatDownloader::DownloadOnActivation(zorbXnatObject * object, const QS
 
 bool QorvaXnatDownloader::Download(zorbXnatObject * object, bool load)
 {
-  // The line under the tree says how this download ended, whatever came before.
+  // The line under the tree says how this download ended, whatever came before; while it runs,
+  // it says nothing of an earlier transfer.
   m_StatusLine.clear();
   m_Cancelled = false;
+  if (m_StatusHandler)
+  {
+    m_StatusHandler(QString());
+  }
   const bool done = DownloadAndLoad(object, load);
   if (m_StatusHandler)
   {

@@ -81,8 +81,8 @@ public:
   /** Told when a transfer starts and ends waiting for the server; may stay unset. Message boxes
    *  are never shown while it waits. */
   void SetWaitingHandler(QorvaXnatWaiting::Handler handler) { m_WaitingHandler = std::move(handler); }
-  /** Told, when a download ends, one line for the view's status line that says how it ended
-   *  (empty when there is nothing to say); may stay unset. */
+  /** Told an empty line when a download starts, and when it ends one line for the view's status
+   *  line that says how it ended (empty when there is nothing to say); may stay unset. */
   using StatusHandler = std::function<void(const QString &)>;
   void SetStatusHandler(StatusHandler handler) { m_StatusHandler = std::move(handler); }
 
