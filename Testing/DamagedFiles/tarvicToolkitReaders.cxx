@@ -44,6 +44,9 @@ const char * const DeclinedReasons[] = {
   "has no Image Position",
   "has no Image Orientation",
   "frames; in a series of several files",
+  "vertices, the reference", // a surface of other points than the reference it is measured against
+  "is absent from",          // an image without the label a program measures
+  "holds no triangles",      // a surface of lines, which has no normals to measure along
 };
 
 std::string Report(const char * verdict, const std::string & detail)
@@ -59,17 +62,6 @@ std::string Report(const char * verdict, const std::string & detail)
   return std::string(verdict) + "\t" + text;
 }
 
-std::string Refusal(const std::string & reason)
-{
-  for (const char * declined : DeclinedReasons)
-  {
-    if (reason.find(declined) != std::string::npos)
-    {
-      return Report(Verdict::Declined, reason);
-    }
-  }
-  return Report(Verdict::Refused, reason);
-}
 
 std::string Sizes(const std::vector<std::uint64_t> & sizes)
 {
@@ -138,6 +130,12 @@ std::string GeometryProblem(const TVector & spacing, const TPoint & origin, cons
   for (unsigned k = 0; k < std::min<std::size_t>({ axes, 3, promise.spacings.size() }); ++k)
   {
     const double promised = promise.spacings[k];
+    if (std::isnan(promised))
+    {
+      std::ostringstream text;
+      text << "it loaded a spacing of " << spacing[k] << " along axis " << k << "; its header leaves it unknown";
+      return text.str();
+    }
     if (std::fabs(spacing[k] - promised) > 1e-6 * std::max(std::fabs(promised), 1.0))
     {
       std::ostringstream text;
@@ -146,6 +144,70 @@ std::string GeometryProblem(const TVector & spacing, const TPoint & origin, cons
     }
   }
   return std::string();
+}
+
+template <typename T>
+void AddValues(const void * data, std::size_t count, ValueSummary & summary)
+{
+  const T * values = static_cast<const T *>(data);
+  for (std::size_t k = 0; k < count; ++k)
+  {
+    const auto value = static_cast<double>(values[k]);
+    summary.sum += value;
+    summary.magnitude += std::fabs(value);
+    summary.ones += value == 1.0;
+  }
+}
+
+/** The sum of every value an image holds (each component of every voxel of every time step). */
+ValueSummary LoadedValues(const orva::Image & image)
+{
+  using C = orva::PixelType::ComponentType;
+  const orva::PixelType & type = image.GetPixelType();
+  ValueSummary summary;
+  summary.known = true;
+  summary.count = image.GetPixelsPerVolume() * image.GetTimeSteps() * type.GetNumberOfComponents();
+  const void * data = image.GetData();
+  const std::size_t count = static_cast<std::size_t>(summary.count);
+  switch (type.GetComponentType())
+  {
+    case C::UCHAR:
+      AddValues<unsigned char>(data, count, summary);
+      break;
+    case C::CHAR:
+      AddValues<signed char>(data, count, summary);
+      break;
+    case C::USHORT:
+      AddValues<unsigned short>(data, count, summary);
+      break;
+    case C::SHORT:
+      AddValues<short>(data, count, summary);
+      break;
+    case C::UINT:
+      AddValues<unsigned int>(data, count, summary);
+      break;
+    case C::INT:
+      AddValues<int>(data, count, summary);
+      break;
+    case C::ULONG:
+    case C::ULONGLONG:
+      AddValues<std::uint64_t>(data, count, summary);
+      break;
+    case C::LONG:
+    case C::LONGLONG:
+      AddValues<std::int64_t>(data, count, summary);
+      break;
+    case C::FLOAT:
+      AddValues<float>(data, count, summary);
+      break;
+    case C::DOUBLE:
+      AddValues<double>(data, count, summary);
+      break;
+    default:
+      summary.known = false;
+      break;
+  }
+  return summary;
 }
 
 std::string ImageProblem(const DamagedFileFormat & format, const orva::Image & image, const HeaderPromise & promise)
@@ -165,8 +227,9 @@ std::string ImageProblem(const DamagedFileFormat & format, const orva::Image & i
     return problem;
   }
   const orva::BaseGeometry * geometry = image.GetGeometry();
-  return GeometryProblem(geometry->GetSpacing(), geometry->GetOrigin(), geometry->GetDirection(), image.GetDimension(),
-                         promise);
+  problem = GeometryProblem(geometry->GetSpacing(), geometry->GetOrigin(), geometry->GetDirection(), image.GetDimension(),
+                            promise);
+  return problem.empty() ? ValueProblem(LoadedValues(image), promise.values) : problem;
 }
 
 /** The count that a loaded mesh has where its header promised one. */
@@ -294,7 +357,7 @@ std::string ReadInWorkbench(const DamagedFileFormat & format, const std::string 
   }
   catch (const std::exception & error)
   {
-    return Refusal(error.what());
+    return RefusalVerdict(error.what());
   }
   std::string summary;
   for (const orva::BaseData::Pointer & item : data)
@@ -349,7 +412,7 @@ std::string ReadInPrograms(const DamagedFileFormat & format, const std::string &
     const vtkSmartPointer<vtkPolyData> surface = tolv::ReadPolyDataFile(path, typeCode, error);
     if (!surface)
     {
-      return Refusal(error);
+      return RefusalVerdict(error);
     }
     const std::string problem = PolyDataProblem(surface, promise);
     return problem.empty() ? Report(Verdict::Loaded, std::to_string(surface->GetNumberOfPoints()) + " points")
@@ -359,7 +422,7 @@ std::string ReadInPrograms(const DamagedFileFormat & format, const std::string &
   std::string reason;
   if (!tolv::ReadValueRuns(path, tolv::ImageGridNeed::Volume, 1.0, runs, reason))
   {
-    return Refusal(reason);
+    return RefusalVerdict(reason);
   }
   if (!runs.grid)
   {
@@ -371,12 +434,19 @@ std::string ReadInPrograms(const DamagedFileFormat & format, const std::string &
   {
     problem = GeometryProblem(runs.grid->GetSpacing(), runs.grid->GetOrigin(), runs.grid->GetDirection(), 3, promise);
   }
+  std::uint64_t ones = 0;
   for (const tolv::ValueRun & run : runs.runs)
   {
     if (problem.empty() && (run.begin >= run.end || run.end > size[0] || run.row >= size[1] * size[2]))
     {
       problem = "it read a run of voxels outside its grid";
     }
+    ones += run.end - run.begin;
+  }
+  if (problem.empty() && promise.values.known && ones != promise.values.ones)
+  {
+    problem = "it read " + std::to_string(ones) + " voxels of the label 1; its voxel data holds " +
+              std::to_string(promise.values.ones);
   }
   return problem.empty() ? Report(Verdict::Loaded, std::to_string(runs.runs.size()) + " runs of the label")
                          : Report(Verdict::Unusable, problem);
@@ -394,10 +464,23 @@ void PrepareReadings()
 
 } // namespace
 
+std::string RefusalVerdict(const std::string & reason)
+{
+  for (const char * declined : DeclinedReasons)
+  {
+    if (reason.find(declined) != std::string::npos)
+    {
+      return Report(Verdict::Declined, reason);
+    }
+  }
+  return Report(Verdict::Refused, reason);
+}
+
 std::vector<ReaderStage> ToolkitReaderStages()
 {
   return { { "workbench", &WorkbenchReads, &ReadInWorkbench, &PrepareReadings },
-           { "programs", &ProgramsRead, &ReadInPrograms, nullptr } };
+           { "programs", &ProgramsRead, &ReadInPrograms, nullptr },
+           ProgramResultsStage() };
 }
 
 } // namespace tarvic::testing

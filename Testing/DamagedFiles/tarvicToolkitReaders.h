@@ -21,6 +21,17 @@ namespace tarvic::testing
  *  whole number, an empty surface, slices that make no volume) is Declined, not Refused. */
 std::vector<ReaderStage> ToolkitReaderStages();
 
+/** "results": the programs themselves, started as a user starts them, on a file the check passed:
+ *  DiceMeter measuring a label of an image (or DICOM slice) against itself, WarpMapper
+ *  measuring a surface as an aligned model against its undamaged seed. What they write is read
+ *  back: a result holding a number that is not finite is a failure (Unusable), as is a run that
+ *  ends as if it succeeded without its outputs. A program's refusal is judged as a reader's. */
+ReaderStage ProgramResultsStage();
+
+/** A reader's (or program's) refusal as a stage reports it: Declined for a reason that concerns
+ *  what a whole file holds (the list above), Refused otherwise. */
+std::string RefusalVerdict(const std::string & reason);
+
 } // namespace tarvic::testing
 
 #endif

@@ -1,4 +1,5 @@
 #include "tarvicDamagedFileHarness.h"
+#include "tarvicDecimalText.h"
 #include "tarvicProgramRunner.h"
 
 #include <gtest/gtest.h>
@@ -222,6 +223,38 @@ TEST(DamagedFileHarness, RedoesOneRun)
   EXPECT_EQ(redone.status, 1);
   const fs::path keptAgain = one.Path() / "out" / "failures" / "obj" / failure[1] / "square.obj";
   EXPECT_EQ(FileText(keptAgain), kept);
+}
+
+// A result holding a number that is not finite is found however the program's library wrote it,
+// and a word that only looks like one is not.
+TEST(DamagedFileHarness, FindsNonFiniteNumbersInResults)
+{
+  const struct
+  {
+    const char * text;
+    const char * found;
+  } cases[] = {
+    { "model 0.5 -0.25 inf ***", "\"inf\" at byte 16" },
+    { "1,a.nrrd,a.nrrd,630,630,-nan,0,0", "\"-nan\"" },
+    { "POINTS 3 double\n0 0 0 1 1 1 Infinity 0 0", "\"Infinity\"" },
+    { "x nan(0x8000000000000) y", "\"nan(0x8000000000000)\"" },
+    { "-1.#INF", "\"-1.#INF\"" },
+    { "NaN", "\"NaN\"" },
+    { "infinite information, nano 1e308 -0 nanometres", "" },
+    { "", "" },
+  };
+  for (const auto & c : cases)
+  {
+    const std::string found = NonFiniteNumber(c.text);
+    if (std::string(c.found).empty())
+    {
+      EXPECT_EQ(found, "") << c.text;
+    }
+    else
+    {
+      EXPECT_NE(found.find(c.found), std::string::npos) << c.text << ": " << found;
+    }
+  }
 }
 
 } // namespace
