@@ -2,6 +2,7 @@
 
 #include "tarvicCompressedStream.h"
 #include "tarvicDirectionCheck.h"
+#include "tarvicTextVoxels.h"
 #include "tarvicVoxelDataLayout.h"
 
 #include <itkImageIOBase.h>
@@ -132,7 +133,11 @@ std::string HeaderProblem(const VoxelDataLayout & layout)
   }
   for (const VoxelDataLayout & piece : Pieces(layout))
   {
-    const std::string problem = VoxelDataSizeProblem(piece);
+    std::string problem = VoxelDataSizeProblem(piece);
+    if (problem.empty() && piece.encoding == VoxelDataLayout::Encoding::Text)
+    {
+      problem = TextVoxelProblem(piece);
+    }
     if (!problem.empty())
     {
       return problem;

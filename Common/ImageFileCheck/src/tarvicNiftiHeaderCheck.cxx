@@ -140,6 +140,14 @@ std::string NiftiHeaderCheck::Spacing()
       return BytePlace(Pixdim(axis), "pixdim[" + std::to_string(axis) + "]") + "the voxel spacing along axis " +
              std::to_string(axis) + " is 0, which the reader would take as 1 mm";
     }
+    // The format's voxel sizes are positive; the reader takes a negative one as 1 mm.
+    if (spacing[i] < 0.0)
+    {
+      std::ostringstream text;
+      text << BytePlace(Pixdim(axis), "pixdim[" + std::to_string(axis) + "]") << "the voxel spacing along axis " << axis
+           << " is negative (" << spacing[i] << "), which the reader would take as 1 mm";
+      return text.str();
+    }
   }
   return std::string();
 }
