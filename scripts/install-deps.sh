@@ -14,6 +14,9 @@ packages=(
   python3-pyxnat curl unzip
   # dcm2niix, the peer of the DICOM series benchmarks
   dcm2niix
+  # pydicom (with GDCM's Python binding for JPEG and JPEG 2000), the independent reading the DICOM
+  # reader's tests compare with
+  python3-pydicom python3-gdcm
   # libraries
   libinsighttoolkit5-dev libvtk9-dev libvtk9-qt-dev zlib1g-dev
   # the mesh file check: expat for the XML of VTK's XML mesh files (read as VTK reads it), LZ4 and

@@ -1,15 +1,9 @@
 #include "tolvImageFiles.h"
-#include "tolvImageFormats.h"
 #include "tolvImageGeometry.h"
 #include "tolvInputFileProblem.h"
-#include "tolvOneLine.h"
 #include "tolvStoredValues.h"
 
-#include "tarvicDicomFileCheck.h"
-#include "tarvicFileCheck.h"
-#include "tarvicImageFileCheck.h"
-
-#include <itkImageIOFactory.h>
+#include "tarvicImageFileRead.h"
 
 #include <algorithm>
 #include <sstream>
@@ -67,44 +61,12 @@ itk::ImageIOBase::Pointer OpenImageFile(const std::string & fileName, ImageGridN
   {
     return nullptr;
   }
-  // A DICOM file is walked before GDCM opens it: GDCM aborts on some damage.
-  const bool dicom = tarvic::KindOfCheckedFile(fileName) == tarvic::CheckedFileKind::Dicom;
-  if (dicom && !(reason = tarvic::CheckDicomFile(fileName)).empty())
-  {
-    return nullptr;
-  }
-  RegisterCommonImageFormats();
-  itk::ImageIOBase::Pointer io = itk::ImageIOFactory::CreateImageIO(fileName.c_str(), itk::IOFileModeEnum::ReadMode);
-  if (!io && RegisterEveryImageFormat())
-  {
-    io = itk::ImageIOFactory::CreateImageIO(fileName.c_str(), itk::IOFileModeEnum::ReadMode);
-  }
+  const itk::ImageIOBase::Pointer io = tarvic::OpenImageFile(fileName, tarvic::FileOrigin::OwnDisk, reason);
   if (!io)
   {
-    reason = "no image reader recognises the file";
     return nullptr;
   }
-  if (!dicom && std::string(io->GetNameOfClass()) == "GDCMImageIO" && !(reason = tarvic::CheckDicomFile(fileName)).empty())
-  {
-    return nullptr;
-  }
-  try
-  {
-    io->SetFileName(fileName);
-    reason = tarvic::CheckImageHeader(*io);
-    if (!reason.empty())
-    {
-      return nullptr;
-    }
-    io->ReadImageInformation();
-  }
-  catch (const itk::ExceptionObject & e)
-  {
-    reason = OneLine(e.GetDescription());
-    return nullptr;
-  }
-  reason = tarvic::CheckImageGeometry(*io);
-  if (reason.empty() && io->GetNumberOfComponents() != 1)
+  if (io->GetNumberOfComponents() != 1)
   {
     reason = "it holds " + std::to_string(io->GetNumberOfComponents()) + " values per voxel; one is needed";
   }
@@ -121,14 +83,7 @@ itk::ImageIOBase::Pointer OpenImageFile(const std::string & fileName, ImageGridN
 
 bool ReadImageVoxels(const itk::ImageIOBase & io, const std::function<void()> & read, std::string & reason)
 {
-  try
-  {
-    reason = tarvic::ReadVoxelsChecked(io, read);
-  }
-  catch (const itk::ExceptionObject & e)
-  {
-    reason = OneLine(e.GetDescription());
-  }
+  reason = tarvic::ReadImageVoxels(io, read);
   return reason.empty();
 }
 

@@ -21,16 +21,16 @@ enum class ImageGridNeed
   SolidVolume
 };
 
-/** Opens an image file to read: the file exists and a reader recognises it (of the common formats,
- *  or of every other format ITK reads, loaded then: tolvImageFormats.h), what its header
- *  promises can lie in the file (tarvic::CheckImageHeader, before anything is allocated), its
- *  information is read, its geometry is finite, it holds one value per voxel, it has voxels of a
- *  size a scan can have (tolvImageGeometry.h) and its grid is what `need` asks. Returns the image
- *  IO with its information read, or null with `reason` (without the file name). */
+/** Opens an image file to read: the file exists, it passes the project's one road from a file
+ *  name to checked data (tarvic::OpenImageFile: the DICOM walk, the reader that recognises it, its
+ *  header checked before anything is allocated, its information read, its geometry finite), it
+ *  holds one value per voxel, it has voxels of a size a scan can have (tolvImageGeometry.h) and its
+ *  grid is what `need` asks. Returns the image IO with its information read, or null with `reason`
+ *  (without the file name). */
 itk::ImageIOBase::Pointer OpenImageFile(const std::string & fileName, ImageGridNeed need, std::string & reason);
 
 /** Runs `read`, which reads the voxels of the file that `io` was opened on, while the file's
- *  compressed voxel data is checked through to its end (tarvic::ReadVoxelsChecked). Returns false
+ *  compressed voxel data is checked through to its end (tarvic::ReadImageVoxels). Returns false
  *  with `reason` when the voxels must not be used (the file is cut short or damaged, or the
  *  reader failed with an ITK exception). */
 bool ReadImageVoxels(const itk::ImageIOBase & io, const std::function<void()> & read, std::string & reason);

@@ -1,6 +1,6 @@
 #include "tolvMeshFiles.h"
 
-#include "tarvicMeshFileCheck.h"
+#include "tarvicFileCheck.h"
 #include "tarvicOBJFile.h"
 #include "tolvInputFileProblem.h"
 #include "tolvOneLine.h"
@@ -215,7 +215,7 @@ vtkSmartPointer<vtkPolyData> ReadPolyDataFile(const std::string & fileName, int 
     return nullptr;
   }
 
-  std::string reason = tarvic::CheckSurfaceFile(fileName, FormatOfTypeCode(typeCode));
+  std::string reason = tarvic::CheckFileAs(fileName, FormatOfTypeCode(typeCode));
   if (!reason.empty())
   {
     error = "cannot read the mesh file " + Quoted(fileName) + ": " + reason;

@@ -22,7 +22,7 @@ enum MeshFileType
 
 /** Reads a surface file by type code into a new mesh (PolyDataToMesh). Returns null and fills
  *  `error` with one line naming the file when the type code is unknown (then "Error" is also
- *  printed on standard output), when the file does not hold what it promises (tarvic::CheckSurfaceFile:
+ *  printed on standard output), when the file does not hold what it promises (tarvic::CheckFileAs:
  *  cut short, counts that do not add up, a cell naming a point the file does not have, words where
  *  numbers belong) or cannot be read, when it holds no points,
  *  when a cell names a point the file does not have, or when a point is not finite. */

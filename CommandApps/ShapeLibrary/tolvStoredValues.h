@@ -11,7 +11,7 @@
 
 // The reader is given the image IO that OpenImageFile found; ITK's registration of every format
 // it was built with, which including the reader would add to every program that reads images, is
-// left out (tolvImageFormats.h).
+// left out (tarvicImageFormats.h).
 #undef ITK_IO_FACTORY_REGISTER_MANAGER
 #include <itkImageFileReader.h>
 

@@ -1,6 +1,6 @@
 #include "standinSurfaceFiles.h"
 
-#include "tarvicMeshFileCheck.h"
+#include "tarvicFileCheck.h"
 #include "tarvicWriteThroughTemporary.h"
 
 #include <vtkOBJReader.h>
@@ -146,7 +146,7 @@ vtkSmartPointer<vtkPolyData> ReadSurface(const fs::path & path)
                                             : format == SurfaceFormat::Obj       ? tarvic::SurfaceFileFormat::Obj
                                             : format == SurfaceFormat::LegacyVtk ? tarvic::SurfaceFileFormat::LegacyVtk
                                                                                  : tarvic::SurfaceFileFormat::XmlPolyData;
-  const std::string problem = tarvic::CheckSurfaceFile(path.string(), checked);
+  const std::string problem = tarvic::CheckFileAs(path.string(), checked);
   if (!problem.empty())
   {
     throw std::runtime_error("cannot read the surface \"" + path.string() + "\": " + problem);

@@ -11,6 +11,8 @@ const std::vector<DamagedFileFormat> & DamagedFileFormats()
   static const std::vector<DamagedFileFormat> formats = {
     { "nifti", ".nii", F::Image, L::Nifti, C::None },
     { "nifti-gz", ".nii.gz", F::Image, L::Nifti, C::WholeFileGzip },
+    { "nifti2", ".nii", F::Image, L::Nifti2, C::None },
+    { "nifti2-gz", ".nii.gz", F::Image, L::Nifti2, C::WholeFileGzip },
     { "nrrd-raw", ".nrrd", F::Image, L::Nrrd, C::None },
     { "nrrd-gzip", ".nrrd", F::Image, L::Nrrd, C::GzipAfterHeader },
     { "metaimage-raw", ".mha", F::Image, L::MetaImage, C::None },

@@ -21,6 +21,7 @@ enum class FileFamily
 enum class FileLayout
 {
   Nifti,
+  Nifti2, ///< NIfTI-2: the 540-byte header of 64-bit sizes and double-precision reals
   Nrrd,
   MetaImage,
   StlBinary,

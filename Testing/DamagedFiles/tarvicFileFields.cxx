@@ -224,6 +224,44 @@ std::vector<FieldBlock> NiftiBlocks(const std::string & bytes)
   return blocks;
 }
 
+std::vector<FieldBlock> Nifti2Blocks(const std::string & bytes)
+{
+  if (bytes.size() < 540)
+  {
+    return {};
+  }
+  const bool bigEndian = bytes.compare(0, 4, std::string("\0\0\x02\x1c", 4)) == 0;
+  struct Field
+  {
+    const char * name;
+    std::size_t at;
+    std::size_t count;
+    unsigned width;
+    FieldKind kind;
+  };
+  const Field fields[] = {
+    { "sizeof_hdr", 0, 1, 4, FieldKind::Signed },   { "datatype", 12, 1, 2, FieldKind::Signed },
+    { "bitpix", 14, 1, 2, FieldKind::Signed },      { "dim", 16, 8, 8, FieldKind::Signed },
+    { "pixdim", 104, 8, 8, FieldKind::Real },       { "vox_offset", 168, 1, 8, FieldKind::Signed },
+    { "scl_slope", 176, 1, 8, FieldKind::Real },    { "scl_inter", 184, 1, 8, FieldKind::Real },
+    { "qform_code", 344, 1, 4, FieldKind::Signed }, { "sform_code", 348, 1, 4, FieldKind::Signed },
+    { "quatern", 352, 6, 8, FieldKind::Real },      { "srow", 400, 12, 8, FieldKind::Real },
+  };
+  std::vector<FieldBlock> blocks;
+  for (const Field & field : fields)
+  {
+    FieldBlock block;
+    block.name = field.name;
+    block.at = field.at;
+    block.count = field.count;
+    block.width = field.width;
+    block.kind = field.kind;
+    block.bigEndian = bigEndian;
+    blocks.push_back(block);
+  }
+  return blocks;
+}
+
 std::vector<FieldBlock> StlBlocks(const std::string & bytes)
 {
   if (bytes.size() < 84)
@@ -362,6 +400,8 @@ std::vector<FieldBlock> FindFieldBlocks(const std::string & bytes, FileLayout la
   {
     case FileLayout::Nifti:
       return NiftiBlocks(bytes);
+    case FileLayout::Nifti2:
+      return Nifti2Blocks(bytes);
     case FileLayout::StlBinary:
       return StlBlocks(bytes);
     case FileLayout::LegacyVtkBinary:
@@ -457,6 +497,8 @@ std::size_t FindHeaderEnd(const std::string & bytes, FileLayout layout)
   {
     case FileLayout::Nifti:
       return std::min<std::size_t>(bytes.size(), 352);
+    case FileLayout::Nifti2:
+      return std::min<std::size_t>(bytes.size(), 544);
     case FileLayout::Nrrd:
       return after(bytes.find("\n\n"), 2);
     case FileLayout::MetaImage:

@@ -590,6 +590,89 @@ HeaderPromise MetaImagePromise(const std::string & bytes)
   return promise;
 }
 
+/** What a NIfTI-2 header promises: its fields are those of NIfTI-1, at other places, sizes in 64
+ *  bits and reals in double precision. */
+HeaderPromise Nifti2Promise(const DamagedFileFormat & format, const std::string & bytes)
+{
+  HeaderPromise promise;
+  std::string plain = bytes;
+  if (format.compression == FileCompression::WholeFileGzip)
+  {
+    InflatedBytes stream = InflateBytes(bytes, 0, StreamWrapping::Gzip, LargestStream);
+    if (!stream.whole)
+    {
+      Damage(promise, "its gzip stream is not whole (" + stream.problem + ")");
+    }
+    plain = std::move(stream.bytes);
+  }
+  if (plain.size() < 540)
+  {
+    Damage(promise, "its header is cut short");
+    return promise;
+  }
+  const auto raw = [&](std::size_t at, std::size_t width, bool big) {
+    std::uint64_t value = 0;
+    for (std::size_t k = 0; k < width; ++k)
+    {
+      value |= static_cast<std::uint64_t>(static_cast<unsigned char>(plain[at + k])) << (8 * (big ? width - 1 - k : k));
+    }
+    return value;
+  };
+  // The byte order is the one that reads sizeof_hdr as 540 (a damaged one: the one that reads a
+  // dim[0] NIfTI can have).
+  const auto rank = [&](bool big) { return static_cast<std::int64_t>(raw(16, 8, big)); };
+  const bool big = raw(0, 4, true) == 540 || (raw(0, 4, false) != 540 && (rank(false) < 1 || rank(false) > 7));
+  const auto whole = [&](std::size_t at) { return static_cast<std::int64_t>(raw(at, 8, big)); };
+  const auto real = [&](std::size_t at) {
+    const std::uint64_t bits = raw(at, 8, big);
+    double value = 0;
+    std::memcpy(&value, &bits, 8);
+    return value;
+  };
+  const std::int64_t dimensions = whole(16);
+  if (dimensions < 1 || dimensions > 7)
+  {
+    Damage(promise, "its dim[0] is " + std::to_string(dimensions));
+    return promise;
+  }
+  std::vector<std::uint64_t> sizes;
+  for (std::int64_t d = 1; d <= dimensions; ++d)
+  {
+    const std::int64_t size = whole(16 + 8 * static_cast<std::size_t>(d));
+    if (size < 1)
+    {
+      Damage(promise, "its dim[" + std::to_string(d) + "] is " + std::to_string(size));
+      return promise;
+    }
+    sizes.push_back(static_cast<std::uint64_t>(size));
+  }
+  const auto datatype = static_cast<std::int16_t>(raw(12, 2, big));
+  const std::uint64_t voxelBytes = NiftiVoxelBytes(datatype);
+  if (voxelBytes == 0)
+  {
+    Damage(promise, "its datatype " + std::to_string(datatype) + " is none of NIfTI's");
+  }
+  const double slope = real(176);
+  if (!std::isfinite(slope) || (slope != 0 && !std::isfinite(real(184))))
+  {
+    Damage(promise, "its scaling (scl_slope, scl_inter) is not finite");
+  }
+  const std::int64_t offset = whole(168);
+  if (offset < 544)
+  {
+    Damage(promise, "its vox_offset is not a place after its header");
+  }
+  else if (voxelBytes != 0)
+  {
+    const auto start = static_cast<std::uint64_t>(offset);
+    PromiseVoxelBytes(promise, sizes, voxelBytes, plain.size() > start ? plain.size() - start : 0,
+                      "the file after its vox_offset");
+  }
+  StripTrailingOnes(sizes);
+  promise.sizes = sizes;
+  return promise;
+}
+
 } // namespace
 
 HeaderPromise ReadImagePromise(const DamagedFileFormat & format, const std::string & bytes)
@@ -598,6 +681,8 @@ HeaderPromise ReadImagePromise(const DamagedFileFormat & format, const std::stri
   {
     case FileLayout::Nifti:
       return NiftiPromise(format, bytes);
+    case FileLayout::Nifti2:
+      return Nifti2Promise(format, bytes);
     case FileLayout::Nrrd:
       return NrrdPromise(bytes);
     case FileLayout::MetaImage:

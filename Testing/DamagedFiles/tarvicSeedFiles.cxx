@@ -4,6 +4,7 @@
 #include "tarvicGridFixture.h"
 #include "tarvicMaskFixture.h"
 #include "tarvicMeshFixture.h"
+#include "tarvicNifti2Copy.h"
 #include "tarvicProgramRunner.h"
 
 #include <gdcmFileExplicitFilter.h>
@@ -62,6 +63,13 @@ void WriteMasks(const fs::path & folder)
       WriteMask(spec, FormatFolder(folder, format.format) /
                         ((spec.pixel == MaskPixel::UnsignedShort ? "turned-mask" : "mask") + std::string(format.extension)));
     }
+  }
+  // NIfTI-2: the NIfTI-1 seeds, field by field.
+  for (const char * mask : { "mask", "turned-mask" })
+  {
+    const fs::path nifti1 = folder / "nifti" / (std::string(mask) + ".nii");
+    WriteNifti2Copy(nifti1, FormatFolder(folder, "nifti2") / (std::string(mask) + ".nii"));
+    WriteNifti2Copy(nifti1, FormatFolder(folder, "nifti2-gz") / (std::string(mask) + ".nii.gz"));
   }
 }
 

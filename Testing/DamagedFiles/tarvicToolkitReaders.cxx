@@ -7,7 +7,7 @@
 #include "orvaImage.h"
 #include "orvaSurface.h"
 #include "orvaUnstructuredGrid.h"
-#include "tolvImageFormats.h"
+#include "tarvicImageFormats.h"
 #include "tolvMeshFiles.h"
 #include "tolvValueRuns.h"
 
@@ -457,7 +457,7 @@ std::string ReadInPrograms(const DamagedFileFormat & format, const std::string &
  *  set up before the children are forked. */
 void PrepareReadings()
 {
-  tolv::RegisterEveryImageFormat();
+  tarvic::RegisterEveryImageFormat();
   itk::ImageIOFactory::CreateImageIO("prepare.nii", itk::IOFileModeEnum::ReadMode);
   orva::CoreObjectFactory::GetInstance()->FindReader("prepare.vtk");
 }

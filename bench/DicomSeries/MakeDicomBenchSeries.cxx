@@ -1,8 +1,10 @@
 // Writes a CT-like DICOM series for the reading benchmark: `slices` files of 512 x 512 pixels,
 // 0.7 mm pixels, 1 mm apart, into a folder. As CT scanners mostly store them (ct12, the default):
 // 12 bits stored of 16, unsigned, Rescale Intercept -1024; or as ITK writes them (int16): 16 signed
-// bits, no rescale. Both read as signed 16-bit volumes.
-//   MakeDicomBenchSeries <folder> <slices> [ct12|int16]
+// bits, no rescale. Both read as signed 16-bit volumes. Or as PET stores them (pet): 12 bits stored
+// of 16, each slice with a Rescale Slope of its own (0.5, 0.25, 1, 2 by turns), read as a volume of
+// doubles.
+//   MakeDicomBenchSeries <folder> <slices> [ct12|int16|pet]
 #include "tarvicDicomSeries.h"
 
 #include <cstdlib>
@@ -14,9 +16,9 @@
 int main(int argc, char * argv[])
 {
   const std::string kind = argc == 4 ? argv[3] : "ct12";
-  if (argc < 3 || argc > 4 || std::atoi(argv[2]) < 2 || (kind != "ct12" && kind != "int16"))
+  if (argc < 3 || argc > 4 || std::atoi(argv[2]) < 2 || (kind != "ct12" && kind != "int16" && kind != "pet"))
   {
-    std::cerr << "usage: MakeDicomBenchSeries <folder> <slices (2 or more)> [ct12|int16]\n";
+    std::cerr << "usage: MakeDicomBenchSeries <folder> <slices (2 or more)> [ct12|int16|pet]\n";
     return 1;
   }
   tarvic::testing::DicomSeriesSpec spec;
@@ -38,7 +40,7 @@ int main(int argc, char * argv[])
     return static_cast<short>(dx * dx + dy * dy < 200 * 200 ? 40 + (x + y + k) % 64 : -1000);
   };
   spec.pixelValue = hounsfield;
-  if (kind == "ct12")
+  if (kind == "ct12" || kind == "pet")
   {
     tarvic::testing::DicomStorage storage;
     storage.bitsStored = 12;
@@ -49,6 +51,13 @@ int main(int argc, char * argv[])
     };
     spec.storage = storage;
     spec.rescaleIntercept = "-1024";
+  }
+  if (kind == "pet")
+  {
+    spec.sliceRescale = [](unsigned int k) {
+      const char * slopes[] = { "0.5", "0.25", "1", "2" };
+      return std::pair<std::string, std::string>{ slopes[k % 4], "0" };
+    };
   }
   // One Study Time for all (ITK writes the time of writing), so that dcm2niix takes them for one
   // series, as a scanner writes them.

@@ -1,6 +1,7 @@
 #include "DiceMeterPairCases.h"
 #include "tarvicDamagedImageFiles.h"
 #include "tarvicImageOnGrid.h"
+#include "tarvicNifti2Copy.h"
 #include "tarvicProgramRunner.h"
 #include "tolvCommandLineFrame.h"
 
@@ -139,6 +140,42 @@ TEST(DiceMeterResult, ImagesOfTheLessCommonFormatsGiveTheSameMeasures)
   ASSERT_EQ(MeasuresOf("table.nii.gz.txt").size(), 5u);
   EXPECT_EQ(MeasuresOf("table.vtk.txt"), MeasuresOf("table.nii.gz.txt"));
   EXPECT_EQ(MeasuresOf("table.tif.txt"), MeasuresOf("table.nii.gz.txt"));
+}
+
+// NIfTI-2 files, and NIfTI-1 files whose scl_slope of 0 means no scaling (their scl_inter of 7
+// unused), hold the same labels as the NIfTI-1 files they were made of, as nibabel reads them.
+TEST(DiceMeterResult, NiftiTwoAndSlopeZeroFilesGiveTheMeasuresOfTheirNiftiOneOriginals)
+{
+  const PairCase c = GeneratedPairs()[1];
+  TemporaryFolder folder("dicemeter");
+  c.volume1.Write(folder / "first.nii", MaskPixel::UnsignedChar);
+  c.volume2.Write(folder / "second.nii", MaskPixel::UnsignedChar);
+  for (const char * name : { "first", "second" })
+  {
+    const fs::path original = folder / (std::string(name) + ".nii");
+    WriteNifti2Copy(original, folder / (std::string(name) + "-2.nii"));
+    WriteNifti2Copy(original, folder / (std::string(name) + "-2.nii.gz"));
+    std::string bytes = ReadText(original);
+    const float slope = 0.0f;
+    const float intercept = 7.0f;
+    bytes.replace(112, 4, reinterpret_cast<const char *>(&slope), 4);
+    bytes.replace(116, 4, reinterpret_cast<const char *>(&intercept), 4);
+    WriteText(folder / (std::string(name) + "-slope0.nii"), bytes);
+  }
+  const auto MeasuresOf = [&folder](const std::string & suffix) {
+    const auto run = RunProgram(BuiltProgram("DiceMeter"),
+                                { "first" + suffix, "second" + suffix, "table" + suffix + ".txt" }, folder.Path());
+    EXPECT_EQ(run.exitStatus, 0) << suffix << ": " << run.err;
+    const auto fields = Fields(ReadText(folder / ("table" + suffix + ".txt")));
+    return fields.size() == 8 ? std::vector<std::string>(fields.begin() + 3, fields.end()) : fields;
+  };
+  const std::vector<std::string> original = MeasuresOf(".nii");
+  ASSERT_EQ(original.size(), 5u);
+  EXPECT_NE(original[0], "0");
+  for (const char * suffix : { "-2.nii", "-2.nii.gz", "-slope0.nii" })
+  {
+    EXPECT_EQ(MeasuresOf(suffix), original) << suffix;
+  }
 }
 
 TEST(DiceMeterResult, EchoListsTheArgumentsBeforeTheRun)
@@ -459,6 +496,25 @@ TEST(DiceMeterOnDamagedImages, RefusesDamagedDicomFilesBeforeTheDicomLibraryRead
         b[DicomElementAt(b, 0x0028, 0x1052) + 8] = '9';
       },
       "make the unsigned 16-bit stored values 9 to 136" },
+    { "an element of VR OV (by the dictionary) before the pixel data",
+      [&](std::string & b) {
+        std::string table("\xe0\x7f\x01\x00\x08\x00\x00\x00", 8);
+        table.append(8, '\0');
+        b.insert(DicomElementAt(b, 0x7fe0, 0x0010), table);
+      },
+      "element (7FE0,0001) at byte" },
+    // Read without a word, but wrong: as 1 mm, and as the low 12 bits of each word.
+    { "Pixel Spacing 0\\0",
+      [&](std::string & b) {
+        const std::size_t at = DicomElementAt(b, 0x0028, 0x0030);
+        const std::string zero = "0\\0 ";
+        const std::size_t length = static_cast<unsigned char>(b[at + 4]);
+        b.replace(at + 8, length, zero);
+        put(b, at + 4, static_cast<std::uint32_t>(zero.size()), 4);
+      },
+      "element (0028,0030) Pixel Spacing at byte" },
+    { "12 bits stored below High Bit 15", [&](std::string & b) { put(b, DicomElementAt(b, 0x0028, 0x0101) + 8, 12, 2); },
+      "element (0028,0102) High Bit: 15 with 12 bits stored: the values lie above the low bits" },
   };
   for (const Damage & d : damages)
   {

@@ -4,13 +4,15 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tarvic
 {
 
 /** What a DICOM file's data elements say about its image, as ReadDicomHeader finds them on its walk
- *  through the file (top-level elements only; values of text elements trimmed of padding). The
- *  pixel data's value is located, not read. */
+ *  through the file (top-level elements, and the plane of each frame in the functional groups of an
+ *  enhanced multi-frame image; values of text elements trimmed of padding). The pixel data's value
+ *  is located, not read. */
 struct DicomHeader
 {
   std::uint64_t fileSize = 0;
@@ -18,7 +20,7 @@ struct DicomHeader
   std::string transferSyntaxUid; ///< (0002,0010); empty where the file has no meta header
   bool explicitVr = true;
   bool bigEndian = false;
-  bool deflated = false;     ///< the data set is deflated: walked no further than the meta header
+  bool deflated = false;     ///< the data set is deflated (walked inflated; its offsets are the inflated data set's)
   bool encapsulated = false; ///< compressed pixel data, in fragments
 
   std::string sopClassUid;               ///< (0008,0016)
@@ -30,6 +32,23 @@ struct DicomHeader
   std::string rescaleIntercept;          ///< (0028,1052), as written
   std::string rescaleSlope;              ///< (0028,1053), as written
   std::string photometricInterpretation; ///< (0028,0004)
+  std::string pixelSpacing;              ///< (0028,0030), as written
+  std::string imagerPixelSpacing;        ///< (0018,1164), as written
+  std::string sliceThickness;            ///< (0018,0050), as written
+  std::string spacingBetweenSlices;      ///< (0018,0088), as written
+
+  /** The planes of the frames of an enhanced multi-frame image, as its functional groups give them:
+   *  those shared by every frame (Shared Functional Groups Sequence), and those of frame k (item k of
+   *  the Per-frame Functional Groups Sequence; empty where that item has none). */
+  struct FunctionalGroups
+  {
+    std::string sharedOrientation;               ///< Plane Orientation Sequence > (0020,0037)
+    std::string sharedPixelSpacing;              ///< Pixel Measures Sequence > (0028,0030)
+    std::vector<std::string> framePositions;     ///< Plane Position Sequence > (0020,0032)
+    std::vector<std::string> frameOrientations;  ///< Plane Orientation Sequence > (0020,0037)
+    std::vector<std::string> framePixelSpacings; ///< Pixel Measures Sequence > (0028,0030)
+  };
+  FunctionalGroups functionalGroups;
 
   unsigned int samplesPerPixel = 1;
   unsigned int rows = 0;
@@ -58,17 +77,25 @@ struct DicomHeader
   bool Rescale(double & slope, double & intercept) const;
 };
 
-/** Walks every data element of the DICOM file at `path` (meta header and data set; explicit and
- *  implicit VR, little and big endian; sequences and items of defined and undefined length;
- *  encapsulated pixel data's fragments), checking that every length lies within the file and its
- *  parent, every VR is valid, nesting and counts stay bounded, that the decimal strings an image's
- *  geometry is taken from (position, orientation, spacings) are that, that the image attributes
- *  agree with each other and with the pixel data's length (Rows and Columns with none at all
- *  included), that the meta header is whole and followed by a data set, and that a file without
- *  "DICM" is not shorter than the preamble and "DICM" would be. Fills `header` on the way (so what
- *  was found before a problem is there too, the Series Instance UID among it). Reads the headers and skips
- *  the pixel data: no allocation depends on the file's numbers. Returns the problem, naming the
- *  element or byte (not the file), or an empty text. */
+/** The `count` numbers of a decimal string of as many values separated by backslashes; false unless
+ *  there are that many, each finite, written whole and in the characters of a decimal string (no
+ *  hexadecimal, no "inf" or "nan"). */
+bool DicomDecimalValues(const std::string & text, double * values, std::size_t count);
+
+/** Walks every data element of the DICOM file at `path` (meta header, when there is one, and data
+ *  set; explicit and implicit VR, little and big endian, deflated; sequences and items of defined
+ *  and undefined length; encapsulated pixel data's fragments), checking that every length lies
+ *  within the file (or the inflated data set) and its parent, every VR is valid, and the elements the
+ *  readers use have the VR the dictionary gives them and a length that VR allows, that nesting and
+ *  counts stay bounded, that the decimal strings an image's geometry is taken from (position,
+ *  orientation, spacings, at the top and in the functional groups) are that, that the image
+ *  attributes agree with each other and with the pixel data's length (Rows and Columns with none at
+ *  all included; longer native data is read as far as announced), that nothing stops the DICOM
+ *  library's reading (tarvicDicomLibraryLimits.h), that the meta header is whole and followed by a
+ *  data set, and that a file without "DICM" is not shorter than the preamble and "DICM" would be.
+ *  Fills `header` on the way (so what was found before a problem is there too, the Series Instance
+ *  UID among it). Reads the headers and skips the pixel data: no allocation depends on the file's
+ *  numbers. Returns the problem, naming the element or byte (not the file), or an empty text. */
 std::string ReadDicomHeader(const std::string & path, DicomHeader & header);
 
 } // namespace tarvic

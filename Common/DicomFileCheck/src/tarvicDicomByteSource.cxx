@@ -12,7 +12,7 @@ namespace
 constexpr std::size_t WindowSize = 16384;
 } // namespace
 
-DicomByteSource::DicomByteSource(const std::string & path)
+DicomFileBytes::DicomFileBytes(const std::string & path)
   : m_Window(WindowSize)
 {
   std::error_code error;
@@ -28,7 +28,7 @@ DicomByteSource::DicomByteSource(const std::string & path)
   m_File = std::fopen(path.c_str(), "rb");
 }
 
-DicomByteSource::~DicomByteSource()
+DicomFileBytes::~DicomFileBytes()
 {
   if (m_File)
   {
@@ -36,7 +36,7 @@ DicomByteSource::~DicomByteSource()
   }
 }
 
-bool DicomByteSource::Read(std::uint64_t offset, void * out, std::size_t count)
+bool DicomFileBytes::Read(std::uint64_t offset, void * out, std::size_t count)
 {
   if (!m_File || offset > m_Size || count > m_Size - offset)
   {

@@ -9,20 +9,31 @@
 namespace tarvic
 {
 
-/** Reads bytes of a file at given offsets through a small window, so a walk over a file's headers
- *  that skips its pixel data reads only the headers. */
+/** Bytes of a DICOM file, or of a part of it, read at given offsets. */
 class DicomByteSource
 {
 public:
-  explicit DicomByteSource(const std::string & path);
-  ~DicomByteSource();
-  DicomByteSource(const DicomByteSource &) = delete;
-  DicomByteSource & operator=(const DicomByteSource &) = delete;
+  virtual ~DicomByteSource() = default;
 
-  bool IsOpen() const { return m_File != nullptr; }
-  std::uint64_t Size() const { return m_Size; }
-  /** Copies `count` bytes at `offset` to `out`; false when they do not all lie in the file. */
-  bool Read(std::uint64_t offset, void * out, std::size_t count);
+  virtual bool IsOpen() const = 0;
+  virtual std::uint64_t Size() const = 0;
+  /** Copies `count` bytes at `offset` to `out`; false when they do not all lie in the source. */
+  virtual bool Read(std::uint64_t offset, void * out, std::size_t count) = 0;
+};
+
+/** Reads bytes of a file at given offsets through a small window, so a walk over a file's headers
+ *  that skips its pixel data reads only the headers. */
+class DicomFileBytes : public DicomByteSource
+{
+public:
+  explicit DicomFileBytes(const std::string & path);
+  ~DicomFileBytes() override;
+  DicomFileBytes(const DicomFileBytes &) = delete;
+  DicomFileBytes & operator=(const DicomFileBytes &) = delete;
+
+  bool IsOpen() const override { return m_File != nullptr; }
+  std::uint64_t Size() const override { return m_Size; }
+  bool Read(std::uint64_t offset, void * out, std::size_t count) override;
 
 private:
   std::FILE * m_File = nullptr;

@@ -1,6 +1,8 @@
 #include "tarvicDicomElementWalk.h"
 
+#include "tarvicDicomElementRules.h"
 #include "tarvicDicomGeometryValues.h"
+#include "tarvicDicomInflatedBytes.h"
 #include "tarvicDicomLibraryLimits.h"
 
 #include <algorithm>
@@ -112,6 +114,7 @@ std::string DicomElementName(std::uint16_t group, std::uint16_t element)
     { 0x0020, 0x0037, "Image Orientation (Patient)" },
     { 0x0018, 0x0050, "Slice Thickness" },
     { 0x0018, 0x0088, "Spacing Between Slices" },
+    { 0x0018, 0x1164, "Imager Pixel Spacing" },
     { 0x0028, 0x0030, "Pixel Spacing" },
     { 0x0028, 0x0002, "Samples per Pixel" },
     { 0x0028, 0x0004, "Photometric Interpretation" },
@@ -125,6 +128,8 @@ std::string DicomElementName(std::uint16_t group, std::uint16_t element)
     { 0x0028, 0x0103, "Pixel Representation" },
     { 0x0028, 0x1052, "Rescale Intercept" },
     { 0x0028, 0x1053, "Rescale Slope" },
+    { 0x5200, 0x9229, "Shared Functional Groups Sequence" },
+    { 0x5200, 0x9230, "Per-frame Functional Groups Sequence" },
     { 0x7fe0, 0x0010, "Pixel Data" },
     { 0xfffe, 0xe000, "Item" },
     { 0xfffe, 0xe00d, "Item Delimitation Item" },
@@ -141,11 +146,15 @@ std::string DicomElementName(std::uint16_t group, std::uint16_t element)
   return name;
 }
 
-DicomElementWalk::DicomElementWalk(DicomByteSource & source, DicomHeader & header)
-  : m_Source(source)
+DicomElementWalk::DicomElementWalk(const std::string & path, DicomHeader & header)
+  : m_Path(path)
+  , m_File(path)
+  , m_Source(&m_File)
   , m_Header(header)
 {
 }
+
+DicomElementWalk::~DicomElementWalk() = default;
 
 bool DicomElementWalk::Fail(const std::string & problem)
 {
@@ -158,8 +167,9 @@ bool DicomElementWalk::Fail(const std::string & problem)
 
 bool DicomElementWalk::FailAt(const Element & element, const std::string & problem)
 {
+  const std::string where = m_Source == &m_File ? "" : " of the inflated data set";
   return Fail("element " + DicomElementName(element.group, element.element) + " at byte " + std::to_string(element.at) +
-              ": " + problem);
+              where + ": " + problem);
 }
 
 std::uint16_t DicomElementWalk::Get16(const unsigned char * bytes, bool bigEndian) const
@@ -177,42 +187,44 @@ std::uint32_t DicomElementWalk::Get32(const unsigned char * bytes, bool bigEndia
 std::string DicomElementWalk::Run()
 {
   m_Header = DicomHeader();
-  m_Header.fileSize = m_Source.Size();
-  if (!m_Source.IsOpen())
+  m_Header.fileSize = m_File.Size();
+  m_End = m_Header.fileSize;
+  if (!m_File.IsOpen())
   {
     return "it cannot be opened";
   }
   std::uint64_t at = 0;
   unsigned char magic[4];
-  if (m_Source.Read(128, magic, 4) && std::memcmp(magic, "DICM", 4) == 0)
+  if (m_File.Read(128, magic, 4) && std::memcmp(magic, "DICM", 4) == 0)
   {
     m_Header.preamble = true;
     at = 132;
   }
   unsigned char first[8];
-  if (!m_Source.Read(at, first, 8))
+  if (!m_File.Read(at, first, 8))
   {
     return "byte " + std::to_string(at) + ": the file ends before its first element";
   }
-  if (m_Header.preamble || Get16(first, false) == 0x0002)
+  if (Get16(first, false) == 0x0002)
   {
-    if (!ReadMetaHeader(at))
+    if (!ReadMetaHeader(at) || (m_Header.deflated && !Inflate(at)))
     {
       return m_Problem;
+    }
+    if (m_Header.deflated)
+    {
+      at = 0;
     }
   }
   else
   {
-    // A data set without a meta header: its first element tells the encoding.
+    // A data set without a meta header (after the preamble and "DICM", or from the file's first
+    // byte): its first element tells the encoding, as the DICOM library reads it.
     const char vr[3] = { static_cast<char>(first[4]), static_cast<char>(first[5]), 0 };
     m_Header.explicitVr = IsValidVr(vr);
     m_Header.bigEndian = Get16(first, false) > 0x00ff && Get16(first, true) <= 0x00ff;
   }
-  if (m_Header.deflated)
-  {
-    return std::string(); // its data set is left to the library's inflating reader
-  }
-  if (!WalkElements(at, m_Header.fileSize, false, 0, m_Header.explicitVr) || !CheckImage())
+  if (!WalkElements(at, m_End, false, 0, m_Header.explicitVr) || !CheckImage())
   {
     return m_Problem;
   }
@@ -236,7 +248,7 @@ bool DicomElementWalk::ReadMetaHeader(std::uint64_t & at)
     {
       break;
     }
-    if (!m_Source.Read(at, tag, 2))
+    if (!m_Source->Read(at, tag, 2))
     {
       return Fail("byte " + std::to_string(at) + ": the file ends inside its file meta header");
     }
@@ -245,7 +257,7 @@ bool DicomElementWalk::ReadMetaHeader(std::uint64_t & at)
       break;
     }
     Element element;
-    if (!ReadElementHeader(at, m_Header.fileSize, true, element))
+    if (!ReadElementHeader(at, m_Header.fileSize, true, element) || !CheckElement(element, true))
     {
       return false;
     }
@@ -261,7 +273,7 @@ bool DicomElementWalk::ReadMetaHeader(std::uint64_t & at)
     if (element.Is(0x0002, 0x0000) && element.length == 4)
     {
       unsigned char value[4];
-      if (!m_Source.Read(element.value, value, 4))
+      if (!m_Source->Read(element.value, value, 4))
       {
         return FailAt(element, "its value cannot be read");
       }
@@ -274,7 +286,7 @@ bool DicomElementWalk::ReadMetaHeader(std::uint64_t & at)
         return FailAt(element, "a value of " + std::to_string(element.length) + " bytes; a UID has at most 64");
       }
       std::string uid(element.length, '\0');
-      if (!m_Source.Read(element.value, uid.data(), uid.size()))
+      if (!m_Source->Read(element.value, uid.data(), uid.size()))
       {
         return FailAt(element, "its value cannot be read");
       }
@@ -304,12 +316,27 @@ bool DicomElementWalk::ReadMetaHeader(std::uint64_t & at)
   return true;
 }
 
+bool DicomElementWalk::Inflate(std::uint64_t at)
+{
+  // As much as compressed pixel data may announce for its bytes.
+  const std::uint64_t limit = CompressedFloor + (m_Header.fileSize - at) * MaxCompressionRatio;
+  auto inflated = std::make_unique<DicomInflatedBytes>(m_Path, at, limit);
+  if (!inflated->IsOpen())
+  {
+    return Fail("byte " + std::to_string(at) + ": " + inflated->Problem());
+  }
+  m_End = inflated->Size();
+  m_Inflated = std::move(inflated);
+  m_Source = m_Inflated.get();
+  return true;
+}
+
 bool DicomElementWalk::ReadElementHeader(std::uint64_t at, std::uint64_t end, bool explicitVr, Element & element)
 {
   unsigned char bytes[12];
-  if (at + 8 > end || !m_Source.Read(at, bytes, 8))
+  if (at + 8 > end || !m_Source->Read(at, bytes, 8))
   {
-    return Fail("byte " + std::to_string(at) + ": the " + (end == m_Header.fileSize ? "file" : "item holding it") +
+    return Fail("byte " + std::to_string(at) + ": the " + (end == m_End ? Whole() : "item holding it") +
                 " ends inside the header of an element");
   }
   // The meta header is explicit little endian whatever the data set's syntax.
@@ -332,9 +359,9 @@ bool DicomElementWalk::ReadElementHeader(std::uint64_t at, std::uint64_t end, bo
   }
   if (HasLongLength(element.vr))
   {
-    if (at + 12 > end || !m_Source.Read(at + 8, bytes + 8, 4))
+    if (at + 12 > end || !m_Source->Read(at + 8, bytes + 8, 4))
     {
-      return Fail("byte " + std::to_string(at) + ": the " + (end == m_Header.fileSize ? "file" : "item holding it") +
+      return Fail("byte " + std::to_string(at) + ": the " + (end == m_End ? Whole() : "item holding it") +
                   " ends inside the header of element " + DicomElementName(element.group, element.element));
     }
     element.length = Get32(bytes + 8, bigEndian);
@@ -352,7 +379,7 @@ bool DicomElementWalk::WalkElements(std::uint64_t & at, std::uint64_t end, bool 
                                     bool explicitVr)
 {
   const bool topLevel = depth == 0;
-  const char * where = end == m_Header.fileSize ? "the file" : "the item or sequence holding it";
+  const std::string where = end == m_End ? Whole() : "the item or sequence holding it";
   for (;;)
   {
     if (at == end)
@@ -385,6 +412,10 @@ bool DicomElementWalk::WalkElements(std::uint64_t & at, std::uint64_t end, bool 
     {
       return FailAt(element, "an item or delimiter where an element was expected");
     }
+    if (!CheckElement(element, topLevel))
+    {
+      return false;
+    }
     const bool pixelData = element.Is(0x7fe0, 0x0010);
     const bool sequence = std::strncmp(element.vr, "SQ", 2) == 0;
     const bool unknown = std::strncmp(element.vr, "UN", 2) == 0;
@@ -411,7 +442,7 @@ bool DicomElementWalk::WalkElements(std::uint64_t & at, std::uint64_t end, bool 
       else if (sequence || unknown || !explicitVr)
       {
         // A value of VR UN and undefined length is a sequence in implicit VR little endian.
-        if (!WalkItems(inside, end, true, depth + 1, explicitVr && !unknown))
+        if (!WalkItems(element, inside, end, true, depth + 1, explicitVr && !unknown))
         {
           return false;
         }
@@ -426,7 +457,7 @@ bool DicomElementWalk::WalkElements(std::uint64_t & at, std::uint64_t end, bool 
     }
     if (element.length > end - element.value)
     {
-      if (pixelData && topLevel && end == m_Header.fileSize)
+      if (pixelData && topLevel && end == m_End)
       {
         return FailAt(element, "the file ends before its pixel data does: " + std::to_string(end - element.value) + " of " +
                                  std::to_string(element.length) + " bytes are there");
@@ -440,13 +471,13 @@ bool DicomElementWalk::WalkElements(std::uint64_t & at, std::uint64_t end, bool 
     {
       // In implicit VR (and in values of VR UN) a sequence shows by its first item.
       unsigned char start[4];
-      itemsInside = m_Source.Read(element.value, start, 4) && Get16(start, m_Header.bigEndian && explicitVr) == 0xfffe &&
+      itemsInside = m_Source->Read(element.value, start, 4) && Get16(start, m_Header.bigEndian && explicitVr) == 0xfffe &&
                     Get16(start + 2, m_Header.bigEndian && explicitVr) == 0xe000;
     }
     if (itemsInside)
     {
       std::uint64_t inside = element.value;
-      if (!WalkItems(inside, next, false, depth + 1, explicitVr && !unknown))
+      if (!WalkItems(element, inside, next, false, depth + 1, explicitVr && !unknown))
       {
         return false;
       }
@@ -464,18 +495,35 @@ bool DicomElementWalk::WalkElements(std::uint64_t & at, std::uint64_t end, bool 
         return false;
       }
     }
+    else if (!TakeFunctionalGroupValue(element))
+    {
+      return false;
+    }
     at = next;
   }
 }
 
-bool DicomElementWalk::WalkItems(std::uint64_t & at, std::uint64_t end, bool delimited, unsigned int depth, bool explicitVr)
+bool DicomElementWalk::WalkItems(const Element & sequence, std::uint64_t & at, std::uint64_t end, bool delimited,
+                                 unsigned int depth, bool explicitVr)
 {
   if (depth > MaxDepth)
   {
     return Fail("byte " + std::to_string(at) + ": sequences nested more than " + std::to_string(MaxDepth) + " deep");
   }
-  for (;;)
+  // The sequence and item the walk is in, while it is in them.
+  struct Inside
   {
+    std::vector<Step> & steps;
+    Inside(std::vector<Step> & s, std::uint32_t tag)
+      : steps(s)
+    {
+      steps.push_back({ tag, 0 });
+    }
+    ~Inside() { steps.pop_back(); }
+  } inside(m_Steps, std::uint32_t(sequence.group) << 16 | sequence.element);
+  for (std::uint64_t index = 0;; ++index)
+  {
+    m_Steps.back().item = index;
     if (at == end)
     {
       if (delimited)
@@ -506,23 +554,23 @@ bool DicomElementWalk::WalkItems(std::uint64_t & at, std::uint64_t end, bool del
     {
       return FailAt(item, "an element where an item of a sequence was expected");
     }
-    std::uint64_t inside = item.value;
+    std::uint64_t within = item.value;
     if (item.Undefined())
     {
-      if (!WalkElements(inside, end, true, depth, explicitVr))
+      if (!WalkElements(within, end, true, depth, explicitVr))
       {
         return false;
       }
-      at = inside;
+      at = within;
       continue;
     }
     if (item.length > end - item.value)
     {
       return FailAt(item, "its length of " + std::to_string(item.length) + " bytes runs past the end of " +
-                            (end == m_Header.fileSize ? "the file" : "its sequence") + " (" +
-                            std::to_string(end - item.value) + " bytes left)");
+                            (end == m_End ? Whole() : "its sequence") + " (" + std::to_string(end - item.value) +
+                            " bytes left)");
     }
-    if (!WalkElements(inside, item.value + item.length, false, depth, explicitVr))
+    if (!WalkElements(within, item.value + item.length, false, depth, explicitVr))
     {
       return false;
     }
@@ -538,7 +586,7 @@ bool DicomElementWalk::WalkFragments(std::uint64_t & at, std::uint64_t end, cons
   for (;;)
   {
     unsigned char header[8];
-    if (at + 8 > end || !m_Source.Read(at, header, 8))
+    if (at + 8 > end || !m_Source->Read(at, header, 8))
     {
       return FailAt(pixelData, "byte " + std::to_string(at) + ": the file ends inside its fragments");
     }
@@ -577,6 +625,58 @@ bool DicomElementWalk::WalkFragments(std::uint64_t & at, std::uint64_t end, cons
   return true;
 }
 
+std::string DicomElementWalk::Whole() const
+{
+  return m_Header.deflated ? "the inflated data set" : "the file";
+}
+
+bool DicomElementWalk::CheckElement(const Element & element, bool topLevel)
+{
+  const bool explicitVr = element.vr[0] != '\0';
+  if (explicitVr)
+  {
+    const std::string problem = CheckDicomElementVr(element.group, element.element, element.vr);
+    if (!problem.empty())
+    {
+      return FailAt(element, problem);
+    }
+  }
+  // A value of unknown VR is read by the dictionary's, as is every value in implicit VR.
+  const char * dictionary = DicomUsedElementVr(element.group, element.element);
+  const char * vr = explicitVr && std::strncmp(element.vr, "UN", 2) != 0 ? element.vr : dictionary;
+  if (vr != nullptr && !element.Undefined())
+  {
+    const std::string problem = CheckDicomBinaryLength(vr, element.length);
+    if (!problem.empty())
+    {
+      return FailAt(element, problem);
+    }
+  }
+  const std::string unreadable = topLevel ? DicomLibraryUnreadableVr(element.group, element.element, element.vr) : "";
+  if (!unreadable.empty())
+  {
+    return FailAt(element, "a value of VR \"" + unreadable +
+                             "\", which the DICOM library cannot read (it stops the process on public elements of VR "
+                             "OD, OL, OV, SV and UV)");
+  }
+  return true;
+}
+
+bool DicomElementWalk::ReadText(const Element & element, std::string & value)
+{
+  if (element.length > MaxTakenText)
+  {
+    return FailAt(element, "a value of " + std::to_string(element.length) + " bytes, far longer than it can be");
+  }
+  value.assign(element.length, '\0');
+  if (!m_Source->Read(element.value, value.data(), value.size()))
+  {
+    return FailAt(element, "its value cannot be read");
+  }
+  value = Trimmed(value);
+  return true;
+}
+
 bool DicomElementWalk::TakeValue(const Element & element)
 {
   if (element.group != 0x0008 && element.group != 0x0018 && element.group != 0x0020 && element.group != 0x0028)
@@ -598,6 +698,10 @@ bool DicomElementWalk::TakeValue(const Element & element)
     { 0x0028, 0x1052, &DicomHeader::rescaleIntercept },
     { 0x0028, 0x1053, &DicomHeader::rescaleSlope },
     { 0x0028, 0x0004, &DicomHeader::photometricInterpretation },
+    { 0x0028, 0x0030, &DicomHeader::pixelSpacing },
+    { 0x0018, 0x1164, &DicomHeader::imagerPixelSpacing },
+    { 0x0018, 0x0050, &DicomHeader::sliceThickness },
+    { 0x0018, 0x0088, &DicomHeader::spacingBetweenSlices },
   };
   struct Number
   {
@@ -614,24 +718,11 @@ bool DicomElementWalk::TakeValue(const Element & element)
     { 0x0028, 0x0102, &DicomHeader::highBit },
     { 0x0028, 0x0103, &DicomHeader::pixelRepresentation },
   };
-  const auto readText = [this, &element](std::string & value) {
-    if (element.length > MaxTakenText)
-    {
-      return FailAt(element, "a value of " + std::to_string(element.length) + " bytes, far longer than it can be");
-    }
-    value.assign(element.length, '\0');
-    if (!m_Source.Read(element.value, value.data(), value.size()))
-    {
-      return FailAt(element, "its value cannot be read");
-    }
-    value = Trimmed(value);
-    return true;
-  };
   // The decimal strings an image's geometry is taken from hold what they promise, or the file is
   // read with a wrong geometry.
   const bool geometry = IsDicomGeometryElement(element.group, element.element);
-  const auto readChecked = [this, &element, &readText, geometry](std::string & value) {
-    if (!readText(value))
+  const auto readChecked = [this, &element, geometry](std::string & value) {
+    if (!ReadText(element, value))
     {
       return false;
     }
@@ -642,7 +733,7 @@ bool DicomElementWalk::TakeValue(const Element & element)
   {
     // Number of Frames: a whole number of at least 1 (empty: one frame).
     std::string value;
-    if (!readText(value))
+    if (!ReadText(element, value))
     {
       return false;
     }
@@ -679,7 +770,7 @@ bool DicomElementWalk::TakeValue(const Element & element)
     if (element.Is(number.group, number.element))
     {
       unsigned char bytes[2];
-      if (element.length != 2 || !m_Source.Read(element.value, bytes, 2))
+      if (element.length != 2 || !m_Source->Read(element.value, bytes, 2))
       {
         return FailAt(element,
                       "a value of " + std::to_string(element.length) + " bytes, where one number of 2 bytes belongs");
@@ -696,6 +787,70 @@ bool DicomElementWalk::TakeValue(const Element & element)
       return true;
     }
   }
+  return true;
+}
+
+bool DicomElementWalk::TakeFunctionalGroupValue(const Element & element)
+{
+  // Functional group sequence > its item (shared, or frame k's) > a macro's sequence > its item.
+  if (m_Steps.size() != 2 || !IsDicomGeometryElement(element.group, element.element))
+  {
+    return true;
+  }
+  const std::uint32_t groups = m_Steps[0].sequence;
+  const std::uint32_t macro = m_Steps[1].sequence;
+  if ((groups != 0x52009229 && groups != 0x52009230) || m_Steps[1].item != 0)
+  {
+    return true;
+  }
+  DicomHeader::FunctionalGroups & found = m_Header.functionalGroups;
+  const bool shared = groups == 0x52009229;
+  const std::uint64_t frame = m_Steps[0].item;
+  if (shared && frame != 0)
+  {
+    return true;
+  }
+  std::vector<std::string> * perFrame = nullptr;
+  std::string * sharedValue = nullptr;
+  if (macro == 0x00209113 && element.Is(0x0020, 0x0032)) // Plane Position Sequence
+  {
+    perFrame = shared ? nullptr : &found.framePositions;
+  }
+  else if (macro == 0x00209116 && element.Is(0x0020, 0x0037)) // Plane Orientation Sequence
+  {
+    perFrame = &found.frameOrientations;
+    sharedValue = &found.sharedOrientation;
+  }
+  else if (macro == 0x00289110 && element.Is(0x0028, 0x0030)) // Pixel Measures Sequence
+  {
+    perFrame = &found.framePixelSpacings;
+    sharedValue = &found.sharedPixelSpacing;
+  }
+  if (shared ? sharedValue == nullptr : perFrame == nullptr)
+  {
+    return true;
+  }
+  std::string value;
+  if (!ReadText(element, value))
+  {
+    return false;
+  }
+  const std::string problem = CheckDicomGeometryValue(element.group, element.element, value);
+  if (!problem.empty())
+  {
+    return FailAt(element, problem + (shared ? " (in the shared functional groups)"
+                                             : " (in the functional groups of frame " + std::to_string(frame + 1) + ")"));
+  }
+  if (shared)
+  {
+    *sharedValue = value;
+    return true;
+  }
+  if (perFrame->size() <= frame)
+  {
+    perFrame->resize(frame + 1);
+  }
+  (*perFrame)[frame] = value;
   return true;
 }
 
@@ -806,8 +961,9 @@ bool DicomElementWalk::CheckImage()
     return Fail(pixelName + std::to_string(h.pixelDataOffset) + ": not in fragments, as the compressed transfer syntax " +
                 h.transferSyntaxUid + " needs");
   }
-  // Native data holds what it announces, padded to an even length.
-  if (h.pixelDataLength != expected && !(expected % 2 == 1 && h.pixelDataLength == expected + 1))
+  // Native data holds at least what it announces; the DICOM library reads the announced bytes of
+  // longer data (padded, or followed by bytes no attribute speaks of) and leaves the rest.
+  if (h.pixelDataLength < expected)
   {
     return Fail(pixelName + std::to_string(h.pixelDataOffset) + ": " + std::to_string(h.pixelDataLength) + " bytes, where " +
                 announced);

@@ -20,14 +20,16 @@ struct GeometryElement
 {
   std::uint16_t group, element;
   std::size_t values;
+  bool spacing; ///< each value a distance between pixels, above 0
 };
 
 const GeometryElement GeometryElements[] = {
-  { 0x0020, 0x0032, 3 }, // Image Position (Patient)
-  { 0x0020, 0x0037, 6 }, // Image Orientation (Patient)
-  { 0x0028, 0x0030, 2 }, // Pixel Spacing
-  { 0x0018, 0x0050, 1 }, // Slice Thickness
-  { 0x0018, 0x0088, 1 }, // Spacing Between Slices
+  { 0x0020, 0x0032, 3, false }, // Image Position (Patient)
+  { 0x0020, 0x0037, 6, false }, // Image Orientation (Patient)
+  { 0x0028, 0x0030, 2, true },  // Pixel Spacing
+  { 0x0018, 0x1164, 2, true },  // Imager Pixel Spacing
+  { 0x0018, 0x0050, 1, false }, // Slice Thickness
+  { 0x0018, 0x0088, 1, false }, // Spacing Between Slices
 };
 
 const GeometryElement * Find(std::uint16_t group, std::uint16_t element)
@@ -113,6 +115,11 @@ std::string CheckDicomGeometryValue(std::uint16_t group, std::uint16_t element, 
     if (!std::isfinite(number))
     {
       return which + Shown(text) + " is not a finite decimal number";
+    }
+    if (known->spacing && !(number > 0.0))
+    {
+      // A spacing of 0 would stack every pixel at one place; the library reads it as 1 mm.
+      return which + Shown(text) + " is no distance between pixels: a pixel spacing is above 0 mm";
     }
     numbers.push_back(number);
   }

@@ -1,6 +1,5 @@
 #include "tarvicDicomHeader.h"
 
-#include "tarvicDicomByteSource.h"
 #include "tarvicDicomElementWalk.h"
 
 #include <cmath>
@@ -12,17 +11,21 @@ namespace tarvic
 namespace
 {
 
-/** The numbers of a decimal string of N values separated by backslashes; false unless there are
- *  that many, each finite, written whole and in the characters of a decimal string (no hexadecimal,
- *  no "inf" or "nan"). */
 template <std::size_t N>
 bool DecimalValues(const std::string & text, std::array<double, N> & values)
 {
+  return DicomDecimalValues(text, values.data(), N);
+}
+
+} // namespace
+
+bool DicomDecimalValues(const std::string & text, double * values, std::size_t count)
+{
   std::size_t start = 0;
-  for (std::size_t i = 0; i < N; ++i)
+  for (std::size_t i = 0; i < count; ++i)
   {
     const std::size_t slash = text.find('\\', start);
-    if ((i + 1 < N) != (slash != std::string::npos))
+    if ((i + 1 < count) != (slash != std::string::npos))
     {
       return false; // fewer or more values
     }
@@ -47,8 +50,6 @@ bool DecimalValues(const std::string & text, std::array<double, N> & values)
   }
   return true;
 }
-
-} // namespace
 
 std::uint64_t DicomHeader::NativePixelDataBytes() const
 {
@@ -85,8 +86,7 @@ bool DicomHeader::Rescale(double & slope, double & intercept) const
 
 std::string ReadDicomHeader(const std::string & path, DicomHeader & header)
 {
-  DicomByteSource source(path);
-  return DicomElementWalk(source, header).Run();
+  return DicomElementWalk(path, header).Run();
 }
 
 } // namespace tarvic

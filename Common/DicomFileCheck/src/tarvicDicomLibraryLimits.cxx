@@ -1,6 +1,7 @@
 #include "tarvicDicomLibraryLimits.h"
 
 #include "tarvicDicomElementWalk.h"
+#include "tarvicDicomFileCheck.h"
 
 #include <algorithm>
 #include <climits>
@@ -75,6 +76,45 @@ std::string Named(std::uint16_t element)
   return "element " + DicomElementName(0x0028, element) + ": ";
 }
 
+/** Whether the functional groups place every frame of a file of several at one position along the
+ *  normal of their plane. */
+bool FramesAtOnePosition(const DicomHeader & h)
+{
+  const DicomHeader::FunctionalGroups & groups = h.functionalGroups;
+  if (h.frames < 2 || groups.framePositions.size() < h.frames)
+  {
+    return false;
+  }
+  const std::string & orientationText = !groups.sharedOrientation.empty() || groups.frameOrientations.empty()
+                                          ? groups.sharedOrientation
+                                          : groups.frameOrientations.front();
+  double o[6];
+  double first[3];
+  if (!DicomDecimalValues(orientationText, o, 6) || !DicomDecimalValues(groups.framePositions.front(), first, 3))
+  {
+    return false;
+  }
+  const double normal[3] = { o[1] * o[5] - o[2] * o[4], o[2] * o[3] - o[0] * o[5], o[0] * o[4] - o[1] * o[3] };
+  for (std::size_t k = 1; k < h.frames; ++k)
+  {
+    double position[3];
+    if (!DicomDecimalValues(groups.framePositions[k], position, 3))
+    {
+      return false;
+    }
+    double along = 0.0;
+    for (unsigned int i = 0; i < 3; ++i)
+    {
+      along += (position[i] - first[i]) * normal[i];
+    }
+    if (std::abs(along) > 1e-6)
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
 } // namespace
 
 std::string CheckDicomLibraryLimits(const DicomHeader & h)
@@ -133,6 +173,22 @@ std::string CheckDicomLibraryLimits(const DicomHeader & h)
          "-bit stored values " + Number(low) + " to " + Number(high) +
          ", which the DICOM library cannot read (it rescales only into a type as wide as the stored one, and signed "
          "where that is signed)";
+}
+
+std::string CheckDicomLibraryValues(const DicomHeader & h)
+{
+  if (h.pixelData && h.bitsStored > 0 && h.highBit + 1 != h.bitsStored)
+  {
+    return Named(0x0102) + std::to_string(h.highBit) + " with " + std::to_string(h.bitsStored) +
+           " bits stored: the values lie above the low bits of their " + std::to_string(h.bitsAllocated) +
+           "-bit words, which the DICOM library reads wrong (it keeps the low " + std::to_string(h.bitsStored) + " bits)";
+  }
+  if (FramesAtOnePosition(h))
+  {
+    return "element " + DicomElementName(0x5200, 0x9230) + ": its " + std::to_string(h.frames) +
+           " frames lie at one position, which the DICOM library reads as 1 mm apart";
+  }
+  return "";
 }
 
 } // namespace tarvic

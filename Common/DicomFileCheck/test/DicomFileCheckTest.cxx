@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -223,7 +225,20 @@ TEST(DicomFileCheck, DamagedSlicesOfASeriesAreRefusedWithTheElementAndTheProblem
     { "Image Position's value of 1614 characters",
       [](std::string & b) { SetText(b, 0x0020, 0x0032, "-20\\15\\0." + std::string(1612, '0')); },
       { "element (0020,0032) Image Position (Patient)", "value 3", "(1614 characters) is longer than the 16" } },
+    // A spacing of 0 put every pixel at one point; the library read it as 1 mm.
+    { "Pixel Spacing 0\\0",
+      [](std::string & b) { SetText(b, 0x0028, 0x0030, "0\\0"); },
+      { "element (0028,0030) Pixel Spacing", "value 1 \"0\" is no distance between pixels" } },
+    { "Pixel Spacing below 0",
+      [](std::string & b) { SetText(b, 0x0028, 0x0030, ".75\\-0.5"); },
+      { "element (0028,0030) Pixel Spacing", "value 2 \"-0.5\" is no distance between pixels" } },
+    // Values above the low bits of their words, which the library reads wrong.
+    { "12 bits stored below High Bit 15",
+      [](std::string & b) { SetUs(b, 0x0028, 0x0101, 12); },
+      { "element (0028,0102) High Bit: 15 with 12 bits stored: the values lie above the low bits of their 16-bit "
+        "words, which the DICOM library reads wrong (it keeps the low 12 bits)" } },
     // Written as scanners write them: these pass.
+    { "pixel data longer than Rows and Columns announce", [](std::string & b) { SetUs(b, 0x0028, 0x0010, 11); }, {} },
     { "an orientation 1e-4 off",
       [](std::string & b) { SetText(b, 0x0020, 0x0037, "1\\0.0001\\0\\-0.0001\\0.9999\\0"); },
       {} },
@@ -315,6 +330,38 @@ TEST(DicomFileCheck, AttributesTheDicomLibraryStopsOnAreRefusedAndTheirNeighbour
     {
       EXPECT_NE(problem.find(c.said), std::string::npos) << problem;
     }
+  }
+}
+
+TEST(DicomFileCheck, FramesThatTheFunctionalGroupsPlaceAtOnePositionAreRefusedTheOthersPass)
+{
+  // The library read such frames 1 mm apart; it reads frames going either way along the normal.
+  TemporaryFolder folder("dicom-check-frames");
+  DicomSeriesSpec spec;
+  spec.slices = 4;
+  struct Case
+  {
+    const char * name;
+    std::vector<unsigned int> frames; // the slice each frame holds
+    std::string said;                 // empty: the file passes
+  };
+  const Case cases[] = {
+    { "frames from feet to head", { 0, 1, 2, 3 }, "" },
+    { "frames from head to feet", { 3, 2, 1, 0 }, "" },
+    { "frames at one position",
+      { 2, 2, 2 },
+      "element (5200,9230) Per-frame Functional Groups Sequence: its 3 frames lie at one position, which the DICOM "
+      "library reads as 1 mm apart" },
+  };
+  for (const Case & c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const fs::path file = tarvic::testing::WriteEnhancedDicom(spec, c.frames, folder / "frames.dcm");
+    tarvic::DicomHeader header;
+    ASSERT_EQ(tarvic::ReadDicomHeader(file.string(), header), "");
+    EXPECT_EQ(header.functionalGroups.framePositions.size(), c.frames.size());
+    EXPECT_EQ(header.functionalGroups.sharedOrientation, "1\\0\\0\\0\\1\\0");
+    EXPECT_EQ(tarvic::CheckDicomFile(file.string()), c.said);
   }
 }
 
@@ -428,6 +475,22 @@ private:
 
 constexpr std::uint32_t Undefined = 0xffffffffu;
 
+/** `bytes` as a raw deflate stream, as the deflated transfer syntax holds its data set. */
+std::string Deflated(const std::string & bytes)
+{
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())), '\0');
+  z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.data()));
+  z.avail_in = static_cast<uInt>(bytes.size());
+  z.next_out = reinterpret_cast<Bytef *>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
 TEST(DicomFileCheck, EveryEncodingIsWalkedAndItsDamageFound)
 {
   TemporaryFolder folder("dicom-encodings");
@@ -504,8 +567,44 @@ TEST(DicomFileCheck, EveryEncodingIsWalkedAndItsDamageFound)
       return d.bytes;
     };
   };
+  // The data set of `write` deflated after a meta header of the deflated transfer syntax, or after
+  // the preamble and "DICM" alone.
+  const auto deflated = [](const std::function<std::string()> & write, const std::function<void(std::string &)> & spoil) {
+    return [=]() {
+      const std::string whole = write();
+      const std::size_t dataSet = whole.find(std::string("\x08\x00\x16\x00", 4));
+      std::string file = DicomBytes::Part10("1.2.840.10008.1.2.1.99", true, false).bytes + Deflated(whole.substr(dataSet));
+      spoil(file);
+      return file;
+    };
+  };
+  const auto withoutMeta = [](const std::function<std::string()> & write) {
+    return [=]() {
+      const std::string whole = write();
+      return whole.substr(0, 132) + whole.substr(whole.find(std::string("\x08\x00\x16\x00", 4)));
+    };
+  };
+  const auto rowsAsDs = [](DicomBytes & d) {
+    const std::size_t at = d.bytes.find(std::string("\x28\x00\x10\x00US", 6));
+    d.bytes.replace(at + 4, 2, "DS");
+  };
+  const auto keepFile = [](std::string &) {};
   const Case cases[] = {
     { "explicit little endian, nested sequences", nested("1.2.840.10008.1.2.1", true, false, keep), "" },
+    // The data set of a deflated file is walked like any other.
+    { "deflated, nested sequences", deflated(nested("1.2.840.10008.1.2.1", true, false, keep), keepFile), "" },
+    { "deflated, Rows of VR DS", deflated(nested("1.2.840.10008.1.2.1", true, false, rowsAsDs), keepFile),
+      "of the inflated data set" },
+    { "deflated, the stream cut",
+      deflated(nested("1.2.840.10008.1.2.1", true, false, keep), [](std::string & b) { b.resize(b.size() - 20); }),
+      "the file ends before its deflated data set does" },
+    { "deflated, bytes that are no deflate stream",
+      deflated(nested("1.2.840.10008.1.2.1", true, false, keep),
+               [](std::string & b) { b.replace(b.find("DICM") + 40, 8, "\xff\xff\xff\xff\xff\xff\xff\xff"); }),
+      "its deflated data set cannot be inflated" },
+    // A data set right after the preamble and "DICM", no meta header: the library reads it.
+    { "no meta header, explicit little endian", withoutMeta(nested("1.2.840.10008.1.2.1", true, false, keep)), "" },
+    { "no meta header, implicit little endian", withoutMeta(nested("1.2.840.10008.1.2", false, false, keep)), "" },
     { "implicit little endian, nested sequences", nested("1.2.840.10008.1.2", false, false, keep), "" },
     { "explicit big endian, nested sequences", nested("1.2.840.10008.1.2.2", true, true, keep), "" },
     { "implicit, cut inside the sequence",

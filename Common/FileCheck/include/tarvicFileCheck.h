@@ -1,6 +1,9 @@
 #ifndef tarvicFileCheck_h
 #define tarvicFileCheck_h
 
+#include "tarvicFileOrigin.h"
+#include "tarvicMeshFileCheck.h"
+
 #include <string>
 
 namespace tarvic
@@ -22,8 +25,17 @@ CheckedFileKind KindOfCheckedFile(const std::string & path);
 
 /** Checks the file as its kind's check does, before any library reads it: the reason it must not
  *  be read, naming the place (line, byte or element) and the problem but not the file, or an empty
- *  text. Files of unchecked kinds pass. */
+ *  text. Files of unchecked kinds pass. This is the one entry to the checks: every reader of a mesh
+ *  file calls it (CheckFileAs), the image road (tarvicImageFileRead.h) walks DICOM files through
+ *  it and makes the image checks as it reads, so that a check added here protects every road. */
 std::string CheckFile(const std::string & path);
+
+/** Checks the file as `kind`, whatever its name says (a volume-mesh reader given a ".vtk" file). A
+ *  file from the archive (FileOrigin::Archive) names only data files inside its own folder. */
+std::string CheckFileAs(const std::string & path, CheckedFileKind kind, FileOrigin origin = FileOrigin::OwnDisk);
+
+/** Checks the file as a surface of `format`, whatever its name says (a program told the format). */
+std::string CheckFileAs(const std::string & path, SurfaceFileFormat format);
 
 } // namespace tarvic
 

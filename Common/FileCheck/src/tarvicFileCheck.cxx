@@ -97,10 +97,15 @@ CheckedFileKind KindOfCheckedFile(const std::string & path)
 
 std::string CheckFile(const std::string & path)
 {
-  switch (KindOfCheckedFile(path))
+  return CheckFileAs(path, KindOfCheckedFile(path));
+}
+
+std::string CheckFileAs(const std::string & path, CheckedFileKind kind, FileOrigin origin)
+{
+  switch (kind)
   {
     case CheckedFileKind::Image:
-      return CheckImageFile(path);
+      return CheckImageFile(path, origin);
     case CheckedFileKind::Surface:
       return CheckSurfaceFile(path);
     case CheckedFileKind::VolumeMesh:
@@ -111,6 +116,11 @@ std::string CheckFile(const std::string & path)
       break;
   }
   return std::string();
+}
+
+std::string CheckFileAs(const std::string & path, SurfaceFileFormat format)
+{
+  return CheckSurfaceFile(path, format);
 }
 
 } // namespace tarvic

@@ -1,6 +1,7 @@
 #ifndef tarvicImageFileCheck_h
 #define tarvicImageFileCheck_h
 
+#include "tarvicFileOrigin.h"
 #include "tarvicVoxelValueAssembler.h"
 
 #include <functional>
@@ -25,10 +26,12 @@ namespace tarvic
 // before anything is allocated; compressed streams read to their end, their gzip or zlib trailer
 // checked. Files of other formats are left to their readers. Each check returns the reason,
 // naming the place ("line 7: ...", "byte 108 (vox_offset): ...") but not the file, or an empty
-// text; the readers add the file name. A reading goes:
+// text; the readers add the file name. A header that came from the archive (FileOrigin::Archive)
+// must name only data files inside its own folder. A reading goes (tarvicImageFileRead.h makes it,
+// for every reader of the project):
 //
 //   io->SetFileName(path);
-//   reason = CheckImageHeader(*io);        // before ITK reads the header or allocates anything
+//   reason = CheckImageHeader(*io, origin); // before ITK reads the header or allocates anything
 //   io->ReadImageInformation();
 //   reason = CheckImageGeometry(*io);
 //   reason = ReadVoxelsChecked(*io, [&] { io->Read(buffer); });  // or an image reader's Update()
@@ -41,13 +44,13 @@ namespace tarvic
  *  and its voxel data (a compressed stream read to its end and its trailer checked). The format
  *  follows the file's name (an Analyze data file ".img" is checked through its ".hdr"); files of
  *  other formats pass. */
-std::string CheckImageFile(const std::string & path);
+std::string CheckImageFile(const std::string & path, FileOrigin origin = FileOrigin::OwnDisk);
 
 /** Whether the header of the file that `io` is to read (its file name set) is usable, as
  *  CheckImageFile judges it: its fields, its geometry, and whether the voxel data it promises can
  *  lie in the file. Reads only the header and the size of the file, so a header that promises
  *  terabytes is refused at once. */
-std::string CheckImageHeader(const itk::ImageIOBase & io);
+std::string CheckImageHeader(const itk::ImageIOBase & io, FileOrigin origin = FileOrigin::OwnDisk);
 
 /** Whether the origin, spacing and direction that `io` has read (after ReadImageInformation) are
  *  finite, and, for the formats above, the direction orthonormal. */

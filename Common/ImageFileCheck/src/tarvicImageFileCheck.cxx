@@ -1,9 +1,11 @@
 #include "tarvicImageFileCheck.h"
 
 #include "tarvicCompressedStream.h"
+#include "tarvicDataFilesFolder.h"
 #include "tarvicDirectionCheck.h"
 #include "tarvicTextVoxels.h"
 #include "tarvicVoxelDataLayout.h"
+#include "tarvicVoxelDataReading.h"
 
 #include <itkImageIOBase.h>
 
@@ -37,7 +39,9 @@ enum class ImageFormat
 ImageFormat FormatOfReader(const itk::ImageIOBase & io)
 {
   const char * reader = io.GetNameOfClass();
-  if (std::strcmp(reader, "NiftiImageIO") == 0)
+  // ITK's reader, or ours: of NIfTI-1 files with its scaling rule, and of NIfTI-2 files.
+  if (std::strcmp(reader, "NiftiImageIO") == 0 || std::strcmp(reader, "Nifti1ImageIO") == 0 ||
+      std::strcmp(reader, "Nifti2ImageIO") == 0)
   {
     return ImageFormat::Nifti;
   }
@@ -119,12 +123,21 @@ std::vector<VoxelDataLayout> Pieces(const VoxelDataLayout & layout)
   return pieces;
 }
 
-/** Whether the header is usable and the voxel data it promises can lie in its files. */
-std::string HeaderProblem(const VoxelDataLayout & layout)
+/** Whether the header is usable, names only the data files its origin allows, and the voxel data
+ *  it promises can lie in its files. */
+std::string HeaderProblem(const VoxelDataLayout & layout, FileOrigin origin)
 {
   if (!layout.headerProblem.empty())
   {
     return layout.headerProblem;
+  }
+  if (origin == FileOrigin::Archive)
+  {
+    const std::string outside = DataFilesOutsideFolderProblem(layout);
+    if (!outside.empty())
+    {
+      return outside;
+    }
   }
   if (!layout.pieceFiles.empty() && layout.bytes % layout.pieceFiles.size() != 0)
   {
@@ -146,29 +159,6 @@ std::string HeaderProblem(const VoxelDataLayout & layout)
   return std::string();
 }
 
-std::string CompressedStreamProblem(const VoxelDataLayout & layout, const StreamReading & reading)
-{
-  const std::string where = layout.dataFile == layout.headerFile ? "" : "its data file \"" + layout.dataFile + "\": ";
-  const std::string place = "byte " + std::to_string(layout.start + reading.consumed) + ": ";
-  if (!reading.damage.empty())
-  {
-    return where + place + "its compressed voxel data is damaged (" + reading.damage + ")";
-  }
-  const std::uint64_t wanted = layout.skip + layout.bytes;
-  if (reading.decoded < wanted)
-  {
-    const std::uint64_t held = reading.decoded > layout.skip ? reading.decoded - layout.skip : 0;
-    return where + "its compressed stream ends before its voxel data does: the header promises " +
-           std::to_string(layout.bytes) + " bytes of voxel data, the stream holds " + std::to_string(held);
-  }
-  if (!reading.ended)
-  {
-    return where + place + "its compressed stream ends before its " +
-           (reading.gzip ? "gzip trailer (CRC32 and length)" : "zlib trailer (Adler-32 check sum)") + " is complete";
-  }
-  return std::string();
-}
-
 std::string CompressedStreamProblem(const VoxelDataLayout & layout)
 {
   for (const VoxelDataLayout & piece : Pieces(layout))
@@ -179,31 +169,6 @@ std::string CompressedStreamProblem(const VoxelDataLayout & layout)
     {
       return problem;
     }
-  }
-  return std::string();
-}
-
-/** Reads `layout.bytes` bytes of raw voxel data from `layout.start` into `values`. */
-std::string ReadRawData(const VoxelDataLayout & layout, VoxelValueAssembler & values)
-{
-  std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(layout.dataFile.c_str(), "rb"), &std::fclose);
-  if (!file || fseeko(file.get(), static_cast<off_t>(layout.start), SEEK_SET) != 0)
-  {
-    return "its voxel data cannot be read";
-  }
-  std::vector<unsigned char> piece(1 << 18);
-  while (!values.Complete())
-  {
-    const std::uint64_t left = layout.bytes - values.Taken();
-    const std::size_t got = std::fread(piece.data(), 1,
-                                       static_cast<std::size_t>(std::min<std::uint64_t>(left, piece.size())), file.get());
-    if (got == 0)
-    {
-      return "it ends before its voxel data does: the header promises " + std::to_string(layout.bytes) +
-             " bytes of voxel data from byte " + std::to_string(layout.start) + ", the file holds " +
-             std::to_string(values.Taken());
-    }
-    values.Take(piece.data(), got);
   }
   return std::string();
 }
@@ -221,14 +186,14 @@ std::string Listed(const TValues & values)
 
 } // namespace
 
-std::string CheckImageFile(const std::string & path)
+std::string CheckImageFile(const std::string & path, FileOrigin origin)
 {
   const VoxelDataLayout layout = LayoutOf(FormatOfName(path), path);
   if (!layout.known)
   {
     return std::string();
   }
-  const std::string problem = HeaderProblem(layout);
+  const std::string problem = HeaderProblem(layout, origin);
   if (!problem.empty() || layout.encoding != VoxelDataLayout::Encoding::Deflate)
   {
     return problem;
@@ -236,10 +201,10 @@ std::string CheckImageFile(const std::string & path)
   return CompressedStreamProblem(layout);
 }
 
-std::string CheckImageHeader(const itk::ImageIOBase & io)
+std::string CheckImageHeader(const itk::ImageIOBase & io, FileOrigin origin)
 {
   const VoxelDataLayout layout = LayoutOf(io);
-  return layout.known ? HeaderProblem(layout) : std::string();
+  return layout.known ? HeaderProblem(layout, origin) : std::string();
 }
 
 std::string CheckImageGeometry(const itk::ImageIOBase & io)
@@ -302,7 +267,8 @@ std::string CheckImageGeometry(const itk::ImageIOBase & io)
 std::string ReadVoxelsChecked(const itk::ImageIOBase & io, const std::function<void()> & readVoxels)
 {
   const VoxelDataLayout layout = LayoutOf(io);
-  if (!layout.known || !layout.checkStream)
+  // Our own reader of NIfTI-2 files decompresses the stream to its end and checks it as it reads.
+  if (!layout.known || !layout.checkStream || std::strcmp(io.GetNameOfClass(), "Nifti2ImageIO") == 0)
   {
     readVoxels();
     return std::string();
@@ -344,18 +310,7 @@ bool ReadVoxelData(const itk::ImageIOBase & io, const VoxelValues & values, std:
   {
     return false;
   }
-  if (layout.encoding == VoxelDataLayout::Encoding::Raw)
-  {
-    VoxelValueAssembler assembler(0, layout.bytes, layout.valueBytes, layout.swapBytes, values);
-    problem = ReadRawData(layout, assembler);
-    return true;
-  }
-  VoxelValueAssembler assembler(layout.skip, layout.bytes, layout.valueBytes, layout.swapBytes, values);
-  const StreamReading reading = ReadCompressedStream(layout.dataFile, layout.start, layout.streamBytes,
-                                                     [&assembler](const unsigned char * bytes, std::size_t count) {
-                                                       assembler.Take(bytes, count);
-                                                     });
-  problem = CompressedStreamProblem(layout, reading);
+  problem = ReadLaidOutValues(layout, values);
   return true;
 }
 

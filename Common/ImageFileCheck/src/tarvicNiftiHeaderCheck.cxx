@@ -337,6 +337,12 @@ std::string NiftiHeaderCheck::Orientation()
   return std::string();
 }
 
+bool NiftiHeaderCheck::SformUsable()
+{
+  bool fatal = false;
+  return m_Nifti && m_H.Whole(m_At.sformCode, m_At.codeBytes) > 0 && SformProblem(fatal).empty();
+}
+
 std::string NiftiHeaderCheck::Check(VoxelDataLayout & layout, bool single, bool & plainValues)
 {
   std::uint64_t voxels = 0;
@@ -383,8 +389,10 @@ std::string NiftiHeaderCheck::Check(VoxelDataLayout & layout, bool single, bool 
     return text.str();
   }
   layout.start = static_cast<std::uint64_t>(offset);
-  // Values the reader does not scale: a slope of 1 and no intercept.
-  plainValues = m_Nifti && single && Real(m_At.sclSlope) == 1.0 && Real(m_At.sclInter) == 0.0;
+  // Values not scaled: a slope of 1 and no intercept, or a slope of 0, which the format reads as no
+  // scaling at all (its intercept unused).
+  const double slope = Real(m_At.sclSlope);
+  plainValues = m_Nifti && single && (slope == 0.0 || (slope == 1.0 && Real(m_At.sclInter) == 0.0));
   return std::string();
 }
 

@@ -61,6 +61,10 @@ public:
    *  `layout` (bytes, valueBytes, start) once it can. */
   std::string Check(VoxelDataLayout & layout, bool single, bool & plainValues);
 
+  /** Whether the header's affine transform (sform) can give the image its orientation: its code is
+   *  set, and its axes are perpendicular and as long as the voxel spacing. */
+  bool SformUsable();
+
 private:
   std::string Dimensions(std::uint64_t & voxels);
   std::string Spacing();
@@ -78,6 +82,30 @@ private:
   bool m_Nifti;
   std::int64_t m_Rank = 0;
 };
+
+/** The fields of a NIfTI-1 or NIfTI-2 header (or an Analyze one) that place, size and scale its
+ *  voxels, as numbers of this machine, whatever the header's byte order. */
+struct NiftiHeaderFields
+{
+  bool nifti2 = false; ///< a NIfTI-2 header (540 bytes), not a NIfTI-1 or Analyze one (348 bytes)
+  bool nifti = false;  ///< a NIfTI header (of either version), not an Analyze one
+  bool swap = false;   ///< stored in the byte order opposite to this machine's
+  std::int64_t dim[8] = {};
+  double pixdim[8] = {};
+  int datatype = 0;
+  double sclSlope = 0.0;
+  double sclInter = 0.0;
+  std::int64_t qformCode = 0;
+  std::int64_t sformCode = 0;
+  double quatern[6] = {};   ///< quatern_b, c, d, qoffset_x, y, z
+  double srow[12] = {};     ///< srow_x, srow_y, srow_z
+  bool sformUsable = false; ///< NiftiHeaderCheck::SformUsable
+};
+
+/** Reads the fields of the header of `path` (a .nii, .nii.gz or .hdr file; an .img file through
+ *  its .hdr); false when it holds no NIfTI or Analyze header. The fields are not checked: read them
+ *  of a header that ReadNiftiLayout passed. */
+bool ReadNiftiHeaderFields(const std::string & path, NiftiHeaderFields & fields);
 
 } // namespace imagecheck
 } // namespace tarvic

@@ -125,14 +125,78 @@ std::string ExistingFile(const std::string & stem)
   return std::string();
 }
 
+/** The header of `path`: the file itself, or the header ".hdr" of an Analyze data file ".img"
+ *  where one lies beside it (empty then when none does). */
+std::string HeaderOf(const std::string & path, std::string & headerOfData)
+{
+  headerOfData = ExistingFile(SwapExtension(path, ".img", ".hdr"));
+  return headerOfData.empty() ? path : headerOfData;
+}
+
+/** Which header `bytes` begin with, by sizeof_hdr in either byte order: false for neither. */
+bool HeaderVersion(const std::vector<unsigned char> & bytes, bool & nifti2, bool & swap)
+{
+  nifti2 = false;
+  swap = false;
+  if (bytes.size() >= 4 && (ReadsAs<std::int32_t>(bytes, 348, false) || ReadsAs<std::int32_t>(bytes, 348, true)))
+  {
+    swap = !ReadsAs<std::int32_t>(bytes, 348, false);
+    return true;
+  }
+  if (bytes.size() >= 4 && (ReadsAs<std::int32_t>(bytes, 540, false) || ReadsAs<std::int32_t>(bytes, 540, true)))
+  {
+    nifti2 = true;
+    swap = !ReadsAs<std::int32_t>(bytes, 540, false);
+    return true;
+  }
+  return false;
+}
+
 } // namespace
+
+bool ReadNiftiHeaderFields(const std::string & path, NiftiHeaderFields & fields)
+{
+  std::string headerOfData;
+  std::string damage;
+  const std::vector<unsigned char> bytes = ReadLeadingBytes(HeaderOf(path, headerOfData),
+                                                            Nifti2HeaderSize + ExtensionFlagSize, damage);
+  if (!damage.empty() || !HeaderVersion(bytes, fields.nifti2, fields.swap) ||
+      bytes.size() < (fields.nifti2 ? Nifti2HeaderSize : Nifti1HeaderSize))
+  {
+    return false;
+  }
+  const FieldOffsets & at = fields.nifti2 ? Nifti2 : Nifti1;
+  const HeaderBytes h(bytes, fields.swap);
+  const char * magic = reinterpret_cast<const char *>(bytes.data() + (fields.nifti2 ? 4 : 344));
+  fields.nifti = fields.nifti2 || std::memcmp(magic, "n+1", 4) == 0 || std::memcmp(magic, "ni1", 4) == 0;
+  for (std::size_t k = 0; k < 8; ++k)
+  {
+    fields.dim[k] = h.Whole(at.dim + at.dimBytes * k, at.dimBytes);
+    fields.pixdim[k] = h.Real(at.pixdim + at.realBytes * k, at.realBytes);
+  }
+  fields.datatype = h.Get<std::int16_t>(at.datatype);
+  fields.sclSlope = h.Real(at.sclSlope, at.realBytes);
+  fields.sclInter = h.Real(at.sclInter, at.realBytes);
+  fields.qformCode = h.Whole(at.qformCode, at.codeBytes);
+  fields.sformCode = h.Whole(at.sformCode, at.codeBytes);
+  for (std::size_t k = 0; k < 6; ++k)
+  {
+    fields.quatern[k] = h.Real(at.quatern + at.realBytes * k, at.realBytes);
+  }
+  for (std::size_t k = 0; k < 12; ++k)
+  {
+    fields.srow[k] = h.Real(at.srow + at.realBytes * k, at.realBytes);
+  }
+  fields.sformUsable = NiftiHeaderCheck(bytes, fields.swap, at, fields.nifti).SformUsable();
+  return true;
+}
 
 VoxelDataLayout ReadNiftiLayout(const std::string & path)
 {
   VoxelDataLayout layout;
   // "x.img" is read through its header "x.hdr".
-  const std::string headerOfData = ExistingFile(SwapExtension(path, ".img", ".hdr"));
-  const std::string headerPath = headerOfData.empty() ? path : headerOfData;
+  std::string headerOfData;
+  const std::string headerPath = HeaderOf(path, headerOfData);
   if (!SwapExtension(path, ".img", ".hdr").empty() && headerOfData.empty())
   {
     layout.known = true;
@@ -154,16 +218,7 @@ VoxelDataLayout ReadNiftiLayout(const std::string & path)
 
   bool nifti2 = false;
   bool swap = false;
-  if (bytes.size() >= 4 && (ReadsAs<std::int32_t>(bytes, 348, false) || ReadsAs<std::int32_t>(bytes, 348, true)))
-  {
-    swap = !ReadsAs<std::int32_t>(bytes, 348, false);
-  }
-  else if (bytes.size() >= 4 && (ReadsAs<std::int32_t>(bytes, 540, false) || ReadsAs<std::int32_t>(bytes, 540, true)))
-  {
-    nifti2 = true;
-    swap = !ReadsAs<std::int32_t>(bytes, 540, false);
-  }
-  else if (bytes.size() >= 4)
+  if (!HeaderVersion(bytes, nifti2, swap) && bytes.size() >= 4)
   {
     layout.headerProblem = BytePlace(0, "sizeof_hdr") + std::to_string(HeaderBytes(bytes, false).Get<std::int32_t>(0)) +
                            ", where a NIfTI-1 or Analyze header holds 348 and a NIfTI-2 header 540";

@@ -7,6 +7,8 @@
 
 #include "tarvicDamagedImageFiles.h"
 #include "tarvicMaskFixture.h"
+#include "tarvicNifti2Copy.h"
+#include "tarvicNifti2ImageIO.h"
 #include "tarvicProgramRunner.h"
 
 #include <itkImageFileReader.h>
@@ -66,6 +68,10 @@ std::string ReadingProblem(const fs::path & path)
   else if (extension == ".mha")
   {
     io = itk::MetaImageIO::New();
+  }
+  else if (tarvic::Nifti2ImageIO::New()->CanReadFile(path.c_str()))
+  {
+    io = tarvic::Nifti2ImageIO::New(); // ours: ITK's reads no NIfTI-2 file
   }
   else
   {
@@ -292,6 +298,63 @@ TEST(ImageFileMutation, NiftiHeadersDamagedAtEveryBitAndFieldAreRefusedOrRead)
     }
   }
   run.ExpectNoFailure(files[0].name);
+}
+
+TEST(ImageFileMutation, Nifti2HeadersDamagedAtEveryBitAndFieldAreRefusedOrRead)
+{
+  TemporaryFolder folder("image-mutation-nifti2");
+  const std::vector<ImageFileCase> files = SmallMasks(folder.Path());
+  for (const char * name : { "small2.nii", "small2.nii.gz" })
+  {
+    SCOPED_TRACE(name);
+    WriteNifti2Copy(files[0].path, folder / name);
+    MutationRun run(folder / name, folder.Path());
+    const bool compressed = std::string(name).find(".gz") != std::string::npos;
+    // The header lies inside the stream of a .nii.gz: its own bytes are damaged there.
+    MutateEveryByte(run, compressed ? 40 : 548, { 0, 1, 2, 3, 4, 5, 6, 7 });
+    if (compressed)
+    {
+      run.ExpectNoFailure(name);
+      continue;
+    }
+    // Each numeric field the reader uses set to the extremes, in its own type.
+    const std::string & bytes = run.Bytes();
+    const auto put = [&](std::size_t offset, auto value) {
+      std::string damaged = bytes;
+      std::memcpy(&damaged[offset], &value, sizeof(value));
+      return damaged;
+    };
+    for (const double extreme : { 0.0, -1.0, 2147483647.0, 4294967296.0, 9.3e18, std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::infinity(), 1e308, 1e-30, 5e-324 })
+    {
+      const std::string shown = " set to " + std::to_string(extreme);
+      const auto whole = [extreme](double limit) {
+        return std::isfinite(extreme) ? std::fmod(std::trunc(extreme), limit) : 0.0;
+      };
+      run.Try("sizeof_hdr" + shown, put(0, static_cast<std::int32_t>(whole(4294967296.0))));
+      run.Try("datatype" + shown, put(12, static_cast<std::int16_t>(whole(65536.0))));
+      run.Try("bitpix" + shown, put(14, static_cast<std::int16_t>(whole(65536.0))));
+      for (std::size_t offset = 16; offset < 80; offset += 8) // dim[]
+      {
+        run.Try("dim at byte " + std::to_string(offset) + shown, put(offset, static_cast<std::int64_t>(whole(9.2e18))));
+      }
+      run.Try("vox_offset" + shown, put(168, static_cast<std::int64_t>(whole(9.2e18))));
+      for (std::size_t offset : { 344, 348 }) // qform_code, sform_code
+      {
+        run.Try("code at byte " + std::to_string(offset) + shown,
+                put(offset, static_cast<std::int32_t>(whole(4294967296.0))));
+      }
+      // pixdim[], scl_slope, scl_inter, the quaternion, its offsets and srow_x..srow_z
+      for (std::size_t offset = 104; offset < 496; offset += 8)
+      {
+        if (offset < 168 || (offset >= 176 && offset < 192) || offset >= 352)
+        {
+          run.Try("double at byte " + std::to_string(offset) + shown, put(offset, extreme));
+        }
+      }
+    }
+    run.ExpectNoFailure(name);
+  }
 }
 
 } // namespace mutation

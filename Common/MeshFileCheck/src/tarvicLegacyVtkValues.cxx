@@ -1,5 +1,6 @@
 #include "tarvicLegacyVtkValues.h"
 
+#include "tarvicBinaryNumbers.h"
 #include "tarvicDecimalNumbers.h"
 #include "tarvicFileCursor.h"
 #include "tarvicMeshFileDamage.h"
@@ -7,7 +8,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <map>
 
@@ -211,31 +211,11 @@ bool LegacyValueStream::Next(std::int64_t & integer, double & real)
     {
       throw MeshFileDamage("byte " + std::to_string(m_Place) + ": it ends inside " + m_Section);
     }
-    const std::uint64_t bits = BigEndian(bytes, m_Type.bytes);
-    if (m_Type.kind == LegacyValueType::Real)
-    {
-      if (m_Type.bytes == 4)
-      {
-        float value = 0;
-        const auto bits32 = static_cast<std::uint32_t>(bits);
-        std::memcpy(&value, &bits32, 4);
-        real = value;
-      }
-      else
-      {
-        std::memcpy(&real, &bits, 8);
-      }
-      integer = 0;
-      return true;
-    }
-    // Signed types of fewer than 8 bytes carry their sign in their top bit.
-    const int shift = static_cast<int>(64 - 8 * m_Type.bytes);
-    integer = m_Type.least < 0 ? static_cast<std::int64_t>(bits << shift) >> shift : static_cast<std::int64_t>(bits);
-    if (m_Type.least == 0 && integer < 0)
-    {
-      integer = Limits64::max(); // an unsigned 64-bit value beyond the signed range
-    }
-    real = static_cast<double>(integer);
+    BinaryNumberType number;
+    number.real = m_Type.kind == LegacyValueType::Real;
+    number.bytes = m_Type.bytes;
+    number.isSigned = m_Type.least < 0;
+    DecodeBinaryNumber(bytes, number, true, integer, real);
     return true;
   }
   const std::string word = m_Text.Word();

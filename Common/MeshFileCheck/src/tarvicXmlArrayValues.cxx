@@ -1,12 +1,12 @@
 #include "tarvicXmlArrayValues.h"
 
+#include "tarvicBinaryNumbers.h"
 #include "tarvicDecimalNumbers.h"
 #include "tarvicMeshFileDamage.h"
 #include "tarvicTextScanner.h"
 
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <map>
 
@@ -249,34 +249,11 @@ bool XmlArrayValues::Next(std::int64_t & integer, double & real)
       Damage("its data ends inside value " + std::to_string(m_Read - 1));
     }
   }
-  std::uint64_t bits = 0;
-  for (std::uint64_t k = 0; k < m_Type.bytes; ++k)
-  {
-    bits = bits << 8 | bytes[m_Places.layout.bigEndian ? k : m_Type.bytes - 1 - k];
-  }
-  if (m_Type.kind == XmlValueType::Real)
-  {
-    if (m_Type.bytes == 4)
-    {
-      float value = 0;
-      const auto bits32 = static_cast<std::uint32_t>(bits);
-      std::memcpy(&value, &bits32, 4);
-      real = value;
-    }
-    else
-    {
-      std::memcpy(&real, &bits, 8);
-    }
-    integer = 0;
-    return true;
-  }
-  const int shift = static_cast<int>(64 - 8 * m_Type.bytes);
-  integer = m_Type.isSigned ? static_cast<std::int64_t>(bits << shift) >> shift : static_cast<std::int64_t>(bits);
-  if (!m_Type.isSigned && integer < 0)
-  {
-    integer = std::numeric_limits<std::int64_t>::max(); // beyond the signed range
-  }
-  real = static_cast<double>(integer);
+  BinaryNumberType number;
+  number.real = m_Type.kind == XmlValueType::Real;
+  number.bytes = m_Type.bytes;
+  number.isSigned = m_Type.isSigned;
+  DecodeBinaryNumber(bytes, number, m_Places.layout.bigEndian, integer, real);
   return true;
 }
 

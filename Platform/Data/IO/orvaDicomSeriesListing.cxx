@@ -186,7 +186,11 @@ DicomSeriesStack DicomSeriesStack::Of(const std::string & path)
   {
     throw DicomSeriesProblem(QuotedFileName(path) + ": " + chosen.problem);
   }
-  if (chosen.header.seriesInstanceUid.empty() || chosen.header.deflated)
+  if (!chosen.header.pixelData)
+  {
+    throw DicomSeriesProblem(QuotedFileName(path) + ": element (7FE0,0010) Pixel Data: missing; the file holds no image");
+  }
+  if (chosen.header.seriesInstanceUid.empty())
   {
     stack.slices.push_back(std::move(chosen)); // no series to tell, read alone
     return stack;
@@ -198,6 +202,14 @@ DicomSeriesStack DicomSeriesStack::Of(const std::string & path)
     stack.filesPerPosition = FilesPerPosition(stack.slices);
     if (stack.filesPerPosition > 1)
     {
+      stack.samePosition.push_back(chosen.file);
+      for (const DicomSlice & slice : stack.slices)
+      {
+        if ((slice.position - chosen.position).GetNorm() <= SamePositionTolerance && slice.file != chosen.file)
+        {
+          stack.samePosition.push_back(slice.file);
+        }
+      }
       stack.slices = { std::move(chosen) };
     }
   }

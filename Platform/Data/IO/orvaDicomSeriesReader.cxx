@@ -1,5 +1,6 @@
 #include "orvaDicomSeriesReader.h"
 
+#include "orvaDicomGeometry.h"
 #include "orvaDicomSlice.h"
 #include "orvaDicomSliceReader.h"
 #include "orvaDicomStackFill.h"
@@ -9,14 +10,12 @@
 #include "orvaItkImageReader.h"
 #include "orvaStringProperty.h"
 
-#include "tarvicImageFileCheck.h"
-
 #include "lumlog.h"
 
-#include <itkCrossHelper.h>
 #include <itkGDCMImageIO.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -26,11 +25,8 @@ namespace orva
 namespace
 {
 
-/** Slices whose positions differ from evenly spaced ones by more than this share of the slice
- *  spacing are not one volume (a missing slice is off by a whole spacing). */
-constexpr double PositionTolerance = 0.02;
-/** Direction cosines that differ by more than this are different orientations. */
-constexpr double OrientationTolerance = 1e-3;
+/** Direction cosines, and pixel spacings in mm, that differ by more than this are different. */
+constexpr double SameTolerance = 1e-3;
 
 bool HasDicomPreamble(const std::string & path)
 {
@@ -48,24 +44,18 @@ void TellProgress(const ReadProgress & progress, std::size_t done, std::size_t t
   }
 }
 
-/** Refuses a slice that lacks what stacking needs, or does not match the first one in frames,
- *  size, pixel type or orientation. */
-void CheckLikeFirst(const DicomSlice & slice, const DicomSlice & first, DicomSliceReader & reader)
+/** The pixel spacing as written, for messages: "0.75 x 0.5 mm", or "none". */
+std::string ShownSpacing(const DicomSlice & slice)
 {
-  if (slice.header.imagePosition.empty())
-  {
-    throw DicomSeriesProblem(QuotedFileName(slice.file) + " has no Image Position (Patient)");
-  }
-  if (slice.header.imageOrientation.empty())
-  {
-    throw DicomSeriesProblem(QuotedFileName(slice.file) + " has no Image Orientation (Patient)");
-  }
-  if (!slice.positioned || !slice.oriented)
-  {
-    throw DicomSeriesProblem(QuotedFileName(slice.file) + " has no usable Image " +
-                             (slice.positioned ? "Orientation" : "Position") + " (Patient): \"" +
-                             (slice.positioned ? slice.header.imageOrientation : slice.header.imagePosition) + "\"");
-  }
+  std::string text = slice.header.pixelSpacing;
+  std::replace(text.begin(), text.end(), '\\', 'x');
+  return text.empty() ? "none" : text + " mm";
+}
+
+/** Refuses a slice that does not match the first one in frames, size, orientation or pixel
+ *  spacing. */
+void CheckLikeFirst(const DicomSlice & slice, const DicomSlice & first)
+{
   if (slice.header.frames != 1)
   {
     throw DicomSeriesProblem(QuotedFileName(slice.file) + " holds " + std::to_string(slice.header.frames) +
@@ -79,129 +69,87 @@ void CheckLikeFirst(const DicomSlice & slice, const DicomSlice & first, DicomSli
          << first.header.rows;
     throw DicomSeriesProblem(text.str());
   }
-  const PixelType type = reader.TypeOf(slice);
-  const PixelType firstType = reader.TypeOf(first);
-  if (type != firstType)
-  {
-    throw DicomSeriesProblem("the slices differ in pixel type: " + QuotedFileName(slice.file) + " has " +
-                             type.GetComponentTypeAsString() + " " + type.GetKindAsString() + " pixels, " +
-                             QuotedFileName(first.file) + " " + firstType.GetComponentTypeAsString() + " " +
-                             firstType.GetKindAsString());
-  }
-  if ((slice.row - first.row).GetNorm() > OrientationTolerance ||
-      (slice.column - first.column).GetNorm() > OrientationTolerance)
+  if ((slice.row - first.row).GetNorm() > SameTolerance || (slice.column - first.column).GetNorm() > SameTolerance)
   {
     throw DicomSeriesProblem("the slices differ in orientation: " + QuotedFileName(slice.file) + " and " +
                              QuotedFileName(first.file));
   }
+  std::array<double, 2> spacing{ 0.0, 0.0 };
+  std::array<double, 2> firstSpacing{ 0.0, 0.0 };
+  const bool spaced = tarvic::DicomDecimalValues(slice.header.pixelSpacing, spacing.data(), 2);
+  const bool firstSpaced = tarvic::DicomDecimalValues(first.header.pixelSpacing, firstSpacing.data(), 2);
+  if (spaced != firstSpaced || std::abs(spacing[0] - firstSpacing[0]) > SameTolerance ||
+      std::abs(spacing[1] - firstSpacing[1]) > SameTolerance)
+  {
+    throw DicomSeriesProblem("the slices differ in pixel spacing: " + QuotedFileName(slice.file) + " has " +
+                             ShownSpacing(slice) + ", " + QuotedFileName(first.file) + " " + ShownSpacing(first));
+  }
 }
 
-/** The distance from one slice to the next along the normal that most of them keep. */
-double UsualStep(const std::vector<double> & along)
+void LogNotes(const DicomGeometry & geometry, const std::string & path)
 {
-  std::vector<double> steps;
-  for (std::size_t i = 1; i < along.size(); ++i)
+  for (const std::string & note : geometry.notes)
   {
-    steps.push_back(along[i] - along[i - 1]);
-  }
-  std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
-  return steps[steps.size() / 2];
-}
-
-/** Refuses slices that are not evenly spaced along the normal or not stacked along it: names the
- *  two slices on either side of a gap (or at one position) with their distance and the spacing
- *  expected. */
-void CheckPositions(const std::vector<DicomSlice> & slices, const Vector3D & normal, double spacing)
-{
-  const DicomSlice & first = slices.front();
-  std::vector<double> along;
-  for (const DicomSlice & slice : slices)
-  {
-    along.push_back((slice.position - first.position) * normal);
-  }
-  const double step = UsualStep(along);
-  for (std::size_t i = 1; i < slices.size(); ++i)
-  {
-    const double distance = along[i] - along[i - 1];
-    if (std::abs(distance - step) > PositionTolerance * step)
-    {
-      std::ostringstream text;
-      text << "the slices are not evenly spaced (a slice missing, or two at one position): "
-           << QuotedFileName(slices[i].file) << " lies " << distance << " mm from " << QuotedFileName(slices[i - 1].file)
-           << " along the slice normal, " << step << " mm expected";
-      throw DicomSeriesProblem(text.str());
-    }
-  }
-  const double tolerance = PositionTolerance * spacing;
-  for (std::size_t i = 0; i < slices.size(); ++i)
-  {
-    const double expected = static_cast<double>(i) * spacing;
-    if (std::abs(along[i] - expected) > tolerance)
-    {
-      std::ostringstream text;
-      text << "the slices are not evenly spaced (a slice missing, or two at one position): "
-           << QuotedFileName(slices[i].file) << " lies " << along[i] << " mm from " << QuotedFileName(first.file)
-           << " along the slice normal, " << expected << " mm expected";
-      throw DicomSeriesProblem(text.str());
-    }
-    const Vector3D offset = slices[i].position - first.position;
-    const double across = (offset - along[i] * normal).GetNorm();
-    if (across > tolerance)
-    {
-      std::ostringstream text;
-      text << "the slices are not stacked along their normal (a tilted gantry?): " << QuotedFileName(slices[i].file)
-           << " lies " << across << " mm beside the normal through " << QuotedFileName(first.file);
-      throw DicomSeriesProblem(text.str());
-    }
+    LUM_INFO << "Reading \"" << path << "\": " << note;
   }
 }
 
-/** Stacks the slices, ordered along their normal, into one volume: every slice is checked against
- *  the first before any pixel is read, then each file's pixels are read once into their place.
- *  Tells `progress` after each file. */
+/** Stacks the slices, ordered along their normal, into one volume of one pixel type: every slice
+ *  is checked against the first and the geometry built before any pixel is read, then each file's
+ *  pixels are read once into their place. Tells `progress` after each file. */
 Image::Pointer ReadStack(const std::vector<DicomSlice> & slices, const ReadProgress & progress, const std::string & path)
 {
   DicomSliceReader reader;
   const DicomSlice & first = slices.front();
   for (const DicomSlice & slice : slices)
   {
-    CheckLikeFirst(slice, first, reader);
+    CheckLikeFirst(slice, first);
   }
-  const itk::GDCMImageIO & firstIo = reader.Information(first);
-  const std::string geometryProblem = tarvic::CheckImageGeometry(firstIo);
-  if (!geometryProblem.empty())
-  {
-    throw DicomSeriesProblem(QuotedFileName(first.file) + ": " + geometryProblem);
-  }
-  const Vector3D normal = itk::CrossProduct(first.row, first.column);
-  if (normal.GetNorm() < 0.5)
-  {
-    throw DicomSeriesProblem(QuotedFileName(first.file) + " has no usable Image Orientation (Patient)");
-  }
-  const auto gaps = static_cast<double>(slices.size() - 1);
-  const double spacing = ((slices.back().position - first.position) * normal) / gaps;
-  if (spacing < 1e-6)
-  {
-    throw DicomSeriesProblem("its " + std::to_string(slices.size()) + " slices lie at one position");
-  }
-  CheckPositions(slices, normal, spacing);
+  const PixelType type = reader.SeriesType(slices);
+  reader.SetOutputType(type);
+  const DicomGeometry geometry = DicomSlicesGeometry(slices);
+  LogNotes(geometry, path);
 
-  const PixelType type = reader.TypeOf(first);
   Image::Pointer image = Image::New();
   const unsigned int sizes[3] = { first.header.columns, first.header.rows, static_cast<unsigned int>(slices.size()) };
   image->InitializeForFilling(type, 3, sizes);
-  ImageIOGeometry geometry = ReadImageIOGeometry(firstIo);
-  geometry.spacing[2] = spacing;
-  for (unsigned int row = 0; row < 3; ++row)
-  {
-    geometry.direction(row, 2) = normal[row];
-  }
-  ApplyImageIOGeometry(geometry, *image->GetGeometry());
+  ApplyImageIOGeometry(geometry.geometry, *image->GetGeometry());
 
   const std::size_t sliceBytes = std::size_t(first.header.columns) * first.header.rows * type.GetBytesPerPixel();
   FillDicomStack(slices, reader, static_cast<char *>(image->GetData()), sliceBytes,
                  [&](std::size_t done) { TellProgress(progress, done, slices.size(), path); });
   return image;
+}
+
+/** Reads a file of several frames as GDCM reads it, the frames in the file's order; where its
+ *  functional groups give every frame's plane, the geometry is built from them. */
+Image::Pointer ReadFrames(const DicomSlice & file, const ReadProgress & progress, const std::string & path)
+{
+  DicomGeometry geometry;
+  const bool planes = DicomFramesGeometry(file, geometry);
+  Image::Pointer image = dynamic_cast<Image *>(ItkImageReader().Read(path).front().GetPointer());
+  if (planes)
+  {
+    LogNotes(geometry, path);
+    ApplyImageIOGeometry(geometry.geometry, *image->GetGeometry());
+  }
+  TellProgress(progress, 1, 1, path);
+  return image;
+}
+
+/** What the user is told of a series of several images at each position, of which one is loaded. */
+std::string SeveralAtOnePosition(const DicomSeriesStack & stack, const std::string & path)
+{
+  std::string files;
+  for (std::size_t i = 0; i < stack.samePosition.size(); ++i)
+  {
+    files += (i == 0 ? "" : i + 1 == stack.samePosition.size() ? " and " : ", ") + QuotedFileName(stack.samePosition[i]);
+  }
+  return "The DICOM series of " + QuotedFileName(path) + " holds " + std::to_string(stack.filesPerPosition) +
+         " images at each position (" + std::to_string(stack.seriesFiles) +
+         " files: several acquisitions, as a dynamic, diffusion or multi-echo series holds), which make no one volume. " +
+         "At the position of " + QuotedFileName(path) + " lie " + files + ". Loaded: " + QuotedFileName(path) +
+         " alone, as one slice.";
 }
 
 std::string JoinLines(const std::vector<DicomSlice> & slices)
@@ -259,22 +207,15 @@ std::vector<BaseData::Pointer> DicomSeriesReader::ReadWithProgress(const std::st
   {
     const DicomSeriesStack stack = DicomSeriesStack::Of(path);
     const std::string & description = stack.slices.front().header.seriesDescription;
+    std::string notice;
     if (stack.filesPerPosition > 1)
     {
-      LUM_INFO << "Reading \"" << path << "\" alone, as one slice: its series holds " << stack.filesPerPosition
-               << " files at each position (" << stack.seriesFiles
-               << " in all: several volumes, as in a dynamic, diffusion or multi-echo series), which make no one volume";
+      notice = SeveralAtOnePosition(stack, path);
+      LUM_INFO << notice;
     }
-    Image::Pointer image;
-    if (stack.slices.size() == 1)
-    {
-      image = dynamic_cast<Image *>(ItkImageReader().Read(path).front().GetPointer());
-      TellProgress(progress, 1, 1, path);
-    }
-    else
-    {
-      image = ReadStack(stack.slices, progress, path);
-    }
+    const bool frames = stack.slices.size() == 1 && stack.slices.front().header.frames > 1;
+    Image::Pointer image = frames ? ReadFrames(stack.slices.front(), progress, path)
+                                  : ReadStack(stack.slices, progress, path);
     if (!description.empty())
     {
       image->SetProperty(DataNameProperty, StringProperty::New(description));
@@ -282,6 +223,10 @@ std::vector<BaseData::Pointer> DicomSeriesReader::ReadWithProgress(const std::st
     if (stack.slices.size() > 1)
     {
       image->SetProperty(FilesReadProperty, StringProperty::New(JoinLines(stack.slices)));
+    }
+    if (!notice.empty())
+    {
+      image->SetProperty(ReadNoticeProperty, StringProperty::New(notice));
     }
     image->Modified();
     return { image.GetPointer() };

@@ -7,25 +7,34 @@ namespace orva
 {
 
 /** Reads a DICOM file as the volume of its series: the files of the same Series Instance UID in
- *  the file's folder (sub-folders not searched), ordered by their position along the slice normal
- *  (ITK's GDCM series file names), stacked into one 3-D image. The origin is the first slice's
- *  Image Position (Patient), the direction the Image Orientation (Patient) with the slice normal
- *  as third axis, the in-plane spacing the Pixel Spacing and the slice spacing the distance between
- *  the first and the last slice along the normal over the number of gaps. The pixel type is the
- *  one GDCM reads (rescale slope and intercept applied). The image is named after the Series
- *  Description when there is one (FileReader::DataNameProperty) and lists its files
- *  (FileReader::FilesReadProperty).
+ *  the file's folder (sub-folders not searched), ordered by their position along the slice normal,
+ *  stacked into one 3-D image. Its geometry comes from the files' own attributes for every SOP class
+ *  (the DICOM library ignores them for some, Secondary Capture among them): the origin is the first
+ *  slice's Image Position (Patient), the direction the Image Orientation (Patient) with the slice
+ *  normal as third axis, the in-plane spacing the Pixel Spacing (or the Imager Pixel Spacing) and
+ *  the slice spacing the distance between the first and the last slice along the normal over the
+ *  number of gaps. A series none of whose files has a position or orientation is stacked by
+ *  Instance Number on a grid of 1 mm at the origin, as the log says. The pixel type is one for the
+ *  whole series: GDCM's for its slices (rescale slope and intercept applied), or where their
+ *  rescales make GDCM's types differ, one that holds every slice's values, each slice converted
+ *  with its own rescale. The image is named after the Series Description when there is one
+ *  (FileReader::DataNameProperty) and lists its files (FileReader::FilesReadProperty).
  *
  *  A series whose slices lie in several planes (a localizer) is read as the stack of the file's own
  *  plane, ordered by position along its normal. A file that is the only one of its series (or of
- *  its plane) in the folder, or that GDCM puts in no series, is read alone, as ITK's image IO reads
- *  it. So is a file whose series holds the same number (two or more) of files at each position of
- *  its plane: several volumes in one series (dynamic, diffusion, multi-echo), which make no one
- *  volume. A series whose slices cannot form one volume is refused with the reason and the file at
- *  fault, nothing half read: slices of different sizes, pixel types or orientations, a file of
- *  several frames among others, a slice without Image Position or Orientation (Patient), slices
- *  that are not evenly spaced along the normal (a missing slice, two at one position) or not
- *  stacked along it (a tilted gantry), and a slice that cannot be read.
+ *  its plane) in the folder, or that has no series, is read alone, as one slice placed by its own
+ *  attributes (at the origin, along the axes, where it has none); a file of several frames is read
+ *  as GDCM reads it, its frames placed by its functional groups where they give every frame's plane
+ *  (frames from head to feet turn the third axis round). So is a file whose series holds the same
+ *  number (two or more) of files at each position of its plane: several volumes in one series
+ *  (dynamic, diffusion, multi-echo), which make no one volume; the image then carries a read notice
+ *  (FileReader::ReadNoticeProperty) saying what was found and what was loaded. A series whose slices
+ *  cannot form one volume is refused with the reason and the file at fault, nothing half read:
+ *  slices of different sizes, kinds of pixel, orientations or pixel spacings, a file of several
+ *  frames among others, a slice without Image Position or Orientation (Patient) among others that
+ *  have them, slices (or frames) at one position, not evenly spaced along the normal (a missing
+ *  slice, two at one position) or not stacked along it (a tilted gantry), and a slice that cannot
+ *  be read.
  *
  *  It takes files with the DICOM preamble ("DICM" at byte 128), and files named ".dcm", ".dicom"
  *  or ".ima" that GDCM can read; other DICOM files are left to ITK's image IO (ItkImageReader). */

@@ -48,7 +48,8 @@ struct DicomSeriesStack
 {
   std::vector<DicomSlice> slices;
   std::size_t filesPerPosition = 1;
-  std::size_t seriesFiles = 1; ///< in the file's plane
+  std::size_t seriesFiles = 1;           ///< in the file's plane
+  std::vector<std::string> samePosition; ///< with several files at each position: those at the file's, it first
 
   static DicomSeriesStack Of(const std::string & path);
 };

@@ -2,8 +2,11 @@
 
 #include "orvaDicomStoredValues.h"
 
+#include "tarvicDicomFileCheck.h"
+
 #include <cstdint>
 #include <fstream>
+#include <limits>
 
 namespace orva
 {
@@ -25,7 +28,7 @@ std::string KindKey(const tarvic::DicomHeader & h)
        { std::uint64_t(h.bitsAllocated), std::uint64_t(h.bitsStored), std::uint64_t(h.highBit),
          std::uint64_t(h.pixelRepresentation), std::uint64_t(h.samplesPerPixel), std::uint64_t(h.planarConfiguration),
          std::uint64_t(h.rows), std::uint64_t(h.columns), h.frames, std::uint64_t(h.explicitVr), std::uint64_t(h.bigEndian),
-         std::uint64_t(h.encapsulated) })
+         std::uint64_t(h.encapsulated), std::uint64_t(h.deflated) })
   {
     key += std::to_string(number) + '|';
   }
@@ -33,9 +36,9 @@ std::string KindKey(const tarvic::DicomHeader & h)
 }
 
 /** Whether the reader reads the slice's data itself: native little endian, one grey sample of 8,
- *  16 or 32 bits per pixel (MONOCHROME2: GDCM inverts MONOCHROME1), one frame, the values in the
- *  low bits (High Bit one below Bits Stored); fewer bits stored than allocated in 16-bit pixels
- *  alone (12-bit CT), the only ones the file check lets GDCM read. */
+ *  16 or 32 bits per pixel (MONOCHROME2: GDCM inverts MONOCHROME1), one frame; fewer bits stored
+ *  than allocated in 16-bit pixels alone (12-bit CT, its values in the low bits or above them), the
+ *  only ones the file check lets GDCM read. */
 bool ReadDirectly(const tarvic::DicomHeader & h)
 {
   const bool nativeLittle = !h.encapsulated && !h.bigEndian && !h.deflated &&
@@ -43,8 +46,8 @@ bool ReadDirectly(const tarvic::DicomHeader & h)
                              h.transferSyntaxUid == "1.2.840.10008.1.2.1");
   const bool whole = h.bitsAllocated == 8 || h.bitsAllocated == 16 || h.bitsAllocated == 32;
   const bool stored = h.bitsStored == h.bitsAllocated || (h.bitsAllocated == 16 && h.bitsStored < 16);
-  return nativeLittle && h.photometricInterpretation == "MONOCHROME2" && whole && stored && h.highBit + 1 == h.bitsStored &&
-         h.samplesPerPixel == 1 && h.frames == 1;
+  return nativeLittle && h.photometricInterpretation == "MONOCHROME2" && whole && stored && h.samplesPerPixel == 1 &&
+         h.frames == 1;
 }
 
 /** The component type of the stored values. */
@@ -75,6 +78,37 @@ void ReadBytes(const std::string & file, std::uint64_t offset, char * out, std::
   }
 }
 
+bool IsFloating(Component type)
+{
+  return type == Component::FLOAT || type == Component::DOUBLE;
+}
+
+/** The lowest and highest value of an integer component type. */
+void RangeOf(Component type, double & low, double & high)
+{
+  switch (type)
+  {
+    case Component::UCHAR:
+      low = 0.0, high = std::numeric_limits<std::uint8_t>::max();
+      return;
+    case Component::CHAR:
+      low = std::numeric_limits<std::int8_t>::min(), high = std::numeric_limits<std::int8_t>::max();
+      return;
+    case Component::USHORT:
+      low = 0.0, high = std::numeric_limits<std::uint16_t>::max();
+      return;
+    case Component::SHORT:
+      low = std::numeric_limits<std::int16_t>::min(), high = std::numeric_limits<std::int16_t>::max();
+      return;
+    case Component::UINT:
+      low = 0.0, high = std::numeric_limits<std::uint32_t>::max();
+      return;
+    default:
+      low = std::numeric_limits<std::int32_t>::min(), high = std::numeric_limits<std::int32_t>::max();
+      return;
+  }
+}
+
 } // namespace
 
 DicomSliceReader::Kind & DicomSliceReader::KindOf(const DicomSlice & slice)
@@ -96,10 +130,20 @@ DicomSliceReader::Kind & DicomSliceReader::KindOf(const DicomSlice & slice)
   {
     throw DicomSeriesProblem(QuotedFileName(slice.file) + " cannot be read: " + error.GetDescription());
   }
+  kind.type = PixelType(kind.io->GetComponentType(), kind.io->GetPixelType(), kind.io->GetNumberOfComponents());
   const std::size_t storedBytes = slice.header.bitsAllocated / 8;
   kind.direct = ReadDirectly(slice.header) && kind.io->GetNumberOfComponents() == 1 &&
                 static_cast<std::size_t>(kind.io->GetImageSizeInPixels()) ==
                   std::size_t(slice.header.rows) * slice.header.columns;
+  if (!kind.direct)
+  {
+    // GDCM keeps the low bits of each word, where High Bit puts the values above them.
+    const std::string misread = tarvic::CheckDicomLibraryValues(slice.header);
+    if (!misread.empty())
+    {
+      throw DicomSeriesProblem(QuotedFileName(slice.file) + " cannot be read: " + misread);
+    }
+  }
   kind.verbatim = kind.io->GetRescaleSlope() == 1.0 && kind.io->GetRescaleIntercept() == 0.0 &&
                   kind.io->GetComponentType() == StoredComponent(slice.header) &&
                   kind.io->GetComponentSize() == storedBytes && slice.header.bitsStored == slice.header.bitsAllocated;
@@ -113,8 +157,70 @@ const itk::GDCMImageIO & DicomSliceReader::Information(const DicomSlice & slice)
 
 PixelType DicomSliceReader::TypeOf(const DicomSlice & slice)
 {
-  const itk::GDCMImageIO & io = Information(slice);
-  return PixelType(io.GetComponentType(), io.GetPixelType(), io.GetNumberOfComponents());
+  return KindOf(slice).type;
+}
+
+PixelType DicomSliceReader::SeriesType(const std::vector<DicomSlice> & slices)
+{
+  const DicomSlice & first = slices.front();
+  const PixelType firstType = TypeOf(first);
+  bool same = true;
+  bool floating = false;
+  bool allFloat = true;
+  double low = 0.0;
+  double high = 0.0;
+  for (const DicomSlice & slice : slices)
+  {
+    const PixelType type = TypeOf(slice);
+    if (type.GetKind() != firstType.GetKind() || type.GetNumberOfComponents() != firstType.GetNumberOfComponents())
+    {
+      throw DicomSeriesProblem("the slices differ in pixel type: " + QuotedFileName(slice.file) + " has " +
+                               type.GetComponentTypeAsString() + " " + type.GetKindAsString() + " pixels, " +
+                               QuotedFileName(first.file) + " " + firstType.GetComponentTypeAsString() + " " +
+                               firstType.GetKindAsString());
+    }
+    same = same && type == firstType;
+    const Component component = type.GetComponentType();
+    floating = floating || IsFloating(component);
+    allFloat = allFloat && component == Component::FLOAT;
+    if (!IsFloating(component))
+    {
+      double typeLow = 0.0;
+      double typeHigh = 0.0;
+      RangeOf(component, typeLow, typeHigh);
+      low = std::min(low, typeLow);
+      high = std::max(high, typeHigh);
+    }
+  }
+  if (same)
+  {
+    return firstType;
+  }
+  const auto typed = [&firstType](Component component) {
+    return PixelType(component, firstType.GetKind(), firstType.GetNumberOfComponents());
+  };
+  if (floating)
+  {
+    return typed(allFloat ? Component::FLOAT : Component::DOUBLE);
+  }
+  for (const Component candidate :
+       { Component::UCHAR, Component::CHAR, Component::USHORT, Component::SHORT, Component::UINT, Component::INT })
+  {
+    double typeLow = 0.0;
+    double typeHigh = 0.0;
+    RangeOf(candidate, typeLow, typeHigh);
+    if (typeLow <= low && high <= typeHigh)
+    {
+      return typed(candidate);
+    }
+  }
+  return typed(Component::DOUBLE); // unsigned and signed 32-bit values: exact in double precision
+}
+
+void DicomSliceReader::SetOutputType(const PixelType & type)
+{
+  m_Output = type;
+  m_OutputSet = true;
 }
 
 bool DicomSliceReader::ReadsDirectly(const DicomSlice & slice)
@@ -126,11 +232,12 @@ void DicomSliceReader::Read(const DicomSlice & slice, void * out, std::vector<ch
 {
   Kind & kind = KindOf(slice);
   const tarvic::DicomHeader & h = slice.header;
+  const PixelType output = m_OutputSet ? m_Output : kind.type;
   if (kind.direct)
   {
     const std::size_t pixels = std::size_t(h.rows) * h.columns;
     const std::size_t bytes = pixels * (h.bitsAllocated / 8);
-    if (kind.verbatim)
+    if (kind.verbatim && output == kind.type)
     {
       ReadBytes(slice.file, h.pixelDataOffset, static_cast<char *>(out), bytes);
       return;
@@ -141,13 +248,14 @@ void DicomSliceReader::Read(const DicomSlice & slice, void * out, std::vector<ch
       aside.resize(bytes);
     }
     ReadBytes(slice.file, h.pixelDataOffset, aside.data(), bytes);
-    if (ConvertDicomStoredValues(h, aside.data(), kind.io->GetComponentType(), out, pixels, kind.io->GetRescaleSlope(),
+    if (ConvertDicomStoredValues(h, aside.data(), output.GetComponentType(), out, pixels, kind.io->GetRescaleSlope(),
                                  kind.io->GetRescaleIntercept()))
     {
       return;
     }
   }
-  // Through GDCM: its own image IO for the file, as it reads any file.
+  // Through GDCM: its own image IO for the file, as it reads any file; into the volume where the
+  // slice's type is the volume's, else aside and converted.
   itk::GDCMImageIO::Pointer io = itk::GDCMImageIO::New();
   io->SetFileName(slice.file);
   try
@@ -161,11 +269,27 @@ void DicomSliceReader::Read(const DicomSlice & slice, void * out, std::vector<ch
       region.SetSize(axis, io->GetDimensions(axis));
     }
     io->SetIORegion(region);
-    io->Read(out);
+    if (output == kind.type)
+    {
+      io->Read(out);
+      return;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(io->GetImageSizeInBytes());
+    if (aside.size() < bytes)
+    {
+      aside.resize(bytes);
+    }
+    io->Read(aside.data());
   }
   catch (const itk::ExceptionObject & error)
   {
     throw DicomSeriesProblem(QuotedFileName(slice.file) + " cannot be read: " + error.GetDescription());
+  }
+  const std::size_t values = static_cast<std::size_t>(io->GetImageSizeInComponents());
+  if (!ConvertDicomPixelValues(kind.type.GetComponentType(), aside.data(), output.GetComponentType(), out, values))
+  {
+    throw DicomSeriesProblem(QuotedFileName(slice.file) + " cannot be read: its " + kind.type.GetComponentTypeAsString() +
+                             " pixels cannot be converted to " + output.GetComponentTypeAsString());
   }
 }
 

@@ -14,38 +14,54 @@ namespace orva
 {
 
 /** Reads the pixels of checked DICOM slices, each file's pixel data once, straight into the place
- *  of the slice in a volume. The pixel type and the rescale (slope and intercept) are those GDCM
- *  gives: GDCM reads the header of one file of each kind of slice (same storage, rescale and SOP
- *  class). Native little-endian MONOCHROME2 data of one sample per pixel is then read by the reader
- *  itself, giving what GDCM gives: the bits above Bits Stored dropped (12-bit CT in 16-bit pixels),
- *  signed values extended by their sign, rescaled as GDCM rescales. Other data (compressed, big
- *  endian, MONOCHROME1, colour, several frames, values above the low bits) goes through GDCM, one
- *  file at a time. */
+ *  of the slice in a volume of one pixel type. GDCM reads the header of one file of each kind of
+ *  slice (same storage, rescale and SOP class): its pixel type and rescale (slope and intercept)
+ *  are those of the slices of that kind. Native little-endian MONOCHROME2 data of one sample per
+ *  pixel is then read by the reader itself, giving what GDCM gives where GDCM reads right: the bits
+ *  outside Bits Stored dropped (12-bit CT in 16-bit pixels), values above the low bits (High Bit not
+ *  one below Bits Stored) shifted down to them, signed values extended by their sign, rescaled as
+ *  GDCM rescales. Other data (compressed, deflated, big endian, MONOCHROME1, colour, several frames)
+ *  goes through GDCM, one file at a time; of such data, values above the low bits are refused, as
+ *  GDCM reads them wrong. Each slice is converted, with its own rescale, to the volume's pixel type
+ *  (SetOutputType), which may be wider than its own where the slices' rescales differ. */
 class DicomSliceReader
 {
 public:
   /** GDCM's reading of the header of the slice's kind (ReadImageInformation done): its pixel type,
    *  sizes, geometry and rescale. For the slice given first of its kind, its own header. */
   const itk::GDCMImageIO & Information(const DicomSlice & slice);
+  /** The pixel type GDCM gives the slice. */
   PixelType TypeOf(const DicomSlice & slice);
+  /** One pixel type that holds every slice's values exactly: GDCM's for them all where it gives
+   *  them all one; else, of grey slices, the narrowest integer type that holds every slice's type,
+   *  or floating point where one of them is (single precision where all are). Throws
+   *  DicomSeriesProblem, naming two slices, where they differ in the kind of pixel (grey, colour) or
+   *  in their number of samples. */
+  PixelType SeriesType(const std::vector<DicomSlice> & slices);
+  /** The pixel type Read writes (of the kind of pixel and number of samples of the slices read);
+   *  without it, each slice's own. */
+  void SetOutputType(const PixelType & type);
   /** Whether Read reads the slice by itself (not through GDCM). Reads of such slices, once
-   *  TypeOf has seen their kind, may run on several threads at once. */
+   *  TypeOf has seen their kind and the output type is set, may run on several threads at once. */
   bool ReadsDirectly(const DicomSlice & slice);
-  /** Reads the slice's pixels to `out`, which holds one slice of TypeOf(slice). `aside` holds a
-   *  slice's stored values on the way when they are converted (one for each thread reading, kept
-   *  from slice to slice so that it is allocated once). */
+  /** Reads the slice's pixels to `out`, which holds one slice of the output type. `aside` holds a
+   *  slice's values on the way when they are converted (one for each thread reading, kept from
+   *  slice to slice so that it is allocated once). */
   void Read(const DicomSlice & slice, void * out, std::vector<char> & aside);
 
 private:
   struct Kind
   {
     itk::GDCMImageIO::Pointer io;
+    PixelType type;        ///< GDCM's
     bool direct = false;   ///< read by the reader itself
     bool verbatim = false; ///< all bits used, no rescale: the file's bytes are the pixels
   };
   Kind & KindOf(const DicomSlice & slice);
 
   std::map<std::string, Kind> m_Kinds;
+  PixelType m_Output;
+  bool m_OutputSet = false;
 };
 
 } // namespace orva

@@ -95,15 +95,18 @@ bool ConvertDicomStoredValues(const tarvic::DicomHeader & h, const void * in, Co
   {
     const auto * words = static_cast<const std::uint16_t *>(in);
     const unsigned int unused = 16 - h.bitsStored;
+    // The values' lowest bit: High Bit + 1 - Bits Stored (0 where they lie in the low bits).
+    const unsigned int shift = h.highBit + 1 > h.bitsStored && h.highBit < 16 ? h.highBit + 1 - h.bitsStored : 0;
     if (sign)
     {
-      const auto extended = [unused](std::uint16_t w) {
-        return static_cast<std::int32_t>(static_cast<std::int16_t>(static_cast<std::uint16_t>(w << unused)) >> unused);
+      const auto extended = [unused, shift](std::uint16_t w) {
+        const auto low = static_cast<std::uint16_t>(w >> shift);
+        return static_cast<std::int32_t>(static_cast<std::int16_t>(static_cast<std::uint16_t>(low << unused)) >> unused);
       };
       return ConvertTo(outType, words, out, count, extended, slope, intercept);
     }
     const auto mask = static_cast<std::uint16_t>(0xffffu >> unused);
-    const auto masked = [mask](std::uint16_t w) { return static_cast<std::int32_t>(w & mask); };
+    const auto masked = [mask, shift](std::uint16_t w) { return static_cast<std::int32_t>((w >> shift) & mask); };
     return ConvertTo(outType, words, out, count, masked, slope, intercept);
   }
   switch (h.bitsAllocated)
@@ -117,6 +120,31 @@ bool ConvertDicomStoredValues(const tarvic::DicomHeader & h, const void * in, Co
     case 32:
       return sign ? ConvertWhole<std::int32_t>(outType, in, out, count, slope, intercept)
                   : ConvertWhole<std::uint32_t>(outType, in, out, count, slope, intercept);
+    default:
+      return false;
+  }
+}
+
+bool ConvertDicomPixelValues(Component inType, const void * in, Component outType, void * out, std::size_t count)
+{
+  switch (inType)
+  {
+    case Component::UCHAR:
+      return ConvertWhole<std::uint8_t>(outType, in, out, count, 1.0, 0.0);
+    case Component::CHAR:
+      return ConvertWhole<std::int8_t>(outType, in, out, count, 1.0, 0.0);
+    case Component::USHORT:
+      return ConvertWhole<std::uint16_t>(outType, in, out, count, 1.0, 0.0);
+    case Component::SHORT:
+      return ConvertWhole<std::int16_t>(outType, in, out, count, 1.0, 0.0);
+    case Component::UINT:
+      return ConvertWhole<std::uint32_t>(outType, in, out, count, 1.0, 0.0);
+    case Component::INT:
+      return ConvertWhole<std::int32_t>(outType, in, out, count, 1.0, 0.0);
+    case Component::FLOAT:
+      return ConvertWhole<float>(outType, in, out, count, 1.0, 0.0);
+    case Component::DOUBLE:
+      return ConvertWhole<double>(outType, in, out, count, 1.0, 0.0);
     default:
       return false;
   }

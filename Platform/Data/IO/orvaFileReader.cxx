@@ -7,6 +7,7 @@ namespace orva
 
 const char * const FileReader::DataNameProperty = "name";
 const char * const FileReader::FilesReadProperty = "files";
+const char * const FileReader::ReadNoticeProperty = "read notice";
 
 bool FileReader::CanRead(const std::string & path) const
 {
@@ -23,6 +24,11 @@ bool FileReader::CanRead(const std::string & path) const
 std::vector<BaseData::Pointer> FileReader::ReadWithProgress(const std::string & path, const ReadProgress &) const
 {
   return this->Read(path);
+}
+
+std::vector<BaseData::Pointer> FileReader::ReadFromArchive(const std::string & path, const ReadProgress & progress) const
+{
+  return this->ReadWithProgress(path, progress);
 }
 
 } // namespace orva

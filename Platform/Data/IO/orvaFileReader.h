@@ -16,6 +16,15 @@ namespace orva
  *  done and their total. Answers false to stop the read, which then throws ReadCancelled. */
 using ReadProgress = std::function<bool(std::size_t done, std::size_t total)>;
 
+/** Where a file to load comes from. A file downloaded from an archive (XNAT) is outside input: a
+ *  header of it may name only data files inside the folder it was downloaded into. A file opened
+ *  from the user's own disk keeps its format's rule. */
+enum class FileOrigin
+{
+  OwnDisk,
+  Archive
+};
+
 /** Thrown by a read that its ReadProgress stopped: nothing was read. */
 class ReadCancelled : public Exception
 {
@@ -35,9 +44,12 @@ public:
    *  loading (IOUtil::Load) reads. A StringProperty "name" names the data's node in place of the
    *  file name (a DICOM series: its description); a StringProperty "files" lists, one path a line,
    *  the files the data was read from where that is more than the one given (the slices of a DICOM
-   *  series). */
-  static const char * const DataNameProperty;  // "name"
-  static const char * const FilesReadProperty; // "files"
+   *  series); a StringProperty "read notice" says what the reader found and loaded where that is not
+   *  what the user would take from the file (a DICOM series of several images at one position, of
+   *  which one slice was loaded), for the user to see. */
+  static const char * const DataNameProperty;   // "name"
+  static const char * const FilesReadProperty;  // "files"
+  static const char * const ReadNoticeProperty; // "read notice"
 
   /** What the reader reads, for file dialogs: "Images", "Surfaces" ... */
   virtual std::string GetDescription() const = 0;
@@ -50,6 +62,10 @@ public:
   /** Reads the file as Read does, telling `progress` how far it has come where the read has
    *  several steps, and stopping (ReadCancelled) when it answers false. By default, Read. */
   virtual std::vector<BaseData::Pointer> ReadWithProgress(const std::string & path, const ReadProgress & progress) const;
+  /** Reads a file downloaded from an archive (FileOrigin::Archive) as ReadWithProgress does,
+   *  holding it to the rules of outside input. By default ReadWithProgress: for readers of formats
+   *  whose files name no other files. */
+  virtual std::vector<BaseData::Pointer> ReadFromArchive(const std::string & path, const ReadProgress & progress) const;
 };
 
 } // namespace orva

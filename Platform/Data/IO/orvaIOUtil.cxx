@@ -71,7 +71,14 @@ std::vector<BaseData::Pointer> IOUtil::Load(const std::string & path)
 
 std::vector<BaseData::Pointer> IOUtil::Load(const std::string & path, const ReadProgress & progress)
 {
-  return RefusedWhenEmpty(path, ReaderOf(path)->ReadWithProgress(path, progress));
+  return Load(path, progress, FileOrigin::OwnDisk);
+}
+
+std::vector<BaseData::Pointer> IOUtil::Load(const std::string & path, const ReadProgress & progress, FileOrigin origin)
+{
+  const std::shared_ptr<FileReader> reader = ReaderOf(path);
+  return RefusedWhenEmpty(path, origin == FileOrigin::Archive ? reader->ReadFromArchive(path, progress)
+                                                              : reader->ReadWithProgress(path, progress));
 }
 
 DataStorage::SetOfObjects::Pointer IOUtil::Load(const std::string & path, DataStorage & storage)
@@ -122,6 +129,11 @@ std::vector<std::string> IOUtil::GetFilesRead(const BaseData & data)
     }
   }
   return files.size() > 1 ? files : std::vector<std::string>();
+}
+
+std::string IOUtil::GetReadNotice(const BaseData & data)
+{
+  return StringPropertyOf(data, FileReader::ReadNoticeProperty);
 }
 
 itk::SmartPointer<Image> IOUtil::LoadImage(const std::string & path)

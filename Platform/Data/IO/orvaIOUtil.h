@@ -37,6 +37,9 @@ public:
    *  several steps (the files of a DICOM series); throws ReadCancelled, having kept nothing, when
    *  `progress` answers false. Safe on any thread: it touches no data storage. */
   static std::vector<BaseData::Pointer> Load(const std::string & path, const ReadProgress & progress);
+  /** Reads them as Load(path, progress) does, a file from the archive (FileOrigin::Archive) held
+   *  to the rules of outside input (FileReader::ReadFromArchive). */
+  static std::vector<BaseData::Pointer> Load(const std::string & path, const ReadProgress & progress, FileOrigin origin);
   /** Adds one new top-level node per data object read from `path` to the storage, named and
    *  marked as Load(path, storage) does, and returns them. */
   static DataStorage::SetOfObjects::Pointer AddNodes(const std::string & path, const std::vector<BaseData::Pointer> & data,
@@ -44,6 +47,9 @@ public:
   /** The files that `data` was read from where its reader read more than the one file it was
    *  given (the slices of a DICOM series, in their order); empty otherwise. */
   static std::vector<std::string> GetFilesRead(const BaseData & data);
+  /** What the reader of `data` said the user should know of what it found and loaded (a DICOM
+   *  series of several images at one position); empty where it said nothing. */
+  static std::string GetReadNotice(const BaseData & data);
 
   /** Reads a file that must hold an image (a surface, a point set). */
   static itk::SmartPointer<Image> LoadImage(const std::string & path);

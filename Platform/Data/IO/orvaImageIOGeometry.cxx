@@ -6,6 +6,7 @@
 #include <itkImageIOBase.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace orva
 {
@@ -21,11 +22,18 @@ ImageIOGeometry ReadImageIOGeometry(const itk::ImageIOBase & io)
   {
     read.origin[axis] = io.GetOrigin(axis);
     const double step = io.GetSpacing(axis);
-    read.spacing[axis] = step > 0.0 ? step : 1.0;
+    if (!(std::abs(step) > 0.0))
+    {
+      orvaThrow("Could not read image \"" << io.GetFileName() << "\": its voxel spacing along axis " << axis + 1 << " is "
+                                          << step << ", which would put its voxels along that axis at one place");
+    }
+    // A negative step runs against the axis: the axis turns round, and the step is its length.
+    read.spacing[axis] = std::abs(step);
+    const double sense = step > 0.0 ? 1.0 : -1.0;
     const std::vector<double> cosines = io.GetDirection(axis);
     for (unsigned int row = 0; row < spatial && row < cosines.size(); ++row)
     {
-      read.direction(row, axis) = cosines[row];
+      read.direction(row, axis) = sense * cosines[row];
     }
   }
   return read;

@@ -15,8 +15,10 @@ class BaseGeometry;
 
 /** Where an image file's voxels lie, as an ITK image IO read it from the file's header (after
  *  ReadImageInformation): the first three axes' origin, spacing and direction cosines. Axes the
- *  file does not have keep origin 0, spacing 1 and the identity's direction; a spacing of 0 or
- *  below becomes 1, as ITK's own reader does. */
+ *  file does not have keep origin 0, spacing 1 and the identity's direction. A negative spacing (the
+ *  voxels run against the axis, as in a multi-frame DICOM file whose frames go from head to feet)
+ *  turns the axis round; ReadImageIOGeometry refuses a spacing of 0 (or not a number), which places
+ *  every voxel along the axis at one place (orva::Exception). */
 struct ImageIOGeometry
 {
   Point3D origin;

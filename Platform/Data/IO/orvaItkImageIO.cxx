@@ -10,9 +10,7 @@
 #include "orvaImageFileFormat.h"
 #include "orvaImageIOGeometry.h"
 
-#include "tarvicDicomFileCheck.h"
-#include "tarvicFileCheck.h"
-#include "tarvicImageFileCheck.h"
+#include "tarvicImageFileRead.h"
 
 #include <itkImageIOFactory.h>
 #include <itkImageIOFactoryRegisterManager.h>
@@ -66,6 +64,11 @@ void RefuseWhenBad(const std::string & path, const std::string & problem)
   }
 }
 
+tarvic::FileOrigin CheckedOrigin(FileOrigin origin)
+{
+  return origin == FileOrigin::Archive ? tarvic::FileOrigin::Archive : tarvic::FileOrigin::OwnDisk;
+}
+
 } // namespace
 
 std::vector<std::string> ItkImageReader::GetExtensions() const
@@ -75,38 +78,32 @@ std::vector<std::string> ItkImageReader::GetExtensions() const
 
 bool ItkImageReader::CanRead(const std::string & path) const
 {
-  return CreateImageIO(path, FileMode::ReadMode).IsNotNull();
+  return tarvic::CanOpenImageFile(path);
 }
 
 std::vector<BaseData::Pointer> ItkImageReader::Read(const std::string & path) const
 {
-  // A DICOM file is walked before GDCM opens it: GDCM aborts on some damage.
-  const bool dicom = tarvic::KindOfCheckedFile(path) == tarvic::CheckedFileKind::Dicom;
-  if (dicom)
+  return Read(path, FileOrigin::OwnDisk);
+}
+
+std::vector<BaseData::Pointer> ItkImageReader::ReadFromArchive(const std::string & path, const ReadProgress &) const
+{
+  return Read(path, FileOrigin::Archive);
+}
+
+std::vector<BaseData::Pointer> ItkImageReader::Read(const std::string & path, FileOrigin origin) const
+{
+  std::string refusal;
+  const itk::ImageIOBase::Pointer io = tarvic::OpenImageFile(path, CheckedOrigin(origin), refusal);
+  RefuseWhenBad(path, refusal);
+  const unsigned int dimension = io->GetNumberOfDimensions();
+  if (dimension < 1 || dimension > 4)
   {
-    RefuseWhenBad(path, tarvic::CheckDicomFile(path));
-  }
-  itk::ImageIOBase::Pointer io = CreateImageIO(path, FileMode::ReadMode);
-  if (io.IsNull())
-  {
-    orvaThrow("No image reader can read \"" << path << "\"");
-  }
-  if (!dicom && std::string(io->GetNameOfClass()) == "GDCMImageIO")
-  {
-    RefuseWhenBad(path, tarvic::CheckDicomFile(path));
+    orvaThrow("Image \"" << path << "\" has " << dimension << " dimensions; 1 to 4 are supported");
   }
   Image::Pointer image = Image::New();
   try
   {
-    io->SetFileName(path);
-    RefuseWhenBad(path, tarvic::CheckImageHeader(*io));
-    io->ReadImageInformation();
-    RefuseWhenBad(path, tarvic::CheckImageGeometry(*io));
-    const unsigned int dimension = io->GetNumberOfDimensions();
-    if (dimension < 1 || dimension > 4)
-    {
-      orvaThrow("Image \"" << path << "\" has " << dimension << " dimensions; 1 to 4 are supported");
-    }
     const PixelType type(io->GetComponentType(), io->GetPixelType(), io->GetNumberOfComponents());
     unsigned int sizes[4];
     itk::ImageIORegion region(dimension);
@@ -117,11 +114,8 @@ std::vector<BaseData::Pointer> ItkImageReader::Read(const std::string & path) co
       region.SetSize(i, io->GetDimensions(i));
     }
     image->Initialize(type, dimension, sizes);
-
     ApplyImageIOGeometry(ReadImageIOGeometry(*io), *image->GetGeometry());
-
     io->SetIORegion(region);
-    RefuseWhenBad(path, tarvic::ReadVoxelsChecked(*io, [&] { io->Read(image->GetData()); }));
   }
   catch (const Exception &)
   {
@@ -131,6 +125,7 @@ std::vector<BaseData::Pointer> ItkImageReader::Read(const std::string & path) co
   {
     orvaThrow("Could not read image \"" << path << "\": " << error.GetDescription());
   }
+  RefuseWhenBad(path, tarvic::ReadImageVoxels(*io, [&] { io->Read(image->GetData()); }));
   image->Modified();
   return { image.GetPointer() };
 }

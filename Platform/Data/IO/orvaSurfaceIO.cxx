@@ -7,7 +7,7 @@
 #include "orvaSurface.h"
 #include "orvaVtkErrorCatcher.h"
 #include "orvaVtkFileIO.h"
-#include "tarvicMeshFileCheck.h"
+#include "tarvicFileCheck.h"
 
 #include <vtkCellArray.h>
 #include <vtkOBJReader.h>
@@ -36,7 +36,7 @@ bool IsLegacyPolyData(const std::string & path)
  *  VTK reader parses it. */
 void CheckSurface(const std::string & path, tarvic::SurfaceFileFormat format)
 {
-  const std::string problem = tarvic::CheckSurfaceFile(path, format);
+  const std::string problem = tarvic::CheckFileAs(path, format);
   if (!problem.empty())
   {
     orvaThrow("Could not read surface \"" << path << "\": " << problem);

@@ -5,7 +5,7 @@
 #include "orvaFileNameUtil.h"
 #include "orvaUnstructuredGrid.h"
 #include "orvaVtkFileIO.h"
-#include "tarvicMeshFileCheck.h"
+#include "tarvicFileCheck.h"
 
 #include <vtkUnstructuredGrid.h>
 #include <vtkUnstructuredGridReader.h>
@@ -39,7 +39,7 @@ std::vector<BaseData::Pointer> UnstructuredGridReader::Read(const std::string & 
   if (HasFileExtension(path, ".vtu") || HasFileExtension(path, ".vtk"))
   {
     // Checked before a VTK reader parses it, as the surfaces are.
-    const std::string problem = tarvic::CheckVolumeMeshFile(path);
+    const std::string problem = tarvic::CheckFileAs(path, tarvic::CheckedFileKind::VolumeMesh);
     if (!problem.empty())
     {
       orvaThrow("Could not read unstructured grid \"" << path << "\": " << problem);

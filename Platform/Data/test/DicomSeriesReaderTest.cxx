@@ -330,6 +330,46 @@ TEST(DicomSeries, ADamagedSliceRefusesTheSeriesBeforeAnyIsRead)
   }
 }
 
+TEST(DicomSeries, AFileWhoseElementHasAnotherVrThanTheDictionarysRefusesItsSeriesAndNoOther)
+{
+  // Rows given VR DS in explicit VR: the DICOM library stopped the process on it, also when the
+  // user opened an intact slice of its series (the library read the damaged one's header first).
+  TemporaryFolder folder("orva-dicom-vr");
+  DicomSeriesSpec head;
+  head.transferSyntax = "1.2.840.10008.1.2.1";
+  const std::vector<fs::path> headFiles = tarvic::testing::WriteDicomSeries(head, folder.Path());
+  DicomSeriesSpec other = head;
+  other.seriesUid = "1.2.826.0.1.3680043.9.7433.1.2";
+  other.description = "Other";
+  other.fileName = [](unsigned int k) { return "other-" + std::to_string(k) + ".dcm"; };
+  const std::vector<fs::path> otherFiles = tarvic::testing::WriteDicomSeries(other, folder.Path());
+  const auto rowsAsDs = [](const fs::path & file) {
+    std::string bytes;
+    {
+      std::ifstream stream(file, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    }
+    const std::size_t at = bytes.find(std::string("\x28\x00\x10\x00US", 6));
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at + 4, 2, "DS");
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  };
+  rowsAsDs(otherFiles[0]);
+  auto storage = orva::StandaloneDataStorage::New();
+  // Another series' damage leaves this one readable.
+  const auto loaded = orva::IOUtil::Load(headFiles[3].string(), *storage);
+  ASSERT_EQ(loaded->Size(), 1u);
+  ExpectVolumeOf(*ImageOf(loaded->front()), head);
+  // Its own refuses it, named, whichever slice is opened.
+  for (const fs::path & opened : { otherFiles[3], otherFiles[0] })
+  {
+    ExpectThrowMentioning([&] { orva::IOUtil::Load(opened.string(), *storage); },
+                          { "\"other-0.dcm\"", "element (0028,0010) Rows at byte",
+                            "VR \"DS\", where the DICOM dictionary gives it VR \"US\"" });
+  }
+  EXPECT_EQ(storage->GetAll()->Size(), 1u);
+}
+
 TEST(DicomSeries, AFileOfASeriesInSeveralPlanesLoadsTheStackOfItsOwnPlane)
 {
   // A localizer: one series, three slices in each of three planes, numbered through.

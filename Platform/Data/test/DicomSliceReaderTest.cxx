@@ -65,8 +65,8 @@ TEST(DicomSliceReader, ReadsSlicesItselfAsGdcmReadsThemWhateverTheirUnusedBitsHo
     { "8 of 8 bits, signed, a fractional rescale", 8, 8, 7, 1, "0.5", "-3", "MONOCHROME2", true },
     { "32 of 32 bits, signed, no rescale", 32, 32, 31, 1, "", "", "MONOCHROME2", true },
     { "32 of 32 bits, unsigned, a fractional rescale", 32, 32, 31, 0, "0.25", "0", "MONOCHROME2", true },
-    // GDCM's own reading: values above the low bits, and inverted grey.
-    { "12 of 16 bits with High Bit 15", 16, 12, 15, 0, "1", "-1024", "MONOCHROME2", false },
+    // GDCM's own reading: inverted grey. (Values above the low bits GDCM reads wrong: the table of
+    // valid layouts reads them against their independent reading.)
     { "MONOCHROME1, 16 of 16 bits, unsigned", 16, 16, 15, 0, "", "", "MONOCHROME1", false },
     { "MONOCHROME1, 12 of 16 bits, unsigned, CT's rescale", 16, 12, 11, 0, "1", "-1024", "MONOCHROME1", false },
   };

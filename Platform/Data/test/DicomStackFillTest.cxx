@@ -58,6 +58,59 @@ struct Cancelled
 {
 };
 
+TEST(DicomStackFill, TwoThreadsConvertEachSliceWithItsOwnRescaleIntoTheSeriesType)
+{
+  // PET-like: a slope of each slice's own; GDCM gives some slices doubles, others integers.
+  TemporaryFolder folder("orva-dicom-rescales");
+  DicomSeriesSpec spec;
+  spec.slices = 80;
+  spec.columns = 16;
+  spec.rows = 10;
+  tarvic::testing::DicomStorage storage;
+  storage.bitsStored = 12;
+  storage.highBit = 11;
+  storage.pixelRepresentation = 0;
+  storage.word = [](unsigned int x, unsigned int y, unsigned int k) { return orva::testing::GarbageWord(x, y, k, 16, 12); };
+  spec.storage = storage;
+  const char * slopes[] = { "0.5", "1", "-2", "0.25" };
+  spec.sliceRescale = [&slopes](unsigned int k) { return std::pair<std::string, std::string>{ slopes[k % 4], "3" }; };
+  const std::vector<fs::path> files = tarvic::testing::WriteDicomSeries(spec, folder.Path());
+  const std::vector<orva::DicomSlice> slices = orva::DicomSeriesStack::Of(files[0].string()).slices;
+  ASSERT_EQ(slices.size(), 80u);
+  orva::DicomSliceReader reader;
+  const orva::PixelType type = reader.SeriesType(slices);
+  ASSERT_EQ(type.GetComponentType(), itk::IOComponentEnum::DOUBLE);
+  reader.SetOutputType(type);
+  const std::size_t pixels = std::size_t(spec.columns) * spec.rows;
+  std::vector<double> volume(slices.size() * pixels);
+  orva::FillDicomStack(slices, reader, reinterpret_cast<char *>(volume.data()), pixels * sizeof(double), [](std::size_t) {});
+  ASSERT_TRUE(reader.ReadsDirectly(slices.front()));
+  for (std::size_t k = 0; k < slices.size(); ++k)
+  {
+    // What GDCM reads of the slice, in its own type, converted to double.
+    const orva::testing::GdcmSlice slice = orva::testing::ReadWithGdcm(slices[k].file);
+    std::vector<double> expected(pixels);
+    for (std::size_t i = 0; i < pixels; ++i)
+    {
+      switch (slice.component)
+      {
+        case itk::IOComponentEnum::DOUBLE:
+          expected[i] = reinterpret_cast<const double *>(slice.bytes.data())[i];
+          break;
+        case itk::IOComponentEnum::USHORT:
+          expected[i] = reinterpret_cast<const std::uint16_t *>(slice.bytes.data())[i];
+          break;
+        case itk::IOComponentEnum::SHORT:
+          expected[i] = reinterpret_cast<const std::int16_t *>(slice.bytes.data())[i];
+          break;
+        default:
+          FAIL() << "GDCM gave slice " << k << " a type unforeseen here";
+      }
+    }
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), volume.begin() + k * pixels)) << "slice " << k;
+  }
+}
+
 TEST(DicomStackFill, TwoThreadsPutEverySliceInItsPlaceAsGdcmReadsItTellingTheProgressInOrder)
 {
   const LongStack stack;

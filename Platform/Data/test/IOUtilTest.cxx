@@ -6,6 +6,7 @@
 #include "orvaFileNameUtil.h"
 #include "orvaIOUtil.h"
 #include "orvaImageCast.h"
+#include "orvaImageIOGeometry.h"
 #include "orvaItkImageWriter.h"
 #include "orvaPointSet.h"
 #include "orvaStandaloneDataStorage.h"
@@ -15,14 +16,17 @@
 #include "tarvicDamagedMeshFiles.h"
 #include "tarvicMaskFixture.h"
 #include "tarvicMeshFixture.h"
+#include "tarvicNifti2Copy.h"
 #include "tarvicProgramRunner.h"
 
+#include <itkMetaImageIO.h>
 #include <vtkCellArray.h>
 #include <vtkPolyData.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -139,6 +143,66 @@ TEST(IOUtil, TwoDimensionalImagesStayTwoDimensional)
   auto floats = orva::ImportItkImage(orva::CastToItkImage<itk::Image<float, 2>>(image).GetPointer());
   ExpectThrowMentioning([&] { orva::IOUtil::Save(floats, (folder / "float.png").string()); }, { "float.png" });
   EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{ "slice.png" });
+}
+
+// ITK reads no NIfTI-2 file, and reads a NIfTI-1 scl_slope of 0 as 1 with its scl_inter added: the
+// workbench reads both as the format says, the same image as the NIfTI-1 file they were made of.
+TEST(IOUtil, NiftiTwoAndSlopeZeroFilesLoadAsTheImageTheyHold)
+{
+  TemporaryFolder folder("orva-nifti2");
+  tarvic::testing::MaskSpec spec;
+  spec.size = { 9, 8, 7 };
+  spec.radii = { 3, 3, 2 };
+  spec.spacing = { 0.7, 0.9, 1.6 };
+  spec.origin = { -12.0, 4.5, 30.0 };
+  const double c = std::cos(0.4);
+  const double s = std::sin(0.4);
+  spec.direction = { c, 0, s, 0, 1, 0, -s, 0, c };
+  spec.compressed = false;
+  const fs::path original = folder / "original.nii";
+  tarvic::testing::WriteMask(spec, original);
+  tarvic::testing::WriteNifti2Copy(original, folder / "two.nii");
+  tarvic::testing::WriteNifti2Copy(original, folder / "two.nii.gz");
+  std::string bytes = ReadText(original);
+  const float slope = 0.0f;
+  const float intercept = 7.0f;
+  bytes.replace(112, 4, reinterpret_cast<const char *>(&slope), 4);
+  bytes.replace(116, 4, reinterpret_cast<const char *>(&intercept), 4);
+  std::ofstream(folder / "slope0.nii", std::ios::binary) << bytes;
+
+  const auto expected = orva::IOUtil::LoadImage(original.string());
+  for (const char * name : { "two.nii", "two.nii.gz", "slope0.nii" })
+  {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(orva::CoreObjectFactory::GetInstance()->FindReader((folder / name).string()));
+    const auto image = orva::IOUtil::LoadImage((folder / name).string());
+    ASSERT_EQ(image->GetDimension(), 3u);
+    EXPECT_TRUE(image->GetPixelType() == expected->GetPixelType()) << image->GetPixelType().GetComponentTypeAsString();
+    const orva::BaseGeometry & geometry = *image->GetGeometry();
+    const orva::BaseGeometry & wanted = *expected->GetGeometry();
+    for (unsigned row = 0; row < 3; ++row)
+    {
+      EXPECT_EQ(image->GetDimension(row), expected->GetDimension(row));
+      EXPECT_NEAR(geometry.GetOrigin()[row], wanted.GetOrigin()[row], 1e-5);
+      EXPECT_NEAR(geometry.GetSpacing()[row], wanted.GetSpacing()[row], 1e-6);
+      for (unsigned column = 0; column < 3; ++column)
+      {
+        EXPECT_NEAR(geometry.GetDirection()(row, column), wanted.GetDirection()(row, column), 1e-6);
+      }
+    }
+    std::size_t differing = 0;
+    for (unsigned z = 0; z < 7; ++z)
+    {
+      for (unsigned y = 0; y < 8; ++y)
+      {
+        for (unsigned x = 0; x < 9; ++x)
+        {
+          differing += image->GetPixelValue(x, y, z) != expected->GetPixelValue(x, y, z);
+        }
+      }
+    }
+    EXPECT_EQ(differing, 0u);
+  }
 }
 
 TEST(IOUtil, AnImageIsWrittenOnlyInFormatsThatHoldItWhole)
@@ -408,6 +472,39 @@ TEST(IOUtil, ImagesWithDamagedHeadersOrStreamsAreRefusedWithThePlaceAndNothingIs
                           { "Could not read image \"" + file.path.string() + "\": ", file.reason });
   }
   EXPECT_TRUE(storage->GetAll()->empty());
+}
+
+TEST(ImageIOGeometry, ANegativeSpacingTurnsItsAxisRoundAndASpacingOf0IsRefused)
+{
+  // As an image IO gives them after reading a header: DICOM frames from head to feet have a
+  // negative slice spacing along the normal.
+  const auto io = itk::MetaImageIO::New();
+  io->SetFileName("frames.mha");
+  io->SetNumberOfDimensions(3);
+  const double spacings[3] = { 0.5, 0.75, -1.25 };
+  for (unsigned int axis = 0; axis < 3; ++axis)
+  {
+    io->SetOrigin(axis, 10.0 * axis);
+    io->SetSpacing(axis, spacings[axis]);
+    std::vector<double> direction(3, 0.0);
+    direction[axis] = 1.0;
+    io->SetDirection(axis, direction);
+  }
+  const orva::ImageIOGeometry read = orva::ReadImageIOGeometry(*io);
+  for (unsigned int axis = 0; axis < 3; ++axis)
+  {
+    EXPECT_EQ(read.spacing[axis], std::abs(spacings[axis])) << axis;
+    EXPECT_EQ(read.origin[axis], 10.0 * axis) << axis;
+    for (unsigned int row = 0; row < 3; ++row)
+    {
+      // Voxel k lies at origin + k * spacing * axis, as the header says.
+      const double expected = row != axis ? 0.0 : spacings[axis] < 0.0 ? -1.0 : 1.0;
+      EXPECT_EQ(read.direction(row, axis), expected) << row << ", " << axis;
+    }
+  }
+  io->SetSpacing(2, 0.0);
+  ExpectThrowMentioning([&] { orva::ReadImageIOGeometry(*io); },
+                        { "Could not read image \"frames.mha\": its voxel spacing along axis 3 is 0" });
 }
 
 TEST(CoreObjectFactory, FileDialogFilterListsEveryReadableFormat)

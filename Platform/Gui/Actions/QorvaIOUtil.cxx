@@ -1,6 +1,7 @@
 #include "QorvaIOUtil.h"
 
 #include "QorvaBackgroundRead.h"
+#include "QorvaMessageBox.h"
 #include "orvaCoreObjectFactory.h"
 #include "orvaDicomSeriesReader.h"
 #include "orvaIOUtil.h"
@@ -9,7 +10,6 @@
 #include "lumlog.h"
 
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QSet>
 
 #include <itkMacro.h>
@@ -45,7 +45,8 @@ void AddSeriesOf(const QString & path, QSet<QString> & files)
 }
 
 /** Reads the files one after the other (on the read's thread); false when the user cancelled. */
-bool ReadFiles(const QStringList & paths, QorvaBackgroundRead::Progress & progress, std::vector<FileRead> & reads)
+bool ReadFiles(const QStringList & paths, orva::FileOrigin origin, QorvaBackgroundRead::Progress & progress,
+               std::vector<FileRead> & reads)
 {
   QSet<QString> seriesDone; // the files of series read or refused so far (absolute paths)
   const orva::ReadProgress steps = [&progress](std::size_t done, std::size_t total) { return progress.Step(done, total); };
@@ -62,7 +63,7 @@ bool ReadFiles(const QStringList & paths, QorvaBackgroundRead::Progress & progre
     progress.StartFile(QFileInfo(read.path).fileName(), i + 1, paths.size());
     try
     {
-      read.data = orva::IOUtil::Load(read.path.toStdString(), steps);
+      read.data = orva::IOUtil::Load(read.path.toStdString(), steps, origin);
       for (const orva::BaseData::Pointer & data : read.data)
       {
         for (const std::string & file : orva::IOUtil::GetFilesRead(*data))
@@ -100,13 +101,13 @@ bool ReadFiles(const QStringList & paths, QorvaBackgroundRead::Progress & progre
 } // namespace
 
 orva::DataStorage::SetOfObjects::Pointer QorvaIOUtil::Load(const QStringList & paths, orva::DataStorage & storage,
-                                                           QWidget * parent)
+                                                           QWidget * parent, orva::FileOrigin origin)
 {
   const orva::DataStorage::Pointer keptStorage(&storage); // stays while the read is waited for
   std::vector<FileRead> reads;
   bool completed = false;
-  QorvaBackgroundRead::Run([&](QorvaBackgroundRead::Progress & progress) { completed = ReadFiles(paths, progress, reads); },
-                           parent);
+  QorvaBackgroundRead::Run(
+    [&](QorvaBackgroundRead::Progress & progress) { completed = ReadFiles(paths, origin, progress, reads); }, parent);
   orva::DataStorage::SetOfObjects::Pointer loaded = orva::DataStorage::SetOfObjects::New();
   if (!completed)
   {
@@ -114,6 +115,7 @@ orva::DataStorage::SetOfObjects::Pointer QorvaIOUtil::Load(const QStringList & p
     return loaded;
   }
   QStringList failures;
+  QStringList notices; // what readers found and loaded otherwise than a file makes one expect
   for (const FileRead & read : reads)
   {
     if (read.skipped)
@@ -134,12 +136,24 @@ orva::DataStorage::SetOfObjects::Pointer QorvaIOUtil::Load(const QStringList & p
         loaded->push_back(node);
       }
       LUM_INFO << "Loaded " << read.path;
+      for (const orva::BaseData::Pointer & data : read.data)
+      {
+        const std::string notice = orva::IOUtil::GetReadNotice(*data);
+        if (!notice.empty())
+        {
+          notices << QString::fromStdString(notice);
+        }
+      }
     }
+  }
+  if (!notices.isEmpty() && orva::QtSafeApplication::AreMessageBoxesEnabled())
+  {
+    QorvaMessageBox::information(parent, QStringLiteral("Open files"), notices.join(QStringLiteral("\n\n")));
   }
   if (!failures.isEmpty() && orva::QtSafeApplication::AreMessageBoxesEnabled())
   {
-    QMessageBox::warning(parent, QStringLiteral("Open files"),
-                         QStringLiteral("These files could not be opened:\n\n%1").arg(failures.join(QLatin1Char('\n'))));
+    QorvaMessageBox::warning(parent, QStringLiteral("Open files"),
+                             QStringLiteral("These files could not be opened:\n\n%1").arg(failures.join(QLatin1Char('\n'))));
   }
   return loaded;
 }

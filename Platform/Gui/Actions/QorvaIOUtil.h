@@ -2,6 +2,7 @@
 #define QorvaIOUtil_h
 
 #include "orvaDataStorage.h"
+#include "orvaFileReader.h"
 
 #include <QStringList>
 
@@ -19,9 +20,15 @@ public:
    *  thread once all are read. A file read already as a slice of the series of an earlier one
    *  (several files of one DICOM series chosen) is not loaded again, nor one of a series refused
    *  already (its refusal is listed once). A file that cannot be read adds nothing; the failures
-   *  are logged and, when message boxes are on, listed in one message box over `parent`. */
+   *  are logged and, when message boxes are on, listed in one message box over `parent`. What a
+   *  reader found and loaded otherwise than a file makes one expect (a DICOM series of several
+   *  images at each position, of which one slice is loaded: orva::IOUtil::GetReadNotice) is said,
+   *  when message boxes are on, in an information box over `parent` (the reader logs it). Files
+   *  downloaded from an archive (`origin`) are held to the rules of outside input
+   *  (orva::FileReader::ReadFromArchive). */
   static orva::DataStorage::SetOfObjects::Pointer Load(const QStringList & paths, orva::DataStorage & storage,
-                                                       QWidget * parent = nullptr);
+                                                       QWidget * parent = nullptr,
+                                                       orva::FileOrigin origin = orva::FileOrigin::OwnDisk);
 
   /** The file dialog filter of every readable format (all supported files first). */
   static QString GetFileOpenFilter();

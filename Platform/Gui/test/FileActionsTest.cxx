@@ -3,7 +3,10 @@
 
 #include "QorvaFileExitAction.h"
 #include "QorvaFileOpenAction.h"
+#include "orvaDialogRecorder.h"
 #include "orvaImage.h"
+#include "orvaQtSafeApplication.h"
+#include "orvaScreenshotTesting.h"
 #include "orvaSurface.h"
 
 #include "tarvicDamagedImageFiles.h"
@@ -17,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QFile>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QUrl>
 
@@ -171,6 +175,43 @@ TEST(FileActions, TheFilesOfASeriesThatMakesNoVolumeAreRefusedOnce)
     const auto refusals = run.Log().Find("Could not load ", lumlog::Warning);
     ASSERT_EQ(refusals.size(), 1u);
     EXPECT_TRUE(refusals.front().text.contains("not evenly spaced")) << refusals.front().text.toStdString();
+  });
+}
+
+TEST(FileActions, OneSliceOfASeriesOfTwoAcquisitionsLoadsAndTheUserIsToldWhatWasFoundAndLoaded)
+{
+  FrameworkRun run(GuiPlugins());
+  tarvic::testing::TemporaryFolder folder("gui-acquisitions");
+  tarvic::testing::DicomSeriesSpec twice;
+  twice.repeats = 2; // two acquisitions at the same five positions
+  tarvic::testing::WriteDicomSeries(twice, folder.Path());
+  ExtAdvisor advisor;
+  RunWorkbench(advisor, [&](sylv::IWorkbench * workbench) {
+    orva::QtSafeApplication::SetMessageBoxesEnabled(true);
+    tarvic::testing::DialogRecorder dialogs;
+    dialogs.Answer([](QDialog & box) {
+      box.show(); // laid out as the user sees it
+      tarvic::testing::SaveScreenshot(&box, "open-two-acquisitions");
+      box.hide();
+      return int(QMessageBox::Ok);
+    });
+    QorvaFileOpenAction open(workbench->GetActiveWorkbenchWindow());
+    EXPECT_EQ(open.OpenFiles({ QString::fromStdString((folder / "slice-2.dcm").string()) }), 1);
+    orva::QtSafeApplication::SetMessageBoxesEnabled(false);
+    ASSERT_EQ(dialogs.Dialogs().size(), 1);
+    const auto & box = dialogs.Dialogs().front();
+    EXPECT_EQ(box.icon, QMessageBox::Information);
+    EXPECT_EQ(box.title, "Open files");
+    EXPECT_EQ(box.text, "The DICOM series of \"slice-2.dcm\" holds 2 images at each position (10 files: several "
+                        "acquisitions, as a dynamic, diffusion or multi-echo series holds), which make no one volume. At "
+                        "the position of \"slice-2.dcm\" lie \"slice-2.dcm\" and \"r1-slice-2.dcm\". Loaded: "
+                        "\"slice-2.dcm\" alone, as one slice.");
+    orva::DataStorage::Pointer storage = orva::WorkbenchUtil::GetActiveDataStorage();
+    ASSERT_EQ(storage->GetAll()->Size(), 1u);
+    const auto * image = dynamic_cast<orva::Image *>(storage->GetAll()->front()->GetData());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetDimension(2), 1u);
+    EXPECT_FALSE(run.Log().Find("holds 2 images at each position", lumlog::Info).empty());
   });
 }
 

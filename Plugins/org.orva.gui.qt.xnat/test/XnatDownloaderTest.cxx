@@ -9,6 +9,8 @@
 #include "org_orva_gui_qt_xnatinterface_Activator.h"
 
 #include "orvaDialogRecorder.h"
+#include "orvaIOUtil.h"
+#include "orvaImage.h"
 #include "orvaStandaloneDataStorage.h"
 #include "tarvicWatchdog.h"
 #include "tarvicWorkbenchTesting.h"
@@ -317,6 +319,79 @@ TEST_F(XnatDownloader, RefusesServerNamesThatCannotBePathsWithoutARequest)
     EXPECT_TRUE(FolderEntries(download.path()).isEmpty()) << row.label;
     EXPECT_EQ(storage->GetAll()->Size(), 0u);
   }
+}
+
+TEST(XnatDownloaderOutsideInput, AHeaderNamingDataFilesOutsideItsFolderIsRefusedAndNothingLoaded)
+{
+  Watchdog watchdog{ 60 };
+  FrameworkRun run{ xnatplugintest::XnatPlugins() };
+  // A file of the user's that a downloaded header names, and another of the system.
+  QTemporaryDir userFiles;
+  const QString secret = userFiles.filePath("secret.raw");
+  {
+    QFile file(secret);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("SECRET!!");
+  }
+  const QByteArray header = "ObjectType = Image\nNDims = 3\nDimSize = 2 2 2\nElementType = MET_UCHAR\nElementDataFile = ";
+  const QJsonObject experiment{
+    { "label", "E1" },
+    { "xsiType", "xnat:mrSessionData" },
+    { "resources",
+      QJsonArray{ QJsonObject{
+        { "label", "R1" },
+        { "files", QJsonArray{ xnatplugintest::ArchiveFile("absolute.mhd", header + secret.toUtf8() + "\n"),
+                               xnatplugintest::ArchiveFile(
+                                 "up.mhd", header + "../../../../../../../../../../../../etc/passwd\n") } } } } }
+  };
+  QTemporaryDir archiveFolder;
+  XnatTestScope scope(xnatplugintest::WriteArchive(archiveFolder, experiment));
+  zorbXnatLoginProfile profile;
+  profile.setName("Default");
+  profile.setServerUrl(QUrl(scope.Url()));
+  profile.setUserName(XnatTestScope::User());
+  profile.setPassword(XnatTestScope::Password());
+  zorbXnatSession session(profile);
+  session.open();
+  QTemporaryDir download;
+  orva::StandaloneDataStorage::Pointer storage = orva::StandaloneDataStorage::New();
+  QorvaXnatDownloader downloader;
+  downloader.SetDownloadFolder(download.path() + "/");
+  downloader.SetDataStorage(storage);
+  downloader.SetServerAddress(scope.Url());
+
+  zorbXnatObject * resource = session.dataModel();
+  for (const QString step : { "P1", "S1", "E1", "resources", "R1" })
+  {
+    resource->fetch();
+    zorbXnatObject * next = nullptr;
+    for (zorbXnatObject * child : resource->children())
+    {
+      next = child->id() == step || child->name() == step || child->property("label") == step ? child : next;
+    }
+    ASSERT_TRUE(next) << step.toStdString();
+    resource = next;
+  }
+  resource->fetch();
+  ASSERT_EQ(resource->children().size(), 2);
+  for (zorbXnatObject * file : resource->children())
+  {
+    SCOPED_TRACE(file->name().toStdString());
+    DialogRecorder dialogs;
+    EXPECT_FALSE(downloader.Download(file, true));
+    EXPECT_EQ(storage->GetAll()->Size(), 0u);
+    // The load's failure, logged with the file and the reason.
+    int logged = 0;
+    for (const lumlog::Message & message : run.Log().Find("it came from the archive, and its data file", lumlog::Warning))
+    {
+      logged += message.text.contains(file->name()) ? 1 : 0;
+    }
+    EXPECT_EQ(logged, 1);
+  }
+  EXPECT_EQ(run.Log().Count("a file from the archive may name only files beside it"), 2);
+  // The same header opened from the user's own disk reads the file it names, as its format says.
+  const QString local = xnatplugintest::ServerFolder(download.path(), scope) + "P1/subjects/S1/experiments/E1/resources/R1";
+  EXPECT_EQ(orva::IOUtil::LoadImage((local + "/absolute.mhd").toStdString())->GetDimension(0), 2u);
 }
 
 TEST_F(XnatDownloader, AFolderNobodyMayWriteToGivesThePermissionBoxAndThePreferences)

@@ -38,6 +38,8 @@ TEST(FileMutator, DamagesEachFormatReproduciblyInEveryWay)
   } cases[] = {
     { "nifti", "nifti/mask.nii", { "field" } },
     { "nifti-gz", "nifti-gz/mask.nii.gz", { "inside the gzip stream" } },
+    { "nifti2", "nifti2/mask.nii", { "field" } },
+    { "nifti2-gz", "nifti2-gz/mask.nii.gz", { "inside the gzip stream" } },
     { "nrrd-raw", "nrrd-raw/mask.nrrd", { "number", "value" } },
     { "nrrd-gzip", "nrrd-gzip/mask.nrrd", { "number", "value", "inside the compressed voxel data" } },
     { "metaimage-zlib", "metaimage-zlib/mask.mha", { "number", "value", "inside the compressed voxel data" } },

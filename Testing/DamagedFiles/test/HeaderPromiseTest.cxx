@@ -47,6 +47,12 @@ TEST(HeaderPromise, OfTheSeedsIsWhatTheyHold)
   const HeaderPromise nifti = PromiseOf("nifti-gz", SeedBytes("nifti-gz/turned-mask.nii.gz"));
   EXPECT_EQ(nifti.damage, "");
   EXPECT_EQ(nifti.sizes, (std::vector<std::uint64_t>{ 9, 11, 7 }));
+  for (const char * seed : { "nifti2/turned-mask.nii", "nifti2-gz/turned-mask.nii.gz" })
+  {
+    const HeaderPromise nifti2 = PromiseOf(seed[6] == '-' ? "nifti2-gz" : "nifti2", SeedBytes(seed));
+    EXPECT_EQ(nifti2.damage, "") << seed;
+    EXPECT_EQ(nifti2.sizes, (std::vector<std::uint64_t>{ 9, 11, 7 })) << seed;
+  }
   const HeaderPromise meta = PromiseOf("metaimage-zlib", SeedBytes("metaimage-zlib/mask.mha"));
   EXPECT_EQ(meta.damage, "");
   EXPECT_EQ(meta.sizes, (std::vector<std::uint64_t>{ 12, 10, 8 }));
@@ -125,6 +131,7 @@ TEST(HeaderPromise, FindsTheDamageReadersMiss)
     { "gzip NRRD missing 4 bytes of its trailer", "nrrd-gzip", Cut(SeedBytes("nrrd-gzip/mask.nrrd"), 4),
       "gzip stream is not whole" },
     { ".nii.gz missing its last byte", "nifti-gz", Cut(SeedBytes("nifti-gz/mask.nii.gz"), 1), "gzip stream is not whole" },
+    { "NIfTI-2 cut short", "nifti2", Cut(SeedBytes("nifti2/mask.nii"), 10), "bytes of voxel" },
     { "NRRD direction written 0x10", "nrrd-raw", Replaced(SeedBytes("nrrd-raw/mask.nrrd"), "(1.5,", "(0x10,"),
       "not a finite decimal" },
     { "NRRD size 1e3", "nrrd-raw", Replaced(SeedBytes("nrrd-raw/mask.nrrd"), "sizes: 12", "sizes: 1e3"),

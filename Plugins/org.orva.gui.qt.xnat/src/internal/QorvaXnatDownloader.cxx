@@ -587,8 +587,10 @@ bool QorvaXnatDownloader::OpenFiles(const QFileInfoList & files, const std::stri
   try
   {
     const QorvaXnatWaiting waiting(m_WaitingHandler); // the read is waited for like a transfer
+    // Outside input: a header from the archive may name only data files beside it.
     const orva::DataStorage::SetOfObjects::Pointer nodes = QorvaIOUtil::Load({ files.first().absoluteFilePath() },
-                                                                             *m_DataStorage, nullptr);
+                                                                             *m_DataStorage, nullptr,
+                                                                             orva::FileOrigin::Archive);
     if (nodes->Size() == 1)
     {
       nodes->ElementAt(0)->SetProperty(OriginProperty, orva::StringProperty::New(origin));

@@ -1,4 +1,4 @@
-#include "tolvImageFormats.h"
+#include "tarvicImageFormats.h"
 
 #include "tarvicImageIOModules.h"
 
@@ -16,7 +16,7 @@ void NiftiImageIOFactoryRegister__Private();
 void NrrdImageIOFactoryRegister__Private();
 } // namespace itk
 
-namespace tolv
+namespace tarvic
 {
 
 void RegisterCommonImageFormats()
@@ -32,7 +32,7 @@ bool RegisterEveryImageFormat()
   bool added = false;
   std::call_once(once, [&added] {
     const auto before = itk::ObjectFactoryBase::GetRegisteredFactories().size();
-    for (const tarvic::ImageIOModule & module : tarvic::ImageIOModules)
+    for (const ImageIOModule & module : ImageIOModules)
     {
       // Loaded for good: the readers registered live in the module.
       void * library = dlopen(module.library, RTLD_NOW | RTLD_GLOBAL);
@@ -47,4 +47,4 @@ bool RegisterEveryImageFormat()
   return added;
 }
 
-} // namespace tolv
+} // namespace tarvic
