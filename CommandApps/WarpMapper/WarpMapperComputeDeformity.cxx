@@ -8,7 +8,6 @@
 
 #include <vtkPolyData.h>
 
-#include <cmath>
 #include <iostream>
 #include <memory>
 
@@ -57,17 +56,6 @@ bool ComputeDeformity(const ModelEntry & entry, const Reference & reference, int
   unaligned->GetPolyData(unalignedCopy, true);
 
   row = MeasureDeformity(reference.node, *aligned);
-  // No result holds a number that is not finite: a model whose arithmetic overflows is not measured.
-  for (std::size_t i = 0; i < row.size(); ++i)
-  {
-    if (!std::isfinite(row[i]))
-    {
-      reason = "the deformity at vertex " + std::to_string(i) + " of the aligned model " + Quoted(entry.alignedPath) +
-               " is not a finite number (" + std::to_string(row[i]) +
-               "): its coordinates or the reference's normal there overflow the arithmetic";
-      return false;
-    }
-  }
   AttachDeformity(referenceCopy, row);
   AttachDeformity(unalignedCopy, row);
   if (!WriteDeformitySurface(referenceCopy, entry.outputs.deformity, reason) ||

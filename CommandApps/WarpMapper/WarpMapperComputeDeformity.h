@@ -26,8 +26,7 @@ struct Reference
  *  those values as point scalars to the entry's "Deformity_" and "Ori_Deformity_" names, and prints
  *  the largest and smallest vertex index visited ("max index", "min index"). Returns false, with
  *  `reason` naming the file, when a surface cannot be read, has another vertex count than the
- *  reference, gives a deformity that is not a finite number (nothing is written then), or cannot
- *  be written. */
+ *  reference, or cannot be written. */
 bool ComputeDeformity(const ModelEntry & entry, const Reference & reference, int meshKind, std::vector<double> & row,
                       std::string & reason);
 

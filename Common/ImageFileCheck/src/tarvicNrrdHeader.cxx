@@ -360,6 +360,10 @@ bool NrrdHeader::CheckFields()
   if (Has("space origin"))
   {
     const NrrdField & field = Get("space origin");
+    if (spaceAxes == 0)
+    {
+      return Fail(field.line, "a space origin is given, but no space or space dimension");
+    }
     std::vector<double> origin;
     bool none = false;
     if (!ReadVector(field, field.value, origin, false, none))
