@@ -1,4 +1,5 @@
 #include "tolvImageFiles.h"
+#include "tolvDicomLibraryGeometry.h"
 #include "tolvImageGeometry.h"
 #include "tolvInputFileProblem.h"
 #include "tolvStoredValues.h"
@@ -66,7 +67,9 @@ itk::ImageIOBase::Pointer OpenImageFile(const std::string & fileName, ImageGridN
   {
     return nullptr;
   }
-  if (io->GetNumberOfComponents() != 1)
+  // The programs measure on the DICOM library's geometry: it must be the one the file's attributes give.
+  reason = DicomLibraryGeometryProblem(fileName, *io);
+  if (reason.empty() && io->GetNumberOfComponents() != 1)
   {
     reason = "it holds " + std::to_string(io->GetNumberOfComponents()) + " values per voxel; one is needed";
   }

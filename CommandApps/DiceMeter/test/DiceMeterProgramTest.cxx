@@ -438,7 +438,7 @@ TEST(DiceMeterOnDamagedImages, RefusesEveryImageCutShortInEitherPlace)
   EXPECT_EQ(ReadText(folder / "table.txt"), "kept\n");
 }
 
-/** Where element (group,element) begins in a DICOM file ITK wrote (implicit VR little endian). */
+/** Where element (group,element) begins in a DICOM file ITK wrote (little endian). */
 std::size_t DicomElementAt(const std::string & bytes, std::uint16_t group, std::uint16_t element)
 {
   const std::string tag{ static_cast<char>(group & 0xff), static_cast<char>(group >> 8), static_cast<char>(element & 0xff),
@@ -449,7 +449,7 @@ std::size_t DicomElementAt(const std::string & bytes, std::uint16_t group, std::
 TEST(DiceMeterOnDamagedImages, RefusesDamagedDicomFilesBeforeTheDicomLibraryReadsThem)
 {
   TemporaryFolder folder("dicemeter-dicom");
-  // A multi-frame DICOM volume as ITK writes it; whole, it is measured.
+  // A multi-frame DICOM volume as ITK writes it (explicit VR, compressed); whole, it is measured.
   const LabelVolume volume = BoxVolume({ 1, 1, 1 });
   volume.Write(folder / "mask.dcm");
   WriteText(folder / "table.txt", "kept\n");
@@ -462,6 +462,12 @@ TEST(DiceMeterOnDamagedImages, RefusesDamagedDicomFilesBeforeTheDicomLibraryRead
     {
       bytes[at + i] = static_cast<char>(value >> (8 * i));
     }
+  };
+  // The value of the text element whose header begins at `at` (explicit VR, a length of 2 bytes).
+  const auto setText = [&put](std::string & bytes, std::size_t at, const std::string & value) {
+    const std::size_t length = static_cast<unsigned char>(bytes[at + 6]) | static_cast<unsigned char>(bytes[at + 7]) << 8;
+    bytes.replace(at + 8, length, value);
+    put(bytes, at + 6, static_cast<std::uint32_t>(value.size()), 2);
   };
   struct Damage
   {
@@ -496,23 +502,16 @@ TEST(DiceMeterOnDamagedImages, RefusesDamagedDicomFilesBeforeTheDicomLibraryRead
         b[DicomElementAt(b, 0x0028, 0x1052) + 8] = '9';
       },
       "make the unsigned 16-bit stored values 9 to 136" },
-    { "an element of VR OV (by the dictionary) before the pixel data",
+    { "an element of VR OV before the pixel data",
       [&](std::string & b) {
-        std::string table("\xe0\x7f\x01\x00\x08\x00\x00\x00", 8);
+        std::string table("\xe0\x7f\x01\x00OV\0\0\x08\0\0\0", 12);
         table.append(8, '\0');
         b.insert(DicomElementAt(b, 0x7fe0, 0x0010), table);
       },
-      "element (7FE0,0001) at byte" },
-    // Read without a word, but wrong: as 1 mm, and as the low 12 bits of each word.
-    { "Pixel Spacing 0\\0",
-      [&](std::string & b) {
-        const std::size_t at = DicomElementAt(b, 0x0028, 0x0030);
-        const std::string zero = "0\\0 ";
-        const std::size_t length = static_cast<unsigned char>(b[at + 4]);
-        b.replace(at + 8, length, zero);
-        put(b, at + 4, static_cast<std::uint32_t>(zero.size()), 4);
-      },
-      "element (0028,0030) Pixel Spacing at byte" },
+      "element (7FE0,0001) at byte 2220: a value of VR \"OV\", which the DICOM library cannot read" },
+    // Read without a word, but wrong: as 1 mm, as the low 12 bits of each word, at the origin.
+    { "Pixel Spacing 0\\0", [&](std::string & b) { setText(b, DicomElementAt(b, 0x0028, 0x0030), "0\\0 "); },
+      "element (0028,0030) Pixel Spacing at byte 1100: value 1 \"0\" is no distance between pixels" },
     { "12 bits stored below High Bit 15", [&](std::string & b) { put(b, DicomElementAt(b, 0x0028, 0x0101) + 8, 12, 2); },
       "element (0028,0102) High Bit: 15 with 12 bits stored: the values lie above the low bits" },
   };
@@ -528,6 +527,37 @@ TEST(DiceMeterOnDamagedImages, RefusesDamagedDicomFilesBeforeTheDicomLibraryRead
     EXPECT_NE(run.err.find(d.said), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
+  EXPECT_EQ(ReadText(folder / "table.txt"), "kept\n");
+
+  // Made a Secondary Capture image, whose image plane the DICOM library ignores (it reads its
+  // voxels 1 mm apart at the origin): refused, not measured as 1000 mm^3.
+  BoxVolume({ 0.5, 0.75, 1.25 }).Write(folder / "scaled.dcm");
+  const ProgramRun scaledRun = RunProgram(BuiltProgram("DiceMeter"), { "scaled.dcm", "scaled.dcm", "scaled.txt" },
+                                          folder.Path());
+  ASSERT_EQ(scaledRun.exitStatus, 0) << scaledRun.err;
+  EXPECT_EQ(ReadText(folder / "scaled.txt"), "1,scaled.dcm,scaled.dcm,468.75,468.75,1,0,0\n");
+  std::ifstream scaledStream(folder / "scaled.dcm", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(scaledStream)), std::istreambuf_iterator<char>());
+  const std::string secondaryCapture("1.2.840.10008.5.1.4.1.1.7\0", 26);
+  // The meta header's Media Storage SOP Class UID too, and the meta header's length with it.
+  const std::size_t before = bytes.size();
+  setText(bytes, DicomElementAt(bytes, 0x0002, 0x0002), secondaryCapture);
+  const std::size_t groupLength = DicomElementAt(bytes, 0x0002, 0x0000) + 8;
+  std::uint32_t length = 0;
+  for (int i = 3; i >= 0; --i)
+  {
+    length = length << 8 | static_cast<unsigned char>(bytes[groupLength + i]);
+  }
+  put(bytes, groupLength, static_cast<std::uint32_t>(length + bytes.size() - before), 4);
+  setText(bytes, DicomElementAt(bytes, 0x0008, 0x0016), secondaryCapture);
+  std::ofstream(folder / "captured.dcm", std::ios::binary).write(bytes.data(), bytes.size());
+  const ProgramRun run = RunProgram(BuiltProgram("DiceMeter"), { "captured.dcm", "captured.dcm", "table.txt" },
+                                    folder.Path());
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.err.find("cannot read image \"captured.dcm\": the DICOM library would place its pixels otherwise than its "
+                         "attributes do"),
+            std::string::npos)
+    << run.err;
   EXPECT_EQ(ReadText(folder / "table.txt"), "kept\n");
 }
 

@@ -336,7 +336,7 @@ bool DicomElementWalk::ReadElementHeader(std::uint64_t at, std::uint64_t end, bo
   unsigned char bytes[12];
   if (at + 8 > end || !m_Source->Read(at, bytes, 8))
   {
-    return Fail("byte " + std::to_string(at) + ": the " + (end == m_End ? Whole() : "item holding it") +
+    return Fail("byte " + std::to_string(at) + ": " + (end == m_End ? Whole() : "the item holding it") +
                 " ends inside the header of an element");
   }
   // The meta header is explicit little endian whatever the data set's syntax.
@@ -361,7 +361,7 @@ bool DicomElementWalk::ReadElementHeader(std::uint64_t at, std::uint64_t end, bo
   {
     if (at + 12 > end || !m_Source->Read(at + 8, bytes + 8, 4))
     {
-      return Fail("byte " + std::to_string(at) + ": the " + (end == m_End ? Whole() : "item holding it") +
+      return Fail("byte " + std::to_string(at) + ": " + (end == m_End ? Whole() : "the item holding it") +
                   " ends inside the header of element " + DicomElementName(element.group, element.element));
     }
     element.length = Get32(bytes + 8, bigEndian);

@@ -7,6 +7,8 @@
 #include "tarvicDicomSeries.h"
 #include "tarvicProgramRunner.h"
 
+#include <itkGDCMImageIO.h>
+
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -362,6 +364,64 @@ TEST(DicomFileCheck, FramesThatTheFunctionalGroupsPlaceAtOnePositionAreRefusedTh
     EXPECT_EQ(header.functionalGroups.framePositions.size(), c.frames.size());
     EXPECT_EQ(header.functionalGroups.sharedOrientation, "1\\0\\0\\0\\1\\0");
     EXPECT_EQ(tarvic::CheckDicomFile(file.string()), c.said);
+  }
+}
+
+TEST(DicomFileCheck, WhereTheDicomLibraryPlacesAnImageOtherwiseThanItsAttributesItIsSaid)
+{
+  // The programs read the library's geometry; it ignores the image plane of some SOP classes.
+  TemporaryFolder folder("dicom-check-geometry");
+  const auto slice = [&folder](const std::string & name, const std::string & sopClass) {
+    DicomSeriesSpec spec;
+    spec.slices = 1;
+    spec.sopClassUid = sopClass;
+    return tarvic::testing::WriteDicomSeries(spec, folder / name).front();
+  };
+  DicomSeriesSpec frames;
+  frames.slices = 4;
+  struct Case
+  {
+    const char * name;
+    fs::path file;
+    std::string said; // empty: the library agrees
+  };
+  const Case cases[] = {
+    { "a CT slice", slice("ct", "1.2.840.10008.5.1.4.1.1.2"), "" },
+    { "a Secondary Capture slice", slice("sc", "1.2.840.10008.5.1.4.1.1.7"),
+      "the DICOM library would place its pixels otherwise than its attributes do (it ignores some of them for some SOP "
+      "classes, 1.2.840.10008.5.1.4.1.1.7 here): its first pixel at (0, 0, 0), where Image Position (Patient) gives "
+      "(-20, 15, 40)" },
+    { "a digital X-ray slice with a Pixel Spacing", slice("dx", "1.2.840.10008.5.1.4.1.1.1.1"),
+      "its pixels 1 x 1 mm apart (between rows, between columns), where Pixel Spacing gives 0.75 x 0.5 mm" },
+    { "frames from feet to head", tarvic::testing::WriteEnhancedDicom(frames, { 0, 1, 2, 3 }, folder / "up.dcm"), "" },
+    { "frames from head to feet", tarvic::testing::WriteEnhancedDicom(frames, { 3, 2, 1, 0 }, folder / "down.dcm"),
+      "its frames run against the normal of their plane (a slice spacing of -2 mm)" },
+  };
+  for (const Case & c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    itk::GDCMImageIO::Pointer io = itk::GDCMImageIO::New();
+    io->SetFileName(c.file.string());
+    io->ReadImageInformation();
+    tarvic::DicomLibraryGeometry library;
+    for (unsigned int axis = 0; axis < 3; ++axis)
+    {
+      library.origin[axis] = io->GetOrigin(axis);
+      library.spacing[axis] = io->GetSpacing(axis);
+      for (unsigned int i = 0; i < 3; ++i)
+      {
+        library.axes[axis][i] = io->GetDirection(axis)[i];
+      }
+    }
+    const std::string problem = tarvic::CheckDicomLibraryGeometry(c.file.string(), library);
+    if (c.said.empty())
+    {
+      EXPECT_EQ(problem, "");
+    }
+    else
+    {
+      EXPECT_NE(problem.find(c.said), std::string::npos) << problem;
+    }
   }
 }
 
