@@ -27,6 +27,9 @@ struct HeaderPromise
   /** What the voxel values are, where the harness reads them itself (NIfTI of one file, NRRD and
    *  MetaImage whose voxels follow their header, raw, compressed or as text). */
   ValueSummary values;
+  /** A data file the header names outside the folder it lies in ("../../etc/passwd", an absolute
+   *  path), or empty: a reading of the file as downloaded from an archive must refuse it. */
+  std::string outsideData;
   /** The counts a mesh header announces: "points", "polygons", "strips", "lines", "vertices",
    *  "cells". */
   std::map<std::string, std::uint64_t> counts;

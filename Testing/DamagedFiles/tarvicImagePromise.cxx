@@ -65,6 +65,26 @@ void PromiseVoxelBytes(HeaderPromise & promise, const std::vector<std::uint64_t>
   }
 }
 
+/** Whether a data file's name leads out of the folder of the header that names it. */
+bool Outside(const std::string & name)
+{
+  if (name.empty() || name[0] == '/')
+  {
+    return !name.empty();
+  }
+  long depth = 0;
+  std::istringstream parts(name);
+  for (std::string part; std::getline(parts, part, '/');)
+  {
+    depth += part == ".." ? -1 : (part.empty() || part == "." ? 0 : 1);
+    if (depth < 0)
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string Lower(std::string text)
 {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -456,6 +476,14 @@ HeaderPromise NrrdPromise(const std::string & bytes)
   const bool plainData = fields.count("byte skip") == 0 && fields.count("line skip") == 0;
   std::uint64_t count = 0;
   const bool readValues = plainData && type.Known() && Product(sizes, 1, count) && count <= LargestValueCount;
+  for (const char * key : { "data file", "datafile" })
+  {
+    const std::vector<std::string> words = Words(field(key));
+    if (words.size() == 1 && Lower(words[0]) != "list" && Outside(words[0]))
+    {
+      promise.outsideData = words[0];
+    }
+  }
   if (voxelBytes != 0 && fields.count("data file") == 0 && fields.count("datafile") == 0)
   {
     if (encoding == "raw")
@@ -549,6 +577,11 @@ HeaderPromise MetaImagePromise(const std::string & bytes)
   std::uint64_t count = 0;
   const bool readValues = type.Known() && channels.size() == 1 && channels[0] == 1 && Product(sizes, 1, count) &&
                           count <= LargestValueCount;
+  const std::string dataFile = field("ElementDataFile");
+  if (Lower(dataFile) != "local" && dataFile != "LIST" && Words(dataFile).size() == 1 && Outside(dataFile))
+  {
+    promise.outsideData = dataFile;
+  }
   if (voxelBytes != 0 && Lower(field("ElementDataFile")) == "local")
   {
     if (IsTrue(field("CompressedData")))

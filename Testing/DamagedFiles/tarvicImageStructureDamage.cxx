@@ -577,10 +577,17 @@ std::string MetaImageDamage(std::string & bytes, MutationRandom & random)
   }
   else if (choice < 85)
   {
-    const char * const names[] = { "missing.raw", "../../../../etc/passwd", "local", "Local", "LOCAL ", "", "LIST" };
-    const char * name = names[random.Below(7)];
+    // A file of the system outside the header's folder, by a path that climbs to the root from any
+    // folder the runs lie in, or by its own.
+    std::string up;
+    for (int k = 0; k < 16; ++k)
+    {
+      up += "../";
+    }
+    const std::string names[] = { "missing.raw", up + "etc/passwd", "/etc/passwd", "local", "Local", "LOCAL ", "", "LIST" };
+    const std::string name = names[random.Below(8)];
     SetField(parts, "ElementDataFile", sep, name);
-    what = std::string("ElementDataFile = \"") + name + "\"";
+    what = "ElementDataFile = \"" + name + "\"";
   }
   else
   {

@@ -7,6 +7,7 @@
 #include "orvaImage.h"
 #include "orvaSurface.h"
 #include "orvaUnstructuredGrid.h"
+#include "tarvicImageFileRead.h"
 #include "tarvicImageFormats.h"
 #include "tolvMeshFiles.h"
 #include "tolvValueRuns.h"
@@ -47,6 +48,8 @@ const char * const DeclinedReasons[] = {
   "vertices, the reference", // a surface of other points than the reference it is measured against
   "is absent from",          // an image without the label a program measures
   "holds no triangles",      // a surface of lines, which has no normals to measure along
+  // a DICOM image of a SOP class for which the library ignores the attributes that place it
+  "would place its pixels otherwise than its attributes do",
 };
 
 std::string Report(const char * verdict, const std::string & detail)
@@ -452,6 +455,127 @@ std::string ReadInPrograms(const DamagedFileFormat & format, const std::string &
                          : Report(Verdict::Unusable, problem);
 }
 
+/** The image files whose headers name their data files. (A DICOM file's geometry is the readers'
+ *  to settle after the road, for the SOP classes whose attributes the library passes over: the
+ *  workbench and the programs stages read those.) */
+bool ArchiveReads(const DamagedFileFormat & format)
+{
+  return format.family == FileFamily::Image;
+}
+
+/** The sum of the values of a buffer of `count` components of an ITK component type. */
+ValueSummary BufferValues(itk::IOComponentEnum type, const void * data, std::size_t count)
+{
+  using C = itk::IOComponentEnum;
+  ValueSummary summary;
+  summary.known = true;
+  summary.count = count;
+  switch (type)
+  {
+    case C::UCHAR:
+      AddValues<unsigned char>(data, count, summary);
+      break;
+    case C::CHAR:
+      AddValues<signed char>(data, count, summary);
+      break;
+    case C::USHORT:
+      AddValues<unsigned short>(data, count, summary);
+      break;
+    case C::SHORT:
+      AddValues<short>(data, count, summary);
+      break;
+    case C::UINT:
+      AddValues<unsigned int>(data, count, summary);
+      break;
+    case C::INT:
+      AddValues<int>(data, count, summary);
+      break;
+    case C::ULONG:
+    case C::ULONGLONG:
+      AddValues<std::uint64_t>(data, count, summary);
+      break;
+    case C::LONG:
+    case C::LONGLONG:
+      AddValues<std::int64_t>(data, count, summary);
+      break;
+    case C::FLOAT:
+      AddValues<float>(data, count, summary);
+      break;
+    case C::DOUBLE:
+      AddValues<double>(data, count, summary);
+      break;
+    default:
+      summary.known = false;
+      break;
+  }
+  return summary;
+}
+
+/** The one road from a file name to checked voxels (tarvic::OpenImageFile, ReadImageVoxels) as a
+ *  file downloaded from an archive takes it: a header naming a data file outside its folder is
+ *  refused; anything else is read as the other readers read it, and judged by the same promise. */
+std::string ReadFromArchive(const DamagedFileFormat & format, const std::string & path, const HeaderPromise & promise)
+{
+  std::string refusal;
+  const itk::ImageIOBase::Pointer io = tarvic::OpenImageFile(path, tarvic::FileOrigin::Archive, refusal);
+  if (!promise.outsideData.empty())
+  {
+    return io ? Report(Verdict::Unusable, "it opened the data file \"" + promise.outsideData +
+                                            "\", outside its folder, of a file from an archive")
+              : Report(Verdict::Declined, refusal);
+  }
+  if (!io)
+  {
+    return RefusalVerdict(refusal);
+  }
+  const unsigned axes = io->GetNumberOfDimensions();
+  std::vector<std::uint64_t> sizes;
+  for (unsigned k = 0; k < axes; ++k)
+  {
+    sizes.push_back(io->GetDimensions(k));
+  }
+  std::string problem = SizeProblem(format, sizes, promise);
+  if (problem.empty() && axes >= 3)
+  {
+    double spacing[3];
+    double origin[3];
+    struct Direction
+    {
+      const itk::ImageIOBase & io;
+      double operator()(unsigned row, unsigned column) const { return io.GetDirection(column)[row]; }
+    } direction{ *io };
+    for (unsigned k = 0; k < 3; ++k)
+    {
+      spacing[k] = io->GetSpacing(k);
+      origin[k] = io->GetOrigin(k);
+    }
+    problem = GeometryProblem(spacing, origin, direction, axes, promise);
+  }
+  if (!problem.empty())
+  {
+    return Report(Verdict::Unusable, problem);
+  }
+  // The whole image, as the readers read it.
+  itk::ImageIORegion region(axes);
+  for (unsigned k = 0; k < axes; ++k)
+  {
+    region.SetIndex(k, 0);
+    region.SetSize(k, io->GetDimensions(k));
+  }
+  io->SetIORegion(region);
+  std::vector<char> buffer(static_cast<std::size_t>(io->GetImageSizeInBytes()));
+  refusal = tarvic::ReadImageVoxels(*io, [&] { io->Read(buffer.data()); });
+  if (!refusal.empty())
+  {
+    return RefusalVerdict(refusal);
+  }
+  problem = ValueProblem(BufferValues(io->GetComponentType(), buffer.data(),
+                                      static_cast<std::size_t>(io->GetImageSizeInComponents())),
+                         promise.values);
+  return problem.empty() ? Report(Verdict::Loaded, std::to_string(buffer.size()) + " bytes of voxels")
+                         : Report(Verdict::Unusable, problem);
+}
+
 /** Loads ITK's image IO modules and lets every image IO look at a file once, so that what they set
  *  up on first use (HDF5's library, the DICOM dictionaries, VTK's and the platform's factories) is
  *  set up before the children are forked. */
@@ -480,7 +604,8 @@ std::vector<ReaderStage> ToolkitReaderStages()
 {
   return { { "workbench", &WorkbenchReads, &ReadInWorkbench, &PrepareReadings },
            { "programs", &ProgramsRead, &ReadInPrograms, nullptr },
-           ProgramResultsStage() };
+           ProgramResultsStage(),
+           { "archive", &ArchiveReads, &ReadFromArchive, nullptr } };
 }
 
 } // namespace tarvic::testing

@@ -16,7 +16,12 @@ namespace tarvic::testing
  *  - "programs": the shape library's reading that the six programs use: a label of an image
  *    (tolv::ReadValueRuns, as DiceMeter reads it; the masks of MaskAverager and ShapeFitter go
  *    through the same opening and voxel reading) and a surface (tolv::ReadPolyDataFile).
- *  Both compare what they loaded with what the header promised. A refusal for what a whole file
+ *  - "results": ProgramResultsStage, below;
+ *  - "archive": the one road from a file name to checked voxels (tarvic::OpenImageFile and
+ *    ReadImageVoxels) of an image (NIfTI, NRRD, MetaImage) as downloaded from an archive: a header
+ *    naming a data file outside its folder must be refused (Declined when it is, a failure when
+ *    not).
+ *  The readers compare what they loaded with what the header promised. A refusal for what a whole file
  *  holds (a 2-D image where a volume is needed, a voxel size no scan has, a mask value that is no
  *  whole number, an empty surface, slices that make no volume) is Declined, not Refused. */
 std::vector<ReaderStage> ToolkitReaderStages();
