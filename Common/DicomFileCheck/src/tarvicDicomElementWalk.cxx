@@ -412,6 +412,12 @@ bool DicomElementWalk::WalkElements(std::uint64_t & at, std::uint64_t end, bool 
     {
       return FailAt(element, "an item or delimiter where an element was expected");
     }
+    if (topLevel && element.group == 0x0002)
+    {
+      // The file meta header comes first, whole: such an element further on is damage (a meta header
+      // whose first tag was changed is read as a data set, as the library reads it).
+      return FailAt(element, "an element of the file meta header inside the data set");
+    }
     if (!CheckElement(element, topLevel))
     {
       return false;
