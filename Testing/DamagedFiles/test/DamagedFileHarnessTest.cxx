@@ -94,7 +94,7 @@ struct Outcome
 using Read = std::string (*)(const DamagedFileFormat &, const std::string &, const HeaderPromise &);
 
 Outcome RunHarness(const fs::path & folder, const DamagedFileHarness::FileCheck & check, std::vector<Read> reads,
-                   std::uint64_t runs, std::uint64_t onlyRun = 0)
+                   std::uint64_t runs, std::uint64_t onlyRun = 0, bool lastAfterLoad = false)
 {
   fs::create_directories(folder / "seeds" / "obj");
   std::ofstream(folder / "seeds" / "obj" / "square.obj") << SquareObj;
@@ -109,7 +109,8 @@ Outcome RunHarness(const fs::path & folder, const DamagedFileHarness::FileCheck 
   std::vector<ReaderStage> stages;
   for (std::size_t k = 0; k < reads.size(); ++k)
   {
-    stages.push_back({ k == 0 ? "reader" : "reader " + std::to_string(k + 1), &ReadsAll, reads[k], nullptr });
+    stages.push_back({ k == 0 ? "reader" : "reader " + std::to_string(k + 1), &ReadsAll, reads[k], nullptr,
+                       lastAfterLoad && k + 1 == reads.size() });
   }
   DamagedFileHarness harness(options, check, stages, nullptr, "DamagedFiles");
   Outcome outcome;
@@ -185,6 +186,25 @@ TEST(DamagedFileHarness, ReadsOnAfterAReaderCrashed)
   EXPECT_EQ(kinds,
             (std::map<std::string, int>{ { "reader: signal", 6 }, { "reader 2: refused after the check passed", 6 } }));
   EXPECT_NE(outcome.report.find("\nobj                        6        0         6"), std::string::npos) << outcome.report;
+}
+
+// A stage that reads only what the reading before it loaded (the programs run on a file) is
+// skipped where that reading refused the file, and runs where it loaded it (the undamaged seed).
+TEST(DamagedFileHarness, RunsAStageAfterALoadOnly)
+{
+  TemporaryFolder folder("damaged-file-harness");
+  const Outcome outcome = RunHarness(folder.Path(), &Passes, { &DeclinesDamage, &CrashesOnDamage }, 6, 0, true);
+  EXPECT_EQ(outcome.status, 0) << outcome.report;
+  EXPECT_TRUE(outcome.failures.empty()) << outcome.report;
+
+  TemporaryFolder unskipped("damaged-file-harness");
+  const Outcome crashed = RunHarness(unskipped.Path(), &Passes, { &LoadsWhatItGets, &CrashesOnDamage }, 6, 0, true);
+  std::size_t signals = 0;
+  for (const auto & failure : crashed.failures)
+  {
+    signals += failure[4] == "reader 2" && failure[5] == "signal";
+  }
+  EXPECT_EQ(signals, 6u) << crashed.report;
 }
 
 // A file that cannot hold what it promises fails when it loads; a seed that the check refuses is
