@@ -341,10 +341,13 @@ HeaderPromise NiftiPromise(const DamagedFileFormat & format, const std::string &
       promise.values = Summarise(values);
     }
   }
-  // The voxel spacing of each axis of space (an axis of one voxel may have none).
+  // The voxel spacing of each axis of space (an axis of one voxel may have none), in millimetres:
+  // pixdim is in the spatial unit of xyzt_units (metres, millimetres, micrometres; none said: mm).
+  const int units = static_cast<unsigned char>(plain[123]) & 0x07;
+  const double toMillimetres = units == 1 ? 1000.0 : units == 3 ? 0.001 : 1.0;
   for (int d = 1; d <= std::min(dimensions, 3); ++d)
   {
-    const double spacing = std::fabs(real(76 + 4 * static_cast<std::size_t>(d)));
+    const double spacing = toMillimetres * std::fabs(real(76 + 4 * static_cast<std::size_t>(d)));
     if (spacing == 0 && sizes[static_cast<std::size_t>(d - 1)] == 1)
     {
       break;

@@ -248,6 +248,12 @@ TEST(HeaderPromise, KeepsSpacingsTheHeaderLeavesUnknown)
   EXPECT_TRUE(std::isnan(unknown.spacings[1]));
   EXPECT_EQ(unknown.spacings[2], 2.0);
 
+  // NIfTI spacings in the header's spatial unit, as millimetres: micrometres here.
+  std::string micrometres = SeedBytes("nifti/mask.nii");
+  micrometres[123] = static_cast<char>((micrometres[123] & ~0x07) | 3);
+  ASSERT_FALSE(PromiseOf("nifti", micrometres).spacings.empty());
+  EXPECT_DOUBLE_EQ(PromiseOf("nifti", micrometres).spacings[0], 0.0015);
+
   std::string dicom = SeedBytes("dicom/head-ct-slice-explicit.dcm");
   const DicomElement * pixelSpacing = WalkDicomElements(dicom).Find(0x0028, 0x0030);
   ASSERT_NE(pixelSpacing, nullptr);
