@@ -727,10 +727,20 @@ bool DicomElementWalk::TakeValue(const Element & element)
   // The decimal strings an image's geometry is taken from hold what they promise, or the file is
   // read with a wrong geometry.
   const bool geometry = IsDicomGeometryElement(element.group, element.element);
-  const auto readChecked = [this, &element, geometry](std::string & value) {
+  // Pixel Spacing, Image Position and Orientation (Patient), Rescale Intercept and Slope: where an
+  // image has them, they hold a value. The readers take an empty one for a missing one, and put one
+  // of their own in its place (1 mm, a slope of 1) without a word.
+  const bool required = element.Is(0x0028, 0x0030) || element.Is(0x0020, 0x0032) || element.Is(0x0020, 0x0037) ||
+                        element.Is(0x0028, 0x1052) || element.Is(0x0028, 0x1053);
+  const auto readChecked = [this, &element, geometry, required](std::string & value) {
     if (!ReadText(element, value))
     {
       return false;
+    }
+    if (required && value.empty())
+    {
+      return FailAt(element, "an empty value, where the image's value belongs: the readers would put one of their own "
+                             "in its place");
     }
     const std::string problem = geometry ? CheckDicomGeometryValue(element.group, element.element, value) : "";
     return problem.empty() || FailAt(element, problem);

@@ -203,6 +203,13 @@ TEST(DicomFileCheck, DamagedSlicesOfASeriesAreRefusedWithTheElementAndTheProblem
     { "Pixel Spacing of -inf",
       [](std::string & b) { SetText(b, 0x0028, 0x0030, "-inf\\.5 "); },
       { "element (0028,0030) Pixel Spacing", "value 1 \"-inf\" is not a decimal number" } },
+    // Present and empty: the readers took 1 mm and a slope of 1 in their place.
+    { "Pixel Spacing empty",
+      [](std::string & b) { SetText(b, 0x0028, 0x0030, ""); },
+      { "element (0028,0030) Pixel Spacing", "an empty value, where the image's value belongs" } },
+    { "Rescale Slope empty",
+      [](std::string & b) { SetText(b, 0x0028, 0x1053, ""); },
+      { "element (0028,1053) Rescale Slope", "an empty value, where the image's value belongs" } },
     { "Pixel Spacing beyond a double",
       [](std::string & b) { SetText(b, 0x0028, 0x0030, "1e999\\.5"); },
       { "element (0028,0030) Pixel Spacing", "value 1 \"1e999\" is not a finite decimal number" } },

@@ -163,6 +163,15 @@ std::string NiftiHeaderCheck::Scaling(int datatype)
          << ", intercept " << inter << ")";
     return text.str();
   }
+  // ITK's reader of NIfTI-1 files scales by no slope within double precision's epsilon of 0, as by a
+  // slope of 0 (the values left as they are stored), where the format scales by any slope but 0.
+  if (m_At.realBytes == 4 && slope != 0.0 && std::fabs(slope) <= DBL_EPSILON)
+  {
+    std::ostringstream text;
+    text << BytePlace(m_At.sclSlope, "scl_slope") << "a slope of " << slope
+         << " scales its values to nearly 0; the reader would leave them as they are stored";
+    return text.str();
+  }
   // The reader scales into single precision: the values must stay finite there.
   if (slope != 0.0 && std::fabs(slope) * LargestStored(datatype) + std::fabs(inter) > static_cast<double>(FLT_MAX) &&
       LargestStored(datatype) < DBL_MAX)

@@ -518,6 +518,7 @@ TEST(ImageFileCheck, VoxelsAndSpacingsTheLibrariesWouldMisreadAreRefused)
       "BinaryData = False says the voxels are written as text, and CompressedData = True" },
     { "wraps.mha", VoxelsAsText(mhaText, "LOCAL\n", "256"), "lies outside the values of its type" },
     { "text.mha", VoxelsAsText(mhaText, "LOCAL\n"), "" },
+    { "slope-tiny.nii", Patched(nifti, 112, 5.4e-20f), "a slope of 5.4e-20 scales its values to nearly 0" },
     { "pixdim-negative.nii", Patched(nifti, 84, -1.5f),
       "byte 84 (pixdim[2]): the voxel spacing along axis 2 is negative (-1.5), which the reader would take as 1 mm" },
   };
