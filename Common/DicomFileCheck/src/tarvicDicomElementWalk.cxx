@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <set>
 
 namespace tarvic
 {
@@ -310,6 +311,12 @@ bool DicomElementWalk::ReadMetaHeader(std::uint64_t & at)
     return Fail("byte " + std::to_string(at) + ": the file ends after its file meta header, before its data set");
   }
   const std::string & uid = m_Header.transferSyntaxUid;
+  if (!IsNativeSyntax(uid) && !IsSyntax(uid, "1.2.840.10008.1.2.1.99") && !IsCompressedSyntax(uid))
+  {
+    // The library reads no file of another encoding (a UID a bit off, or none).
+    return Fail("element " + DicomElementName(0x0002, 0x0010) + ": \"" + uid.substr(0, 64) +
+                "\" names no encoding of DICOM data that the DICOM library reads");
+  }
   m_Header.explicitVr = !IsSyntax(uid, "1.2.840.10008.1.2");
   m_Header.bigEndian = IsSyntax(uid, "1.2.840.10008.1.2.2");
   m_Header.deflated = IsSyntax(uid, "1.2.840.10008.1.2.1.99");
@@ -380,6 +387,9 @@ bool DicomElementWalk::WalkElements(std::uint64_t & at, std::uint64_t end, bool 
 {
   const bool topLevel = depth == 0;
   const std::string where = end == m_End ? Whole() : "the item or sequence holding it";
+  // The tags of the elements the readers take an image from, each given once: the library keeps
+  // one of two alike, which need not be the one the walk took.
+  std::set<std::uint32_t> tags;
   for (;;)
   {
     if (at == end)
@@ -411,6 +421,12 @@ bool DicomElementWalk::WalkElements(std::uint64_t & at, std::uint64_t end, bool 
     if (element.group == 0xfffe)
     {
       return FailAt(element, "an item or delimiter where an element was expected");
+    }
+    const bool taken = element.group == 0x0008 || element.group == 0x0018 || element.group == 0x0020 ||
+                       element.group == 0x0028 || element.Is(0x7fe0, 0x0010);
+    if (topLevel && taken && !tags.insert(std::uint32_t(element.group) << 16 | element.element).second)
+    {
+      return FailAt(element, "an element given a second time in the data set");
     }
     if (topLevel && element.group == 0x0002)
     {

@@ -203,6 +203,17 @@ TEST(DicomFileCheck, DamagedSlicesOfASeriesAreRefusedWithTheElementAndTheProblem
     { "Pixel Spacing of -inf",
       [](std::string & b) { SetText(b, 0x0028, 0x0030, "-inf\\.5 "); },
       { "element (0028,0030) Pixel Spacing", "value 1 \"-inf\" is not a decimal number" } },
+    // A Transfer Syntax UID a digit off: the library reads no such file.
+    { "Transfer Syntax UID 1.2.840.10008.1.3",
+      [](std::string & b) { b.replace(b.find(std::string("1.2.840.10008.1.2\0", 18)), 17, "1.2.840.10008.1.3"); },
+      { "element (0002,0010) Transfer Syntax UID: \"1.2.840.10008.1.3\" names no encoding" } },
+    // An element twice: the library kept another one than the walk took.
+    { "Columns given twice",
+      [](std::string & b) {
+        const std::size_t columns = ElementAt(b, 0x0028, 0x0011);
+        b.insert(columns + 10, b.substr(columns, 10));
+      },
+      { "element (0028,0011) Columns", "an element given a second time in the data set" } },
     // Present and empty: the readers took 1 mm and a slope of 1 in their place.
     { "Pixel Spacing empty",
       [](std::string & b) { SetText(b, 0x0028, 0x0030, ""); },
