@@ -240,8 +240,8 @@ void Rewrite(const std::filesystem::path & path, const std::function<void(gdcm::
   }
 }
 
-/** Rewrites the file in the transfer syntax `syntax`: its pixel data encoded by GDCM's codecs, or
- *  its data set deflated by GDCM's writer. */
+/** Rewrites the file in the transfer syntax `syntax`, its elements with the dictionary's VRs: its
+ *  pixel data encoded by GDCM's codecs, or its data set deflated by GDCM's writer. */
 void ChangeTransferSyntax(const std::filesystem::path & path, const std::string & syntax)
 {
   const gdcm::TransferSyntax wanted(gdcm::TransferSyntax::GetTSType(syntax.c_str()));
@@ -251,6 +251,14 @@ void ChangeTransferSyntax(const std::filesystem::path & path, const std::string 
   if (!reader.Read())
   {
     throw std::runtime_error("GDCM cannot read " + path.string());
+  }
+  // The dictionary's VRs, as an encoder writes them (GDCM's writer gives UN to every element read
+  // in implicit VR).
+  gdcm::FileExplicitFilter explicitVrs;
+  explicitVrs.SetFile(reader.GetFile());
+  if (!explicitVrs.Change())
+  {
+    throw std::runtime_error("GDCM cannot give the elements of " + path.string() + " their VRs");
   }
   gdcm::ImageChangeTransferSyntax change;
   change.SetTransferSyntax(deflated ? gdcm::TransferSyntax(gdcm::TransferSyntax::ExplicitVRLittleEndian) : wanted);

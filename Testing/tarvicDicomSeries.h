@@ -87,6 +87,12 @@ struct DicomSeriesSpec
   std::array<double, 3> Position(unsigned int k) const;
 };
 
+/** Compressed transfer syntaxes for DicomSeriesSpec::transferSyntax: RLE Lossless, JPEG Lossless
+ *  (process 14, first-order prediction) and JPEG 2000 (lossless only). */
+inline const char * const DicomRleLossless = "1.2.840.10008.1.2.5";
+inline const char * const DicomJpegLossless = "1.2.840.10008.1.2.4.70";
+inline const char * const DicomJpeg2000Lossless = "1.2.840.10008.1.2.4.90";
+
 /** The value of pixel (column x, row y) of slice k: 100 k + 10 y + x, so that a reader's order of
  *  slices and axes shows in its voxels. */
 short DicomPixelValue(unsigned int x, unsigned int y, unsigned int k);

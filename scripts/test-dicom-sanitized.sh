@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the DICOM series reading's threaded tests (the two threads that fill a volume from its
-# slices) under ThreadSanitizer and under AddressSanitizer (a small build of their own beside the
-# main one) and runs them, every test under a watchdog and the whole run under a time limit. Exits
-# non-zero when a test fails, a sanitizer reports or a run hangs. Called by test.sh; alone:
+# Builds the DICOM series reading's threaded tests (the threads that fill a volume from its
+# slices, native and compressed) and its decoders' tests under ThreadSanitizer and under
+# AddressSanitizer (a small build of their own beside the main one) and runs them, every test
+# under a watchdog and the whole run under a time limit. Exits non-zero when a test fails, a
+# sanitizer reports or a run hangs. Called by test.sh; alone:
 #   scripts/test-dicom-sanitized.sh [thread|address ...] [-- gtest arguments]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,7 +29,7 @@ for sanitizer in "${sanitizers[@]}"; do
   fi
   cmake --build "$dir" -j "$jobs"
   built=$(date +%s)
-  echo "test-dicom-sanitized: running the DICOM stack fill's tests under the $sanitizer sanitizer"
+  echo "test-dicom-sanitized: running the DICOM stack fill's and decoders' tests under the $sanitizer sanitizer"
   (
     export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
     export ASAN_OPTIONS="detect_leaks=1 halt_on_error=1 ${ASAN_OPTIONS:-}"

@@ -7,6 +7,7 @@
 #include "tolvAppendLineToFile.h"
 #include "tolvCommandLineFrame.h"
 #include "tolvOutputGuard.h"
+#include "tolvWriteThroughTemporary.h"
 
 #include <exception>
 #include <iostream>
@@ -83,6 +84,12 @@ int Run(const std::string & image1Path, const std::string & image2Path, const st
   guard.AddInput(image1Path);
   guard.AddInput(image2Path);
   if (!guard.AddOutput(outputPath, message))
+  {
+    return Fail(message);
+  }
+  // Found before the images are read and measured.
+  message = tolv::OutputFolderProblem(outputPath);
+  if (!message.empty())
   {
     return Fail(message);
   }

@@ -3,27 +3,99 @@
 #include "tolvOneLine.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace dicemeter
 {
 namespace
 {
 
-// The tolerances ITK's image-to-image filters apply when they check that their inputs share a grid:
-// coordinates relative to the first image's spacing along x, direction cosines absolute.
-constexpr double CoordinateTolerance = 1.0e-6;
+// Two grids are one when they differ by less than any real shift: origins and spacings by at most
+// a thousandth of a voxel along every axis, direction cosines by at most a millionth. Writers keep
+// the same grid in other precisions (NIfTI its origin and spacing in single precision, NRRD in
+// double); a thousandth of a voxel is far above what that changes, and far below a shift that
+// moves a contour.
+constexpr double VoxelTolerance = 1.0e-3;
 constexpr double DirectionTolerance = 1.0e-6;
 
+using Vector3 = std::array<double, 3>;
+
 template <typename TVector>
-std::string Text(const TVector & vector)
+Vector3 ToArray(const TVector & vector)
+{
+  return { static_cast<double>(vector[0]), static_cast<double>(vector[1]), static_cast<double>(vector[2]) };
+}
+
+std::string Text(const Vector3 & values, int digits)
 {
   std::ostringstream out;
-  for (unsigned d = 0; d < 3; ++d)
+  out.precision(digits);
+  for (unsigned d = 0; d < values.size(); ++d)
   {
-    out << (d ? " x " : "") << vector[d];
+    out << (d ? " x " : "") << values[d];
   }
   return out.str();
+}
+
+/** The fewest significant digits (6 to 17) that write every differing pair of values apart. */
+int DigitsToTellApart(const std::vector<std::pair<double, double>> & pairs)
+{
+  for (int digits = 6; digits < 17; ++digits)
+  {
+    bool apart = true;
+    for (const auto & [a, b] : pairs)
+    {
+      std::ostringstream first;
+      std::ostringstream second;
+      first.precision(digits);
+      second.precision(digits);
+      first << a;
+      second << b;
+      apart = apart && (a == b || first.str() != second.str());
+    }
+    if (apart)
+    {
+      return digits;
+    }
+  }
+  return 17;
+}
+
+/** The two values of each of the three axes, written with the digits that tell them apart. */
+std::string BothTexts(const Vector3 & first, const Vector3 & second, const char * unit)
+{
+  std::vector<std::pair<double, double>> pairs;
+  for (unsigned d = 0; d < 3; ++d)
+  {
+    pairs.emplace_back(first[d], second[d]);
+  }
+  const int digits = DigitsToTellApart(pairs);
+  return Text(first, digits) + " and " + Text(second, digits) + unit;
+}
+
+/** The components, with those that only rounding makes differ from 0 written as 0. */
+Vector3 WithoutRoundingNoise(Vector3 values)
+{
+  double largest = 0.0;
+  for (const double value : values)
+  {
+    largest = std::max(largest, std::abs(value));
+  }
+  for (double & value : values)
+  {
+    value = std::abs(value) <= 1e-9 * largest ? 0.0 : value;
+  }
+  return values;
+}
+
+std::string Differences(const Vector3 & millimetres, const Vector3 & voxels)
+{
+  return "by " + Text(WithoutRoundingNoise(millimetres), 3) + " mm, " + Text(WithoutRoundingNoise(voxels), 3) +
+         " voxels; one grid allows " + Text({ VoxelTolerance, VoxelTolerance, VoxelTolerance }, 3) + " voxels";
 }
 
 } // namespace
@@ -50,20 +122,81 @@ std::string DescribeGridMismatch(const itk::ImageBase<3> * image1, const itk::Im
   const auto size2 = image2->GetLargestPossibleRegion().GetSize();
   if (size1 != size2)
   {
-    return "sizes differ (" + Text(size1) + " and " + Text(size2) + " voxels)";
+    return "sizes differ (" + Text(ToArray(size1), 6) + " and " + Text(ToArray(size2), 6) + " voxels)";
   }
-  const double coordinateTolerance = CoordinateTolerance * image1->GetSpacing()[0];
-  if (!image1->GetSpacing().GetVnlVector().is_equal(image2->GetSpacing().GetVnlVector(), coordinateTolerance))
+  const Vector3 spacing1 = ToArray(image1->GetSpacing());
+  const Vector3 spacing2 = ToArray(image2->GetSpacing());
+  Vector3 spacingMillimetres{};
+  Vector3 spacingVoxels{};
+  bool spacingsDiffer = false;
+  for (unsigned d = 0; d < 3; ++d)
   {
-    return "spacings differ (" + Text(image1->GetSpacing()) + " and " + Text(image2->GetSpacing()) + ")";
+    spacingMillimetres[d] = spacing2[d] - spacing1[d];
+    spacingVoxels[d] = spacingMillimetres[d] / spacing1[d];
+    spacingsDiffer = spacingsDiffer || !(std::abs(spacingVoxels[d]) <= VoxelTolerance);
   }
-  if (!image1->GetOrigin().GetVnlVector().is_equal(image2->GetOrigin().GetVnlVector(), coordinateTolerance))
+  if (spacingsDiffer)
   {
-    return "origins differ (" + Text(image1->GetOrigin()) + " and " + Text(image2->GetOrigin()) + ")";
+    return "spacings differ (" + BothTexts(spacing1, spacing2, " mm") + ") " +
+           Differences(spacingMillimetres, spacingVoxels);
   }
-  if (!image1->GetDirection().GetVnlMatrix().is_equal(image2->GetDirection().GetVnlMatrix(), DirectionTolerance))
+
+  // The shift of the second origin along the first grid's axes, in voxels of that grid.
+  const Vector3 origin1 = ToArray(image1->GetOrigin());
+  const Vector3 origin2 = ToArray(image2->GetOrigin());
+  const auto & direction1 = image1->GetDirection();
+  Vector3 originMillimetres{};
+  Vector3 originVoxels{};
+  bool originsDiffer = false;
+  for (unsigned d = 0; d < 3; ++d)
   {
-    return "directions differ";
+    originMillimetres[d] = origin2[d] - origin1[d];
+  }
+  for (unsigned axis = 0; axis < 3; ++axis)
+  {
+    double along = 0.0;
+    for (unsigned d = 0; d < 3; ++d)
+    {
+      along += direction1[d][axis] * originMillimetres[d];
+    }
+    originVoxels[axis] = along / spacing1[axis];
+    originsDiffer = originsDiffer || !(std::abs(originVoxels[axis]) <= VoxelTolerance);
+  }
+  if (originsDiffer)
+  {
+    return "origins differ (" + BothTexts(origin1, origin2, " mm") + ") " + Differences(originMillimetres, originVoxels);
+  }
+
+  const auto & direction2 = image2->GetDirection();
+  double largest = 0.0;
+  std::vector<std::pair<double, double>> cosines;
+  for (unsigned row = 0; row < 3; ++row)
+  {
+    for (unsigned column = 0; column < 3; ++column)
+    {
+      cosines.emplace_back(direction1[row][column], direction2[row][column]);
+      const double difference = std::abs(direction2[row][column] - direction1[row][column]);
+      largest = std::isnan(difference) ? difference : std::max(largest, difference);
+    }
+  }
+  if (!(largest <= DirectionTolerance))
+  {
+    // The matrices row by row, rows apart by "/".
+    const int digits = DigitsToTellApart(cosines);
+    std::ostringstream text;
+    text.precision(digits);
+    text << "directions differ (";
+    for (int matrix = 0; matrix < 2; ++matrix)
+    {
+      for (unsigned k = 0; k < cosines.size(); ++k)
+      {
+        text << (k == 0 ? "" : k % 3 == 0 ? " / " : " ") << (matrix == 0 ? cosines[k].first : cosines[k].second);
+      }
+      text << (matrix == 0 ? " and " : ")");
+    }
+    text.precision(3);
+    text << " by up to " << largest << " in a direction cosine; one grid allows " << DirectionTolerance;
+    return text.str();
   }
   return std::string();
 }

@@ -27,8 +27,10 @@ std::string OneLineDescription(const itk::ExceptionObject & exception);
  *  the wrong shape included). */
 int ReadImage(const std::string & fileName, unsigned short label, LabelVoxels & voxels, std::string & message);
 
-/** Empty when the two images lie on one voxel grid (size, spacing, origin and direction within
- *  the tolerances ITK's filters apply); otherwise which of these differs. */
+/** Empty when the two images lie on one voxel grid: the same size, spacings and origins within a
+ *  thousandth of a voxel along every axis, direction cosines within a millionth. Otherwise which of
+ *  these differs, with both values in the digits that tell them apart and by how much they differ
+ *  in mm and in voxels. */
 std::string DescribeGridMismatch(const itk::ImageBase<3> * image1, const itk::ImageBase<3> * image2);
 
 /** The smallest region of the grid holding every voxel of the label; an empty region when there

@@ -2,6 +2,7 @@
 #include "MaskAveragerMaskFiles.h"
 
 #include "tolvOutputGuard.h"
+#include "tolvWriteThroughTemporary.h"
 
 #include <filesystem>
 #include <map>
@@ -133,11 +134,15 @@ bool CheckOutputs(const OutputNames & names, const std::vector<std::string> & id
   {
     const std::filesystem::path path(output);
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::error_code ec;
-    if (folders.insert(folder).second && !std::filesystem::is_directory(folder, ec))
+    // Found before any mask is read: a folder that takes no file would otherwise fail the run
+    // only at its first written image.
+    if (folders.insert(folder).second)
     {
-      reason = "the folder " + Quoted(folder.string()) + " of the output " + Quoted(output) + " does not exist";
-      return false;
+      reason = tolv::OutputFolderProblem(output);
+      if (!reason.empty())
+      {
+        return false;
+      }
     }
     if (!guard.AddOutput(output, reason))
     {

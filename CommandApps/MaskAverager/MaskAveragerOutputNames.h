@@ -41,9 +41,9 @@ private:
 std::string IdentifierProblem(const std::string & id);
 
 /** Refuses a run before anything is read or written: an identifier that is no plain file name
- *  part, two subjects with one identifier, an output whose folder does not exist, an output that
- *  would be one of the masks, or two outputs that would be one file. Returns false with `reason`
- *  naming the files. */
+ *  part, two subjects with one identifier, an output whose folder does not exist or takes no file
+ *  (read-only, permission denied), an output that would be one of the masks, or two outputs that
+ *  would be one file. Returns false with `reason` naming the files. */
 bool CheckOutputs(const OutputNames & names, const std::vector<std::string> & ids, const std::vector<std::string> & masks,
                   std::string & reason);
 

@@ -21,6 +21,22 @@ int Fail(const std::string & message)
   return 1;
 }
 
+/** The cause of a failed average, for the run's last line: the average logs it first (an error, or
+ *  the warning of an empty prefix), then the step that failed with it. */
+std::string Cause(std::size_t earlierProblems)
+{
+  const std::vector<tolv::LoggedProblem> problems = tolv::LoggedProblems();
+  const tolv::LoggedProblem * cause = nullptr;
+  for (std::size_t k = earlierProblems; k < problems.size() && !(cause && cause->error); ++k)
+  {
+    if (!cause || problems[k].error)
+    {
+      cause = &problems[k];
+    }
+  }
+  return cause ? ": " + cause->message : std::string();
+}
+
 int Run(const RunArguments & arguments)
 {
   BOOST_LOG_TRIVIAL(info) << "Read Image List";
@@ -42,10 +58,11 @@ int Run(const RunArguments & arguments)
     return Fail(reason);
   }
   std::vector<std::string> outputs;
+  const std::size_t earlierProblems = tolv::LoggedProblems().size();
   if (!tolv::PerformAverageBinaryMasks<MaskImageType>(paths, ids, arguments.binaryValue, arguments.outputDir, params,
                                                       outputs, arguments.outAverageModel))
   {
-    return Fail("Failed to build an average binary mask");
+    return Fail("Failed to build an average binary mask" + Cause(earlierProblems));
   }
   return 0;
 }

@@ -116,9 +116,11 @@ bool CheckArguments(const Arguments & arguments)
   return true;
 }
 
-int Fail(const std::string & message)
+/** Keeps the cause of a failed run, which is logged once the files the run wrote are removed, so
+ *  that it is the last line on standard error. */
+int Fail(std::string & failure, const std::string & message)
 {
-  BOOST_LOG_TRIVIAL(error) << message;
+  failure = message;
   return 1;
 }
 
@@ -136,20 +138,20 @@ bool MakeOutputFolder(const std::string & outputDir, std::string & error)
 
 /** The run after the command line. Every output it may write is watched in `created` once its
  *  names are known, so that a run that fails can remove what it wrote. */
-int Run(const Arguments & arguments, tolv::CreatedOutputs & created)
+int Run(const Arguments & arguments, tolv::CreatedOutputs & created, std::string & failure)
 {
   std::string error;
   ModelList list;
   BOOST_LOG_TRIVIAL(info) << "Reading Model List...";
   if (!ReadModelList(arguments.modelList, list, std::cout, error))
   {
-    return Fail(error);
+    return Fail(failure, error);
   }
   BOOST_LOG_TRIVIAL(info) << "Reading Model List: Done";
   BOOST_LOG_TRIVIAL(info) << "Model List Size: " << list.Size();
   if (list.Size() == 0)
   {
-    return Fail("the model list \"" + arguments.modelList + "\" names no model (lines of the form path,scale)");
+    return Fail(failure, "the model list \"" + arguments.modelList + "\" names no model (lines of the form path,scale)");
   }
 
   BOOST_LOG_TRIVIAL(info) << "Initial Alignment using Template...";
@@ -159,19 +161,19 @@ int Run(const Arguments & arguments, tolv::CreatedOutputs & created)
   if (!ReadPopulation(arguments.templateFile, list, population, error) ||
       !CheckOutputNames(arguments.modelList, arguments.templateFile, list, arguments.outputDir, averageFile, error))
   {
-    return Fail(error);
+    return Fail(failure, error);
   }
   created.Watch(OutputPaths(list, arguments.outputDir, averageFile));
   if (!MakeOutputFolder(arguments.outputDir, error))
   {
-    return Fail(error);
+    return Fail(failure, error);
   }
   // The models stay in memory between the steps; each Aligned file is written once, with the
   // model's final position: here when no iteration follows, otherwise after the last one.
   const bool iterationsFollow = withAverage && arguments.iterations > 0;
   if (!InitialAlignment(population, list, arguments.outputDir, !iterationsFollow, std::cout, error))
   {
-    return Fail(error);
+    return Fail(failure, error);
   }
   BOOST_LOG_TRIVIAL(info) << "Initial Alignment using Template: Done";
 
@@ -191,14 +193,14 @@ int Run(const Arguments & arguments, tolv::CreatedOutputs & created)
     const bool last = r + 1 == arguments.iterations;
     if (!GPAIteration(procrustes, population, list, arguments.outputDir, r, last, std::cout, error))
     {
-      return Fail(error);
+      return Fail(failure, error);
     }
   }
   BOOST_LOG_TRIVIAL(info) << "Iterative Process: Done";
   vtkSmartPointer<vtkPolyData> average = ComputeAverage(population);
   if (!WriteModel(arguments.averageFile, average, std::cout, error))
   {
-    return Fail(error);
+    return Fail(failure, error);
   }
   return 0;
 }
@@ -228,17 +230,19 @@ int main(int argc, char * argv[])
     return 1;
   }
   tolv::CreatedOutputs created;
+  std::string failure;
   try
   {
-    status = Run(arguments, created);
+    status = Run(arguments, created, failure);
   }
   catch (const std::exception & e)
   {
-    status = Fail(std::string("normalisation failed: ") + e.what());
+    status = Fail(failure, std::string("normalisation failed: ") + e.what());
   }
   if (status != 0)
   {
     tolv::RemoveOutputsOfFailedRun(created);
+    BOOST_LOG_TRIVIAL(error) << failure;
   }
   return tolv::FinishLog(status);
 }

@@ -63,16 +63,26 @@ FilterType::Pointer MakeFilter(tolv::CMSG & graph, tolv::CMSGNode & node, MaskIm
   return filter;
 }
 
-/** Whether the fitted surface may be written as the model. A surface that is not the object
- *  fails, with what to change where the options in millimetres do not suit the mask's voxels; one
- *  that the step limit stopped before it settled is kept with a warning while it lies near the
- *  object, as --iter asked for no more steps. */
-bool CheckFit(const FitFigures & figures, const MaskImageType * mask, const RunArguments & arguments, bool stepLimitReached,
-              std::string & message)
+/** Whether the fitted surface may be written as the model. Logs how far it lies from the object.
+ *  A surface that is not the object fails, with what to change where the options in millimetres
+ *  do not suit the mask's voxels; one that the step limit stopped before it settled is kept with a
+ *  warning while it lies near the object, as --iter asked for no more steps. A surface that is the
+ *  object on average but reaches far from it somewhere is kept with a warning. */
+bool CheckFit(const FitFigures & figures, const MaskImageType * mask, const LocalFrame & frame,
+              const RunArguments & arguments, bool stepLimitReached, std::string & message)
 {
+  BOOST_LOG_TRIVIAL(info) << FitDistancesText(figures);
+  const auto warnOfFarPoint = [&]() {
+    std::string warning;
+    if (HasFarPoint(figures, mask, arguments.inputFile, frame.ToWorld(figures.worstPoint), warning))
+    {
+      BOOST_LOG_TRIVIAL(warning) << warning;
+    }
+  };
   const std::string problem = FitProblem(figures, mask, arguments.inputFile);
   if (problem.empty())
   {
+    warnOfFarPoint();
     return true;
   }
   std::string far;
@@ -80,6 +90,7 @@ bool CheckFit(const FitFigures & figures, const MaskImageType * mask, const RunA
   {
     BOOST_LOG_TRIVIAL(warning) << problem << ": the deformation stopped at its limit of " << arguments.iterations
                                << " steps (--iter) before the surface settled on the object";
+    warnOfFarPoint();
     return true;
   }
   message = problem + ": the fit did not find the object";
@@ -149,8 +160,8 @@ bool DeformTemplate(MaskImageType * mask, vtkPolyData * objectSurface, std::uniq
     }
     tolv::ComputeVolume(filled.GetPointer(), density, density, closedVolume);
   }
-  if (!CheckFit(MeasureFit(surface.GetMesh(), closedSurface, closedVolume), mask, arguments, filter->GetStepLimitReached(),
-                message))
+  if (!CheckFit(MeasureFit(surface.GetMesh(), closedSurface, closedVolume), mask, frame, arguments,
+                filter->GetStepLimitReached(), message))
   {
     return false;
   }

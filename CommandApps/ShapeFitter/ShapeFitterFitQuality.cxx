@@ -6,6 +6,7 @@
 
 #include <itkBinaryFillholeImageFilter.h>
 #include <itkImageRegionConstIterator.h>
+#include <itkMath.h>
 #include <vtkCell.h>
 #include <vtkPolyData.h>
 #include <vtkStaticCellLocator.h>
@@ -41,6 +42,12 @@ double TriangleArea(vtkPolyData * surface)
   return area;
 }
 
+double CoarsestSpacing(const MaskImageType * mask)
+{
+  const auto & spacing = mask->GetSpacing();
+  return std::max({ spacing[0], spacing[1], spacing[2] });
+}
+
 } // namespace
 
 MaskImageType::Pointer FillCavities(const MaskImageType * mask, unsigned objectValue)
@@ -65,11 +72,14 @@ MaskImageType::Pointer FillCavities(const MaskImageType * mask, unsigned objectV
   return nullptr;
 }
 
-double MeanDistanceToSurface(vtkPolyData * from, vtkPolyData * surface)
+SurfaceDistances DistancesToSurface(vtkPolyData * from, vtkPolyData * surface)
 {
+  SurfaceDistances distances;
   if (!from || from->GetNumberOfPoints() == 0 || !surface || surface->GetNumberOfCells() == 0)
   {
-    return std::numeric_limits<double>::infinity();
+    distances.mean = std::numeric_limits<double>::infinity();
+    distances.largest = distances.mean;
+    return distances;
   }
   auto locator = vtkSmartPointer<vtkStaticCellLocator>::New();
   locator->SetDataSet(surface);
@@ -84,9 +94,16 @@ double MeanDistanceToSurface(vtkPolyData * from, vtkPolyData * surface)
     int subId = 0;
     double squared = 0.0;
     locator->FindClosestPoint(x, closest, cell, subId, squared);
-    sum += std::sqrt(squared);
+    const double distance = std::sqrt(squared);
+    sum += distance;
+    if (distance > distances.largest)
+    {
+      distances.largest = distance;
+      distances.farthest = { x[0], x[1], x[2] };
+    }
   }
-  return sum / static_cast<double>(from->GetNumberOfPoints());
+  distances.mean = sum / static_cast<double>(from->GetNumberOfPoints());
+  return distances;
 }
 
 FitFigures MeasureFit(const tolv::MeshType * mesh, vtkPolyData * objectSurface, double objectVolume)
@@ -97,15 +114,55 @@ FitFigures MeasureFit(const tolv::MeshType * mesh, vtkPolyData * objectSurface, 
   figures.enclosedVolume = tolv::MeasureSurfaceVolume(mesh).volume;
   vtkSmartPointer<vtkPolyData> fitted;
   tolv::MeshToPolyData(mesh, fitted);
-  figures.surfaceToObject = MeanDistanceToSurface(fitted, objectSurface);
-  figures.objectToSurface = MeanDistanceToSurface(objectSurface, fitted);
+  const SurfaceDistances toObject = DistancesToSurface(fitted, objectSurface);
+  figures.surfaceToObject = toObject.mean;
+  figures.worstSurfaceToObject = toObject.largest;
+  figures.worstPoint = toObject.farthest;
+  figures.objectToSurface = DistancesToSurface(objectSurface, fitted).mean;
   return figures;
+}
+
+double ObjectRadius(const FitFigures & figures)
+{
+  return std::cbrt(3.0 * figures.objectVolume / (4.0 * itk::Math::pi));
+}
+
+double LargestWorstDistance(const FitFigures & figures, const MaskImageType * mask)
+{
+  return std::max(LargestWorstDistanceFraction * ObjectRadius(figures),
+                  LargestWorstDistanceInVoxels * CoarsestSpacing(mask));
+}
+
+std::string FitDistancesText(const FitFigures & figures)
+{
+  std::ostringstream text;
+  text << "Distance of the fitted surface from the mask's surface: mean " << figures.surfaceToObject << " mm, worst "
+       << figures.worstSurfaceToObject << " mm";
+  return text.str();
+}
+
+bool HasFarPoint(const FitFigures & figures, const MaskImageType * mask, const std::string & maskName,
+                 const std::array<double, 3> & worstPoint, std::string & warning)
+{
+  const double bound = LargestWorstDistance(figures, mask);
+  if (figures.worstSurfaceToObject <= bound)
+  {
+    return false;
+  }
+  std::ostringstream text;
+  text << "the fitted surface reaches " << figures.worstSurfaceToObject << " mm from the boundary of the object in the mask "
+       << Quoted(maskName) << " (at " << worstPoint[0] << ", " << worstPoint[1] << ", " << worstPoint[2]
+       << "), more than the " << bound << " mm a good fit keeps within (the larger of "
+       << 100.0 * LargestWorstDistanceFraction << " % of " << ObjectRadius(figures)
+       << " mm, the radius of a sphere of the object's volume, and " << LargestWorstDistanceInVoxels << " voxels of "
+       << CoarsestSpacing(mask) << " mm): a part of the surface did not reach the object";
+  warning = text.str();
+  return true;
 }
 
 double LargestMeanDistance(const MaskImageType * mask)
 {
-  const auto & spacing = mask->GetSpacing();
-  return LargestMeanDistanceInVoxels * std::max({ spacing[0], spacing[1], spacing[2] });
+  return LargestMeanDistanceInVoxels * CoarsestSpacing(mask);
 }
 
 double LargestVolumeDifference(const FitFigures & figures, const MaskImageType * mask)

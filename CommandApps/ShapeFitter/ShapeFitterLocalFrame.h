@@ -36,6 +36,12 @@ public:
   /** Moves the node's vertices (and its stored surface) into the frame. */
   void Enter(tolv::CMSGNode & node) const;
 
+  /** A point of the frame in the mask's own coordinates. */
+  std::array<double, 3> ToWorld(const std::array<double, 3> & point) const
+  {
+    return { point[0] + m_Offset[0], point[1] + m_Offset[1], point[2] + m_Offset[2] };
+  }
+
   /** A copy of `surface` (in the frame) moved back to the mask's own coordinates. */
   vtkSmartPointer<vtkPolyData> ToWorld(vtkPolyData * surface) const;
 

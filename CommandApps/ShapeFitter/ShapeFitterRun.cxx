@@ -13,6 +13,7 @@
 #include "tolvInitLogger.h"
 #include "tolvNumberText.h"
 #include "tolvOneLine.h"
+#include "tolvWriteThroughTemporary.h"
 
 #include <vtkPolyData.h>
 
@@ -28,9 +29,11 @@ namespace shapefitter
 namespace
 {
 
-int Fail(const std::string & message)
+/** Keeps the cause of a failed run, which is logged once the files the run wrote are removed, so
+ *  that it is the last line on standard error. */
+int Fail(std::string & failure, const std::string & message)
 {
-  BOOST_LOG_TRIVIAL(error) << message;
+  failure = message;
   return 1;
 }
 
@@ -101,20 +104,26 @@ std::string ObjectSizeProblem(const ObjectPreparation & what, const RunArguments
          " voxels along every axis";
 }
 
-int Run(const RunArguments & given)
+int Run(const RunArguments & given, std::string & failure)
 {
   BOOST_LOG_TRIVIAL(info) << "Read parameters & data";
   RunArguments arguments = given;
+  // Every output goes into the prefix's folder: one that takes no file is found before the long
+  // work of reading, aligning and deforming.
+  std::string message = tolv::OutputFolderProblem(OutputNames(arguments.prefix).model);
+  if (!message.empty())
+  {
+    return Fail(failure, message);
+  }
   std::unique_ptr<tolv::CMSGNode> node = ReadTemplateNode(arguments);
-  std::string message;
   if (!PrepareTemplate(*node, arguments.templateFile, message))
   {
-    return Fail(message);
+    return Fail(failure, message);
   }
   MaskImageType::Pointer mask;
   if (!ReadImage(arguments.inputFile, static_cast<unsigned short>(arguments.density), mask, message))
   {
-    return Fail(message);
+    return Fail(failure, message);
   }
   message = FollowVoxels(arguments, mask);
   if (!message.empty())
@@ -125,24 +134,24 @@ int Run(const RunArguments & given)
   message = SampleRangeProblem(arguments);
   if (!message.empty())
   {
-    return Fail(message);
+    return Fail(failure, message);
   }
   message = GridProblem(mask, arguments);
   if (!message.empty())
   {
-    return Fail(message);
+    return Fail(failure, message);
   }
   if (!HasObjectVoxel(mask, static_cast<MaskImageType::PixelType>(arguments.density)))
   {
-    return Fail("the mask " + Quoted(arguments.inputFile) + " holds no voxel of the value " +
-                std::to_string(arguments.density) + " (--density), so there is no object to fit");
+    return Fail(failure, "the mask " + Quoted(arguments.inputFile) + " holds no voxel of the value " +
+                           std::to_string(arguments.density) + " (--density), so there is no object to fit");
   }
   ObjectPreparation what;
   mask = FitOneObject(mask, arguments, what);
   message = ObjectSizeProblem(what, arguments);
   if (!message.empty())
   {
-    return Fail(message);
+    return Fail(failure, message);
   }
   BOOST_LOG_TRIVIAL(info) << "Read parameters & data: done";
 
@@ -151,16 +160,16 @@ int Run(const RunArguments & given)
   const vtkSmartPointer<vtkPolyData> objectSurface = ObjectSurface(mask, node->GetMaxObjectValue(), message);
   if (!objectSurface)
   {
-    return Fail(message);
+    return Fail(failure, message);
   }
   const OutputNames names(arguments.prefix);
   if (!InitializeTemplate(objectSurface, mask, *node, frame, names, arguments.initialization, message))
   {
-    return Fail(message);
+    return Fail(failure, message);
   }
   if (!DeformTemplate(mask, objectSurface, std::move(node), frame, arguments, names, message))
   {
-    return Fail(message);
+    return Fail(failure, message);
   }
   BOOST_LOG_TRIVIAL(info) << "Finish";
   return 0;
@@ -179,17 +188,19 @@ int RunShapeFitter(const RunArguments & arguments)
   tolv::CreatedOutputs outputs;
   outputs.Watch({ names.volumeMesh, names.templateMesh, names.initialized, names.model });
   int status = 1;
+  std::string failure;
   try
   {
-    status = Run(arguments);
+    status = Run(arguments, failure);
   }
   catch (const std::exception & e)
   {
-    status = Fail("the fit failed: " + tolv::OneLine(e.what()));
+    status = Fail(failure, "the fit failed: " + tolv::OneLine(e.what()));
   }
   if (status != 0)
   {
     tolv::RemoveOutputsOfFailedRun(outputs);
+    BOOST_LOG_TRIVIAL(error) << failure;
   }
   return tolv::FinishLog(status);
 }

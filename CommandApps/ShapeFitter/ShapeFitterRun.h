@@ -50,6 +50,14 @@ constexpr double SmallestSampleInVoxels = 0.001;
  *  not found the object and fails. */
 constexpr double LargestMeanDistanceInVoxels = 2.0;
 
+/** The largest distance from the object's boundary at which a point of a fitted surface is taken
+ *  for a good fit, as a fraction of the object's radius (the radius of the sphere of its volume),
+ *  and no less than LargestWorstDistanceInVoxels voxels of the mask's coarsest spacing, within
+ *  which a smooth surface may cut the steps of the voxels' faces. A point farther out (a spike, a
+ *  part that did not reach the object) gives a warning; the model is written all the same. */
+constexpr double LargestWorstDistanceFraction = 0.1;
+constexpr double LargestWorstDistanceInVoxels = 2.0;
+
 /** How far the volume a fitted surface encloses may be from the object's volume: a fit fails when
  *  the difference is above this fraction of the object's volume and also above a layer of
  *  LargestVolumeLayerInVoxels voxels (the cube root of the voxel's volume) over the object's

@@ -188,13 +188,15 @@ protected:
   static CoordinateRows CurrentPositions(const CMSGNode & node);
   /** DeformationMap element i of a node for i = 0 .. n - 1 (created where missing). */
   static std::vector<CMSGNode::DeformationMapElement *> DeformationElements(CMSGNode & node, unsigned long n);
-  /** The least-squares positions of surface k: [W L ; I] X ~ [W L X0 ; X0 + F] with W =
-   *  diag(rowWeights), the stacked matrix from BuildStackedMatrix. Throws, naming the surface, when
-   *  the Laplacian does not fit the surface, when a weight, force or Laplacian value is not finite,
-   *  and when the solve fails; the result is always finite. */
+  /** The least-squares positions of surface k: [W L ; H] X ~ [W L X0 ; H (X0 + F)] with W =
+   *  diag(rowWeights) and H = diag(holdWeights), how strongly each vertex is held to its position
+   *  plus its force (the identity when `holdWeights` is empty): the stacked matrix [W L ; I] from
+   *  BuildStackedMatrix with its lower rows scaled by H. Throws, naming the surface, when the
+   *  Laplacian does not fit the surface, when a weight, force or Laplacian value is not finite, a
+   *  hold weight is not positive, and when the solve fails; the result is always finite. */
   CoordinateRows SolveStackedSystem(unsigned int k, const SparseMatrixType & laplacian,
                                     const std::vector<double> & rowWeights, const CoordinateRows & X0,
-                                    const CoordinateRows & forces);
+                                    const CoordinateRows & forces, const std::vector<double> & holdWeights = {});
   /** Whether a position is finite and within the range of mesh point coordinates. */
   static bool IsStorable(const std::array<double, 3> & position);
   /** Throws, naming the surface and vertex, unless every position IsStorable. */

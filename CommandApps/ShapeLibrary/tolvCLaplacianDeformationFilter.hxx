@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <exception>
 #include <iostream>
 #include <limits>
@@ -283,7 +284,7 @@ CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::DeformationElement
 template <typename TInputMesh, typename TOutputMesh, typename TImage>
 CoordinateRows CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::SolveStackedSystem(
   unsigned int k, const SparseMatrixType & laplacian, const std::vector<double> & rowWeights, const CoordinateRows & X0,
-  const CoordinateRows & forces)
+  const CoordinateRows & forces, const std::vector<double> & holdWeights)
 {
   const unsigned long n = X0.size();
   const auto start = std::chrono::steady_clock::now();
@@ -307,6 +308,18 @@ CoordinateRows CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::Sol
       itkExceptionMacro(<< "surface " << k << ": the external force of vertex " << i << " is not finite");
     }
   }
+  const bool held = !holdWeights.empty();
+  if (held && holdWeights.size() != n)
+  {
+    itkExceptionMacro(<< "surface " << k << ": " << holdWeights.size() << " hold weights for " << n << " vertices");
+  }
+  for (const double hold : holdWeights)
+  {
+    if (!(hold > 0.0) || !std::isfinite(hold))
+    {
+      itkExceptionMacro(<< "surface " << k << ": a hold weight of " << hold << " (it must be positive and finite)");
+    }
+  }
   const SparseMatrixType weighted = ScaleRows(laplacian, rowWeights);
   SparseMatrixType stacked;
   BuildStackedMatrix(k, stacked, weighted, n);
@@ -315,12 +328,20 @@ CoordinateRows CLaplacianDeformationFilter<TInputMesh, TOutputMesh, TImage>::Sol
     itkExceptionMacro(<< "surface " << k << ": the stacked matrix is " << stacked.size1() << " x " << stacked.size2()
                       << ", not " << 2 * n << " x " << n);
   }
-  // The right-hand side [W L X0 ; X0 + F].
+  if (held)
+  {
+    std::vector<double> stackedWeights(2 * n, 1.0);
+    std::copy(holdWeights.begin(), holdWeights.end(), stackedWeights.begin() + static_cast<std::ptrdiff_t>(n));
+    stacked = ScaleRows(stacked, stackedWeights);
+  }
+  // The right-hand side [W L X0 ; H (X0 + F)].
   CoordinateRows target = MultiplyRows(weighted, X0);
   target.reserve(2 * n);
   for (unsigned long i = 0; i < n; ++i)
   {
-    target.push_back({ X0[i][0] + forces[i][0], X0[i][1] + forces[i][1], X0[i][2] + forces[i][2] });
+    const double hold = held ? holdWeights[i] : 1.0;
+    target.push_back(
+      { hold * (X0[i][0] + forces[i][0]), hold * (X0[i][1] + forces[i][1]), hold * (X0[i][2] + forces[i][2]) });
   }
   m_MatrixSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 

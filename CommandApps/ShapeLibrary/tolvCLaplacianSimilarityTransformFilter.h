@@ -11,6 +11,13 @@ namespace tolv
  *    ring level as the surface settles (ring phase), then runs every surface at the minimum
  *    rigidity weight until it settles once more (final phase);
  *  - weights the Laplacian row of each vertex by alpha x max(1, |force|);
+ *  - holds a vertex without a target (a zero force: the image decision found no boundary within
+ *    its search range, or searched through the surface itself, or the vertex lies outside the
+ *    image) only slightly to where it stands, UntargetedHold of its Laplacian row's weight instead
+ *    of 1, so that its neighbourhood carries it. Held fully, such a vertex stays put while the
+ *    surface around it moves to the boundary; since every step keeps the Laplacian coordinates of
+ *    the surface as it stands, nothing ever pulls it back, and a part of the template that begins
+ *    farther outside the object than the search range is left behind as a spike;
  *  - moves every vertex by the similarity transform (uniform scale, small rotation, translation)
  *    that best carries its ring neighbourhood from the old positions to the globally solved ones,
  *    so that the surface moves locally rigidly up to scale.
@@ -44,6 +51,12 @@ public:
 
   itkNewMacro(Self);
   itkTypeMacro(CLaplacianSimilarityTransformFilter, CLaplacianDeformationFilter);
+
+  /** How strongly a vertex without a target is held to its position, as a fraction of the weight
+   *  of its Laplacian row: small enough that its neighbourhood carries it, and not 0, so that the
+   *  system stays positive definite when no vertex of a surface has a target (the surface then
+   *  stays where it is). */
+  static constexpr double UntargetedHold = 1e-3;
 
   /** Runs the ring phase and the final phase. */
   void Deform() override;

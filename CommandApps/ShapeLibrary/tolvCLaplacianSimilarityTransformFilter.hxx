@@ -193,17 +193,20 @@ void CLaplacianSimilarityTransformFilter<TInputMesh, TOutputMesh, TImage>::Solve
       const double alpha = this->m_Alphas[k];
       const CoordinateRows X0 = this->CurrentPositions(node);
       // Every vertex gets a force (a zero one where the map had none); strong forces stiffen
-      // the Laplacian row of their vertex.
+      // the Laplacian row of their vertex. A vertex without a target follows its neighbourhood.
       CoordinateRows forces(n);
       std::vector<double> weights(n);
+      std::vector<double> holds(n);
       auto & elements = node.GetExtMap()->CastToSTLContainer();
       for (unsigned long i = 0; i < n; ++i)
       {
         const auto & force = elements[i].force;
         forces[i] = { force[0], force[1], force[2] };
         weights[i] = alpha * std::max(1.0, force.GetNorm());
+        // (Without a Laplacian row, a weight of 0, nothing would carry it: it is held fully.)
+        holds[i] = force.GetSquaredNorm() > 0.0 || !(weights[i] > 0.0) ? 1.0 : UntargetedHold * weights[i];
       }
-      const CoordinateRows X = this->SolveStackedSystem(k, node.GetLaplacianMatrix(), weights, X0, forces);
+      const CoordinateRows X = this->SolveStackedSystem(k, node.GetLaplacianMatrix(), weights, X0, forces, holds);
       this->CheckStorable(k, X);
       mean = ApplyLocalFits(node, X0, X) / static_cast<double>(n);
     }

@@ -4,6 +4,7 @@
 #include <boost/log/attributes/named_scope.hpp>
 #include <boost/log/core.hpp>
 #include <boost/log/expressions.hpp>
+#include <boost/log/sinks/basic_sink_backend.hpp>
 #include <boost/log/sinks/sync_frontend.hpp>
 #include <boost/log/sinks/text_file_backend.hpp>
 #include <boost/log/support/date_time.hpp>
@@ -11,6 +12,7 @@
 #include <boost/log/utility/setup/common_attributes.hpp>
 #include <boost/log/utility/setup/console.hpp>
 #include <boost/log/utility/setup/file.hpp>
+#include <boost/smart_ptr/make_shared_object.hpp>
 #include <boost/smart_ptr/shared_ptr.hpp>
 
 #include <filesystem>
@@ -52,7 +54,28 @@ using FileSink = boost::log::sinks::synchronous_sink<boost::log::sinks::text_fil
 /** The log file of the run and the stream it is written through, once it is open. The file is
  *  opened once per run: the logging library opens it again (with the next counter) only after a
  *  write to it failed, which clears the stream's failure. */
+/** Keeps the message of every warning and error record (the sink is synchronous: one record at a
+ *  time reaches it). */
+class ProblemRecorder : public boost::log::sinks::basic_sink_backend<boost::log::sinks::synchronized_feeding>
+{
+public:
+  void consume(const boost::log::record_view & record)
+  {
+    LoggedProblem problem;
+    const auto severity = boost::log::extract<boost::log::trivial::severity_level>("Severity", record);
+    problem.error = severity && *severity >= boost::log::trivial::error;
+    if (const auto message = boost::log::extract<std::string>("Message", record))
+    {
+      problem.message = *message;
+    }
+    problems.push_back(std::move(problem));
+  }
+
+  std::vector<LoggedProblem> problems;
+};
+
 boost::shared_ptr<FileSink> g_FileSink;
+boost::shared_ptr<boost::log::sinks::synchronous_sink<ProblemRecorder>> g_ProblemSink;
 std::ostream * g_FileStream = nullptr;
 int g_FileOpenings = 0;
 
@@ -121,7 +144,19 @@ bool InitLogger(const std::string & logName)
     g_FileStream = &stream;
     ++g_FileOpenings;
   });
+  g_ProblemSink = boost::make_shared<logging::sinks::synchronous_sink<ProblemRecorder>>();
+  g_ProblemSink->set_filter(logging::trivial::severity >= logging::trivial::warning);
+  logging::core::get()->add_sink(g_ProblemSink);
   return true;
+}
+
+std::vector<LoggedProblem> LoggedProblems()
+{
+  if (!g_ProblemSink)
+  {
+    return {};
+  }
+  return g_ProblemSink->locked_backend()->problems;
 }
 
 int FinishLog(int status)

@@ -2,6 +2,7 @@
 #define tolvInitLogger_h
 
 #include <string>
+#include <vector>
 
 namespace tolv
 {
@@ -20,6 +21,17 @@ bool InitLogger(const std::string & logName);
  *  returns 1, so that a run whose log is lost is no success. Programs end with
  *  `return tolv::FinishLog(status);`. Returns `status` when no log was set up. */
 int FinishLog(int status);
+
+/** A warning or error record of the run's log. */
+struct LoggedProblem
+{
+  bool error = false; ///< an error record (else a warning)
+  std::string message;
+};
+
+/** The warning and error records written since the tool log was set up, oldest first: a run whose
+ *  steps log their own failure, then the step's, can end on the cause. Empty without a log. */
+std::vector<LoggedProblem> LoggedProblems();
 
 /** The file name pattern for a log name: the name taken literally, then the time stamp and
  *  counter placeholders. A '%' in the name cannot become a placeholder. One pair of double quotes

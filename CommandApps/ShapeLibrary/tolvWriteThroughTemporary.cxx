@@ -1,4 +1,5 @@
 #include "tolvWriteThroughTemporary.h"
+#include "tolvOneLine.h"
 
 namespace tolv
 {
@@ -13,6 +14,18 @@ bool IsSameFile(const std::filesystem::path & a, const std::filesystem::path & b
     return true;
   }
   return std::filesystem::exists(a, ec) && std::filesystem::equivalent(a, b, ec);
+}
+
+std::string OutputFolderProblem(const std::string & output)
+{
+  const std::filesystem::path path(output);
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  const std::string problem = FolderWriteProblem(folder);
+  if (problem.empty())
+  {
+    return problem;
+  }
+  return "the folder " + Quoted(folder.string()) + " of the output " + Quoted(output) + " " + problem;
 }
 
 } // namespace tolv

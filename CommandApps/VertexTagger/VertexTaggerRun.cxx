@@ -119,6 +119,12 @@ int RunSteps(const RunRequest & request)
   {
     return Fail(message);
   }
+  // Found before a large label map is read.
+  message = tolv::OutputFolderProblem(request.outputFile);
+  if (!message.empty())
+  {
+    return Fail(message);
+  }
 
   const SurfaceReading surface1 = ReadSurface(request.inputFile1);
   if (!surface1.surface)

@@ -345,6 +345,24 @@ void qFolioAPI::parseResponse(qFolioResult * result, const QByteArray &)
 
 // Waiting ---------------------------------------------------------------------------------------
 
+void qFolioAPI::cancel(const QUuid & queryId)
+{
+  Q_D(qFolioAPI);
+  if (queryId.isNull() || !d->NetworkManager)
+  {
+    return;
+  }
+  for (QNetworkReply * reply : d->NetworkManager->findChildren<QNetworkReply *>())
+  {
+    if (qFolioAPIPrivate::queryIdOf(reply) == queryId && !reply->isFinished())
+    {
+      reply->setProperty("cancelled", true);
+      reply->abort();
+      return;
+    }
+  }
+}
+
 bool qFolioAPI::sync(const QUuid & queryId)
 {
   QList<QVariantMap> dropped;

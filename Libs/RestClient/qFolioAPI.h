@@ -97,6 +97,11 @@ public:
   QUuid upload(const QString & fileName, const QString & resource, const Parameters & parameters = Parameters(),
                const RawHeaders & rawHeaders = RawHeaders());
 
+  /** Ends a query under way (nothing happens for one that has ended, or an unknown id): it fails
+   *  with ErrorNetwork, its failure marked `cancelled`, and a device it writes into gets nothing
+   *  more. */
+  void cancel(const QUuid & queryId);
+
   /** Waits for the query and drops its result maps; true when it succeeded. */
   bool sync(const QUuid & queryId);
   /** Waits for the query and moves its result maps into `result` (after an error map

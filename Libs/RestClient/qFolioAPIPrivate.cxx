@@ -190,6 +190,13 @@ void qFolioAPIPrivate::processReply(QNetworkReply * reply)
     {
       result->setResult(QList<QVariantMap>());
     }
+    else if (reply->property("cancelled").toBool())
+    {
+      failure.kind = qFolioAPI::ErrorNetwork;
+      failure.cancelled = true;
+      failure.reason = QStringLiteral("Cancelled.");
+      result->setFailure(errorText(queryId, failure.reason), failure);
+    }
     else if (reply->property("stalled").toBool())
     {
       failure.kind = qFolioAPI::ErrorTimeout;

@@ -34,6 +34,8 @@ public:
   /** Whether the client's own stall time-out ended the request (nothing arrived or left for the
    *  time-out); the kind is ErrorTimeout then. */
   bool timedOut = false;
+  /** Whether the caller ended the request (qFolioAPI::cancel); the kind is ErrorNetwork then. */
+  bool cancelled = false;
 };
 
 #endif

@@ -3,7 +3,7 @@
 //   ACVD <input surface> <vertices> <gradation> -o <output folder> -of <output file name>
 //
 // Reads the surface (legacy VTK, or .vtp/.stl/.obj), resamples it into a closed triangle surface of
-// about <vertices> vertices (0 or below: as many as the input has) with evenly sized triangles, and
+// <vertices> vertices (0 or below: as many as the input has) with evenly sized triangles, and
 // writes it as legacy VTK (file version 4.2) to <output folder>/<output file name>. Only the uniform
 // resampling is offered: <gradation> must be 0. Exits 0 after writing the surface; otherwise says
 // on standard error what it could not do, writes nothing and exits 1.

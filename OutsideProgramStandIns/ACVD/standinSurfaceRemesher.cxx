@@ -79,11 +79,17 @@ vtkSmartPointer<vtkPolyData> SurfaceRemesher::PrepareInput(vtkPolyData * input) 
 
 vtkSmartPointer<vtkPolyData> SurfaceRemesher::Decimate(vtkPolyData * dense, vtkIdType target) const
 {
-  const double available = static_cast<double>(dense->GetNumberOfPoints());
-  double keep = static_cast<double>(target) / available;
+  // On a closed triangle surface every edge collapse takes one vertex and two triangles, and the
+  // Euler characteristic V - E + F = V - F / 2 stays: a surface of `target` vertices has
+  // 2 (target - characteristic) triangles. The decimation stops at the first collapse that reaches
+  // its reduction, so a reduction one triangle short of the count stops at it exactly.
+  const vtkIdType triangles = dense->GetNumberOfPolys();
+  const vtkIdType characteristic = dense->GetNumberOfPoints() - triangles / 2;
+  vtkIdType aim = target;
   vtkSmartPointer<vtkPolyData> result;
-  for (int pass = 0; pass < 2; ++pass)
+  for (int pass = 0; pass < 3; ++pass)
   {
+    const double keep = static_cast<double>(2 * (aim - characteristic) + 1) / static_cast<double>(triangles);
     auto decimate = vtkSmartPointer<vtkQuadricDecimation>::New();
     decimate->SetInputData(dense);
     decimate->SetTargetReduction(std::min(1.0, std::max(0.0, 1.0 - keep)));
@@ -92,13 +98,19 @@ vtkSmartPointer<vtkPolyData> SurfaceRemesher::Decimate(vtkPolyData * dense, vtkI
     clean->SetInputConnection(decimate->GetOutputPort());
     clean->PointMergingOff();
     clean->Update();
-    result = clean->GetOutput();
-    const double reached = static_cast<double>(result->GetNumberOfPoints());
-    if (std::abs(reached - target) <= 0.02 * target || reached <= 0)
+    vtkSmartPointer<vtkPolyData> reached = clean->GetOutput();
+    const vtkIdType count = reached->GetNumberOfPoints();
+    if (!result || std::abs(count - target) < std::abs(result->GetNumberOfPoints() - target))
+    {
+      result = reached;
+    }
+    // Collapses the decimation refused, or that left a vertex of no triangle, miss the count:
+    // aim past it by as much.
+    if (count == target || count <= 0)
     {
       break;
     }
-    keep *= target / reached;
+    aim += target - count;
   }
   return result;
 }

@@ -11,13 +11,13 @@ class vtkPolyData;
 namespace standin
 {
 
-/** Resamples a surface into a closed, consistently wound triangle surface with about a given
- *  number of vertices and evenly sized, well-shaped triangles:
+/** Resamples a surface into a closed, consistently wound triangle surface with a given number of
+ *  vertices and evenly sized, well-shaped triangles:
  *  1. triangulate and merge coincident points; close holes when the surface is open;
  *  2. subdivide linearly until there are at least three times the target's vertices (the shape
  *     does not change);
- *  3. decimate by quadric error to the target count (one correcting pass when the first misses
- *     by more than 2 %);
+ *  3. decimate by quadric error to the target count, reached exactly by the triangle count it
+ *     implies (up to two correcting passes where the decimation refuses collapses);
  *  4. in each of a few rounds, flip edges towards the Delaunay rule and relax the vertices
  *     tangentially, keeping them on the input surface;
  *  5. wind every triangle outward, and check that the result is closed.

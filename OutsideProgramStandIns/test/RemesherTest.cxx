@@ -58,7 +58,7 @@ TEST(Remesher, ResamplesTheRealFemurToThe3000VerticesAskedFor)
 
   auto input = ReadMesh(femur);
   auto output = ReadMesh(folder / "Template.vtk");
-  EXPECT_NEAR(output->GetNumberOfPoints(), 3000, 300);
+  EXPECT_EQ(output->GetNumberOfPoints(), 3000);
   EXPECT_EQ(output->GetNumberOfPolys(), 2 * output->GetNumberOfPoints() - 4); // a closed surface of genus 0
   ExpectClosedAndOutward(output);
 
@@ -76,7 +76,7 @@ TEST(Remesher, ResamplesTheRealFemurToThe3000VerticesAskedFor)
             << " %, area deviation / mean " << quality.areaVariation << std::endl;
 }
 
-TEST(Remesher, KeepsTheVertexCountForZeroOrBelowAndResamplesUpward)
+TEST(Remesher, GivesTheVertexCountAskedForOrTheInputsForZeroOrBelow)
 {
   TemporaryFolder folder("acvd");
   WriteMesh(MakeIcosphere(4, 20.0), folder / "sphere.vtk"); // 2562 vertices
@@ -85,10 +85,12 @@ TEST(Remesher, KeepsTheVertexCountForZeroOrBelowAndResamplesUpward)
   {
     const char * input;
     const char * vertices;
-    double expected;
+    vtkIdType expected;
   };
-  for (const Case & c : { Case{ "sphere.vtk", "0", 2562 }, Case{ "sphere.vtk", "-5", 2562 },
-                          Case{ "coarse.vtk", "1000", 1000 }, Case{ "sphere.vtk", "500", 500 } })
+  for (const Case & c :
+       { Case{ "sphere.vtk", "0", 2562 }, Case{ "sphere.vtk", "-5", 2562 }, Case{ "coarse.vtk", "1000", 1000 },
+         Case{ "sphere.vtk", "500", 500 }, Case{ "sphere.vtk", "1500", 1500 }, Case{ "sphere.vtk", "800", 800 },
+         Case{ "sphere.vtk", "801", 801 } })
   {
     SCOPED_TRACE(std::string(c.input) + " to " + c.vertices);
     const ProgramRun run = RunRemesher({ (folder / c.input).string(), c.vertices, "0", "-o", folder.Path().string(), "-of",
@@ -96,7 +98,7 @@ TEST(Remesher, KeepsTheVertexCountForZeroOrBelowAndResamplesUpward)
                                        folder);
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     auto output = ReadMesh(folder / "out.vtk");
-    EXPECT_NEAR(output->GetNumberOfPoints(), c.expected, 0.1 * c.expected);
+    EXPECT_EQ(output->GetNumberOfPoints(), c.expected);
     ExpectClosedAndOutward(output);
     EXPECT_LT(MeanDistanceToSurface(output, ReadMesh(folder / c.input)), 0.05);
   }

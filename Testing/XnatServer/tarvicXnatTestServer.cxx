@@ -426,6 +426,16 @@ void XnatTestScope::ExpireSessions()
   m_Server.Control("POST", QStringLiteral("scopes/%1/expire-sessions").arg(m_Key));
 }
 
+void XnatTestScope::StopSessionClock()
+{
+  m_Server.Control("POST", QStringLiteral("scopes/%1/clock/stop").arg(m_Key));
+}
+
+void XnatTestScope::AdvanceSessionClock(int milliseconds)
+{
+  m_Server.Control("POST", QStringLiteral("scopes/%1/clock/advance?ms=%2").arg(m_Key).arg(milliseconds));
+}
+
 int XnatTestScope::SessionCount() const
 {
   return m_Server.Control("GET", QStringLiteral("scopes/%1/sessions").arg(m_Key))

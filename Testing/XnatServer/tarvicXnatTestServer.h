@@ -114,6 +114,12 @@ public:
 
   /** Ends every session of the scope now (the next request with its cookie gets 401). */
   void ExpireSessions();
+  /** Stops the clock by which the scope's sessions age: from now on none runs out by itself,
+   *  however long the machine takes between requests (a client's own timers still run). */
+  void StopSessionClock();
+  /** Ages the scope's sessions by that much at once: those idle for longer than their validity
+   *  then run out. */
+  void AdvanceSessionClock(int milliseconds);
   int SessionCount() const;
 
 private:

@@ -1,11 +1,14 @@
 // The command-line shape pipeline (scripts/shape-pipeline.sh) end to end with the built programs:
 // a population of four generated ellipsoids through MaskAverager, the remesher, ShapeFitter,
-// MeshScaler and WarpMapper.
+// MeshScaler and WarpMapper; the warnings of its steps on screen; a work folder used again; the
+// folders it refuses before it writes anything.
 #include "tarvicEllipsoidDistance.h"
+#include "tarvicImageOnGrid.h"
 #include "tarvicMaskFixture.h"
 #include "tarvicMeshFixture.h"
 #include "tarvicProgramRunner.h"
 
+#include <itkImageFileWriter.h>
 #include <vtkPolyData.h>
 
 #include <gtest/gtest.h>
@@ -13,7 +16,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <regex>
 #include <sstream>
 
 using namespace tarvic::testing;
@@ -56,12 +61,37 @@ std::map<std::string, std::vector<double>> ReadDeformity(const fs::path & path)
   return records;
 }
 
-ProgramRun RunPipeline(const fs::path & masks, const fs::path & work)
+ProgramRun RunPipeline(const fs::path & masks, const fs::path & work,
+                       std::vector<std::string> options = { "--vertices", "800" })
 {
-  return RunProgram("/bin/bash",
-                    { PipelineScript.string(), masks.string(), work.string(), "--vertices", "800", "--bin",
-                      BuiltProgram("MaskAverager").parent_path().string() },
-                    work.parent_path());
+  std::vector<std::string> arguments = { PipelineScript.string(), masks.string(), work.string(), "--bin",
+                                         BuiltProgram("MaskAverager").parent_path().string() };
+  arguments.insert(arguments.end(), options.begin(), options.end()); // a later --bin wins
+  return RunProgram("/bin/bash", arguments, work.parent_path());
+}
+
+/** Every file and folder below `folder`, relative, sorted. */
+std::vector<std::string> Entries(const fs::path & folder)
+{
+  std::vector<std::string> entries;
+  for (const auto & entry : fs::recursive_directory_iterator(folder))
+  {
+    entries.push_back(fs::relative(entry.path(), folder).string());
+  }
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+/** The lines of the text. */
+std::vector<std::string> Lines(const std::string & text)
+{
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+  {
+    lines.push_back(line);
+  }
+  return lines;
 }
 
 TEST(ShapePipeline, FourEllipsoidsGiveCorrespondingModelsOnTheirObjectsAndFiniteDeformities)
@@ -107,13 +137,17 @@ TEST(ShapePipeline, FourEllipsoidsGiveCorrespondingModelsOnTheirObjectsAndFinite
     ASSERT_EQ(fitted->GetNumberOfPoints(), templateSurface->GetNumberOfPoints());
     EXPECT_EQ(fitted->GetNumberOfPolys(), templateSurface->GetNumberOfPolys());
     double sum = 0.0;
+    double largest = 0.0;
     for (vtkIdType i = 0; i < fitted->GetNumberOfPoints(); ++i)
     {
       double p[3];
       fitted->GetPoint(i, p);
-      sum += DistanceToObjectSurface(spec, { p[0], p[1], p[2] });
+      const double distance = DistanceToObjectSurface(spec, { p[0], p[1], p[2] });
+      sum += distance;
+      largest = std::max(largest, distance);
     }
-    EXPECT_LT(sum / static_cast<double>(fitted->GetNumberOfPoints()), 1.0);
+    const double mean = sum / static_cast<double>(fitted->GetNumberOfPoints());
+    EXPECT_LT(mean, 1.0);
 
     // One finite deformity per template vertex.
     ASSERT_EQ(deformity.count(model), 1u);
@@ -121,10 +155,99 @@ TEST(ShapePipeline, FourEllipsoidsGiveCorrespondingModelsOnTheirObjectsAndFinite
     EXPECT_EQ(values.size(), static_cast<std::size_t>(templateSurface->GetNumberOfPoints()));
     EXPECT_TRUE(std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); }));
 
-    // The subject's row in the summary.
-    EXPECT_NE(run.out.find("\n" + name + " "), std::string::npos);
+    // The subject's row in the summary: the fit's mean and worst distance from the mask's surface
+    // (the voxels' faces) agree with those from the true ellipsoid to within a voxel.
+    const std::size_t row = run.out.find("\n" + name + " ");
+    ASSERT_NE(row, std::string::npos) << run.out;
+    std::istringstream fields(run.out.substr(row + 1, run.out.find('\n', row + 1) - row - 1));
+    std::string subject;
+    double volume = 0.0;
+    int steps = 0;
+    double fitMean = -1.0;
+    double fitWorst = -1.0;
+    fields >> subject >> volume >> steps >> fitMean >> fitWorst;
+    EXPECT_NEAR(fitMean, mean, 0.5) << fields.str();
+    EXPECT_NEAR(fitWorst, largest, 1.0) << fields.str();
   }
   EXPECT_NE(run.out.find("Deformity against the template"), std::string::npos);
+}
+
+/** A mask of 40^3 voxels of 1 mm holding an ellipsoid about `center` (mm). */
+MaskSpec SmallEllipsoid(std::array<double, 3> center, std::array<double, 3> radii)
+{
+  MaskSpec spec;
+  spec.size = { 40, 40, 40 };
+  spec.centerGiven = true;
+  spec.center = center;
+  spec.radii = radii;
+  return spec;
+}
+
+/** The mask of `spec` with a blob of 3 x 3 x 3 voxels of the object's value apart from it. */
+void WriteMaskWithStrayBlob(const MaskSpec & spec, const std::array<unsigned, 3> & blob, const fs::path & path)
+{
+  using ImageType = itk::Image<unsigned char, 3>;
+  const auto image = MakeMaskImage<ImageType>(spec);
+  for (unsigned k = 0; k < 27; ++k)
+  {
+    image->SetPixel({ { blob[0] + k % 3, blob[1] + k / 3 % 3, blob[2] + k / 9 } }, 1);
+  }
+  itk::WriteImage(image, path.string());
+}
+
+TEST(ShapePipeline, ShowsTheWarningsOfAStepUnderItsLineAndRunsAgainOnlyOverItsOwnFiles)
+{
+  TemporaryFolder folder("shape-pipeline-again");
+  fs::create_directories(folder / "masks");
+  WriteMask(SmallEllipsoid({ 20, 20, 20 }, { 12, 9, 8 }), folder / "masks/S01.nii.gz");
+  WriteMask(SmallEllipsoid({ 20, 20, 20 }, { 13, 9, 7 }), folder / "masks/S02.nii.gz");
+  // S03 runs out of the image at x = 0 and has a stray blob: two warnings of ShapeFitter's.
+  WriteMaskWithStrayBlob(SmallEllipsoid({ 8, 20, 20 }, { 13, 9, 8 }), { 34, 34, 34 }, folder / "masks/S03.nii.gz");
+  const fs::path work = folder / "work";
+  ProgramRun run = RunPipeline(folder / "masks", work);
+  ASSERT_EQ(run.exitStatus, 0) << run.out << run.err;
+
+  const std::vector<std::string> lines = Lines(run.out);
+  const auto fit = std::find_if(lines.begin(), lines.end(),
+                                [](const std::string & line) { return line.rfind("Fit the template to S03 ", 0) == 0; });
+  ASSERT_NE(fit, lines.end()) << run.out;
+  ASSERT_GE(std::distance(fit, lines.end()), 3) << run.out;
+  const std::string mask = (folder / "masks/S03.nii.gz").string();
+  EXPECT_EQ(fit[1].rfind("  S03: warning: the mask \"" + mask + "\" holds 2 separate objects of the value 1; the largest (",
+                         0),
+            0u)
+    << run.out;
+  EXPECT_EQ(fit[2], "  S03: warning: the object of the value 1 touches the border of the mask \"" + mask +
+                      "\"; it is taken to end there (the surface closes at the image border)")
+    << run.out;
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string & line) { return line.find("warning") != std::string::npos; }),
+            2)
+    << run.out;
+  EXPECT_NE(run.out.find("average " + (work / "Alignment/avgModel.stl").string()), std::string::npos) << run.out;
+  ASSERT_TRUE(fs::exists(work / "shape-pipeline-files.txt"));
+
+  // Once more over S01 alone: the earlier run's files go, its subjects with them; a run of one
+  // model has no average, and does not name one.
+  fs::create_directories(folder / "one");
+  fs::copy_file(folder / "masks/S01.nii.gz", folder / "one/S01.nii.gz");
+  run = RunPipeline(folder / "one", work);
+  ASSERT_EQ(run.exitStatus, 0) << run.out << run.err;
+  EXPECT_TRUE(std::regex_search(run.out, std::regex("^Removed the [0-9]+ files of the earlier run in " + work.string() +
+                                                    " \\(listed in shape-pipeline-files.txt\\)\n")))
+    << run.out;
+  for (const std::string & entry : Entries(work))
+  {
+    EXPECT_EQ(entry.find("S02"), std::string::npos) << entry;
+    EXPECT_EQ(entry.find("S03"), std::string::npos) << entry;
+  }
+  for (const char * file : { "S01/S01_Model.stl", "Alignment/Ori_Deformity_S01_Model.vtk", "Template.stl" })
+  {
+    EXPECT_TRUE(fs::is_regular_file(work / file)) << file;
+  }
+  EXPECT_FALSE(fs::exists(work / "Alignment/avgModel.stl"));
+  EXPECT_EQ(run.out.find("avgModel"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("(no average: MeshScaler averages two models or more)"), std::string::npos) << run.out;
 }
 
 TEST(ShapePipeline, StopsAtTheFirstFailingStepWithItsMessage)
@@ -142,23 +265,137 @@ TEST(ShapePipeline, StopsAtTheFirstFailingStepWithItsMessage)
   EXPECT_NE(run.err.find("S02.nii.gz"), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(work / "Template.stl"));
   EXPECT_EQ(run.out.find("Fit the template"), std::string::npos);
+  // What the failed run wrote is listed, so that the next run removes it.
+  const std::string listed = ReadText(work / "shape-pipeline-files.txt");
+  for (const char * file : { "imagelist.txt", "MaskAverager.out" })
+  {
+    EXPECT_NE(listed.find(std::string(file) + "\n"), std::string::npos) << file << "\n" << listed;
+  }
 }
 
-TEST(ShapePipeline, RefusesFoldersItCannotRunOn)
+// Refused before anything is written or removed: no step runs, what the work folder held stays.
+struct FolderRefusal
 {
+  const char * what;
+  std::function<void(const fs::path &)> prepare; // in the test's folder, beside "masks"
+  std::string masks;                             // relative to the test's folder
+  std::string work;
+  std::vector<std::string> options;
+  std::string says;
+};
+
+void PrintTo(const FolderRefusal & c, std::ostream * out)
+{
+  *out << c.what;
+}
+
+class ShapePipelineRefuses : public ::testing::TestWithParam<FolderRefusal>
+{
+};
+
+void WriteText(const fs::path & path, const std::string & text)
+{
+  fs::create_directories(path.parent_path());
+  std::ofstream(path) << text;
+}
+
+TEST_P(ShapePipelineRefuses, BeforeItWritesOrRemovesAnything)
+{
+  const FolderRefusal & c = GetParam();
   TemporaryFolder folder("shape-pipeline-refused");
   fs::create_directories(folder / "masks");
-  ProgramRun run = RunPipeline(folder / "masks", folder / "work");
+  WriteMask(Ellipsoid({ 20, 14, 11 }, 0), folder / "masks/S01.nii.gz");
+  c.prepare(folder.Path());
+  const auto before = Entries(folder.Path());
+  const ProgramRun run = RunPipeline(folder / c.masks, folder / c.work, c.options);
   EXPECT_NE(run.exitStatus, 0);
-  EXPECT_NE(run.err.find("no masks"), std::string::npos) << run.err;
-
-  // The programs' lists are comma-separated: a comma in a mask's path is refused before any step.
-  fs::create_directories(folder / "a,b");
-  WriteMask(Ellipsoid({ 20, 14, 11 }, 0), folder / "a,b/S01.nii.gz");
-  run = RunPipeline(folder / "a,b", folder / "work");
-  EXPECT_NE(run.exitStatus, 0);
-  EXPECT_NE(run.err.find("holds a comma"), std::string::npos) << run.err;
-  EXPECT_EQ(run.out.find("Average mask"), std::string::npos);
+  std::string says = c.says;
+  for (auto at = says.find('@'); at != std::string::npos; at = says.find('@'))
+  {
+    says.replace(at, 1, folder.Path().string());
+  }
+  EXPECT_NE(run.err.find(says), std::string::npos) << says << "\n" << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(Entries(folder.Path()), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+  Cases, ShapePipelineRefuses,
+  ::testing::Values(
+    FolderRefusal{ "EmptyMaskFolder",
+                   [](const fs::path & f) { fs::create_directories(f / "empty"); },
+                   "empty",
+                   "work",
+                   {},
+                   "no masks (*.nii, *.nii.gz, *.nrrd, *.mha) in @/empty" },
+    // The programs' lists are comma-separated.
+    FolderRefusal{ "CommaInAMaskPath",
+                   [](const fs::path & f) { fs::copy(f / "masks", f / "a,b"); },
+                   "a,b",
+                   "work",
+                   {},
+                   "the mask path @/a,b/S01.nii.gz holds a comma" },
+    FolderRefusal{ "VerticesThatAreNoNumber",
+                   [](const fs::path &) {},
+                   "masks",
+                   "work",
+                   { "--vertices", "abc" },
+                   "--vertices takes a whole number from 4 to 5000000, not abc" },
+    FolderRefusal{ "VerticesTooFewForASurface",
+                   [](const fs::path &) {},
+                   "masks",
+                   "work",
+                   { "--vertices", "3" },
+                   "--vertices takes a whole number from 4 to 5000000, not 3" },
+    FolderRefusal{ "ProgramsNotBuilt",
+                   [](const fs::path &) {},
+                   "masks",
+                   "work",
+                   { "--bin", "nobin" },
+                   "nobin/MaskAverager is missing: build the programs first (./scripts/build.sh MaskAverager ACVD "
+                   "Polvane ShapeFitter MeshScaler WarpMapper)" },
+    FolderRefusal{ "WorkFolderThatIsTheMaskFolder",
+                   [](const fs::path &) {},
+                   "masks",
+                   "masks",
+                   {},
+                   "the work folder is the mask folder @/masks" },
+    FolderRefusal{ "WorkFolderThatIsAFile",
+                   [](const fs::path & f) { WriteText(f / "work", "a file"); },
+                   "masks",
+                   "work",
+                   {},
+                   "the work folder @/work is a file" },
+    FolderRefusal{ "WorkFolderWithFilesOfTheUsers",
+                   [](const fs::path & f) {
+                     WriteText(f / "work/notes.txt", "mine");
+                     WriteText(f / "work/figures/S01.png", "mine");
+                   },
+                   "masks",
+                   "work",
+                   {},
+                   "the work folder @/work holds files, and no list of an earlier run of this pipeline "
+                   "(shape-pipeline-files.txt) names them as its own: figures, notes.txt. Nothing was removed" },
+    FolderRefusal{ "FileOfTheUsersBesideAnEarlierRunsFiles",
+                   [](const fs::path & f) {
+                     WriteText(f / "work/Template.stl", "earlier");
+                     WriteText(f / "work/S01/notes.txt", "mine");
+                     WriteText(f / "work/shape-pipeline-files.txt", "S01\nTemplate.stl\n");
+                   },
+                   "masks",
+                   "work",
+                   {},
+                   "the work folder @/work holds what no earlier run of this pipeline listed as its own (in "
+                   "shape-pipeline-files.txt): S01/notes.txt. Nothing was removed" },
+    FolderRefusal{ "ListNamingAFileOutsideTheWorkFolder",
+                   [](const fs::path & f) {
+                     WriteText(f / "outside.txt", "mine");
+                     WriteText(f / "work/shape-pipeline-files.txt", "../outside.txt\n");
+                   },
+                   "masks",
+                   "work",
+                   {},
+                   "holds \"../outside.txt\", which is no path inside the work folder; nothing was removed" }),
+  [](const auto & info) { return std::string(info.param.what); });
 
 } // namespace

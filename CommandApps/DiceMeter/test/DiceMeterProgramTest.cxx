@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -264,7 +265,7 @@ public:
     other.spacing = { 1, 1, 1.01 };
     LabelVolume(other).Paint(sphere, 1).Write(Input("spacing.nii.gz"));
     other = grid;
-    other.origin = { 0, 0.001, 0 };
+    other.origin = { 0, 0.002, 0 }; // two thousandths of a voxel
     LabelVolume(other).Paint(sphere, 1).Write(Input("origin.nii.gz"));
     other = grid;
     other.direction = { 0, 1, 0, 1, 0, 0, 0, 0, 1 };
@@ -414,9 +415,151 @@ INSTANTIATE_TEST_SUITE_P(
              { "no\nsuch\x1b[2J.nii.gz", "@one.nii.gz", "table.txt" },
              "cannot read image \"no\\nsuch\\x1b[2J.nii.gz\": no such file" },
     Refusal{ "output that is a folder", { "@one.nii.gz", "@one.nii.gz", "folder" }, "cannot open output file \"folder\"" },
+    // Found before the images are read.
     Refusal{ "output in a missing folder",
              { "@one.nii.gz", "@one.nii.gz", "missing/table.txt" },
-             "cannot open output file \"missing/table.txt\"" }));
+             "the folder \"missing\" of the output \"missing/table.txt\" does not exist" },
+    Refusal{ "output in a folder that takes no file",
+             { "@one.nii.gz", "@one.nii.gz", "/sys/table.txt" },
+             "the folder \"/sys\" of the output \"/sys/table.txt\" is not writable (permission denied)" }));
+
+// One grid saved by two writers, as segmentations of one scan by two tools are: NIfTI keeps the
+// origin and spacing in single precision, NRRD in double, MetaImage in the digits it prints. They
+// are one grid within a thousandth of a voxel (and a millionth in a direction cosine); a shift just
+// beyond is refused with both values in the digits that show it, and by how much in mm and voxels.
+struct GridCase
+{
+  const char * what;
+  const char * format2; // the second image's file ending
+  std::function<void(LabelImageType *)> change2;
+  std::vector<std::string> refusal; // empty: measured as one grid
+};
+
+void PrintTo(const GridCase & c, std::ostream * os)
+{
+  *os << c.what;
+}
+
+/** Moves the origin by `voxels` along the grid's axis `axis`. */
+std::function<void(LabelImageType *)> ShiftOrigin(unsigned axis, double voxels)
+{
+  return [=](LabelImageType * image) {
+    auto origin = image->GetOrigin();
+    for (unsigned d = 0; d < 3; ++d)
+    {
+      origin[d] += image->GetDirection()[d][axis] * voxels * image->GetSpacing()[axis];
+    }
+    image->SetOrigin(origin);
+  };
+}
+
+std::function<void(LabelImageType *)> StretchSpacing(unsigned axis, double voxels)
+{
+  return [=](LabelImageType * image) {
+    auto spacing = image->GetSpacing();
+    spacing[axis] *= 1.0 + voxels;
+    image->SetSpacing(spacing);
+  };
+}
+
+/** Turns the grid about the z axis by `radians` more. */
+std::function<void(LabelImageType *)> Turn(double radians)
+{
+  return [=](LabelImageType * image) {
+    auto direction = image->GetDirection();
+    LabelImageType::DirectionType turn;
+    turn.SetIdentity();
+    turn[0][0] = turn[1][1] = std::cos(radians);
+    turn[0][1] = -std::sin(radians);
+    turn[1][0] = std::sin(radians);
+    image->SetDirection(turn * direction);
+  };
+}
+
+class DiceMeterGrids : public ::testing::TestWithParam<GridCase>
+{
+};
+
+TEST_P(DiceMeterGrids, AreOneWithinAThousandthOfAVoxelAndRefusedBeyondWithTheDifference)
+{
+  const GridCase & c = GetParam();
+  TemporaryFolder folder("dicemeter-grids");
+  // The kidney masks of the report: 0.8 x 0.8 x 2.5 mm voxels, an origin no float holds, turned.
+  MaskSpec grid;
+  grid.size = { 40, 40, 16 };
+  grid.spacing = { 0.8, 0.8, 2.5 };
+  grid.origin = { -87.6, 14.6, 41.25 };
+  const double a = 20 * M_PI / 180;
+  grid.direction = { std::cos(a), -std::sin(a), 0, std::sin(a), std::cos(a), 0, 0, 0, 1 };
+  MaskSpec ball;
+  ball.shape = MaskShape::Sphere;
+  ball.radii = { 9, 9, 9 };
+  const LabelVolume volume(LabelVolume(grid).Paint(ball, 1));
+  volume.Write(folder / "K01.nii.gz");
+  // The same voxels on the second grid.
+  const LabelImageType::Pointer second = volume.ToImage();
+  if (c.change2)
+  {
+    c.change2(second);
+  }
+  const std::string name2 = std::string("K04") + c.format2;
+  itk::WriteImage(second, (folder / name2).string());
+
+  const ProgramRun run = RunProgram(BuiltProgram("DiceMeter"), { "K01.nii.gz", name2, "table.txt" }, folder.Path());
+  if (c.refusal.empty())
+  {
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const auto fields = Fields(ReadText(folder / "table.txt"));
+    ASSERT_EQ(fields.size(), 8u);
+    EXPECT_EQ(fields[5], "1"); // Dice
+    return;
+  }
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_NE(run.err.find("\"K01.nii.gz\" and \"" + name2 + "\" are not on one voxel grid: "), std::string::npos) << run.err;
+  for (const auto & text : c.refusal)
+  {
+    EXPECT_NE(run.err.find(text), std::string::npos) << text << "\n" << run.err;
+  }
+  EXPECT_FALSE(fs::exists(folder / "table.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Cases, DiceMeterGrids,
+  ::testing::Values(
+    GridCase{ "same grid as NRRD", ".nrrd", nullptr, {} }, GridCase{ "same grid as MetaImage", ".mha", nullptr, {} },
+    GridCase{ "same grid as NIfTI", ".nii", nullptr, {} },
+    GridCase{ "origin 0.0009 voxels away", ".nrrd", ShiftOrigin(2, 0.0009), {} },
+    // The first image's NIfTI values show their single precision beside the second's.
+    GridCase{ "origin 0.0011 voxels away",
+              ".nrrd",
+              ShiftOrigin(2, 0.0011),
+              { "origins differ (-87.5999985 x 14.6000004 x 41.25 and -87.6 x 14.6 x 41.25275 mm) by -1.53e-06 x "
+                "-3.81e-07 x 0.00275 mm, -1.96e-06 x 2.04e-07 x 0.0011 voxels; one grid allows 0.001 x 0.001 x 0.001 "
+                "voxels" } },
+    GridCase{ "origin 0.0011 voxels away along a turned axis",
+              ".nrrd",
+              ShiftOrigin(0, -0.0011),
+              { "origins differ (-87.6 x 14.6 x 41.25 and -87.6008 x 14.5997 x 41.25 mm) by -0.000828 x -0.000301 x 0 "
+                "mm, -0.0011 x 2.04e-07 x 0 voxels" } },
+    GridCase{ "spacing 0.0009 voxels longer", ".nrrd", StretchSpacing(1, 0.0009), {} },
+    GridCase{ "spacing 0.0011 voxels longer",
+              ".nrrd",
+              StretchSpacing(1, 0.0011),
+              { "spacings differ (0.80000001 x 0.80000001 x 2.5 and 0.8 x 0.80088 x 2.5 mm) by -1.19e-08 x 0.00088 x 0 "
+                "mm, -1.49e-08 x 0.0011 x 0 voxels" } },
+    GridCase{ "direction 5e-7 radians turned", ".nrrd", Turn(5e-7), {} },
+    GridCase{ "direction 2e-6 radians turned",
+              ".nrrd",
+              Turn(2e-6),
+              { "directions differ (0.939693 -0.34202 0 / 0.34202 0.939693 0 / 0 0 1 and 0.939692 -0.342022 0 / "
+                "0.342022 0.939692 0 / 0 0 1) by up to 1.86e-06 in a direction cosine; one grid allows 1e-06" } }),
+  [](const auto & info) {
+    std::string name = info.param.what;
+    std::replace_if(
+      name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+    return name;
+  });
 
 TEST(DiceMeterOnDamagedImages, RefusesEveryImageCutShortInEitherPlace)
 {

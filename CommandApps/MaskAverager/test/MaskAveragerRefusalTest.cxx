@@ -21,7 +21,7 @@ struct RefusalCase
   const char * name;
   std::function<void(Population &)> prepare; // writes the masks and the list
   std::vector<std::string> arguments;        // empty: the standard "list.txt out/ out/log.txt"
-  std::vector<std::string> messages;         // each must stand on standard error
+  std::vector<std::string> messages;         // each must stand on standard error, the first on its last line
 };
 
 void PrintTo(const RefusalCase & c, std::ostream * out)
@@ -178,7 +178,11 @@ std::vector<RefusalCase> RefusalCases()
     { "EmptyPrefix",
       TwoMasks,
       { "list.txt", "", "out/log.txt" },
-      { "[warning]", "Prefix is necessary", "Failed to build an average binary mask" } },
+      { "Failed to build an average binary mask: Prefix is necessary", "[warning]" } },
+    { "OutputFolderThatTakesNoFile",
+      TwoMasks,
+      { "list.txt", "/sys/", "out/log.txt" },
+      { "the folder \"/sys\" of the output \"/sys/S1_Cropped.nii.gz\" is not writable (permission denied)" } },
     { "UnwritableOutput",
       [](Population & p) {
         TwoMasks(p);
@@ -244,6 +248,9 @@ TEST_P(MaskAveragerRefusal, FailsWithAMessageAndLeavesNoFileOfItsOwn)
   {
     EXPECT_NE(run.err.find(message), std::string::npos) << message << "\n" << run.err;
   }
+  // The cause is the last line, after the records of the steps before it.
+  const std::string err = run.err.substr(0, run.err.find_last_not_of('\n') + 1);
+  EXPECT_NE(err.substr(err.find_last_of('\n') + 1).find(c.messages.front()), std::string::npos) << run.err;
   EXPECT_FALSE(fs::is_regular_file(population.Output("SmoothAverageSurface.vtk")));
   for (const auto & name : run.filesWritten)
   {

@@ -511,8 +511,11 @@ TEST(MeshScaler, AFailedRunRemovesTheFilesItWroteAndKeepsEarlierOnes)
     }
     EXPECT_EQ(left, std::vector<std::string>{ "Aligned_S03.stl" });
     const auto messages = LogMessages(folder.Path(), "run");
-    ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.back().rfind("the files this run had written are removed: \"out/Aligned_", 0), 0u) << messages.back();
+    // The removal, then the cause as the last line.
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[messages.size() - 2].rfind("the files this run had written are removed: \"out/Aligned_", 0), 0u)
+      << messages[messages.size() - 2];
+    EXPECT_NE(messages.back().find(std::string("\"") + c.blocked), std::string::npos) << messages.back();
   }
 }
 

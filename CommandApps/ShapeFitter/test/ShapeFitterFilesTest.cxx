@@ -103,8 +103,10 @@ TEST(ShapeFitterFiles, InitialisationWritesTheMaskSurfaceAndTheTemplateAndMovesT
   EXPECT_LT(std::hypot(centre[0] - objectCentre[0], centre[1] - objectCentre[1], centre[2] - objectCentre[2]), 0.5);
   EXPECT_GT(LargestPointDistance(initialised, templateSurface), 0.5);
 
-  // The log: every progress record in order, all at severity info.
+  // The log: every progress record in order, all at severity info. The record of the fit's
+  // distances from the mask's surface is compared up to its figures.
   const std::vector<std::string> records = Lines(ReadToolLog(folder / "out", "log.txt"));
+  const std::string distances = "Distance of the fitted surface from the mask's surface: mean ";
   const std::vector<std::string> messages = {
     "Read parameters & data",
     "Read parameters & data: done",
@@ -120,6 +122,7 @@ TEST(ShapeFitterFiles, InitialisationWritesTheMaskSurfaceAndTheTemplateAndMovesT
     "deformFilter parameter setting done",
     "deformFilter initialize done",
     "End deformation",
+    distances,
     "Save the deformed model",
     "Finish",
   };
@@ -127,6 +130,11 @@ TEST(ShapeFitterFiles, InitialisationWritesTheMaskSurfaceAndTheTemplateAndMovesT
   for (std::size_t k = 0; k < records.size(); ++k)
   {
     const std::string tail = " [info] [] " + messages[k];
+    if (messages[k] == distances)
+    {
+      EXPECT_NE(records[k].find(tail), std::string::npos) << records[k];
+      continue;
+    }
     EXPECT_EQ(records[k].substr(records[k].size() - std::min(records[k].size(), tail.size())), tail) << records[k];
   }
 }

@@ -196,6 +196,16 @@ std::vector<RefusalCase> Cases()
     return arguments;
   };
   return {
+    // The outputs' folder is found before anything is read (the missing mask would be named
+    // otherwise), not after the long reading and aligning.
+    { "OutputFolderMissing",
+      Nothing,
+      { "missing.nii.gz", "template.stl", "out/x.stl", "nowhere/fit", "out/log.txt" },
+      { "the folder \"nowhere\" of the output \"nowhere/fit_Model.stl\" does not exist" } },
+    { "OutputFolderThatTakesNoFile",
+      Nothing,
+      { "missing.nii.gz", "template.stl", "out/x.stl", "/sys/fit", "out/log.txt" },
+      { "the folder \"/sys\" of the output \"/sys/fit_Model.stl\" is not writable (permission denied)" } },
     { "MissingTemplate",
       Nothing,
       with("mask.nii.gz", "missing.stl"),

@@ -389,6 +389,11 @@ TEST(ShapeFitterFailures, LeaveNoOutputOfTheirOwnAndEveryEarlierOneAsItWas)
     EXPECT_NE(run.err.find(c.says), std::string::npos) << c.name << "\n" << run.err;
     EXPECT_NE(run.err.find("the files this run had written are removed: \"out/fit_"), std::string::npos) << c.name << "\n"
                                                                                                          << run.err;
+    // The cause is the last line, after the removal.
+    const std::string err = run.err.substr(0, run.err.find_last_not_of('\n') + 1);
+    const std::string last = err.substr(err.find_last_of('\n') + 1);
+    EXPECT_NE(last.find("[error]"), std::string::npos) << c.name << "\n" << run.err;
+    EXPECT_NE(last.find(c.says), std::string::npos) << c.name << "\n" << run.err;
     for (const auto & file : run.filesWritten)
     {
       EXPECT_EQ(file.rfind("out/log.txt_", 0), 0u) << c.name << " left " << file;

@@ -164,6 +164,51 @@ TEST_F(DeformationFilterTest, ZeroForcesLeaveTheSurfaceFixed)
   }
 }
 
+// A vertex without a target (a zero force: the image decision found no boundary within its search
+// range) is carried by its neighbourhood rather than held where it stands, which would leave it
+// behind as a spike: under forces of (1, 0, 0) everywhere but on a cap, the cap moves with the
+// rest of the surface. Ring levels 1 and 3 reach the cap's inner vertices through few or many
+// neighbours.
+TEST_F(DeformationFilterTest, VerticesWithoutATargetFollowTheirNeighbourhood)
+{
+  for (const int ring : { 1, 3 })
+  {
+    SCOPED_TRACE("ring level " + std::to_string(ring));
+    m_Graph.Initialize();
+    AddSurface(tarvic::testing::MakeIcosphere(3, 10.0));
+    BuildRingsAndLaplacian(*m_Node, ring);
+    const PointList before = PointsOf(*m_Node);
+    auto decision = FunctionForceDecision::New();
+    decision->m_CMSG = &m_Graph;
+    decision->m_Force = [&before](std::size_t, unsigned long i) {
+      return before[i][2] > 6.0 ? VectorType(0.0) : VectorType(std::array<double, 3>{ 1.0, 0.0, 0.0 }.data());
+    };
+    auto filter = MakeSimilarityFilter(decision, ring, ring);
+    testing::internal::CaptureStdout();
+    filter->DeformStep();
+    testing::internal::GetCapturedStdout();
+    const PointList after = PointsOf(*m_Node);
+    ASSERT_EQ(after.size(), before.size());
+    std::size_t cap = 0;
+    double largest = 0.0; // from the translation by (1, 0, 0)
+    std::size_t worst = 0;
+    for (std::size_t i = 0; i < after.size(); ++i)
+    {
+      cap += before[i][2] > 6.0 ? 1 : 0;
+      const double off = std::hypot(after[i][0] - before[i][0] - 1.0, after[i][1] - before[i][1],
+                                    after[i][2] - before[i][2]);
+      if (off > largest)
+      {
+        largest = off;
+        worst = i;
+      }
+    }
+    EXPECT_GT(cap, 50u);
+    EXPECT_LT(largest, 0.01) << "vertex " << worst << " at z = " << before[worst][2] << " moved by "
+                             << after[worst] - before[worst];
+  }
+}
+
 // A surface that never moves settles at every step from the second on, so each step after the
 // first lowers its weight by the rule of the alpha mode.
 TEST_F(DeformationFilterTest, AlphaRulesLowerTheWeightStepByStep)

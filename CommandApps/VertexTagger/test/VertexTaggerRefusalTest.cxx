@@ -145,7 +145,13 @@ std::vector<RefusalCase> Cases()
     { "TransferOverTheSurface", { "surface.vtk", "map.nrrd", "./surface.vtk" }, { "is input file 1" } },
     { "TransferOverTheMap", { "unlabelled.vtk", "map.nrrd", "map.nrrd" }, { "is input file 2" } },
     { "TransferIntoAFolder", { "unlabelled.vtk", "map.nrrd", "folder.vtk" }, { "cannot write the mesh file" } },
-    { "TransferIntoAMissingFolder", { "unlabelled.vtk", "map.nrrd", "missing/out.vtk" }, { "cannot write" } },
+    // Found before the inputs are read (the missing surface would be named otherwise).
+    { "TransferIntoAMissingFolder",
+      { "missing.vtk", "map.nrrd", "missing/out.vtk" },
+      { "the folder \"missing\" of the output \"missing/out.vtk\" does not exist" } },
+    { "TransferIntoAFolderThatTakesNoFile",
+      { "missing.vtk", "map.nrrd", "/sys/out.vtk" },
+      { "the folder \"/sys\" of the output \"/sys/out.vtk\" is not writable (permission denied)" } },
     { "CompareMissingSurface", with(compare, { "missing.vtk", "map.nrrd", "result.txt" }), { InputFile1 } },
     { "CompareWithMissingMap", with(compare, { "surface.vtk", "missing.nii.gz", "result.txt" }), { InputFile2 } },
     { "CompareEmptySurface", with(compare, { "empty.vtk", "map.nrrd", "result.txt" }), { "holds no surface points" } },
@@ -162,6 +168,9 @@ std::vector<RefusalCase> Cases()
     { "AppendToTheSurface", with(compare, { "surface.vtk", "map.nrrd", "surface.vtk" }), { "is input file 1" } },
     { "AppendToTheMap", with(compare, { "surface.vtk", "map.nrrd", "map.nrrd" }), { "is input file 2" } },
     { "AppendToAFolder", with(compare, { "surface.vtk", "map.nrrd", "folder.vtk" }), { "it is a folder" } },
+    { "AppendInAMissingFolder",
+      with(compare, { "missing.vtk", "map.nrrd", "missing/result.txt" }),
+      { "the folder \"missing\" of the output \"missing/result.txt\" does not exist" } },
     { "UnknownType", { "surface.vtk", "map.nrrd", "out.vtk", "--type", "label" }, { "label" } },
   };
 }

@@ -112,9 +112,14 @@ public:
   void remove(zorbXnatObject * object);
   /** GET into the local file `fileName`, written under that name only once whole: the bytes go to
    *  a temporary file beside it first. With `md5` (a digest the server listed), bytes with another
-   *  digest fail the download. Throws on failure, and then `fileName` is as it was. */
+   *  digest fail the download. Throws on failure, and then `fileName` is as it was; a download
+   *  ended by cancelDownloads throws a zorbRuntimeException whose request failure is marked
+   *  `cancelled`. */
   void download(const QString & fileName, const QString & resource, const Parameters & parameters = Parameters(),
                 const RawHeaders & rawHeaders = RawHeaders(), const QString & md5 = QString());
+  /** Ends the downloads under way (those that `download` waits for): each fails as cancelled, and
+   *  leaves its file as it was. Meant for a Cancel pressed while a download waits. */
+  void cancelDownloads();
   /** PUT of the file's local copy to its path, then the check of the MD5 digest the server lists
    *  for it in its resource (compared as numbers: upper-case digests agree): on a mismatch the file
    *  is deleted on the server and the upload fails, naming both digests. Only warns when the

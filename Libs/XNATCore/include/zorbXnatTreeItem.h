@@ -24,6 +24,8 @@ public:
   int childCount() const;
   /** The position in the parent's child items; -1 when there is none. */
   int row() const;
+  /** The position of `child` among the child items; -1 when it is none of them. */
+  int childIndex(const zorbXnatTreeItem * child) const;
   /** Takes the first child item showing `object` out of the list (without deleting it). */
   void removeChild(zorbXnatObject * object);
   /** Takes the child item in `row` out of the list and hands it over; null for a row out of range. */
@@ -31,6 +33,9 @@ public:
 
   zorbXnatObject * xnatObject() const;
   zorbXnatTreeItem * parentItem() const;
+  /** Lets go of the objects of this item and of every item below it (they are about to go): the
+   *  items show nothing from then on. */
+  void forgetObjects();
 
 private:
   zorbXnatObject * m_Object;

@@ -19,7 +19,11 @@ class zorbXnatTreeModelPrivate;
  *
  *  The model never deletes objects; remove a data model's row before its session deletes the data
  *  model. Fetching and `refresh` wait for the server in nested event loops and let the session's
- *  exceptions pass; rows that change while they wait end their work early. */
+ *  exceptions pass; rows that change while they wait end their work early. A data model removed
+ *  while a fetch waits (its session ended meanwhile) goes in two steps, since the view that asked
+ *  for the fetch is still laying out rows: at once its rows let go of their objects and show
+ *  nothing (no children, nothing to fetch), and once control is back in the event loop they are
+ *  removed. */
 class zorbXnatTreeModel : public QAbstractItemModel
 {
   Q_OBJECT
@@ -50,7 +54,8 @@ public:
 
   /** Appends a top-level row for the data model of a session (none when it has one already). */
   void addDataModel(zorbXnatDataModel * dataModel);
-  /** Removes the data model's row and everything below it (the objects stay untouched). */
+  /** Removes the data model's row and everything below it (the objects stay untouched); while a
+   *  fetch waits, in two steps (see above). */
   void removeDataModel(zorbXnatDataModel * dataModel);
   /** Shows `child`, which the caller has made a child of the row's object, as the row's last
    *  child row. Nothing for a row that shows no children yet: expanding it shows the child with

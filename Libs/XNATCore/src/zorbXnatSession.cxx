@@ -313,7 +313,9 @@ void zorbXnatSession::download(const QString & fileName, const QString & resourc
   {
     throw zorbXnatException(QStringLiteral("Downloading failed: could not write the file \"%1\".").arg(fileName));
   }
+  d->Downloads.insert(queryId);
   const bool downloaded = d->Client->sync(queryId);
+  d->Downloads.remove(queryId);
   d->restartTimer();
   if (!downloaded)
   {
@@ -323,6 +325,15 @@ void zorbXnatSession::download(const QString & fileName, const QString & resourc
   if (!target.commit(problem))
   {
     throw zorbXnatException(QStringLiteral("Downloading failed: ") + problem);
+  }
+}
+
+void zorbXnatSession::cancelDownloads()
+{
+  Q_D(zorbXnatSession);
+  for (const QUuid & queryId : QSet<QUuid>(d->Downloads)) // cancelling ends the query at once
+  {
+    d->Client->cancel(queryId);
   }
 }
 

@@ -9,7 +9,9 @@
 #include <QDateTime>
 #include <QMap>
 #include <QScopedPointer>
+#include <QSet>
 #include <QString>
+#include <QUuid>
 
 class QTimer;
 class qFolioResult;
@@ -76,6 +78,7 @@ public:
   bool WarningPhase = true; // the timer runs toward aboutToTimeOut (else toward timedOut)
   bool Announced = false;   // sessionOpened was emitted for the current session id
   bool CaBundleAccepted = true;
+  QSet<QUuid> Downloads; // the queries of downloads under way
 
 private:
   zorbXnatSession * const q_ptr;

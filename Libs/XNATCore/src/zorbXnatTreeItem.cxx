@@ -41,6 +41,11 @@ int zorbXnatTreeItem::row() const
   return m_Parent ? m_Parent->m_Children.indexOf(const_cast<zorbXnatTreeItem *>(this)) : -1;
 }
 
+int zorbXnatTreeItem::childIndex(const zorbXnatTreeItem * child) const
+{
+  return m_Children.indexOf(const_cast<zorbXnatTreeItem *>(child));
+}
+
 void zorbXnatTreeItem::removeChild(zorbXnatObject * object)
 {
   for (int row = 0; row < m_Children.size(); ++row)
@@ -66,4 +71,13 @@ zorbXnatObject * zorbXnatTreeItem::xnatObject() const
 zorbXnatTreeItem * zorbXnatTreeItem::parentItem() const
 {
   return m_Parent;
+}
+
+void zorbXnatTreeItem::forgetObjects()
+{
+  m_Object = nullptr;
+  for (zorbXnatTreeItem * child : qAsConst(m_Children))
+  {
+    child->forgetObjects();
+  }
 }

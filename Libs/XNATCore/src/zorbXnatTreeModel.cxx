@@ -29,6 +29,8 @@ public:
   /** Nesting of `refresh` calls, and whether one of them found the rows changed by others. */
   int RefreshDepth = 0;
   bool RefreshDisturbed = false;
+  /** Nesting of fetches that wait for the server. */
+  int FetchDepth = 0;
 };
 
 namespace
@@ -139,7 +141,7 @@ bool zorbXnatTreeModel::hasChildren(const QModelIndex & parent) const
     return d->Root->childCount() > 0;
   }
   const zorbXnatObject * object = d->itemOf(parent)->xnatObject();
-  return !object || !object->isFetched() || !object->children().isEmpty();
+  return object && (!object->isFetched() || !object->children().isEmpty()); // none: a row about to go
 }
 
 QVariant zorbXnatTreeModel::data(const QModelIndex & index, int role) const
@@ -175,7 +177,7 @@ zorbXnatObject * zorbXnatTreeModel::xnatObject(const QModelIndex & index) const
 bool zorbXnatTreeModel::canFetchMore(const QModelIndex & parent) const
 {
   Q_D(const zorbXnatTreeModel);
-  return parent.isValid() && d->itemOf(parent)->childCount() == 0;
+  return parent.isValid() && d->itemOf(parent)->childCount() == 0 && d->itemOf(parent)->xnatObject();
 }
 
 void zorbXnatTreeModel::fetchMore(const QModelIndex & parent)
@@ -188,7 +190,18 @@ void zorbXnatTreeModel::fetchMore(const QModelIndex & parent)
   zorbXnatTreeItem * item = d->itemOf(parent);
   zorbXnatObject * object = item->xnatObject();
   const quint64 changes = d->Changes;
-  object->fetch(false);
+  {
+    struct Depth
+    {
+      int & depth;
+      explicit Depth(int & value)
+        : depth(++value)
+      {
+      }
+      ~Depth() { --depth; }
+    } depth(d->FetchDepth);
+    object->fetch(false);
+  }
   if (d->Changes != changes)
   {
     return; // the rows changed while the fetch waited (the row may be gone): expanding it again shows them
@@ -372,14 +385,36 @@ void zorbXnatTreeModel::removeDataModel(zorbXnatDataModel * dataModel)
   zorbXnatTreeItem * root = d->Root.data();
   for (int row = 0; row < root->childCount(); ++row)
   {
-    if (root->child(row)->xnatObject() == dataModel)
+    zorbXnatTreeItem * item = root->child(row);
+    if (item->xnatObject() != dataModel)
     {
-      beginRemoveRows(QModelIndex(), row, row);
-      delete root->takeChild(row);
-      ++d->Changes;
-      endRemoveRows();
+      continue;
+    }
+    ++d->Changes;
+    if (d->FetchDepth > 0)
+    {
+      // A view lays out rows around the fetch that waits: its rows stay until it has ended.
+      item->forgetObjects();
+      QMetaObject::invokeMethod(
+        this,
+        [this, item] {
+          Q_D(zorbXnatTreeModel);
+          const int at = d->Root->childIndex(item);
+          if (at >= 0)
+          {
+            beginRemoveRows(QModelIndex(), at, at);
+            delete d->Root->takeChild(at);
+            ++d->Changes;
+            endRemoveRows();
+          }
+        },
+        Qt::QueuedConnection);
       return;
     }
+    beginRemoveRows(QModelIndex(), row, row);
+    delete root->takeChild(row);
+    endRemoveRows();
+    return;
   }
 }
 

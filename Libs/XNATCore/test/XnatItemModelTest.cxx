@@ -1,6 +1,7 @@
 // The tree and list models over a session's object tree against the stand-in server: lazy
 // expansion, the roles, rows added by callers, and refresh; Qt's model tester walks both.
 #include "XnatSessionFixture.h"
+#include "zorbXnatAuthenticationException.h"
 #include "zorbXnatDataModel.h"
 #include "zorbXnatExperiment.h"
 #include "zorbXnatListModel.h"
@@ -9,6 +10,7 @@
 #include "zorbXnatTreeModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
@@ -208,6 +210,30 @@ TEST_F(XnatItemModels, RefreshDropsRowsGoneFromTheServerAndAppendsNewOnes)
   scope.ClearRequestLog();
   model.refresh(other);
   EXPECT_TRUE(scope.RequestLog().isEmpty());
+}
+
+TEST_F(XnatItemModels, ADataModelRemovedWhileAFetchWaitsShowsNothingAndGoesOnceTheFetchHasEnded)
+{
+  Open();
+  const QModelIndex server = Server();
+  const QModelIndex project = model.index(0, 0, server);
+  // As the browser does: the rows go when the session says it closes, which it does itself when
+  // the server no longer accepts it, while the fetch that met the refusal waits.
+  QObject::connect(&session, &zorbXnatSession::sessionAboutToBeClosed, [&] { model.removeDataModel(session.dataModel()); });
+  scope.ExpireSessions();
+  QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+  EXPECT_THROW(model.fetchMore(project), zorbXnatAuthenticationException);
+  EXPECT_FALSE(session.isOpen());
+  // The rows a view may still be walking stand, and show nothing of the objects that went.
+  EXPECT_EQ(removed.size(), 0);
+  ASSERT_EQ(model.rowCount(), 1);
+  EXPECT_EQ(model.rowCount(project), 0);
+  EXPECT_FALSE(model.hasChildren(project) || model.canFetchMore(project));
+  EXPECT_EQ(model.xnatObject(project), nullptr);
+  EXPECT_FALSE(project.data().isValid());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(removed.size(), 1);
+  EXPECT_EQ(model.rowCount(), 0);
 }
 
 TEST(XnatLargeListings, AProjectOfThousandsOfSubjectsShowsEachOnceInListingOrder)

@@ -115,9 +115,10 @@ TEST_F(XnatSessionExpiry, WithoutRequestsAWarningThenTheTimeOut)
 
 TEST_F(XnatSessionExpiry, ARequestAfterTheWarningStartsTheCountAgain)
 {
-  // The request must reach the server within the second half of the validity: two seconds, so
-  // that only a machine standing still that long could let the session run out first.
+  // On the server the session never runs out by itself: however late the request comes, it is
+  // the client's count that it starts again.
   scope.SetKnobs(QJsonObject{ { "sessionValidityMs", 4000 } });
+  scope.StopSessionClock();
   QStringList & order = Record();
   session.open();
   QSignalSpy warned(&session, &zorbXnatSession::aboutToTimeOut);

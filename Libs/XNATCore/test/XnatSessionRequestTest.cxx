@@ -1,6 +1,7 @@
 // The session's HTTP operations against the stand-in server: failures as exceptions with their
 // messages, listing rows as objects, uploads checked by digest, downloads, existence and removal.
 #include "XnatSessionFixture.h"
+#include "tarvicXnatHeldRequestWatch.h"
 #include "zorbXnatDataModel.h"
 #include "zorbXnatDefaultSchemaTypes.h"
 #include "zorbXnatExperiment.h"
@@ -188,6 +189,39 @@ TEST_F(XnatSessionRequests, AStalledRequestFailsWithATimeOutAndLeavesNothingAtTh
   }
   scope.SetRules({});
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{ "1-001.dcm" });
+}
+
+TEST_F(XnatSessionRequests, ACancelledDownloadFailsAsCancelledAndLeavesTheTargetAsItWas)
+{
+  Open();
+  const QString file = xnattest::DICOM + QStringLiteral("/files/1-001.dcm");
+  const QString target = folder.filePath(QStringLiteral("1-001.dcm"));
+  QFile earlier(target);
+  ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+  earlier.write("earlier");
+  earlier.close();
+  session.cancelDownloads(); // nothing under way: nothing happens
+  // Cancelled once part of the file has arrived.
+  scope.SetRules({ QJsonObject{ { "path", "1-001.dcm$" }, { "holdAfterBytes", 1024 } } });
+  tarvic::testing::XnatHeldRequestWatch held(scope);
+  QObject::connect(&held, &tarvic::testing::XnatHeldRequestWatch::Held, [&](const XnatLoggedRequest & request) {
+    session.cancelDownloads();
+    scope.Release(request);
+  });
+  const Failure failure = FailureOf([&] { session.download(target, file); });
+  EXPECT_EQ(failure.name, QStringLiteral("zorbRuntimeException"));
+  EXPECT_TRUE(failure.request.cancelled);
+  EXPECT_EQ(failure.request.kind, qFolioAPI::ErrorNetwork);
+  EXPECT_TRUE(failure.message.startsWith(QStringLiteral("Downloading failed."))) << failure.message.toStdString();
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{ "1-001.dcm" });
+  QFile kept(target);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("earlier"));
+  EXPECT_TRUE(session.isOpen());
+  // The next download is not touched by the cancel before.
+  scope.SetRules({});
+  session.download(target, file);
+  EXPECT_EQ(QFileInfo(target).size(), 2048);
 }
 
 TEST_F(XnatSessionRequests, ARejectedCookieClosesTheSessionBeforeTheExceptionLeaves)

@@ -4,33 +4,48 @@
 #include <QString>
 #include <QtGlobal>
 
-/** Turns the description of a failed XNAT request (the text of a zorbRuntimeException) into
- *  message boxes for the user.
+class zorbException;
+
+/** Shows a failed XNAT request to the user in a message box, from what the failure carries as
+ *  data (zorbXnatRequestFailure: the HTTP status of the reply, the network layer's code, the kind
+ *  of failure), never from the wording of its message:
  *
- *  A description such as "... 203: Error transferring <url> - server replied: Not Found" carries
- *  the network error code of Qt's QNetworkReply right before ": Error" and the server's reason
- *  after "server replied: ". Its code gets a warning box naming the error ("ContentNotFoundError -
- *  203"); a description that lacks either part is shown whole in the box "General Error". The
- *  last code shown is remembered for the whole process: the same code reported again right after
- *  is not shown a second time (and the memory is cleared, so a third report shows again).
+ *  - a reply with an HTTP error status: the box "HTTP ERROR", "An Http Error occured with error
+ *    code <status> and server message: <the reply's reason phrase>". The status is never looked
+ *    up among the network layer's codes, whose numbers it shares (Qt's code for HTTP 500 is 401,
+ *    and the code 401 would name HTTP 401 "InternalServerError");
+ *  - a failure without a reply status: the box of its QNetworkReply code ("ConnectionRefusedError
+ *    - 1" ...); the client's own stall time-out is that of code 4, a reply that could not be read
+ *    that of code 399;
+ *  - anything else (a failure of the library's own, such as an address it refuses): the box
+ *    "General Error" with the exception's message.
  *
- *  Boxes show plain text, without the user info of any address in it. GUI thread only; the
- *  boxes are modal and run through orva::ModalDialogs. */
+ *  Beside the box's text its informative text gives the cause in one line (QorvaXnatFailureCause),
+ *  after what failed when the caller says so ("Upload of tri.vtk failed! Internal Server Error
+ *  (HTTP 500)"). The same status or code reported twice in a row is shown the first time only (and
+ *  the memory is cleared, so a third report shows again); the general box is always shown.
+ *
+ *  Boxes show plain text, without the user info of any address in it. GUI thread only; the boxes
+ *  are modal, without parent, and run through orva::ModalDialogs. Never throws. */
 class QorvaHttpStatusCodeHandler
 {
 public:
-  /** Shows the boxes for one description; true when it carries the marker "request failed." and
-   *  both the code and the server's reason, else false. Never throws. */
-  static bool HandleErrorMessage(const char * errorMessage);
+  /** Shows the box for one failure; `what` names what failed ("Upload of tri.vtk failed!"), or
+   *  stays empty. True when the failure is one of a request (it carries a status or a code), else
+   *  false. */
+  static bool HandleErrorMessage(const zorbException & failure, const QString & what = QString());
+  /** A message's words say nothing reliable about the failure: pass the exception. */
+  static bool HandleErrorMessage(const char *) = delete;
 
 private:
   QorvaHttpStatusCodeHandler() = delete;
   ~QorvaHttpStatusCodeHandler() = delete;
 
-  static void ShowStatusCodeMessage(qint32 code, const QString & serverMessage);
-  static void ShowGeneralError(const QString & text);
+  static void ShowStatusCodeMessage(qint32 code, const QString & serverMessage, const QString & cause);
+  static void ShowHttpError(qint32 code, const QString & serverMessage, const QString & cause);
+  static void ShowGeneralError(const QString & text, const QString & cause);
 
-  static qint32 s_LastCode;
+  static QString s_LastShown;
 };
 
 #endif

@@ -5,6 +5,7 @@
 #include <QScopedPointer>
 #include <QStringList>
 
+class QLabel;
 class QModelIndex;
 class QorvaXnatTreeModel;
 class zorbXnatObject;
@@ -16,7 +17,8 @@ class QorvaSelectXnatUploadDestinationDialogControls;
 
 /** Asks where a data node goes on the XNAT server: a resource of the resource folder that the node
  *  came from (one of the names given, or a new one typed in after "Create new resource folder...")
- *  or any resource picked in a tree of the session's archive.
+ *  or any resource picked in a tree of the session's archive. Its first line names the server the
+ *  upload goes to; a note under it may say where the data came from.
  *
  *  "Upload" is enabled only while the choice names a resource: a listed name, a typed name that
  *  may be one resource name (not empty, not "." or "..", without "/", "\", ":" or control
@@ -34,6 +36,10 @@ public:
 
   /** The remote URL of the node's origin, cut right after its last "resources/". */
   void SetXnatResourceFolderUrl(const QString & url);
+
+  /** A note under the server's name about where the data came from (such as another server);
+   *  hidden while empty. */
+  void SetOriginNote(const QString & note);
 
   /** The chosen resource, read after the dialog was accepted. With the list chosen: a new resource
    *  object of that name under the folder that the resource folder URL points into (created on
@@ -56,6 +62,9 @@ protected slots:
   void OnCancel();
 
 private:
+  /** Grows the dialog by the height of a line shown above the form. */
+  void MakeRoomFor(QLabel * label);
+
   QScopedPointer<Ui::QorvaSelectXnatUploadDestinationDialogControls> m_Controls;
   QorvaXnatTreeModel * m_TreeModel = nullptr;
   QString m_Url;

@@ -10,9 +10,10 @@ class zorbXnatObject;
 
 /** Asks for the properties of a new XNAT subject or experiment with the subject or experiment
  *  form in its CREATE_NEW mode (fields editable) and the buttons "Create" and "Cancel". "Create"
- *  accepts only a form with an id and, for an experiment, a session type, that the label check
- *  (when one is set) does not refuse; otherwise a warning says what is wrong and the dialog stays
- *  open.
+ *  accepts only a form with an id and, for an experiment, a session type, whose filled dates
+ *  (birthdate, date: YYYY-MM-DD), time (hh:mm:ss or hh:mm) and numbers (height, weight) are of
+ *  their kind, and that the label check (when one is set) does not refuse; otherwise a warning
+ *  says what is wrong and the dialog stays open.
  *
  *  The new object (no parent, not saved) is the caller's: the dialog never deletes it, also when
  *  it is rejected. */

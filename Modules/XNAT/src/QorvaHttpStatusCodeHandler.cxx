@@ -1,11 +1,14 @@
 #include "QorvaHttpStatusCodeHandler.h"
 
 #include "QorvaMessageBox.h"
+#include "QorvaXnatFailureCause.h"
 #include "qFolioAPI.h"
+#include "zorbXnatRequestFailure.h"
 
 #include <QHash>
+#include <QNetworkReply>
 
-qint32 QorvaHttpStatusCodeHandler::s_LastCode = 0;
+QString QorvaHttpStatusCodeHandler::s_LastShown;
 
 namespace
 {
@@ -105,88 +108,100 @@ const QHash<qint32, CodeMessage> & CodeMessages()
   return messages;
 }
 
-const QString FailedRequestMarker = QStringLiteral("request failed.");
-const QString CodeMarker = QStringLiteral(": Error");
-const QString ServerMessageMarker = QStringLiteral("server replied: ");
-
-/** The code in the three characters before ": Error": the digits that end them ("203" 203,
- *  " 99" 99, ": 1" 1); none when they end in no digit. */
-bool ReadCode(const QString & text, qint32 & code)
+/** The box's informative text: what failed, then why. */
+QString Beside(const QString & what, const QString & cause)
 {
-  const int marker = text.indexOf(CodeMarker);
-  if (marker < 3)
+  if (what.isEmpty())
   {
-    return false;
+    return cause;
   }
-  int start = marker;
-  while (start > marker - 3 && text.at(start - 1) >= QLatin1Char('0') && text.at(start - 1) <= QLatin1Char('9'))
-  {
-    --start;
-  }
-  if (start == marker)
-  {
-    return false;
-  }
-  code = text.mid(start, marker - start).toInt();
-  return true;
+  return cause.isEmpty() ? what : what + QLatin1Char(' ') + cause;
 }
 
-void ShowWarning(const QString & title, const QString & text)
+void ShowWarning(const QString & title, const QString & text, const QString & informative)
 {
   QorvaMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok);
   // Server texts are shown as they are, never interpreted as markup.
   box.setTextFormat(Qt::PlainText);
+  if (!informative.isEmpty() && informative != text)
+  {
+    box.setInformativeText(informative);
+  }
   box.exec();
 }
 
 } // namespace
 
-bool QorvaHttpStatusCodeHandler::HandleErrorMessage(const char * errorMessage)
+bool QorvaHttpStatusCodeHandler::HandleErrorMessage(const zorbException & failure, const QString & what)
 {
-  if (!errorMessage)
-  {
-    return false;
-  }
-  const QString text = qFolioAPI::withoutUserInfo(QString::fromUtf8(errorMessage));
-  const bool requestFailed = text.contains(FailedRequestMarker);
-
+  const qFolioFailure facts = zorbXnatRequestFailure::of(failure);
+  const QString cause = Beside(what, QorvaXnatFailureCause::Of(failure));
+  // The status of the reply when the server answered with one; else the network layer's code, or
+  // the code that names the kind of failure.
+  const bool replyStatus = facts.kind != qFolioAPI::ErrorNone && facts.httpStatus >= 400;
   qint32 code = 0;
-  const bool hasCode = ReadCode(text, code);
-  const int serverMessageAt = text.lastIndexOf(ServerMessageMarker);
-  if (!hasCode || serverMessageAt < 0)
+  QString serverMessage;
+  if (replyStatus)
   {
-    ShowGeneralError(text);
+    code = facts.httpStatus;
+    serverMessage = facts.httpReason.isEmpty() ? facts.serverText : facts.httpReason;
+  }
+  else if (facts.timedOut)
+  {
+    code = QNetworkReply::TimeoutError;
+  }
+  else if (facts.networkError != QNetworkReply::NoError)
+  {
+    code = facts.networkError;
+    serverMessage = facts.reason;
+  }
+  else if (facts.kind == qFolioAPI::ErrorResponseParse)
+  {
+    code = QNetworkReply::ProtocolFailure;
+  }
+  if (code == 0)
+  {
+    ShowGeneralError(qFolioAPI::withoutUserInfo(failure.message()), cause);
     return false;
   }
-  const QString serverMessage = text.mid(serverMessageAt + ServerMessageMarker.size());
-
-  const qint32 last = s_LastCode;
-  if (code != last)
+  // A status and a network code of the same number are different failures.
+  const QString shown = (replyStatus ? QStringLiteral("HTTP %1") : QStringLiteral("code %1")).arg(code);
+  const QString last = s_LastShown;
+  if (shown != last)
   {
-    ShowStatusCodeMessage(code, serverMessage);
-    if (!requestFailed)
+    if (replyStatus)
     {
-      ShowGeneralError(text);
+      ShowHttpError(code, qFolioAPI::withoutUserInfo(serverMessage), cause);
+    }
+    else
+    {
+      ShowStatusCodeMessage(code, qFolioAPI::withoutUserInfo(serverMessage), cause);
     }
   }
-  s_LastCode = code == last ? 0 : code;
-  return requestFailed;
+  s_LastShown = shown == last ? QString() : shown;
+  return true;
 }
 
-void QorvaHttpStatusCodeHandler::ShowStatusCodeMessage(qint32 code, const QString & serverMessage)
+void QorvaHttpStatusCodeHandler::ShowStatusCodeMessage(qint32 code, const QString & serverMessage, const QString & cause)
 {
   const auto known = CodeMessages().constFind(code);
   if (known != CodeMessages().constEnd())
   {
-    ShowWarning(QString::fromLatin1(known->title), QString::fromLatin1(known->text));
+    ShowWarning(QString::fromLatin1(known->title), QString::fromLatin1(known->text), cause);
     return;
   }
-  ShowWarning(QStringLiteral("HTTP ERROR"), QStringLiteral("An Http Error occured with error code ") +
-                                              QString::number(code) + QStringLiteral(" and server message: ") +
-                                              serverMessage);
+  ShowHttpError(code, serverMessage, cause);
 }
 
-void QorvaHttpStatusCodeHandler::ShowGeneralError(const QString & text)
+void QorvaHttpStatusCodeHandler::ShowHttpError(qint32 code, const QString & serverMessage, const QString & cause)
 {
-  ShowWarning(QStringLiteral("General Error"), text);
+  ShowWarning(QStringLiteral("HTTP ERROR"),
+              QStringLiteral("An Http Error occured with error code ") + QString::number(code) +
+                QStringLiteral(" and server message: ") + serverMessage,
+              cause);
+}
+
+void QorvaHttpStatusCodeHandler::ShowGeneralError(const QString & text, const QString & cause)
+{
+  ShowWarning(QStringLiteral("General Error"), text, cause);
 }

@@ -23,6 +23,11 @@ QorvaSelectXnatUploadDestinationDialog::QorvaSelectXnatUploadDestinationDialog(z
   , m_TreeModel(new QorvaXnatTreeModel)
 {
   m_Controls->setupUi(this);
+  // The server the upload goes to, never with user info in its address.
+  m_Controls->lblServer->setText(
+    tr("Upload to the XNAT server %1").arg(session->url().toString(QUrl::RemoveUserInfo | QUrl::StripTrailingSlash)));
+  m_Controls->lblOrigin->setVisible(false);
+  MakeRoomFor(m_Controls->lblServer);
   m_TreeModel->setParent(this);
   m_TreeModel->addDataModel(session->dataModel());
   m_Controls->treeView->setModel(m_TreeModel);
@@ -72,6 +77,24 @@ QorvaSelectXnatUploadDestinationDialog::~QorvaSelectXnatUploadDestinationDialog(
 void QorvaSelectXnatUploadDestinationDialog::SetXnatResourceFolderUrl(const QString & url)
 {
   m_Url = url;
+}
+
+void QorvaSelectXnatUploadDestinationDialog::SetOriginNote(const QString & note)
+{
+  const bool shown = m_Controls->lblOrigin->isVisibleTo(this);
+  m_Controls->lblOrigin->setText(note);
+  m_Controls->lblOrigin->setVisible(!note.isEmpty());
+  if (!shown && !note.isEmpty())
+  {
+    MakeRoomFor(m_Controls->lblOrigin);
+  }
+}
+
+void QorvaSelectXnatUploadDestinationDialog::MakeRoomFor(QLabel * label)
+{
+  // The lines above the form take their own height: the choices below keep theirs.
+  const QMargins margins = layout()->contentsMargins();
+  resize(width(), height() + label->heightForWidth(width() - margins.left() - margins.right()) + layout()->spacing());
 }
 
 zorbXnatObject * QorvaSelectXnatUploadDestinationDialog::GetUploadDestination()

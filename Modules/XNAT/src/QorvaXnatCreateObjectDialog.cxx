@@ -9,10 +9,13 @@
 #include "zorbXnatExperiment.h"
 #include "zorbXnatSubject.h"
 
+#include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTime>
 #include <QVBoxLayout>
 
 namespace
@@ -20,7 +23,72 @@ namespace
 void Warn(const QString & text)
 {
   QorvaMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Ok);
+  box.setTextFormat(Qt::PlainText);
   box.exec();
+}
+
+enum class Kind
+{
+  Date,
+  Time,
+  Number
+};
+
+/** Whether a filled field holds a value of its kind: a date as YYYY-MM-DD, a time as hh:mm:ss (or
+ *  hh:mm), a number as digits with an optional decimal fraction. */
+bool IsValid(const QString & text, Kind kind)
+{
+  switch (kind)
+  {
+    case Kind::Date:
+      return QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$")).match(text).hasMatch() &&
+             QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid();
+    case Kind::Time:
+      return QRegularExpression(QStringLiteral("^\\d{2}:\\d{2}(:\\d{2})?$")).match(text).hasMatch() &&
+             QTime::fromString(text, text.size() == 5 ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss")).isValid();
+    case Kind::Number:
+      return QRegularExpression(QStringLiteral("^\\d+(\\.\\d+)?$")).match(text).hasMatch();
+  }
+  return false;
+}
+
+/** One line for each filled field of the form whose value is not of its kind; empty when all are. */
+QString FormatProblems(const QWidget & form)
+{
+  const struct
+  {
+    const char * field;
+    const char * name;
+    Kind kind;
+  } fields[] = {
+    { "birthdateLineEdit", "birthdate", Kind::Date }, { "heightLineEdit", "height", Kind::Number },
+    { "weightLineEdit", "weight", Kind::Number },     { "dateLineEdit", "date", Kind::Date },
+    { "timeLineEdit", "time", Kind::Time },
+  };
+  QStringList problems;
+  for (const auto & entry : fields)
+  {
+    const auto * edit = form.findChild<QLineEdit *>(QString::fromLatin1(entry.field));
+    const QString text = edit ? edit->text() : QString();
+    if (text.isEmpty() || IsValid(text, entry.kind))
+    {
+      continue;
+    }
+    const QString name = QString::fromLatin1(entry.name);
+    switch (entry.kind)
+    {
+      case Kind::Date:
+        problems << QObject::tr("The %1 \"%2\" is not a date: please write it as YYYY-MM-DD.").arg(name, text);
+        break;
+      case Kind::Time:
+        problems << QObject::tr("The %1 \"%2\" is not a time: please write it as hh:mm:ss.").arg(name, text);
+        break;
+      case Kind::Number:
+        problems << QObject::tr("The %1 \"%2\" is not a number.").arg(name, text);
+        break;
+    }
+  }
+  return problems.join(QLatin1Char('\n'));
 }
 } // namespace
 
@@ -86,6 +154,14 @@ int QorvaXnatCreateObjectDialog::exec()
 
 void QorvaXnatCreateObjectDialog::OnAcceptClicked()
 {
+  // Values the server would take as they are but that are no dates or numbers are refused before
+  // anything is sent, and before the form is read into the object.
+  const QString problems = FormatProblems(*m_InfoWidget);
+  if (!problems.isEmpty())
+  {
+    Warn(problems);
+    return;
+  }
   const zorbXnatObject * object = nullptr;
   if (m_SpecificType == NEW_SUBJECT)
   {

@@ -2,6 +2,7 @@
 
 #include "QorvaHttpStatusCodeHandler.h"
 #include "QorvaMimeTypes.h"
+#include "QorvaXnatFailureCause.h"
 
 #include "zorbRuntimeException.h"
 #include "zorbXnatDataModel.h"
@@ -14,11 +15,14 @@
 #include "zorbXnatScanFolder.h"
 #include "zorbXnatSubject.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -144,6 +148,15 @@ QVariant QorvaXnatTreeModel::data(const QModelIndex & index, int role) const
   {
     return QVariant();
   }
+  if ((role == Qt::DecorationRole || role == Qt::ToolTipRole) && !m_FailedRows.isEmpty())
+  {
+    const QString failure = FetchFailure(index);
+    if (!failure.isEmpty())
+    {
+      return role == Qt::ToolTipRole ? QVariant(failure + QStringLiteral("\nOpen the row again to try again."))
+                                     : QVariant(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    }
+  }
   if (role == Qt::DecorationRole)
   {
     const QString icon = IconOf(xnatObject(index));
@@ -194,6 +207,18 @@ void QorvaXnatTreeModel::ForgetFailedFetch(const QModelIndex & index)
   m_FailedFetches.removeAll(QPersistentModelIndex(index));
 }
 
+QString QorvaXnatTreeModel::FetchFailure(const QModelIndex & index) const
+{
+  for (const auto & failed : m_FailedRows)
+  {
+    if (failed.first == index)
+    {
+      return failed.second;
+    }
+  }
+  return QString();
+}
+
 void QorvaXnatTreeModel::fetchMore(const QModelIndex & index)
 {
   if (!canFetchMore(index))
@@ -202,7 +227,8 @@ void QorvaXnatTreeModel::fetchMore(const QModelIndex & index)
   }
   // The index may lose its row while the fetch waits: keep it as a persistent one for the signal.
   const QPersistentModelIndex row(index);
-  bool failed = false;
+  const QString listing = QStringLiteral("Listing of ") + index.data().toString() + QStringLiteral(" failed!");
+  QString failure;
   {
     WaitScope wait(m_Waiting, [this](bool waiting) { emit WaitingChanged(waiting); });
     try
@@ -213,17 +239,41 @@ void QorvaXnatTreeModel::fetchMore(const QModelIndex & index)
     {
       // One failure, one message: the row is not fetched again by itself, and while the box is
       // open the view's layouts fetch nothing.
-      failed = true;
+      failure = (listing + QLatin1Char(' ') + QorvaXnatFailureCause::Of(exception)).trimmed();
       m_FailedFetches.removeAll(QPersistentModelIndex());
       m_FailedFetches << row;
+      SetFetchFailure(row, failure);
       m_ShowingFailure = true;
-      QorvaHttpStatusCodeHandler::HandleErrorMessage(exception.what());
+      QorvaHttpStatusCodeHandler::HandleErrorMessage(exception, listing);
       m_ShowingFailure = false;
     }
   }
-  if (failed)
+  if (!failure.isEmpty())
   {
-    emit Error(row);
+    emit Error(row, failure);
+  }
+  else
+  {
+    SetFetchFailure(row, QString());
+  }
+}
+
+void QorvaXnatTreeModel::SetFetchFailure(const QPersistentModelIndex & row, const QString & failure)
+{
+  // Rows that went are forgotten on the way.
+  const bool shown = !FetchFailure(row).isEmpty();
+  m_FailedRows.erase(std::remove_if(m_FailedRows.begin(), m_FailedRows.end(),
+                                    [&row](const QPair<QPersistentModelIndex, QString> & failed) {
+                                      return !failed.first.isValid() || failed.first == row;
+                                    }),
+                     m_FailedRows.end());
+  if (!failure.isEmpty() && row.isValid())
+  {
+    m_FailedRows.append({ row, failure });
+  }
+  if (row.isValid() && (shown || !failure.isEmpty()))
+  {
+    emit dataChanged(row, row, { Qt::DecorationRole, Qt::ToolTipRole });
   }
 }
 

@@ -2,8 +2,7 @@
 
 #include "QorvaHttpStatusCodeHandler.h"
 #include "orvaDialogRecorder.h"
-
-#include <QByteArray>
+#include "zorbXnatRequestFailure.h"
 
 namespace orva::testing
 {
@@ -12,11 +11,14 @@ namespace orva::testing
  *  given shows (it reports a code again only once another was handled). */
 inline void ForgetTheLastHttpCode()
 {
-  const QByteArray text = "Http request failed. {x}: 299: Error transferring x - server replied: x";
+  qFolioFailure unknown;
+  unknown.kind = qFolioAPI::ErrorNetwork;
+  unknown.networkError = 299;
+  const zorbXnatRequestFailure failure(QStringLiteral("x"), unknown);
   for (int i = 0; i < 2; ++i)
   {
     tarvic::testing::DialogRecorder dialogs;
-    QorvaHttpStatusCodeHandler::HandleErrorMessage(text.constData());
+    QorvaHttpStatusCodeHandler::HandleErrorMessage(failure);
     if (dialogs.Dialogs().isEmpty())
     {
       return;

@@ -271,7 +271,12 @@ TEST_F(XnatTreeModel, AFailingFetchIsShownThenReported)
 
   ASSERT_EQ(errors.count(), 1);
   EXPECT_EQ(errors[0][0].toModelIndex(), server);
-  EXPECT_EQ(dialogs.Titles(), QStringList{ "InternalServerError - 401" });
+  // The reply's status, with what failed.
+  const QString failed = "Listing of " + scope.Url() + " failed! Internal Server Error (HTTP 500)";
+  EXPECT_EQ(errors[0][1].toString(), failed);
+  EXPECT_EQ(dialogs.Titles(), QStringList{ "HTTP ERROR" });
+  EXPECT_EQ(dialogs.Dialogs().value(0).text,
+            "An Http Error occured with error code 500 and server message: Internal Server Error");
   EXPECT_EQ(boxesWhenReported, 1);
   EXPECT_EQ(model.rowCount(server), 0);
   EXPECT_EQ(waiting, (QList<bool>{ true, false }));

@@ -1,12 +1,15 @@
 #include "orvaDicomSliceReader.h"
 
+#include "orvaDicomCompressedFrame.h"
 #include "orvaDicomStoredValues.h"
 
 #include "tarvicDicomFileCheck.h"
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <limits>
+#include <mutex>
 
 namespace orva
 {
@@ -35,15 +38,17 @@ std::string KindKey(const tarvic::DicomHeader & h)
   return key;
 }
 
-/** Whether the reader reads the slice's data itself: native little endian, one grey sample of 8,
- *  16 or 32 bits per pixel (MONOCHROME2: GDCM inverts MONOCHROME1), one frame; fewer bits stored
- *  than allocated in 16-bit pixels alone (12-bit CT, its values in the low bits or above them), the
- *  only ones the file check lets GDCM read. */
+/** Whether the reader reads the slice's data itself: native little endian, or compressed in a way
+ *  that DecodeDicomFrame decodes (its values in the low bits: High Bit one below Bits Stored), one
+ *  grey sample of 8, 16 or 32 bits per pixel (MONOCHROME2: GDCM inverts MONOCHROME1), one frame;
+ *  fewer bits stored than allocated in 16-bit pixels alone (12-bit CT, its values in the low bits
+ *  or, native, above them), the only ones the file check lets GDCM read. */
 bool ReadDirectly(const tarvic::DicomHeader & h)
 {
-  const bool nativeLittle = !h.encapsulated && !h.bigEndian && !h.deflated &&
-                            (h.transferSyntaxUid.empty() || h.transferSyntaxUid == "1.2.840.10008.1.2" ||
-                             h.transferSyntaxUid == "1.2.840.10008.1.2.1");
+  const bool nativeLittle = (!h.encapsulated && !h.bigEndian && !h.deflated &&
+                             (h.transferSyntaxUid.empty() || h.transferSyntaxUid == "1.2.840.10008.1.2" ||
+                              h.transferSyntaxUid == "1.2.840.10008.1.2.1")) ||
+                            (DecodesDicomFrame(h) && h.highBit + 1 == h.bitsStored);
   const bool whole = h.bitsAllocated == 8 || h.bitsAllocated == 16 || h.bitsAllocated == 32;
   const bool stored = h.bitsStored == h.bitsAllocated || (h.bitsAllocated == 16 && h.bitsStored < 16);
   return nativeLittle && h.photometricInterpretation == "MONOCHROME2" && whole && stored && h.samplesPerPixel == 1 &&
@@ -237,25 +242,47 @@ void DicomSliceReader::Read(const DicomSlice & slice, void * out, std::vector<ch
   {
     const std::size_t pixels = std::size_t(h.rows) * h.columns;
     const std::size_t bytes = pixels * (h.bitsAllocated / 8);
-    if (kind.verbatim && output == kind.type)
+    if (h.encapsulated)
+    {
+      // Decoded to the stored values, then taken as native ones are.
+      tarvic::DicomHeader storage = h; // with the bits stored that the stream holds
+      const char * stored = DecodeDicomFrame(slice, aside, storage.bitsStored, storage.highBit);
+      if (stored && kind.verbatim && output == kind.type && storage.bitsStored == h.bitsStored)
+      {
+        std::memcpy(out, stored, bytes);
+        return;
+      }
+      if (stored && ConvertDicomStoredValues(storage, stored, output.GetComponentType(), out, pixels,
+                                             kind.io->GetRescaleSlope(), kind.io->GetRescaleIntercept()))
+      {
+        return;
+      }
+    }
+    else if (kind.verbatim && output == kind.type)
     {
       ReadBytes(slice.file, h.pixelDataOffset, static_cast<char *>(out), bytes);
       return;
     }
-    // The slice's words aside, where the cache holds them, then converted into the volume in one pass.
-    if (aside.size() < bytes)
+    else
     {
-      aside.resize(bytes);
-    }
-    ReadBytes(slice.file, h.pixelDataOffset, aside.data(), bytes);
-    if (ConvertDicomStoredValues(h, aside.data(), output.GetComponentType(), out, pixels, kind.io->GetRescaleSlope(),
-                                 kind.io->GetRescaleIntercept()))
-    {
-      return;
+      // The slice's words aside, where the cache holds them, then converted into the volume in one pass.
+      if (aside.size() < bytes)
+      {
+        aside.resize(bytes);
+      }
+      ReadBytes(slice.file, h.pixelDataOffset, aside.data(), bytes);
+      if (ConvertDicomStoredValues(h, aside.data(), output.GetComponentType(), out, pixels, kind.io->GetRescaleSlope(),
+                                   kind.io->GetRescaleIntercept()))
+      {
+        return;
+      }
     }
   }
   // Through GDCM: its own image IO for the file, as it reads any file; into the volume where the
-  // slice's type is the volume's, else aside and converted.
+  // slice's type is the volume's, else aside and converted. One file at a time, where a slice read
+  // by several threads comes here.
+  static std::mutex throughGdcm;
+  const std::lock_guard<std::mutex> lock(throughGdcm);
   itk::GDCMImageIO::Pointer io = itk::GDCMImageIO::New();
   io->SetFileName(slice.file);
   try

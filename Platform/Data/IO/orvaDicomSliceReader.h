@@ -16,14 +16,16 @@ namespace orva
 /** Reads the pixels of checked DICOM slices, each file's pixel data once, straight into the place
  *  of the slice in a volume of one pixel type. GDCM reads the header of one file of each kind of
  *  slice (same storage, rescale and SOP class): its pixel type and rescale (slope and intercept)
- *  are those of the slices of that kind. Native little-endian MONOCHROME2 data of one sample per
- *  pixel is then read by the reader itself, giving what GDCM gives where GDCM reads right: the bits
- *  outside Bits Stored dropped (12-bit CT in 16-bit pixels), values above the low bits (High Bit not
- *  one below Bits Stored) shifted down to them, signed values extended by their sign, rescaled as
- *  GDCM rescales. Other data (compressed, deflated, big endian, MONOCHROME1, colour, several frames)
- *  goes through GDCM, one file at a time; of such data, values above the low bits are refused, as
- *  GDCM reads them wrong. Each slice is converted, with its own rescale, to the volume's pixel type
- *  (SetOutputType), which may be wider than its own where the slices' rescales differ. */
+ *  are those of the slices of that kind. MONOCHROME2 data of one sample per pixel, native little
+ *  endian or compressed as DecodeDicomFrame decodes it (RLE, JPEG and JPEG 2000 Lossless, the values
+ *  in the low bits), is then read by the reader itself, giving what GDCM gives where GDCM reads
+ *  right: the bits outside Bits Stored dropped (12-bit CT in 16-bit pixels), values above the low
+ *  bits (High Bit not one below Bits Stored, native data) shifted down to them, signed values
+ *  extended by their sign, rescaled as GDCM rescales. Other data (other compressions, deflated, big
+ *  endian, MONOCHROME1, colour, several frames) goes through GDCM, one file at a time; of such data,
+ *  values above the low bits are refused, as GDCM reads them wrong. Each slice is converted, with
+ *  its own rescale, to the volume's pixel type (SetOutputType), which may be wider than its own
+ *  where the slices' rescales differ. */
 class DicomSliceReader
 {
 public:
@@ -41,12 +43,12 @@ public:
   /** The pixel type Read writes (of the kind of pixel and number of samples of the slices read);
    *  without it, each slice's own. */
   void SetOutputType(const PixelType & type);
-  /** Whether Read reads the slice by itself (not through GDCM). Reads of such slices, once
-   *  TypeOf has seen their kind and the output type is set, may run on several threads at once. */
+  /** Whether Read reads the slice by itself (not through GDCM's image IO). Reads of such slices,
+   *  once TypeOf has seen their kind and the output type is set, may run on several threads at once. */
   bool ReadsDirectly(const DicomSlice & slice);
   /** Reads the slice's pixels to `out`, which holds one slice of the output type. `aside` holds a
-   *  slice's values on the way when they are converted (one for each thread reading, kept from
-   *  slice to slice so that it is allocated once). */
+   *  slice's values on the way when they are converted, and its compressed bytes when it is decoded
+   *  (one for each thread reading, kept from slice to slice so that it is allocated once). */
   void Read(const DicomSlice & slice, void * out, std::vector<char> & aside);
 
 private:

@@ -1,7 +1,8 @@
-// A long DICOM stack is read by two threads taking the slices by turns: every slice lands in its
-// place as GDCM reads it, the calling thread alone tells the progress, and a cancel or a slice that
-// cannot be read ends both threads with the failure. Also run under ThreadSanitizer and
-// AddressSanitizer (scripts/test-dicom-sanitized.sh), each test under a watchdog.
+// A long DICOM stack is read by two threads taking the slices by turns, a compressed one (RLE, JPEG
+// and JPEG 2000 Lossless) by one thread for each open core: every slice lands in its place as GDCM
+// reads it, the calling thread alone tells the progress, and a cancel or a slice that cannot be
+// read ends every thread with the failure. Also run under ThreadSanitizer and AddressSanitizer
+// (scripts/test-dicom-sanitized.sh), each test under a watchdog.
 #include "OrvaDicomTesting.h"
 
 #include "orvaDicomSlice.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace
@@ -33,21 +35,29 @@ struct LongStack
   std::vector<orva::DicomSlice> slices;
   std::size_t sliceBytes = 0;
 
-  LongStack()
+  /** In the transfer syntax `syntax` (empty: native). GDCM's JPEG 2000 encoder overruns its
+   *  buffer where the code stream comes out longer than the pixels, and takes 12-bit values for 16
+   *  bits: JPEG 2000 slices are larger and hold the fixture's 16-bit gradient. */
+  explicit LongStack(const std::string & syntax = std::string())
   {
+    const bool jpeg2000 = syntax == tarvic::testing::DicomJpeg2000Lossless;
     DicomSeriesSpec spec;
     spec.slices = 96;
-    spec.columns = 16;
-    spec.rows = 10;
-    tarvic::testing::DicomStorage storage;
-    storage.bitsStored = 12;
-    storage.highBit = 11;
-    storage.pixelRepresentation = 0;
-    storage.word = [](unsigned int x, unsigned int y, unsigned int k) {
-      return orva::testing::GarbageWord(x, y, k, 16, 12);
-    };
-    spec.storage = storage;
-    spec.rescaleIntercept = "-1024";
+    spec.columns = jpeg2000 ? 64 : 16;
+    spec.rows = jpeg2000 ? 40 : 10;
+    spec.transferSyntax = syntax;
+    if (!jpeg2000)
+    {
+      tarvic::testing::DicomStorage storage;
+      storage.bitsStored = 12;
+      storage.highBit = 11;
+      storage.pixelRepresentation = 0;
+      storage.word = [](unsigned int x, unsigned int y, unsigned int k) {
+        return orva::testing::GarbageWord(x, y, k, 16, 12);
+      };
+      spec.storage = storage;
+      spec.rescaleIntercept = "-1024";
+    }
     files = tarvic::testing::WriteDicomSeries(spec, folder.Path());
     slices = orva::DicomSeriesStack::Of(files[0].string()).slices;
     sliceBytes = std::size_t(spec.columns) * spec.rows * 2; // signed 16-bit pixels
@@ -111,9 +121,12 @@ TEST(DicomStackFill, TwoThreadsConvertEachSliceWithItsOwnRescaleIntoTheSeriesTyp
   }
 }
 
-TEST(DicomStackFill, TwoThreadsPutEverySliceInItsPlaceAsGdcmReadsItTellingTheProgressInOrder)
+/** The transfer syntaxes of the stacks read: native, then the compressed ones. */
+const char * const Syntaxes[] = { "", tarvic::testing::DicomRleLossless, tarvic::testing::DicomJpegLossless,
+                                  tarvic::testing::DicomJpeg2000Lossless };
+
+void ReadsAsGdcmTellingTheProgressInOrder(const LongStack & stack)
 {
-  const LongStack stack;
   ASSERT_EQ(stack.slices.size(), 96u);
   orva::DicomSliceReader reader;
   std::vector<char> volume(stack.slices.size() * stack.sliceBytes);
@@ -137,9 +150,8 @@ TEST(DicomStackFill, TwoThreadsPutEverySliceInItsPlaceAsGdcmReadsItTellingThePro
   EXPECT_EQ(told.back(), 96u);
 }
 
-TEST(DicomStackFill, ACancelOrASliceThatCannotBeReadEndsBothThreadsWithTheFailure)
+void EndsWithTheFailure(const LongStack & stack)
 {
-  const LongStack stack;
   orva::DicomSliceReader reader;
   std::vector<char> volume(stack.slices.size() * stack.sliceBytes);
 
@@ -163,6 +175,8 @@ TEST(DicomStackFill, ACancelOrASliceThatCannotBeReadEndsBothThreadsWithTheFailur
     SCOPED_TRACE(cut);
     const fs::path file = stack.slices[cut].file;
     const auto size = fs::file_size(file);
+    std::string bytes(size, '\0'); // to put back: compressed data cannot end in zeros
+    std::ifstream(file, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(size));
     fs::resize_file(file, size - 100);
     try
     {
@@ -176,7 +190,25 @@ TEST(DicomStackFill, ACancelOrASliceThatCannotBeReadEndsBothThreadsWithTheFailur
         std::string::npos)
         << problem.what();
     }
-    fs::resize_file(file, size);
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(size));
+  }
+}
+
+TEST(DicomStackFill, SeveralThreadsPutEverySliceInItsPlaceAsGdcmReadsItTellingTheProgressInOrder)
+{
+  for (const char * syntax : Syntaxes)
+  {
+    SCOPED_TRACE(syntax);
+    ReadsAsGdcmTellingTheProgressInOrder(LongStack(syntax));
+  }
+}
+
+TEST(DicomStackFill, ACancelOrASliceThatCannotBeReadEndsEveryThreadWithTheFailure)
+{
+  for (const char * syntax : Syntaxes)
+  {
+    SCOPED_TRACE(syntax);
+    EndsWithTheFailure(LongStack(syntax));
   }
 }
 

@@ -59,6 +59,7 @@ int DialogRecorder::Handle(QDialog & dialog)
   if (box)
   {
     seen.text = box->text();
+    seen.informativeText = box->informativeText();
     seen.icon = box->icon();
     seen.buttons = box->standardButtons();
     seen.defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;

@@ -28,7 +28,8 @@ public:
   {
     QString className; // "QorvaMessageBox", "QorvaPreferencesDialog" ...
     QString title;
-    QString text; // a message box's text
+    QString text;            // a message box's text
+    QString informativeText; // and the text beside it
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;

@@ -1,13 +1,17 @@
-// Zip archives from a server unpacked flat, all or nothing: hostile archives are refused before a
-// byte is written, damaged ones leave nothing behind, and an earlier download is kept.
+// Zip archives from a server unpacked flat or at the files' paths inside their resource, all or
+// nothing: hostile archives are refused before a byte is written, damaged ones leave nothing
+// behind, and an earlier download is kept.
 #include "QorvaFlatZipExtractor.h"
 #include "XnatPluginTesting.h"
 #include "XnatTestZip.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +20,7 @@ using xnatplugintest::TestZip;
 namespace
 {
 
+using xnatplugintest::FilesBelow;
 using xnatplugintest::FolderEntries;
 using xnatplugintest::ReadFile;
 
@@ -40,6 +45,13 @@ protected:
     return QorvaFlatZipExtractor::Extract(path, Target(), limits);
   }
 
+  QorvaFlatZipExtractor::Result ExtractKeepingPaths(const TestZip & zip, const QorvaFlatZipExtractor::Digests & digests)
+  {
+    const QString path = work.filePath("resource.zip");
+    EXPECT_TRUE(zip.Save(path));
+    return QorvaFlatZipExtractor::Extract(path, Target(), digests, QorvaFlatZipExtractor::Layout::KeepPaths);
+  }
+
   /** The folder extracted into; beside it nothing may appear. */
   QString Target() const { return root.filePath("series"); }
 
@@ -62,6 +74,66 @@ TEST_F(FlatZipExtractor, UnpacksEveryFileFlatUnderItsBaseName)
   EXPECT_EQ(FolderEntries(Target()), QStringList({ "1-001.dcm", "1-002.dcm", "top.txt" })); // no folders
   EXPECT_EQ(ReadFile(folder + "1-001.dcm"), "first");                                       // the earlier copy replaced
   EXPECT_EQ(ReadFile(folder + "1-002.dcm"), deflated.data);
+}
+
+QString Md5(const QByteArray & bytes)
+{
+  return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
+
+TEST_F(FlatZipExtractor, KeepingPathsEachFileLandsAtItsPathInsideItsResource)
+{
+  const QString files = "E1/resources/R1/files/";
+  TestZip zip;
+  zip.Add("E1/", "").Add((files + "b/same.txt").toUtf8(), "in b").Add((files + "a/same.txt").toUtf8(), "in a");
+  zip.Add((files + "top.txt").toUtf8(), "top").Add("loose.txt", "no resource path");
+  // Digests by path; one listed by base name only where no other file has that name.
+  const QorvaFlatZipExtractor::Digests digests{ { "a/same.txt", Md5("in a") },
+                                                { "same.txt", Md5("neither") },
+                                                { "top.txt", Md5("top") } };
+  QorvaFlatZipExtractor::Result result = ExtractKeepingPaths(zip, digests);
+  ASSERT_FALSE(result.Failed()) << result.error.toStdString();
+  EXPECT_EQ(FilesBelow(Target()), (QStringList{ "1-001.dcm", "a/same.txt", "b/same.txt", "loose.txt", "top.txt" }));
+  EXPECT_EQ(ReadFile(Target() + "/a/same.txt"), "in a");
+  EXPECT_EQ(ReadFile(Target() + "/b/same.txt"), "in b");
+
+  // Refused before a byte is written, or undone: the folder stays as it was.
+  TestZip lying;
+  lying.Add((files + "c/x.txt").toUtf8(), "x").Add((files + "d/same.txt").toUtf8(), "not listed so");
+  QTemporaryDir elsewhere;
+  const struct
+  {
+    const char * what;
+    QorvaFlatZipExtractor::Digests digests;
+    std::function<void()> prepare;
+    const char * named;
+  } refused[] = {
+    { "another digest", { { "d/same.txt", Md5("d") } }, [] {}, "\"E1/resources/R1/files/d/same.txt\" has the MD5" },
+    { "a folder linked out of the target",
+      {},
+      [&] { QFile::link(elsewhere.path(), Target() + "/d"); },
+      "would lie outside" },
+    // The first file moved in, the second's folder is a file already: the first goes again.
+    { "a file where a folder goes",
+      {},
+      [&] {
+        QFile::remove(Target() + "/d");
+        QFile file(Target() + "/d");
+        file.open(QIODevice::WriteOnly);
+      },
+      "cannot be written" },
+  };
+  for (const auto & row : refused)
+  {
+    row.prepare();
+    const QStringList before = FilesBelow(Target());
+    result = ExtractKeepingPaths(lying, row.digests);
+    EXPECT_TRUE(result.Failed()) << row.what;
+    EXPECT_TRUE(result.error.contains(row.named)) << row.what << ": " << result.error.toStdString();
+    EXPECT_EQ(FilesBelow(Target()), before) << row.what;
+    EXPECT_FALSE(QFileInfo::exists(Target() + "/c")) << row.what;
+    EXPECT_TRUE(FolderEntries(elsewhere.path()).isEmpty()) << row.what;
+  }
 }
 
 TEST_F(FlatZipExtractor, RefusesHostileArchivesAndLeavesTheFolderAsItWas)

@@ -185,9 +185,12 @@ TEST(XnatConnectionPreferencePage, AddressesAndFoldersAreCheckedWhenTheirFieldIs
   page.Type("inXnatDownloadPath", folder.path());
   EXPECT_EQ(page.Field("inXnatDownloadPath")->text(), folder.path() + "/");
   EXPECT_EQ(page.Field("inXnatDownloadPath")->styleSheet(), WhiteField);
+  // A folder that is not there yet is made by the first download that goes there: not refused.
   page.Type("inXnatDownloadPath", folder.path() + "/missing");
   EXPECT_EQ(page.Field("inXnatDownloadPath")->text(), folder.path() + "/missing/");
-  EXPECT_EQ(page.Field("inXnatDownloadPath")->styleSheet(), RedField);
+  EXPECT_EQ(page.Field("inXnatDownloadPath")->styleSheet(), WhiteField);
+  EXPECT_TRUE(page.Label("xnatDownloadPathMessageLabel")->isHidden());
+  EXPECT_FALSE(QFileInfo::exists(folder.path() + "/missing"));
 
   // The folder button: the chosen folder with one "/" at its end; a root keeps its own.
   for (const QString & chosen : { folder.path(), QStringLiteral("/") })
@@ -213,8 +216,11 @@ TEST(XnatConnectionPreferencePage, ADownloadPathWhereNoFolderCanBeMadeIsSaidAtOk
   ConnectionPage page;
   QLabel * message = page.Label("xnatDownloadPathMessageLabel");
 
-  // A file stands where a folder would have to be made: OK is refused, and nothing stored.
+  // A file stands where a folder would have to be made: red with the reason as soon as the field
+  // is left, OK is refused, and nothing stored.
   page.Type("inXnatDownloadPath", folder.filePath("downloads/xnat"));
+  EXPECT_EQ(page.Field("inXnatDownloadPath")->styleSheet(), RedField);
+  EXPECT_FALSE(message->isHidden());
   EXPECT_FALSE(page.PressOk());
   EXPECT_EQ(message->text(), "The download folder " + folder.filePath("downloads/xnat/") +
                                " cannot be made: " + folder.filePath("downloads") + " is a file, not a folder.");
@@ -226,6 +232,7 @@ TEST(XnatConnectionPreferencePage, ADownloadPathWhereNoFolderCanBeMadeIsSaidAtOk
   // A folder that can be made is kept, and made by the first download that goes there.
   page.Type("inXnatDownloadPath", folder.filePath("new/xnat"));
   EXPECT_TRUE(message->isHidden());
+  EXPECT_EQ(page.Field("inXnatDownloadPath")->styleSheet(), WhiteField);
   EXPECT_TRUE(page.PressOk());
   EXPECT_EQ(ConnectionNode()->Get(Keys::DownloadPath, QString()), folder.filePath("new/xnat/"));
   EXPECT_FALSE(QFileInfo::exists(folder.filePath("new")));

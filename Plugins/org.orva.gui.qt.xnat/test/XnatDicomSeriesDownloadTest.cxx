@@ -101,8 +101,8 @@ TEST(XnatDicomSeriesDownload, AScanDoubleClickedLoadsOneVolumeWithASlicePerFile)
       EXPECT_EQ(loaded->GetName(), c.name);
       std::string origin;
       loaded->GetStringProperty("xnat.url", origin);
-      EXPECT_EQ(origin, "/data/archive/projects/P1/subjects/S1/experiments/E1/scans/" + std::to_string(c.row + 1) +
-                          "/resources/DICOM");
+      EXPECT_EQ(origin, scope.Url().toStdString() + "/data/archive/projects/P1/subjects/S1/experiments/E1/scans/" +
+                          std::to_string(c.row + 1) + "/resources/DICOM");
       const auto * image = dynamic_cast<const orva::Image *>(loaded->GetData());
       ASSERT_TRUE(image);
       EXPECT_EQ(image->GetDimension(0), c.columns);

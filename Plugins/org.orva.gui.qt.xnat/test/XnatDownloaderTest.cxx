@@ -137,7 +137,7 @@ TEST_F(XnatDownloader, AFileLandsBelowTheDownloadFolderAndASecondDownloadSendsNo
   EXPECT_EQ(FolderEntries(Server() + "P1/subjects/S1/experiments/E1/resources/R1"), QStringList({ "mask.nrrd" }));
   EXPECT_EQ(Requests(), QStringList({ "GET " + Resource + "/files/mask.nrrd" }));
   ASSERT_EQ(storage->GetAll()->Size(), 1u);
-  EXPECT_EQ(Origin(storage->GetAll()->ElementAt(0)), Resource.toStdString());
+  EXPECT_EQ(Origin(storage->GetAll()->ElementAt(0)), (scope.Url() + Resource).toStdString());
   ASSERT_EQ(dialogs.Dialogs().size(), 1);
   EXPECT_EQ(dialogs.Dialogs()[0].text, "Download of mask.nrrd completed!");
   EXPECT_EQ(dialogs.Dialogs()[0].icon, QMessageBox::Information);
@@ -163,7 +163,7 @@ TEST_F(XnatDownloader, ADicomSeriesIsUnzippedFlatItsFirstFileLoadedAndItsZipRemo
   ASSERT_EQ(storage->GetAll()->Size(), 1u);
   const orva::DataNode * node = storage->GetAll()->ElementAt(0);
   EXPECT_TRUE(QString::fromStdString(node->GetName()).startsWith("a-1")) << node->GetName(); // first by name, case ignored
-  EXPECT_EQ(Origin(node), Dicom.toStdString());
+  EXPECT_EQ(Origin(node), (scope.Url() + Dicom).toStdString());
   EXPECT_EQ(dialogs.Titles().size(), 1);
   EXPECT_EQ(dialogs.Dialogs()[0].text, "Download of DICOM series completed!");
 
@@ -221,6 +221,7 @@ TEST_F(XnatDownloader, ABrokenSeriesLeavesNothingAndSilentModeShowsOnlyFailures)
 
   // A server error is shown in silent mode too.
   scope.SetRules({ QJsonObject{ { "query", QJsonObject{ { "format", "zip" } } }, { "status", 500 } } });
+  xnatplugintest::ForgetTheLastHttpCode(); // a box of the same status just before is not repeated
   {
     DialogRecorder dialogs;
     EXPECT_FALSE(downloader.Download(scan, true));

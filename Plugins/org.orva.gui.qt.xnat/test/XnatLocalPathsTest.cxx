@@ -37,6 +37,9 @@ TEST(XnatLocalPaths, MirrorsTheResourcePathBelowTheDownloadFolder)
     EXPECT_EQ(path.path, base + QString::fromUtf8(row.folder)) << row.uri;
   }
   EXPECT_EQ(QorvaXnatLocalPaths::FileIn(base + "P1/", "mask.nii.gz").path, base + "P1/mask.nii.gz");
+  // Files listed with their path inside the resource keep it.
+  EXPECT_EQ(QorvaXnatLocalPaths::FileBelow(base + "R1/", "DICOM/a/1.dcm").path, base + "R1/DICOM/a/1.dcm");
+  EXPECT_EQ(QorvaXnatLocalPaths::FileBelow(base + "R1", "same.txt").path, base + "R1/same.txt");
   EXPECT_TRUE(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()); // nothing made
 }
 
@@ -73,6 +76,31 @@ TEST(XnatLocalPaths, RefusesServerNamesThatAreNoPlainNamesAndWritesNothing)
     EXPECT_TRUE(path.IsRefused()) << name;
     EXPECT_TRUE(path.refusal.contains("the file \"" + QString::fromUtf8(name) + "\"")) << path.refusal.toStdString();
   }
+  // A path inside a resource: each part is checked like a name.
+  const struct
+  {
+    const char * path;
+    const char * reason;
+  } below[] = {
+    { "/etc/passwd", "absolute path" },
+    { "a/../../x", "\"..\"" },
+    { "../x", "\"..\"" },
+    { "./x", "\".\"" },
+    { "a//b", "empty" },
+    { "a/", "empty" },
+    { "", "empty" },
+    { "a/b\\c", "\"b\\c\"" },
+    { "c:/x", "\"c:\"" },
+    { "a/x\x01y", "control character" },
+  };
+  for (const auto & row : below)
+  {
+    const QorvaXnatLocalPath path = QorvaXnatLocalPaths::FileBelow(base + "R1/", QString::fromUtf8(row.path));
+    EXPECT_TRUE(path.IsRefused()) << row.path;
+    EXPECT_TRUE(path.path.isEmpty()) << row.path;
+    EXPECT_TRUE(path.refusal.contains("the file \"" + QString::fromUtf8(row.path) + "\"")) << path.refusal.toStdString();
+    EXPECT_TRUE(path.refusal.contains(row.reason)) << row.path << ": " << path.refusal.toStdString();
+  }
   EXPECT_TRUE(QorvaXnatLocalPaths::ResourceFolder(QString(), "/data/archive/projects/P1/resources/R1").IsRefused());
   EXPECT_TRUE(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
@@ -87,6 +115,12 @@ TEST(XnatLocalPaths, RefusesAFolderThatALinkLeadsOutOfTheDownloadFolder)
                                                                       "/data/archive/projects/P1/subjects/S1/resources/R1");
   EXPECT_TRUE(path.IsRefused());
   EXPECT_TRUE(path.refusal.contains("outside the download folder")) << path.refusal.toStdString();
+  // Nor does a folder inside a resource.
+  ASSERT_TRUE(QDir(base).mkpath("R1"));
+  ASSERT_TRUE(QFile::link(elsewhere.path(), base + "R1/a"));
+  const QorvaXnatLocalPath file = QorvaXnatLocalPaths::FileBelow(base + "R1/", "a/same.txt");
+  EXPECT_TRUE(file.IsRefused());
+  EXPECT_TRUE(file.refusal.contains("lies outside")) << file.refusal.toStdString();
 }
 
 TEST(XnatLocalPaths, EachServerHasAFolderOfItsOwnNamedAfterItsAddress)

@@ -1,8 +1,11 @@
 #include "XnatPluginTesting.h"
 
+#include "QorvaHttpStatusCodeHandler.h"
 #include "QorvaXnatLocalPaths.h"
+#include "orvaDialogRecorder.h"
 #include "orvaScreenshotTesting.h"
 #include "sylvPlatform.h"
+#include "zorbXnatRequestFailure.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,6 +16,23 @@
 
 namespace xnatplugintest
 {
+
+void ForgetTheLastHttpCode()
+{
+  qFolioFailure unknown;
+  unknown.kind = qFolioAPI::ErrorNetwork;
+  unknown.networkError = 299;
+  const zorbXnatRequestFailure failure(QStringLiteral("x"), unknown);
+  for (int i = 0; i < 2; ++i)
+  {
+    tarvic::testing::DialogRecorder dialogs;
+    QorvaHttpStatusCodeHandler::HandleErrorMessage(failure);
+    if (dialogs.Dialogs().isEmpty())
+    {
+      return;
+    }
+  }
+}
 
 int CountRequests(const tarvic::testing::XnatTestScope & scope, const QString & method, const QString & path)
 {

@@ -29,6 +29,10 @@ inline sylv::IPreferences::Pointer ConnectionNode()
   return QorvaXnatConnectionPreferences::Node();
 }
 
+/** Brings the status-code handler's memory of the last code it showed to none, so that the next
+ *  failure shows its box (the same code reported twice in a row shows once). */
+void ForgetTheLastHttpCode();
+
 /** How many requests of that method and path the scope's server log holds. */
 int CountRequests(const tarvic::testing::XnatTestScope & scope, const QString & method, const QString & path);
 

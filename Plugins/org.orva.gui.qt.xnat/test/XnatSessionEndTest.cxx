@@ -86,12 +86,14 @@ class SessionEnd
 {
 public:
   /** Sessions opened from now on are valid for two seconds: the time-out comes a second after the
-   *  warning, which comes a second after the last request. */
+   *  warning, which comes a second after the last request. On the server they never run out by
+   *  themselves, so that a renewal that a loaded machine sends late still renews. */
   SessionEnd(XnatTestScope & scope, DialogRecorder & dialogs)
     : m_Scope(scope)
     , m_Dialogs(dialogs)
   {
     SetRules({});
+    m_Scope.StopSessionClock();
     Queue();
   }
 
@@ -206,7 +208,7 @@ TEST(XnatSessionEnd, DownloadsKeepAndLoadWhatArrivedAndFetchNothingMore)
              [&] { browser.TriggerContextMenuEntry(mask, "Download and Open"); });
     ExpectTimedOut(browser, dialogs);
     ASSERT_EQ(Storage()->GetAll()->Size(), 1u);
-    EXPECT_EQ(Origin(Storage()->GetAll()->ElementAt(0)), ResourceR1.toStdString());
+    EXPECT_EQ(Origin(Storage()->GetAll()->ElementAt(0)), (scope.Url() + ResourceR1).toStdString());
     EXPECT_EQ(dialogs.Dialogs().last().text, "Download of mask.nrrd completed!");
 
     // A scan whose resources are being listed: the series is not fetched any more.
@@ -229,7 +231,7 @@ TEST(XnatSessionEnd, DownloadsKeepAndLoadWhatArrivedAndFetchNothingMore)
     ASSERT_EQ(Storage()->GetAll()->Size(), 2u);
     const orva::DataNode * series = Storage()->GetAll()->ElementAt(1);
     EXPECT_TRUE(QString::fromStdString(series->GetName()).startsWith("a-1")) << series->GetName();
-    EXPECT_EQ(Origin(series), DicomResource.toStdString());
+    EXPECT_EQ(Origin(series), (scope.Url() + DicomResource).toStdString());
     EXPECT_EQ(dialogs.Dialogs().last().text, "Download of DICOM series completed!");
   });
 }

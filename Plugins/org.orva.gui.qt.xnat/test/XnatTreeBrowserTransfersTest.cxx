@@ -29,6 +29,7 @@
 #include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
@@ -249,7 +250,7 @@ TEST(XnatTreeBrowserTransfers, DoubleClickButtonAndMenuDownloadIntoTheFolderAndT
     EXPECT_TRUE(QFile::exists(local));
     EXPECT_EQ(Requests(scope), QStringList{ "GET " + ResourceR1 + "/files/mask.nrrd" });
     ASSERT_EQ(Storage()->GetAll()->Size(), 1u);
-    EXPECT_EQ(Origin(Storage()->GetAll()->ElementAt(0)), ResourceR1.toStdString());
+    EXPECT_EQ(Origin(Storage()->GetAll()->ElementAt(0)), (scope.Url() + ResourceR1).toStdString());
     EXPECT_EQ(dialogs.Dialogs().last().text, "Download of mask.nrrd completed!");
     EXPECT_TRUE(browser.tree->isEnabled()); // given back after the wait
 
@@ -292,7 +293,7 @@ TEST(XnatTreeBrowserTransfers, DoubleClickButtonAndMenuDownloadIntoTheFolderAndT
     ASSERT_EQ(Storage()->GetAll()->Size(), 3u);
     const orva::DataNode * loaded = Storage()->GetAll()->ElementAt(2);
     EXPECT_TRUE(QString::fromStdString(loaded->GetName()).startsWith("a-1")) << loaded->GetName();
-    EXPECT_EQ(Origin(loaded), DicomResource.toStdString());
+    EXPECT_EQ(Origin(loaded), (scope.Url() + DicomResource).toStdString());
     EXPECT_EQ(dialogs.Dialogs().last().text, "Download of DICOM series completed!");
     tarvic::testing::SaveScreenshot(browser.window, "xnat-tree-browser-downloaded");
   });
@@ -483,7 +484,7 @@ TEST(XnatTreeBrowserTransfers, TheDataManagersUploadProposesTheResourcesNextToTh
     browser.TriggerContextMenuEntry(browser.Path({ "P1", "S1", "E1", "Resources", "R1", "mask.nrrd" }), "Download and Open");
     ASSERT_EQ(Storage()->GetAll()->Size(), 2u);
     const orva::DataNode::Pointer source = Storage()->GetAll()->ElementAt(1);
-    ASSERT_EQ(Origin(source), ResourceR1.toStdString());
+    ASSERT_EQ(Origin(source), (scope.Url() + ResourceR1).toStdString());
     Storage()->Add(image, source);
     scope.ClearRequestLog();
 
@@ -510,7 +511,7 @@ TEST(XnatTreeBrowserTransfers, TheDataManagersUploadProposesTheResourcesNextToTh
     {
       marked << orva::DataNode::New();
       marked.last()->SetName("source " + std::to_string(marked.size()));
-      marked.last()->SetStringProperty("xnat.url", origin.toStdString());
+      marked.last()->SetStringProperty("xnat.url", (scope.Url() + origin).toStdString());
       Storage()->Add(marked.last());
       sources->push_back(marked.last());
     }
@@ -599,6 +600,7 @@ TEST(XnatTreeBrowserTransfers, EachTransfersEndReplacesTheLineUnderTheTree)
 
     // A download the server refuses: the line says so, not what went before. The cause comes
     // from the reply's status, not from words of the page that look like another one.
+    xnatplugintest::ForgetTheLastHttpCode(); // a box of the same status just before is not repeated
     scope.SetRules({ QJsonObject{ { "path", "files/notes.txt$" },
                                   { "status", 500 },
                                   { "body", "server replied: Not Found (HTTP 404, the server said: gone) {0}" } } });
@@ -619,6 +621,19 @@ TEST(XnatTreeBrowserTransfers, EachTransfersEndReplacesTheLineUnderTheTree)
     dialogs.Answer(tarvic::testing::FileDialogAnswer(file));
     browser.TriggerContextMenuEntry(protocol.parent(), "Upload File");
     EXPECT_EQ(browser.StatusLine(), "Upload of consent.txt completed!");
+
+    // An upload the server refuses: the line and the box say which upload failed, and why.
+    xnatplugintest::ForgetTheLastHttpCode();
+    scope.SetRules({ QJsonObject{ { "path", "files/consent.txt$" }, { "method", "PUT" }, { "status", 500 } } });
+    const int seen = dialogs.Dialogs().size();
+    dialogs.Answer(tarvic::testing::FileDialogAnswer(file));
+    browser.TriggerContextMenuEntry(protocol.parent(), "Upload File");
+    const QString failed = "Upload of consent.txt failed! Internal Server Error (HTTP 500)";
+    EXPECT_EQ(browser.StatusLine(), failed);
+    ASSERT_EQ(dialogs.Dialogs().size(), seen + 2); // the file dialog and the failure
+    EXPECT_EQ(dialogs.Dialogs().last().title, "HTTP ERROR");
+    EXPECT_EQ(dialogs.Dialogs().last().informativeText, failed);
+    tarvic::testing::SaveScreenshot(browser.window, "xnat-tree-browser-upload-failed");
   });
 }
 
@@ -786,6 +801,149 @@ TEST(XnatTreeBrowserTransfers, ReplacingAFileOnTheServerAsksFirstUnlessInSilentM
   });
 }
 
+/** What the upload destination dialog showed. */
+struct DestinationShown
+{
+  QString server; // the line that names the server
+  QString origin; // the note on where the data came from; empty while hidden
+  bool listOffered = false;
+  QStringList offered;
+  bool treeShown = false;
+  bool uploadEnabled = false;
+};
+
+DestinationShown ShownIn(QDialog & dialog)
+{
+  DestinationShown shown;
+  shown.server = dialog.findChild<QLabel *>("lblServer")->text();
+  const auto * origin = dialog.findChild<QLabel *>("lblOrigin");
+  shown.origin = origin->isVisibleTo(&dialog) ? origin->text() : QString();
+  shown.listOffered = dialog.findChild<QRadioButton *>("rbSelectResource")->isEnabled();
+  shown.offered = OfferedResources(dialog);
+  shown.treeShown = dialog.findChild<QTreeView *>("treeView")->isVisibleTo(&dialog);
+  shown.uploadEnabled = dialog.findChild<QPushButton *>("pbUpload")->isEnabled();
+  return shown;
+}
+
+/** Makes the row of the dialog's tree current that the texts lead to from its server row,
+ *  fetching each row on the way, as opening them does. */
+void ChooseInTree(QDialog & dialog, const QStringList & texts)
+{
+  auto * tree = dialog.findChild<QTreeView *>("treeView");
+  QAbstractItemModel * model = tree->model();
+  QModelIndex index = model->index(0, 0);
+  for (const QString & text : texts)
+  {
+    tree->expand(index);
+    if (model->canFetchMore(index))
+    {
+      model->fetchMore(index);
+    }
+    QModelIndex found;
+    for (int row = 0; row < model->rowCount(index) && !found.isValid(); ++row)
+    {
+      found = model->index(row, 0, index).data().toString() == text ? model->index(row, 0, index) : QModelIndex();
+    }
+    ASSERT_TRUE(found.isValid()) << text.toStdString();
+    index = found;
+  }
+  tree->setCurrentIndex(index);
+}
+
+TEST(XnatTreeBrowserTransfers, TheDataManagersUploadOfANodeFromAnotherServerIsNeverSentThereByDefault)
+{
+  Watchdog watchdog(60);
+  TransferFolders folders;
+  QTemporaryDir archiveC;
+  // Two servers that hold the same paths: A, where the node comes from, and C, on another port.
+  XnatTestScope scopeA(xnatplugintest::WriteTransferArchive(folders.archive));
+  const std::unique_ptr<tarvic::testing::XnatTestServer> serverC = tarvic::testing::XnatTestServer::StartPrivate();
+  XnatTestScope scopeC(xnatplugintest::WriteTransferArchive(archiveC), *serverC);
+  RunBrowser(scopeA, Password, [&](Browser & browser, FrameworkRun &) {
+    SetPreference(QorvaXnatConnectionPreferences::DownloadPath, folders.download.path());
+    SetPreference(QorvaXnatConnectionPreferences::SilentMode, "true");
+    browser.connect->click();
+    browser.TriggerContextMenuEntry(browser.Path({ "P1", "S1", "E1", "Resources", "R1", "mask.nrrd" }), "Download and Open");
+    ASSERT_EQ(Storage()->GetAll()->Size(), 1u);
+    const orva::DataNode::Pointer fromA = Storage()->GetAll()->ElementAt(0);
+    EXPECT_EQ(Origin(fromA), (scopeA.Url() + ResourceR1).toStdString()); // its server and its path
+    fromA->SetName("mask of A");
+    QTreeView * dataManager = DataManagerTree(browser.window);
+    ASSERT_TRUE(dataManager);
+
+    browser.connect->click();
+    xnatplugintest::StoreConnection(scopeC, Password);
+    browser.connect->click();
+    ASSERT_EQ(browser.connect->toolTip(), "Disconnect");
+    scopeA.ClearRequestLog();
+    scopeC.ClearRequestLog();
+
+    // Connected to C: the dialog names C and says where the data came from, proposes nothing of
+    // A's, and "Upload" waits for a resource chosen in C's tree.
+    DialogRecorder dialogs;
+    DestinationShown shown;
+    dialogs.Answer([&](QDialog & dialog) {
+      shown = ShownIn(dialog);
+      dialog.show();
+      tarvic::testing::SaveScreenshot(&dialog, "xnat-upload-from-another-server");
+      return Press(dialog, "pbCancel");
+    });
+    TriggerDataManagerEntry(dataManager, { fromA }, "Upload to XNAT");
+    EXPECT_EQ(shown.server, "Upload to the XNAT server " + scopeC.Url());
+    EXPECT_EQ(shown.origin,
+              "This data came from another XNAT server, " + scopeA.Url() + ". Choose where it goes on this server.");
+    EXPECT_FALSE(shown.listOffered);
+    EXPECT_TRUE(shown.offered.isEmpty());
+    EXPECT_TRUE(shown.treeShown);
+    EXPECT_FALSE(shown.uploadEnabled);
+    EXPECT_TRUE(Requests(scopeC).filter("/resources").isEmpty()) << Requests(scopeC).join(", ").toStdString();
+    EXPECT_TRUE(Requests(scopeC, "PUT").isEmpty());
+
+    // A resource chosen in C's tree gets it; A is not asked anything.
+    dialogs.Answer([&](QDialog & dialog) {
+      ChooseInTree(dialog, { "P1", "S1", "E1", "Resources", "R1" });
+      dialog.show();
+      tarvic::testing::SaveScreenshot(&dialog, "xnat-upload-from-another-server-chosen");
+      return Press(dialog, "pbUpload");
+    });
+    TriggerDataManagerEntry(dataManager, { fromA }, "Upload to XNAT");
+    EXPECT_EQ(Requests(scopeC, "PUT"), QStringList{ "PUT " + ResourceR1 + "/files/mask of A.nrrd" });
+    EXPECT_TRUE(Requests(scopeA).isEmpty()) << Requests(scopeA).join(", ").toStdString();
+
+    // A node whose origin names no server, as earlier versions kept it: no proposal either.
+    const orva::DataNode::Pointer unplaced = ImageNode(folders.local, "unplaced");
+    unplaced->SetStringProperty("xnat.url", ResourceR1.toStdString());
+    Storage()->Add(unplaced);
+    dialogs.Answer([&](QDialog & dialog) {
+      shown = ShownIn(dialog);
+      dialog.show();
+      tarvic::testing::SaveScreenshot(&dialog, "xnat-upload-origin-without-server");
+      return Press(dialog, "pbCancel");
+    });
+    scopeC.ClearRequestLog();
+    TriggerDataManagerEntry(dataManager, { unplaced }, "Upload to XNAT");
+    EXPECT_EQ(shown.origin, "The XNAT server this data came from is not known: its origin names only the path " +
+                              ResourceR1 + ". Choose where it goes on this server.");
+    EXPECT_FALSE(shown.listOffered);
+    EXPECT_TRUE(shown.offered.isEmpty());
+    EXPECT_TRUE(Requests(scopeC, "PUT").isEmpty());
+
+    // Back on A, the node of A gets its own resource proposed, as before.
+    browser.connect->click();
+    xnatplugintest::StoreConnection(scopeA, Password);
+    browser.connect->click();
+    dialogs.Answer([&](QDialog & dialog) {
+      shown = ShownIn(dialog);
+      return Press(dialog, "pbCancel");
+    });
+    TriggerDataManagerEntry(dataManager, { fromA }, "Upload to XNAT");
+    EXPECT_EQ(shown.server, "Upload to the XNAT server " + scopeA.Url());
+    EXPECT_EQ(shown.origin, "");
+    EXPECT_EQ(shown.offered, (QStringList{ "R1", "Create new resource folder..." }));
+    EXPECT_TRUE(shown.uploadEnabled);
+  });
+}
+
 TEST(XnatTreeBrowserTransfers, TheDataManagersUploadOfADownloadedNodeOffersItsResourceAsksAndShowsItsProgress)
 {
   Watchdog watchdog;
@@ -799,7 +957,7 @@ TEST(XnatTreeBrowserTransfers, TheDataManagersUploadOfADownloadedNodeOffersItsRe
     browser.TriggerContextMenuEntry(browser.Path({ "P1", "S1", "E1", "Resources", "R1", "mask.nrrd" }), "Download and Open");
     ASSERT_EQ(Storage()->GetAll()->Size(), 1u);
     const orva::DataNode::Pointer downloaded = Storage()->GetAll()->ElementAt(0);
-    ASSERT_EQ(Origin(downloaded), ResourceR1.toStdString());
+    ASSERT_EQ(Origin(downloaded), (scope.Url() + ResourceR1).toStdString());
     QTreeView * dataManager = DataManagerTree(browser.window);
     ASSERT_TRUE(dataManager);
 

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -174,6 +175,17 @@ TEST(XnatTreeBrowserView, AFailedConnectSaysWhyOpensTheConnectionPageAndConnects
   });
 }
 
+/** Answers the next resource-folder question with `name`, keeping what it proposed. */
+void AnswerFolderName(DialogRecorder & dialogs, const QString & name, QStringList & seen)
+{
+  dialogs.Answer([name, &seen](QDialog & dialog) {
+    auto & input = static_cast<QInputDialog &>(dialog);
+    seen << input.windowTitle() << input.labelText() << input.textValue();
+    input.setTextValue(name);
+    return int(QDialog::Accepted);
+  });
+}
+
 TEST(XnatTreeBrowserView, AServerThatGoesAwayIsReportedOnceAndTheNextConnectSaysWhy)
 {
   Watchdog watchdog;
@@ -185,7 +197,9 @@ TEST(XnatTreeBrowserView, AServerThatGoesAwayIsReportedOnceAndTheNextConnectSays
     const QModelIndex s01 = browser.Model()->index(0, 0, kidney);
     server->Stop();
 
-    // One expansion, as the tree view does it (a fetch, then layouts that ask again): one box.
+    // One expansion, as the tree view does it (a fetch, then layouts that ask again): one box,
+    // named by the network layer's code, and the line under the tree.
+    xnatplugintest::ForgetTheLastHttpCode();
     DialogRecorder dialogs;
     browser.tree->expand(s01);
     for (int layout = 0; layout < 3; ++layout)
@@ -193,13 +207,40 @@ TEST(XnatTreeBrowserView, AServerThatGoesAwayIsReportedOnceAndTheNextConnectSays
       browser.tree->doItemsLayout();
       QApplication::processEvents();
     }
-    EXPECT_EQ(dialogs.Titles(), QStringList{ "General Error" });
+    EXPECT_EQ(dialogs.Titles(), QStringList{ "ConnectionRefusedError - 1" });
+    EXPECT_EQ(dialogs.Dialogs().value(0).informativeText, "Listing of S01 failed! Connection refused");
+    EXPECT_EQ(browser.StatusLine(), "Listing of S01 failed! Connection refused");
     EXPECT_EQ(browser.Model()->rowCount(s01), 0);
-    // Opened anew, the row is tried again.
-    browser.tree->collapse(s01);
-    browser.tree->expand(s01);
-    browser.tree->doItemsLayout();
+    // Opened anew, the row is tried again: the same code right after is not shown twice, the
+    // next time it is again.
+    for (int again = 0; again < 2; ++again)
+    {
+      browser.tree->collapse(s01);
+      browser.tree->expand(s01);
+      browser.tree->doItemsLayout();
+    }
     EXPECT_EQ(dialogs.Titles().size(), 2);
+
+    // A new resource folder, from the menu or the button: one box each.
+    QStringList seen;
+    for (const bool button : { false, true })
+    {
+      xnatplugintest::ForgetTheLastHttpCode();
+      const int before = dialogs.Dialogs().size();
+      AnswerFolderName(dialogs, "data", seen);
+      if (button)
+      {
+        browser.Click(kidney);
+        browser.createFolder->click();
+      }
+      else
+      {
+        browser.TriggerContextMenuEntry(kidney, "Add resource folder");
+      }
+      EXPECT_EQ(dialogs.Titles().mid(before), (QStringList{ "Create XNAT resource folder", "ConnectionRefusedError - 1" }))
+        << button;
+      EXPECT_EQ(browser.StatusLine(), "Creating the resource folder data failed! Connection refused");
+    }
 
     // A connect to the server that went away says why in the browser.
     browser.connect->click(); // disconnect
@@ -318,6 +359,64 @@ TEST(XnatTreeBrowserView, TheButtonsFollowTheCurrentRowMadeByARightClickOrTheKey
   });
 }
 
+TEST(XnatTreeBrowserView, TheInfoPanelFollowsTheCurrentRowMadeByARightClickOrTheKeyboard)
+{
+  Watchdog watchdog;
+  XnatTestScope scope;
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    Connect(browser);
+    const QModelIndex server = browser.Model()->index(0, 0);
+    const QModelIndex kidney = browser.Row(server, "Kidney study");
+    const QModelIndex empty = browser.Row(server, "Empty project");
+    const QModelIndex protocol = browser.Path({ "Kidney study", "Resources", "protocol" });
+    const QModelIndex s01 = browser.Row(kidney, "S01");
+    browser.tree->collapse(s01);
+    const auto rightClick = [&](const QModelIndex & index) {
+      browser.tree->scrollTo(index);
+      QTest::mouseClick(browser.tree->viewport(), Qt::RightButton, Qt::NoModifier, browser.tree->visualRect(index).center());
+      ASSERT_EQ(browser.tree->currentIndex(), index);
+      QApplication::processEvents(); // the panel follows once the click has ended
+    };
+    const auto shown = [&] {
+      QStringList names;
+      for (const char * info : { "wgtProjectInfo", "wgtSubjectInfo", "wgtExperimentInfo" })
+      {
+        names << (IsShown(browser, info) ? QString(info) : QString());
+      }
+      names.removeAll(QString());
+      return names;
+    };
+    auto * subjectInfo = browser.window->findChild<QWidget *>("wgtSubjectInfo");
+    const auto subjectId = [&] { return subjectInfo->findChild<QLineEdit *>("labelLineEdit")->text(); };
+
+    // Another project's information never stays beside a resource of this one.
+    browser.Click(empty);
+    EXPECT_EQ(shown(), QStringList{ "wgtProjectInfo" });
+    rightClick(protocol);
+    EXPECT_EQ(shown(), QStringList{});
+
+    // A subject made current by a right click or a key shows its own details, fetched once.
+    scope.ClearRequestLog();
+    rightClick(s01);
+    EXPECT_EQ(shown(), QStringList{ "wgtSubjectInfo" });
+    EXPECT_EQ(subjectId(), "XNAT_S00001");
+    EXPECT_EQ(subjectInfo->findChild<QLabel *>("breadcrumbLabel")->text(), "Project:Kidney study");
+    browser.tree->setFocus();
+    QTest::keyClick(browser.tree, Qt::Key_Down);
+    ASSERT_EQ(browser.tree->currentIndex().data().toString(), "S02");
+    QApplication::processEvents();
+    EXPECT_EQ(subjectId(), "XNAT_S00002");
+    EXPECT_EQ(CountRequests(scope, "GET", "/data/archive/projects/P1/subjects"), 2);
+    QTest::keyClick(browser.tree, Qt::Key_Up);
+    QTest::keyClick(browser.tree, Qt::Key_Up);
+    ASSERT_EQ(browser.tree->currentIndex(), kidney);
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), QStringList{ "wgtProjectInfo" });
+    EXPECT_EQ(browser.window->findChild<QWidget *>("wgtProjectInfo")->findChild<QLineEdit *>("nameLineEdit")->text(),
+              "Kidney study");
+  });
+}
+
 TEST(XnatTreeBrowserView, SearchHidesTheProjectsOrSubjectsThatDoNotMatch)
 {
   Watchdog watchdog;
@@ -383,8 +482,11 @@ TEST(XnatTreeBrowserView, TheRenewalQuestionRenewsOnYesAndLapsesAsNo)
 {
   Watchdog watchdog(60);
   XnatTestScope scope;
-  // The warning comes halfway: the renewal then has two seconds to reach the server.
+  // The warning comes halfway. The server's sessions do not run out by themselves, and a renewal
+  // that takes longer than the rest of the validity still renews: how long the machine takes to
+  // send the renewal plays no part.
   scope.SetKnobs(QJsonObject{ { "sessionValidityMs", 4000 } });
+  scope.StopSessionClock();
   RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
     DialogRecorder dialogs;
     dialogs.Answer(QMessageBox::Yes);
@@ -416,7 +518,10 @@ TEST(XnatTreeBrowserView, ATimedOutSessionIsClosedAndTheNextPressOpensItAgain)
 {
   Watchdog watchdog(60);
   XnatTestScope scope;
+  // The client times the session out by itself; on the server it never runs out, however long
+  // the machine takes between the login's requests.
   scope.SetKnobs(QJsonObject{ { "sessionValidityMs", 1500 } });
+  scope.StopSessionClock();
   RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
     DialogRecorder dialogs; // the renewal question gets No
     Connect(browser);
@@ -473,17 +578,6 @@ TEST(XnatTreeBrowserView, TheContextMenuOffersWhatSuitsTheObject)
     // The copied address: the server the session talks to and the object's path, nothing between.
     browser.TriggerContextMenuEntry(mr1.parent().parent(), "Copy XNAT URL to clipboard");
     EXPECT_EQ(QApplication::clipboard()->text(), scope.Url() + "/data/archive/projects/P1");
-  });
-}
-
-/** Answers the next resource-folder question with `name`, keeping what it proposed. */
-void AnswerFolderName(DialogRecorder & dialogs, const QString & name, QStringList & seen)
-{
-  dialogs.Answer([name, &seen](QDialog & dialog) {
-    auto & input = static_cast<QInputDialog &>(dialog);
-    seen << input.windowTitle() << input.labelText() << input.textValue();
-    input.setTextValue(name);
-    return int(QDialog::Accepted);
   });
 }
 
@@ -576,9 +670,12 @@ TEST(XnatTreeBrowserView, NewSubjectsAndExperimentsGoToTheServerAndAreSelectedIn
 
     // Refused by the server: the status box, and the project keeps its children.
     scope.SetRules({ QJsonObject{ { "path", "subjects/S09$" }, { "method", "PUT" }, { "status", 403 } } });
+    xnatplugintest::ForgetTheLastHttpCode();
     AnswerCreateDialog(dialogs, "S09");
     browser.TriggerContextMenuEntry(kidney, "Create new subject");
     EXPECT_EQ(dialogs.Titles().size(), 2); // the create dialog, then the status box
+    EXPECT_EQ(dialogs.Dialogs().last().title, "HTTP ERROR");
+    EXPECT_EQ(browser.StatusLine(), "Creating the subject S09 failed! Forbidden (HTTP 403)");
     EXPECT_EQ(browser.Rows(kidney), subjects);
     scope.SetRules({});
 
@@ -655,6 +752,100 @@ TEST(XnatTreeBrowserView, NewSubjectsAndExperimentsGoToTheServerAndAreSelectedIn
   });
 }
 
+/** Fills fields of a dialog by their object names. */
+void Fill(QDialog & dialog, const QList<QPair<const char *, QString>> & fields)
+{
+  for (const auto & field : fields)
+  {
+    auto * edit = dialog.findChild<QLineEdit *>(field.first);
+    ASSERT_TRUE(edit) << field.first;
+    edit->setText(field.second);
+  }
+}
+
+void PressCreate(QDialog & dialog)
+{
+  for (QPushButton * button : dialog.findChildren<QPushButton *>())
+  {
+    if (button->text() == "Create")
+    {
+      button->click();
+    }
+  }
+}
+
+TEST(XnatTreeBrowserView, NewSubjectsAndExperimentsWithValuesThatAreNoDatesOrNumbersAreRefusedBeforeSending)
+{
+  Watchdog watchdog;
+  XnatTestScope scope;
+  RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
+    Connect(browser);
+    const QPersistentModelIndex kidney = browser.Path({ "Kidney study" });
+    const QPersistentModelIndex s01 = browser.Path({ "Kidney study", "S01" });
+    const QString p1 = "/data/archive/projects/P1";
+    using Fields = QList<QPair<const char *, QString>>;
+    const struct
+    {
+      QPersistentModelIndex parent;
+      const char * entry;
+      Fields bad;
+      QString refusal;
+      Fields good;
+      QString path;
+      QList<QPair<QString, QString>> sent;
+    } table[] = {
+      { kidney,
+        "Create new subject",
+        { { "labelLineEdit", "S05" }, { "birthdateLineEdit", "1990-13-45" }, { "heightLineEdit", "tall" } },
+        "The birthdate \"1990-13-45\" is not a date: please write it as YYYY-MM-DD.\n"
+        "The height \"tall\" is not a number.",
+        { { "birthdateLineEdit", "1990-01-15" }, { "heightLineEdit", "70.5" } },
+        p1 + "/subjects/S05",
+        { { "dob", "1990-01-15" }, { "height", "70.5" } } },
+      { s01,
+        "Create new experiment",
+        { { "labelLineEdit", "S01_MR9" },
+          { "modalityLineEdit", "xnat:mrSessionData" },
+          { "dateLineEdit", "15.01.2024" },
+          { "timeLineEdit", "25:00:00" } },
+        "The date \"15.01.2024\" is not a date: please write it as YYYY-MM-DD.\n"
+        "The time \"25:00:00\" is not a time: please write it as hh:mm:ss.",
+        { { "dateLineEdit", "2024-01-15" }, { "timeLineEdit", "09:30:00" } },
+        p1 + "/subjects/S01/experiments/S01_MR9",
+        { { "date", "2024-01-15" }, { "time", "09:30:00" } } },
+    };
+    DialogRecorder dialogs;
+    for (const auto & row : table)
+    {
+      scope.ClearRequestLog();
+      QList<DialogRecorder::Seen> refusals;
+      int requestsMeanwhile = -1;
+      bool acceptedMeanwhile = true;
+      dialogs.Answer([&](QDialog & dialog) {
+        DialogRecorder inDialog;
+        Fill(dialog, row.bad);
+        PressCreate(dialog);
+        refusals = inDialog.Dialogs();
+        requestsMeanwhile = scope.RequestLog().size();
+        acceptedMeanwhile = dialog.result() == QDialog::Accepted;
+        Fill(dialog, row.good);
+        PressCreate(dialog);
+        return dialog.result();
+      });
+      browser.TriggerContextMenuEntry(row.parent, row.entry);
+      ASSERT_EQ(refusals.size(), 1) << row.entry;
+      EXPECT_EQ(refusals[0].text, row.refusal);
+      EXPECT_FALSE(acceptedMeanwhile);
+      EXPECT_EQ(requestsMeanwhile, 0); // nothing sent, not even the check of the label
+      ASSERT_EQ(CountRequests(scope, "PUT", row.path), 1) << Requests(scope, "PUT").join(", ").toStdString();
+      for (const auto & sent : row.sent)
+      {
+        EXPECT_TRUE(QueryOf(scope, "PUT", row.path).contains(sent)) << sent.first.toStdString();
+      }
+    }
+  });
+}
+
 TEST(XnatTreeBrowserView, ACreateDialogClosedWhileItsLabelIsCheckedCreatesNothing)
 {
   Watchdog watchdog;
@@ -690,22 +881,42 @@ TEST(XnatTreeBrowserView, ACreateDialogClosedWhileItsLabelIsCheckedCreatesNothin
   });
 }
 
-TEST(XnatTreeBrowserView, AFailingFetchShowsTheStatusCodeBox)
+TEST(XnatTreeBrowserView, AListingAnsweredWithHttp500ShowsThatStatusInItsBoxAndOnTheLine)
 {
   Watchdog watchdog;
   XnatTestScope scope;
   RunBrowser(scope, Password, [&](Browser & browser, FrameworkRun &) {
     Connect(browser);
-    const QModelIndex server = browser.Model()->index(0, 0);
-    browser.Expand(server);
-    scope.SetRules({ QJsonObject{ { "path", "P1/subjects$" }, { "status", 500 }, { "times", 1 } } });
-    DialogRecorder dialogs;
-    const QModelIndex kidney = browser.Model()->index(0, 0, server);
-    browser.Model()->fetchMore(kidney); // what expanding the row asks for
-    EXPECT_EQ(dialogs.Titles(), QStringList{ "InternalServerError - 401" });
-    EXPECT_EQ(browser.Model()->rowCount(kidney), 0);
-    EXPECT_FALSE(browser.view->IsWaiting());
-    EXPECT_TRUE(browser.connect->isEnabled() && browser.tree->isEnabled());
+    const QModelIndex kidney = browser.Path({ "Kidney study" });
+    const QModelIndex s02 = browser.Model()->index(browser.Rows(kidney).indexOf("S02"), 0, kidney); // not opened
+    const QModelIndex mr1 = browser.Row(browser.Row(kidney, "S01"), "S01_MR1");
+    const QString box = "An Http Error occured with error code 500 and server message: Internal Server Error";
+    // The experiments listing of a subject, asked for when its row opens and when one of its
+    // experiments is clicked (the experiment's details).
+    const struct
+    {
+      std::function<void()> step;
+      const char * failed;
+    } table[] = {
+      { [&] { browser.Model()->fetchMore(s02); }, // what expanding the row asks for
+        "Listing of S02 failed! Internal Server Error (HTTP 500)" },
+      { [&] { browser.Click(mr1); }, "Fetching the details of S01_MR1 failed! Internal Server Error (HTTP 500)" },
+    };
+    for (const auto & row : table)
+    {
+      xnatplugintest::ForgetTheLastHttpCode();
+      scope.SetRules({ QJsonObject{ { "path", "/experiments$" }, { "status", 500 }, { "times", 1 } } });
+      DialogRecorder dialogs;
+      row.step();
+      EXPECT_EQ(dialogs.Titles(), QStringList{ "HTTP ERROR" }) << row.failed;
+      EXPECT_EQ(dialogs.Dialogs().value(0).text, box);
+      EXPECT_EQ(dialogs.Dialogs().value(0).informativeText, row.failed);
+      EXPECT_EQ(browser.StatusLine(), row.failed);
+      EXPECT_FALSE(browser.view->IsWaiting());
+      EXPECT_TRUE(browser.connect->isEnabled() && browser.tree->isEnabled());
+    }
+    EXPECT_EQ(browser.Model()->rowCount(s02), 0);
+    tarvic::testing::SaveScreenshot(browser.window, "xnat-tree-browser-listing-failed");
   });
 }
 
@@ -722,6 +933,7 @@ TEST(XnatTreeBrowserView, AServerThatDoesNotAnswerEndsTheWaitWithAMessage)
     browser.Expand(server);
     // The server holds the listing and never lets it go: the client's time-out ends the wait.
     scope.SetRules({ QJsonObject{ { "path", "P1/subjects$" }, { "hold", true } } });
+    xnatplugintest::ForgetTheLastHttpCode();
     DialogRecorder dialogs;
     XnatHeldRequestWatch held(scope);
     bool disabledWhileWaiting = false;
@@ -731,8 +943,10 @@ TEST(XnatTreeBrowserView, AServerThatDoesNotAnswerEndsTheWaitWithAMessage)
     browser.Model()->fetchMore(kidney); // what expanding the row asks for
     EXPECT_TRUE(disabledWhileWaiting);
     ASSERT_EQ(dialogs.Dialogs().size(), 1) << dialogs.Titles().join(", ").toStdString();
-    EXPECT_TRUE(dialogs.Dialogs()[0].text.contains("The server did not answer: nothing arrived or left for 1 s."))
-      << dialogs.Dialogs()[0].text.toStdString();
+    const QString stood = "Listing of Kidney study failed! The server did not answer: nothing arrived or left for 1 s.";
+    EXPECT_EQ(dialogs.Dialogs()[0].title, "TimeoutError - 4");
+    EXPECT_EQ(dialogs.Dialogs()[0].informativeText, stood);
+    EXPECT_EQ(browser.StatusLine(), stood);
     EXPECT_FALSE(browser.view->IsWaiting());
     EXPECT_TRUE(browser.connect->isEnabled() && browser.tree->isEnabled());
     // The session stays: once the server answers again, the row fills when it is opened anew

@@ -171,15 +171,28 @@ TEST_F(XnatUploader, AFailedUploadIsShownAndLeavesNoTemporaryFile)
   zorbXnatObject * resource = Resource();
   ASSERT_TRUE(resource);
   scope.SetKnobs(QJsonObject{ { "digest", "wrong" } });
+  QStringList lines;
+  uploader.SetStatusHandler([&lines](const QString & line) { lines << line; });
   DialogRecorder dialogs;
+  // The library's own failure: its description, and beside it which upload failed.
   EXPECT_FALSE(uploader.UploadNode(image, resource));
   ASSERT_EQ(dialogs.Dialogs().size(), 1); // silent mode shows failures
   EXPECT_EQ(dialogs.Dialogs()[0].icon, QMessageBox::Critical);
+  const QString failed = "Upload of kidney left.nrrd failed! ";
+  EXPECT_EQ(dialogs.Dialogs()[0].informativeText, failed + dialogs.Dialogs()[0].text);
+  EXPECT_EQ(lines, QStringList{ failed + dialogs.Dialogs()[0].text });
   EXPECT_TRUE(FilesBelow(temporary.filePath("XNAT_UPLOADS")).isEmpty());
 
+  // The server's refusal: its status, with which upload failed, in the box and on the line.
+  xnatplugintest::ForgetTheLastHttpCode();
   scope.SetRules({ QJsonObject{ { "method", "PUT" }, { "status", 500 } } });
   EXPECT_FALSE(uploader.UploadNode(image, resource));
-  EXPECT_GE(dialogs.Dialogs().size(), 2);
+  ASSERT_EQ(dialogs.Dialogs().size(), 2);
+  EXPECT_EQ(dialogs.Dialogs()[1].title, "HTTP ERROR");
+  EXPECT_EQ(dialogs.Dialogs()[1].text,
+            "An Http Error occured with error code 500 and server message: Internal Server Error");
+  EXPECT_EQ(dialogs.Dialogs()[1].informativeText, failed + "Internal Server Error (HTTP 500)");
+  EXPECT_EQ(lines.last(), failed + "Internal Server Error (HTTP 500)");
   EXPECT_TRUE(FilesBelow(temporary.filePath("XNAT_UPLOADS")).isEmpty());
 }
 
@@ -252,19 +265,30 @@ TEST_F(XnatUploader, RefusesNodeNamesThatCannotBeFileNamesAndOtherKindsOfData)
   EXPECT_TRUE(FilesBelow(temporary.path()).filter("XNAT_UPLOADS").isEmpty());
 }
 
-TEST_F(XnatUploader, ProposesTheResourcesNextToWhereTheDirectSourcesCameFrom)
+TEST_F(XnatUploader, ProposesTheResourcesNextToWhereTheDirectSourcesCameFromOnTheSessionsServer)
 {
+  const QUrl server(scope.Url());
+  const QString origin = scope.Url() + SegmentationResource;
   auto storage = orva::StandaloneDataStorage::New();
   auto source = orva::DataNode::New();
   source->SetName("downloaded");
-  source->SetProperty("xnat.url", orva::StringProperty::New(SegmentationResource.toStdString()));
+  source->SetProperty("xnat.url", orva::StringProperty::New(origin.toStdString()));
   auto unmarked = orva::DataNode::New();
   unmarked->SetName("unmarked");
-  storage->Add(source);
-  storage->Add(unmarked);
+  // The same path on another server, and as earlier versions kept it, without a server.
+  auto elsewhere = orva::DataNode::New();
+  elsewhere->SetName("elsewhere");
+  const QString otherServer = "http://127.0.0.1:1/other";
+  elsewhere->SetProperty("xnat.url", orva::StringProperty::New((otherServer + SegmentationResource).toStdString()));
+  auto unplaced = orva::DataNode::New();
+  unplaced->SetName("unplaced");
+  unplaced->SetProperty("xnat.url", orva::StringProperty::New(SegmentationResource.toStdString()));
   auto parents = orva::DataStorage::SetOfObjects::New();
-  parents->push_back(source);
-  parents->push_back(unmarked);
+  for (const orva::DataNode::Pointer & parent : { source, unmarked, elsewhere, unplaced })
+  {
+    storage->Add(parent);
+    parents->push_back(parent);
+  }
   storage->Add(image, parents);
   auto grandchild = orva::DataNode::New();
   auto imageOnly = orva::DataStorage::SetOfObjects::New();
@@ -272,11 +296,15 @@ TEST_F(XnatUploader, ProposesTheResourcesNextToWhereTheDirectSourcesCameFrom)
   storage->Add(grandchild, imageOnly);
 
   const QString listing = "/data/archive/projects/P1/subjects/S01/experiments/S01_MR1/resources/";
-  EXPECT_EQ(QorvaXnatUploader::ResourceListings(*storage, image), QStringList({ listing }));
-  EXPECT_TRUE(QorvaXnatUploader::ResourceListings(*storage, grandchild).isEmpty()); // direct sources only
+  EXPECT_EQ(QorvaXnatUploader::ResourceListings(*storage, image, server), QStringList({ listing }));
+  EXPECT_TRUE(QorvaXnatUploader::ResourceListings(*storage, image, QUrl(otherServer + "x")).isEmpty());
+  EXPECT_EQ(QorvaXnatUploader::ResourceListings(*storage, image, QUrl(otherServer)), QStringList({ listing }));
+  EXPECT_TRUE(QorvaXnatUploader::ResourceListings(*storage, grandchild, server).isEmpty()); // direct sources only
   // A node downloaded itself offers its own resource folder, and its resource first.
-  EXPECT_EQ(QorvaXnatUploader::ResourceListings(*storage, source), QStringList({ listing }));
-  EXPECT_EQ(QorvaXnatUploader::Origin(*storage, image), SegmentationResource);
+  EXPECT_EQ(QorvaXnatUploader::ResourceListings(*storage, source, server), QStringList({ listing }));
+  EXPECT_TRUE(QorvaXnatUploader::ResourceListings(*storage, unplaced, server).isEmpty());
+  EXPECT_EQ(QorvaXnatUploader::Origin(*storage, image), SegmentationResource); // the last marked source's
+  EXPECT_EQ(QorvaXnatUploader::Origin(*storage, source), origin);
   EXPECT_EQ(QorvaXnatUploader::Origin(*storage, grandchild), "");
   EXPECT_EQ(QorvaXnatUploader::ProposedResourceNames(session, { listing }), QStringList({ "segmentation" }));
 }

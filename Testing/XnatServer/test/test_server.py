@@ -12,7 +12,6 @@ import struct
 import sys
 import tempfile
 import threading
-import time
 import unittest
 import zipfile
 
@@ -62,13 +61,18 @@ class Sessions(ServerTest):
         reply, _ = self.request("GET", "/data/JSESSION", headers={"Authorization": "Basic dGFydmljOm5v"})
         self.assertEqual(reply.status, 401)
         self.assertEqual(reply.headers["WWW-Authenticate"], 'Basic realm="XNAT", charset="UTF-8"')
-        # Long enough that the request right after the login comes within it on a loaded machine.
+        # The sessions age only as the test moves their clock on, however long the requests take.
         self.scope.set_knobs(sessionValidityMs=1500)
+        self.scope.control("POST", "/clock/stop")
         _, session = self.request("GET", "/data/JSESSION")
         cookie = {"Cookie": "JSESSIONID=" + session.decode()}
+        self.scope.control("POST", "/clock/advance?ms=1500")  # to the end of the validity, not beyond
         self.assertEqual(self.request("GET", "/data/version", headers=cookie, auth=False)[0].status, 200)
-        time.sleep(1.6)  # no sooner than the validity has passed
+        self.scope.control("POST", "/clock/advance?ms=1501")
         self.assertEqual(self.request("GET", "/data/version", headers=cookie, auth=False)[0].status, 401)
+        for bad in ("/clock/advance?ms=-1", "/clock/advance?ms=soon", "/clock/back"):
+            with self.assertRaises(RuntimeError, msg=bad):
+                self.scope.control("POST", bad)
         _, session = self.request("GET", "/data/JSESSION")
         cookie = {"Cookie": "JSESSIONID=" + session.decode()}
         self.request("DELETE", "/data/JSESSION", headers=cookie, auth=False)
@@ -342,6 +346,7 @@ class Knobs(ServerTest):
 
     def test_a_request_is_admitted_when_it_comes_even_if_its_session_runs_out_while_held(self):
         self.scope.set_knobs(sessionValidityMs=1500, rules=[{"path": "^/data/version$", "hold": True}])
+        self.scope.control("POST", "/clock/stop")
         _, session = self.request("GET", "/data/JSESSION")
         cookie = {"Cookie": "JSESSIONID=" + session.decode()}
         replies = []
@@ -349,7 +354,7 @@ class Knobs(ServerTest):
             target=lambda: replies.append(self.request("GET", "/data/version", headers=cookie, auth=False)))
         client.start()
         held = self.scope.control("POST", "/held/next?waitMs=20000")["request"]
-        time.sleep(1.6)  # the session's validity passes while the request is held
+        self.scope.control("POST", "/clock/advance?ms=1600")  # the session's validity passes while it is held
         self.scope.control("POST", "/held/%d/release" % held["sequence"])
         client.join(20)
         self.assertEqual(replies[0][0].status, 200)

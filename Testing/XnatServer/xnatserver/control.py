@@ -7,6 +7,8 @@
     GET    /_control/scopes/<key>/log              the scope's request log (DELETE clears it)
     GET    /_control/scopes/<key>/sessions         {"count": live sessions}
     POST   /_control/scopes/<key>/expire-sessions  end every session of the scope now
+    POST   /_control/scopes/<key>/clock/stop       the scope's sessions no longer age by themselves
+    POST   /_control/scopes/<key>/clock/advance    they age by ?ms=N milliseconds at once
     POST   /_control/scopes/<key>/held/next        the next request a rule holds, once it has arrived
                                                    (?waitMs=N, at most 60000): {"request": entry or null}
     POST   /_control/scopes/<key>/held/<n>/release let the held request of sequence n go on
@@ -84,6 +86,8 @@ def handle(request, server):
         with scope.lock:
             scope.sessions.expire_all()
         return _json({"expired": True})
+    if what == "clock" and method == "POST":
+        return _clock(request, scope, steps[3:])
     return _problem(404, "unknown control request")
 
 
@@ -98,6 +102,24 @@ def _held(request, scope, steps):
         if not scope.release_held(int(steps[0])):
             return _problem(404, "no request %s is held" % steps[0])
         return _json({"released": True})
+    return _problem(404, "unknown control request")
+
+
+def _clock(request, scope, steps):
+    if steps == ["stop"]:
+        with scope.lock:
+            scope.sessions.stop_clock()
+        return _json({"stopped": True})
+    if steps == ["advance"]:
+        try:
+            milliseconds = int(request.query.get("ms", ""))
+        except ValueError:
+            return _problem(400, "ms is a number of milliseconds")
+        if milliseconds < 0:
+            return _problem(400, "the clock only moves on")
+        with scope.lock:
+            scope.sessions.advance_clock(milliseconds)
+        return _json({"advanced": milliseconds})
     return _problem(404, "unknown control request")
 
 

@@ -7,14 +7,13 @@ import time
 
 
 class Session:
-    def __init__(self, user, validity_ms):
+    def __init__(self, user, validity_ms, now):
         self.id = secrets.token_hex(16).upper()
         self.user = user
         self.validity_ms = validity_ms
-        self.last_access = time.time()
+        self.last_access = now
 
-    def expired(self, now=None):
-        now = time.time() if now is None else now
+    def expired(self, now):
         return (now - self.last_access) * 1000.0 > self.validity_ms
 
     def expiration_cookie(self, mode="quoted"):
@@ -29,13 +28,28 @@ class Session:
 
 
 class SessionStore:
-    """The sessions of one scope. Callers hold the scope's lock."""
+    """The sessions of one scope. Callers hold the scope's lock.
+
+    Sessions age by the store's clock: the system's time, unless a test has stopped it (then they
+    age only when the test moves it on), plus every step the test moved it on."""
 
     def __init__(self):
         self._sessions = {}
+        self._stopped_at = None
+        self._advanced = 0.0
+
+    def now(self):
+        return (self._stopped_at if self._stopped_at is not None else time.time()) + self._advanced
+
+    def stop_clock(self):
+        if self._stopped_at is None:
+            self._stopped_at = time.time()
+
+    def advance_clock(self, milliseconds):
+        self._advanced += milliseconds / 1000.0
 
     def open(self, user, validity_ms):
-        session = Session(user, validity_ms)
+        session = Session(user, validity_ms, self.now())
         self._sessions[session.id] = session
         return session
 
@@ -44,10 +58,11 @@ class SessionStore:
         session = self._sessions.get(session_id)
         if session is None:
             return None
-        if session.expired():
+        now = self.now()
+        if session.expired(now):
             del self._sessions[session_id]
             return None
-        session.last_access = time.time()
+        session.last_access = now
         return session
 
     def close(self, session_id):

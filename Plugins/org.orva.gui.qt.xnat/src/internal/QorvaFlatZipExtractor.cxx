@@ -7,6 +7,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QStorageInfo>
 #include <QTemporaryDir>
@@ -23,9 +25,9 @@ using Entry = QorvaZipDirectory::Entry;
 
 const qint64 ChunkSize = 1 << 16;
 
-/** The base name of a file entry, or an empty text for a folder entry; `problem` is set when the
- *  entry may not be unpacked. */
-QString BaseName(const Entry & entry, QString & problem)
+/** The parts of a file entry's name, or none for a folder entry; `problem` is set when the entry
+ *  may not be unpacked. */
+QStringList NameParts(const Entry & entry, QString & problem)
 {
   const QString & name = entry.name;
   const QString quoted = QStringLiteral("\"%1\"").arg(name);
@@ -51,7 +53,7 @@ QString BaseName(const Entry & entry, QString & problem)
   }
   if (!problem.isEmpty())
   {
-    return QString();
+    return {};
   }
   const bool folder = name.endsWith('/');
   QStringList parts = name.split('/');
@@ -64,20 +66,75 @@ QString BaseName(const Entry & entry, QString & problem)
     if (part == QLatin1String(".."))
     {
       problem = QStringLiteral("the entry %1 has a parent path").arg(quoted);
-      return QString();
+      return {};
     }
     const QString reason = orva::CheckPathName(part);
     if (!reason.isEmpty())
     {
       problem = QStringLiteral("the entry %1 is refused: %2").arg(quoted, reason);
-      return QString();
+      return {};
     }
   }
   if (folder && entry.size != 0)
   {
     problem = QStringLiteral("the folder entry %1 holds data").arg(quoted);
   }
-  return folder ? QString() : parts.last();
+  return folder ? QStringList() : parts;
+}
+
+/** The file's path inside its resource: the parts after "resources/<label>/files/", or all of
+ *  them when the name has no such parts. */
+QString PathInResource(const QStringList & parts)
+{
+  for (int part = 0; part + 3 < parts.size(); ++part)
+  {
+    if (parts[part] == QLatin1String("resources") && parts[part + 2] == QLatin1String("files"))
+    {
+      return parts.mid(part + 3).join('/');
+    }
+  }
+  return parts.join('/');
+}
+
+/** A file of the archive and where it goes. */
+struct Planned
+{
+  Entry entry;
+  QString target;   // relative to the target folder
+  QString resource; // the path inside its resource
+  QString baseName;
+};
+
+/** Removes the files and then the folders (deepest first) that a failed extraction wrote. */
+void Undo(const QStringList & files, const QStringList & folders)
+{
+  for (const QString & file : files)
+  {
+    QFile::remove(file);
+  }
+  for (auto folder = folders.crbegin(); folder != folders.crend(); ++folder)
+  {
+    QDir().rmdir(*folder);
+  }
+}
+
+/** Makes the folder with its missing parents, noting each one made (highest first). */
+bool MakeFolder(const QString & folder, QStringList & made)
+{
+  QStringList missing;
+  for (QString path = QDir::cleanPath(folder); !QFileInfo::exists(path); path = QFileInfo(path).path())
+  {
+    missing.prepend(path);
+  }
+  for (const QString & path : qAsConst(missing))
+  {
+    if (!QDir().mkdir(path))
+    {
+      return false;
+    }
+    made.append(path);
+  }
+  return QFileInfo(folder).isDir();
 }
 
 /** Unpacks one entry into `target`, checking its size and CRC-32, and its MD5 digest when
@@ -179,7 +236,7 @@ QString Unpack(QFile & archive, const Entry & entry, const QString & target, con
 } // namespace
 
 QorvaFlatZipExtractor::Result QorvaFlatZipExtractor::Extract(const QString & zipPath, const QString & folder,
-                                                             const Limits & limits, const Digests & digests)
+                                                             const Limits & limits, const Digests & digests, Layout layout)
 {
   Result result;
   auto fail = [&](const QString & error) {
@@ -204,23 +261,32 @@ QorvaFlatZipExtractor::Result QorvaFlatZipExtractor::Extract(const QString & zip
   const quint64 cap = quint64(freeBytes >= 0 ? std::min(freeBytes, limits.maxTotalBytes) : limits.maxTotalBytes);
   quint64 total = 0;
   QSet<QString> names;
-  QList<QPair<Entry, QString>> files; // entry, base name
+  QHash<QString, int> baseNames; // how many files have each base name
+  QList<Planned> files;
+  const bool flat = layout == Layout::Flat;
   for (const Entry & entry : directory.Entries())
   {
-    const QString name = BaseName(entry, error);
+    const QStringList parts = NameParts(entry, error);
     if (!error.isEmpty())
     {
       return fail(error);
     }
-    if (name.isEmpty())
+    if (parts.isEmpty())
     {
       continue;
     }
+    const QString resource = PathInResource(parts);
+    const QString name = flat ? parts.last() : resource;
     if (names.contains(name))
     {
       return fail(QStringLiteral("two entries are named \"%1\" (the second is \"%2\")").arg(name, entry.name));
     }
+    if (!flat && !orva::IsInsideFolder(folder, QDir(folder).filePath(name)))
+    {
+      return fail(QStringLiteral("the entry \"%1\" would lie outside %2").arg(entry.name, folder));
+    }
     names.insert(name);
+    ++baseNames[parts.last()];
     total += entry.size;
     if (total > cap)
     {
@@ -228,7 +294,7 @@ QorvaFlatZipExtractor::Result QorvaFlatZipExtractor::Extract(const QString & zip
                                  "of the disk)")
                     .arg(cap));
     }
-    files.append({ entry, name });
+    files.append({ entry, name, resource, parts.last() });
   }
 
   // Unpacked beside the target, moved in only when every file is whole.
@@ -237,25 +303,33 @@ QorvaFlatZipExtractor::Result QorvaFlatZipExtractor::Extract(const QString & zip
   {
     return fail(QStringLiteral("no temporary folder can be made in %1").arg(folder));
   }
-  for (const auto & file : qAsConst(files))
+  for (const Planned & file : qAsConst(files))
   {
-    error = Unpack(archive, file.first, staging.filePath(file.second), digests.value(file.second));
+    const QString staged = staging.filePath(file.target);
+    if (!QDir().mkpath(QFileInfo(staged).path()))
+    {
+      return fail(QStringLiteral("the folder of the entry \"%1\" cannot be made").arg(file.entry.name));
+    }
+    // The digest listed for the file's path, or for its base name when that names it alone.
+    const QString digest = digests.contains(file.resource) || baseNames.value(file.baseName) > 1
+                             ? digests.value(file.resource)
+                             : digests.value(file.baseName);
+    error = Unpack(archive, file.entry, staged, digest);
     if (!error.isEmpty())
     {
       return fail(error);
     }
   }
   QStringList moved;
-  for (const auto & file : qAsConst(files))
+  QStringList made;
+  for (const Planned & file : qAsConst(files))
   {
-    const QString target = QDir(folder).filePath(file.second);
-    if (std::rename(QFile::encodeName(staging.filePath(file.second)).constData(), QFile::encodeName(target).constData()) !=
-        0)
+    const QString target = QDir(folder).filePath(file.target);
+    if (!MakeFolder(QFileInfo(target).path(), made) ||
+        std::rename(QFile::encodeName(staging.filePath(file.target)).constData(), QFile::encodeName(target).constData()) !=
+          0)
     {
-      for (const QString & done : qAsConst(moved))
-      {
-        QFile::remove(done);
-      }
+      Undo(moved, made);
       return fail(QStringLiteral("%1 cannot be written").arg(target));
     }
     moved.append(target);

@@ -5,7 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-/** Extracts a zip archive from a server flat into one folder, all or nothing.
+/** Extracts a zip archive from a server into one folder, all or nothing: flat (each file under its
+ *  base name), or each file under its path inside its resource.
  *
  *  The archive is outside input. Before anything is written, its central directory is read and
  *  every entry checked: names must be relative (no leading "/" or drive), hold no "..", "." or
@@ -16,8 +17,16 @@
  *  folder inside the target, each checked against its size and CRC-32 as it is written, and only
  *  when all of them are whole are they moved into the target (replacing files of the same name
  *  from an earlier download). Where the server listed an MD5 digest for a file name, the file's
- *  bytes must have that digest too. A failure removes everything this call wrote. Folders of the
- *  archive are dropped: every file lands directly in the target under its base name. */
+ *  bytes must have that digest too. A failure removes everything this call wrote.
+ *
+ *  A server names an entry by the path of its file, "<experiment>/scans/1/resources/DICOM/files/
+ *  a/1.dcm": the part after "resources/<label>/files/" (the whole name when it has none) is the
+ *  file's path inside its resource ("a/1.dcm"). Flat, folders of the archive are dropped: every
+ *  file lands directly in the target under its base name. Keeping paths, a file lands at its path
+ *  inside the resource below the target (folders made as needed, each inside the target), and
+ *  two files of one base name in different folders are no clash. The digest of a file is the one
+ *  listed for its path inside the resource, else for its base name when no other file of the
+ *  archive has that base name. */
 class QorvaFlatZipExtractor
 {
 public:
@@ -41,11 +50,18 @@ public:
   /** File name to the MD5 digest the server lists for it (hexadecimal, any case). */
   using Digests = QMap<QString, QString>;
 
-  static Result Extract(const QString & zipPath, const QString & folder, const Limits & limits,
-                        const Digests & digests = Digests());
-  static Result Extract(const QString & zipPath, const QString & folder, const Digests & digests = Digests())
+  enum class Layout
   {
-    return Extract(zipPath, folder, Limits(), digests);
+    Flat,
+    KeepPaths
+  };
+
+  static Result Extract(const QString & zipPath, const QString & folder, const Limits & limits,
+                        const Digests & digests = Digests(), Layout layout = Layout::Flat);
+  static Result Extract(const QString & zipPath, const QString & folder, const Digests & digests = Digests(),
+                        Layout layout = Layout::Flat)
+  {
+    return Extract(zipPath, folder, Limits(), digests, layout);
   }
 };
 

@@ -1,12 +1,12 @@
 #include "QorvaUploadToXNATAction.h"
 
 #include "QorvaXnatConnectionPreferences.h"
+#include "QorvaXnatOrigin.h"
 #include "QorvaXnatSessionRegistrar.h"
 #include "QorvaXnatTreeBrowserView.h"
 #include "QorvaXnatUploader.h"
 #include "org_orva_gui_qt_xnatinterface_Activator.h"
 
-#include "QorvaHttpStatusCodeHandler.h"
 #include "QorvaMessageBox.h"
 #include "QorvaSelectXnatUploadDestinationDialog.h"
 #include "orvaWorkbenchUtil.h"
@@ -14,6 +14,7 @@
 #include "zorbXnatSession.h"
 
 #include <QPointer>
+#include <QUrl>
 
 void QorvaUploadToXNATAction::Run(const QList<orva::DataNode::Pointer> & selectedNodes)
 {
@@ -41,15 +42,31 @@ void QorvaUploadToXNATAction::Run(const QList<orva::DataNode::Pointer> & selecte
     return;
   }
 
-  const QStringList listings = QorvaXnatUploader::ResourceListings(*storage, node);
+  // Data goes back only to the server it came from. Data of another server, or of one that its
+  // origin does not name (as earlier versions kept it), gets no proposal here: its destination
+  // is chosen anew in the tree of this server, which the dialog names.
+  const QUrl server = session->url();
   const QString origin = QorvaXnatUploader::Origin(*storage, node);
-  const QStringList names = QorvaXnatUploader::ProposedResourceNames(*session, listings, origin);
+  const bool elsewhere = !origin.isEmpty() && !QorvaXnatOrigin::IsOn(origin, server);
+  const QString originPath = QorvaXnatOrigin::PathOn(origin, server);
+  const QStringList listings = elsewhere ? QStringList() : QorvaXnatUploader::ResourceListings(*storage, node, server);
+  const QStringList names = QorvaXnatUploader::ProposedResourceNames(*session, listings, originPath);
   QorvaSelectXnatUploadDestinationDialog dialog(session, names, nullptr);
   dialog.setWindowTitle(tr("Select XNAT upload destination"));
   // The folder of the resource the data came from (the node's own, else its last source's), whose
   // resource is proposed first; without one, the folder whose names come first.
-  const QString folder = QorvaXnatUploader::ListingOf(origin);
+  const QString folder = QorvaXnatUploader::ListingOf(originPath);
   dialog.SetXnatResourceFolderUrl(!folder.isEmpty() || listings.isEmpty() ? folder : listings.first());
+  if (elsewhere)
+  {
+    dialog.SetOriginNote(
+      QorvaXnatOrigin::NamesServer(origin)
+        ? tr("This data came from another XNAT server, %1. Choose where it goes on this server.")
+            .arg(QorvaXnatOrigin::ServerOf(origin))
+        : tr("The XNAT server this data came from is not known: its origin names only the path %1. Choose where "
+             "it goes on this server.")
+            .arg(origin));
+  }
   if (dialog.exec() != QDialog::Accepted)
   {
     return;
@@ -89,6 +106,7 @@ void QorvaUploadToXNATAction::Run(const QList<orva::DataNode::Pointer> & selecte
   }
   catch (const zorbRuntimeException & exception)
   {
-    QorvaHttpStatusCodeHandler::HandleErrorMessage(exception.what());
+    // Finding or making the destination failed: nothing was sent.
+    uploader.Failed(QString::fromStdString(node->GetName()) + QorvaXnatUploader::ExtensionFor(node->GetData()), exception);
   }
 }

@@ -6,10 +6,12 @@
 #include <QObject>
 
 /** The data manager's "Upload to XNAT": uploads the one selected data node into a resource the
- *  user picks in the upload-destination dialog. The dialog proposes the resources next to those
- *  the node's direct sources were downloaded from (their "xnat.url"), or a resource anywhere in
- *  the archive. The node is sent as QorvaXnatUploader sends it (a temporary file, removed
- *  afterwards); a successful upload is not announced, failures are. */
+ *  user picks in the upload-destination dialog, which names the server. The dialog proposes the
+ *  resources next to those the node's direct sources were downloaded from (their "xnat.url") on
+ *  the server of the session, or a resource anywhere in the archive. A node that came from another
+ *  server, or from one its origin does not name, gets no proposal: the dialog says so, and the
+ *  destination is picked in the tree. The node is sent as QorvaXnatUploader sends it (a temporary
+ *  file, removed afterwards); a successful upload is not announced, failures are. */
 class QorvaUploadToXNATAction : public QObject, public orva::IContextMenuAction
 {
   Q_OBJECT

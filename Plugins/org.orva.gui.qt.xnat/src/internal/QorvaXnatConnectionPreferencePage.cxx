@@ -331,10 +331,9 @@ void QorvaXnatConnectionPreferencePage::DownloadPathChanged()
     path += QLatin1Char('/');
   }
   field->setText(path);
-  if (!QFileInfo(path).isDir())
-  {
-    field->setStyleSheet(RedField);
-  }
+  // Red means refused: a folder that is not there yet is made by the first download that goes
+  // there; only one that cannot be made is red, with the reason.
+  CheckDownloadPath();
 }
 
 bool QorvaXnatConnectionPreferencePage::CheckDownloadPath()

@@ -7,6 +7,7 @@
 #include "QorvaPreferencesDialog.h"
 #include "QorvaXnatFailureCause.h"
 #include "QorvaXnatLocalPaths.h"
+#include "QorvaXnatOrigin.h"
 #include "QorvaXnatTreeGuard.h"
 
 #include "lumlog.h"
@@ -23,6 +24,7 @@
 #include "zorbXnatScan.h"
 #include "zorbXnatSession.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -60,16 +62,33 @@ bool CanOpen(const QString & path)
   return orva::CoreObjectFactory::GetInstance()->FindReader(path.toStdString()) != nullptr;
 }
 
-/** The local folder of a resource: below the folder of the server it is on. */
-QorvaXnatLocalPath LocalResourceFolder(const QString & downloadFolder, const zorbXnatObject * resource)
+/** The object as the tree shows it: its name, else its label, else its id (a scan has no name). */
+QString ShownName(const zorbXnatObject * object)
 {
-  const zorbXnatObject * root = resource;
+  if (!object->name().isEmpty())
+  {
+    return object->name();
+  }
+  const QString label = object->property(zorbXnatObject::LABEL);
+  return label.isEmpty() ? object->id() : label;
+}
+
+/** The session whose tree holds the object; null when none does. */
+zorbXnatSession * SessionOf(const zorbXnatObject * object)
+{
+  const zorbXnatObject * root = object;
   while (root->parent())
   {
     root = root->parent();
   }
   const auto * dataModel = dynamic_cast<const zorbXnatDataModel *>(root);
-  const zorbXnatSession * session = dataModel ? dataModel->session() : nullptr;
+  return dataModel ? dataModel->session() : nullptr;
+}
+
+/** The local folder of a resource: below the folder of the server it is on. */
+QorvaXnatLocalPath LocalResourceFolder(const QString & downloadFolder, const zorbXnatObject * resource)
+{
+  const zorbXnatSession * session = SessionOf(resource);
   if (!session)
   {
     return { QString(), QStringLiteral("Refusing to download %1: it belongs to no XNAT session.").arg(resource->name()) };
@@ -177,6 +196,44 @@ QorvaFlatZipExtractor::Digests ListedDigests(zorbXnatObject * resource)
 
 } // namespace
 
+class QorvaXnatDownloader::CancelOffer
+{
+public:
+  CancelOffer(QorvaXnatDownloader & downloader, const zorbXnatObject * object)
+    : m_Button(downloader.m_CancelButton)
+  {
+    if (!m_Button)
+    {
+      return;
+    }
+    const QPointer<zorbXnatSession> session = SessionOf(object);
+    bool & cancelled = downloader.m_Cancelled;
+    m_Pressed = QObject::connect(m_Button, &QAbstractButton::clicked, [session, &cancelled] {
+      cancelled = true;
+      if (session)
+      {
+        session->cancelDownloads();
+      }
+    });
+    m_Button->setEnabled(true);
+    m_Button->show();
+  }
+  ~CancelOffer()
+  {
+    QObject::disconnect(m_Pressed);
+    if (m_Button)
+    {
+      m_Button->hide();
+    }
+  }
+  CancelOffer(const CancelOffer &) = delete;
+  CancelOffer & operator=(const CancelOffer &) = delete;
+
+private:
+  QPointer<QAbstractButton> m_Button;
+  QMetaObject::Connection m_Pressed;
+};
+
 /** What a road leaves for the loading step. */
 struct QorvaXnatDownloader::Outcome
 {
@@ -224,6 +281,7 @@ bool QorvaXnatDownloader::Download(zorbXnatObject * object, bool load)
 {
   // The line under the tree says how this download ended, whatever came before.
   m_StatusLine.clear();
+  m_Cancelled = false;
   const bool done = DownloadAndLoad(object, load);
   if (m_StatusHandler)
   {
@@ -256,7 +314,7 @@ bool QorvaXnatDownloader::DownloadAndLoad(zorbXnatObject * object, bool load)
   Outcome outcome;
   outcome.origin = m_ServerAddress.toStdString();
   outcome.folder = m_DownloadFolder;
-  const QString name = object->name();
+  const QString name = ShownName(object);
   bool downloaded = false;
   // Each wait for the server, and each box, runs an event loop in which the session may time out
   // or be closed, deleting the object with its tree: the roads take what they need of it first
@@ -298,9 +356,17 @@ bool QorvaXnatDownloader::DownloadAndLoad(zorbXnatObject * object, bool load)
   catch (const zorbRuntimeException & failure)
   {
     HideProgress();
-    ShowStatus(
-      (QStringLiteral("Download of ") + name + QStringLiteral(" failed! ") + QorvaXnatFailureCause::Of(failure)).trimmed());
-    QorvaHttpStatusCodeHandler::HandleErrorMessage(failure.what());
+    if (m_Cancelled)
+    {
+      // What the user asked for needs no box: nothing of it was kept.
+      const QString cancelled = QStringLiteral("Download of ") + name + QStringLiteral(" cancelled.");
+      LUM_INFO << cancelled;
+      ShowStatus(cancelled);
+      return false;
+    }
+    const QString failed = QStringLiteral("Download of ") + name + QStringLiteral(" failed!");
+    ShowStatus((failed + QLatin1Char(' ') + QorvaXnatFailureCause::Of(failure)).trimmed());
+    QorvaHttpStatusCodeHandler::HandleErrorMessage(failure, failed);
     return false;
   }
   if (!downloaded || !load)
@@ -328,17 +394,24 @@ bool QorvaXnatDownloader::DownloadFile(zorbXnatFile * file, Outcome & outcome, b
     return false;
   }
   const QString name = file->name();
+  // A file of a DICOM series lies flat in the resource's folder, as the series is unzipped; any
+  // other file at its path inside the resource ("a/same.txt").
+  const bool series = file->property(QStringLiteral("collection")) == QLatin1String("DICOM");
   const QorvaXnatLocalPath folder = LocalResourceFolder(m_DownloadFolder, resource);
-  const QorvaXnatLocalPath local = folder.IsRefused() ? folder : QorvaXnatLocalPaths::FileIn(folder.path, name);
+  QorvaXnatLocalPath local = folder.IsRefused() ? folder : QorvaXnatLocalPaths::FileBelow(folder.path, name);
   if (local.IsRefused())
   {
     RefusedNameWarning(local.refusal);
     return false;
   }
+  if (series)
+  {
+    local.path = folder.path + QFileInfo(local.path).fileName();
+  }
   outcome.folder = folder.path;
-  outcome.origin = resource->resourceUri().toStdString();
+  outcome.origin = QorvaXnatOrigin::Of(resource).toStdString();
   MadeFolders made;
-  const bool folderReady = MakeFolder(made, folder.path);
+  const bool folderReady = MakeFolder(made, QFileInfo(local.path).path());
   if (QFileInfo::exists(local.path))
   {
     // The folder is this server's; the copy must also be the file the server lists now.
@@ -353,7 +426,7 @@ bool QorvaXnatDownloader::DownloadFile(zorbXnatFile * file, Outcome & outcome, b
     LUM_INFO << "The local copy of " << name << " is not the file the server lists (another MD5 digest): "
              << "it is downloaded again.";
   }
-  if (file->property(QStringLiteral("collection")) == QLatin1String("DICOM"))
+  if (series)
   {
     outcome.dicom = true;
     if (!folderReady)
@@ -375,6 +448,7 @@ bool QorvaXnatDownloader::DownloadFile(zorbXnatFile * file, Outcome & outcome, b
     // The library gives the file its name only once it is whole (and matches its listed digest),
     // so that an interrupted download never passes for a cached copy.
     const QorvaXnatWaiting waiting(m_WaitingHandler);
+    const CancelOffer cancel(*this, file);
     file->download(local.path);
   }
   const QString message = QStringLiteral("Download of ") + name;
@@ -437,7 +511,7 @@ bool QorvaXnatDownloader::DownloadScan(zorbXnatScan * scan, Outcome & outcome)
 {
   outcome.dicom = true;
   const QorvaXnatTreeGuard tree(scan);
-  const QString scanName = scan->name();
+  const QString scanName = ShownName(scan);
   if (!scan->isFetched())
   {
     const QorvaXnatWaiting waiting(m_WaitingHandler);
@@ -448,6 +522,7 @@ bool QorvaXnatDownloader::DownloadScan(zorbXnatScan * scan, Outcome & outcome)
     SessionEnded(scanName);
     return false;
   }
+  bool series = false;
   for (zorbXnatObject * child : scan->children())
   {
     // A series downloaded before may have ended the session (and the scan's children with it).
@@ -459,6 +534,7 @@ bool QorvaXnatDownloader::DownloadScan(zorbXnatScan * scan, Outcome & outcome)
     {
       continue;
     }
+    series = true;
     const QorvaXnatLocalPath folder = LocalResourceFolder(m_DownloadFolder, child);
     if (folder.IsRefused())
     {
@@ -472,12 +548,28 @@ bool QorvaXnatDownloader::DownloadScan(zorbXnatScan * scan, Outcome & outcome)
       FilePathNotAvailableWarning(QStringLiteral("DICOM folder"));
       return false;
     }
-    const std::string origin = child->resourceUri().toStdString();
+    const std::string origin = QorvaXnatOrigin::Of(child).toStdString();
     if (!made.KeepIf(DownloadDicomSeries(child, folder.path)))
     {
       return false;
     }
     outcome.origin = origin;
+  }
+  if (!series && !tree.Holds())
+  {
+    SessionEnded(scanName);
+    return false;
+  }
+  if (!series)
+  {
+    // Nothing to fetch is said, not left to look like a download that never began.
+    const QString none = QStringLiteral("Download of ") + scanName +
+                         QStringLiteral(" failed! The scan has no DICOM resource: nothing was downloaded.");
+    LUM_INFO << none;
+    ShowStatus(none);
+    QorvaMessageBox::warning(m_DialogParent, QStringLiteral("Download failed!"), none);
+    HideProgress();
+    return false;
   }
   return true;
 }
@@ -493,9 +585,10 @@ void QorvaXnatDownloader::SessionEnded(const QString & name)
 
 bool QorvaXnatDownloader::DownloadDicomSeries(zorbXnatObject * resource, const QString & folder)
 {
-  const QString seriesName = resource->parent() ? resource->parent()->name() : resource->name();
+  const QString seriesName = ShownName(resource->parent() ? resource->parent() : resource);
+  // A series lies flat, as its reader takes it.
   return DownloadZip(resource, folder, QStringLiteral("Downloading DICOM series ") + seriesName,
-                     QStringLiteral("DICOM series"));
+                     QStringLiteral("DICOM series"), QorvaFlatZipExtractor::Layout::Flat);
 }
 
 bool QorvaXnatDownloader::DownloadResource(zorbXnatResource * resource)
@@ -513,11 +606,13 @@ bool QorvaXnatDownloader::DownloadResource(zorbXnatResource * resource)
     FilePathNotAvailableWarning(name);
     return false;
   }
-  return made.KeepIf(DownloadZip(resource, folder.path, QStringLiteral("Downloading resource ") + name, name));
+  // Its files keep their paths inside the resource.
+  return made.KeepIf(DownloadZip(resource, folder.path, QStringLiteral("Downloading resource ") + name, name,
+                                 QorvaFlatZipExtractor::Layout::KeepPaths));
 }
 
 bool QorvaXnatDownloader::DownloadZip(zorbXnatObject * resource, const QString & folder, const QString & title,
-                                      const QString & what)
+                                      const QString & what, QorvaFlatZipExtractor::Layout layout)
 {
   ShowProgress(title);
   if (m_ProgressBar)
@@ -539,11 +634,14 @@ bool QorvaXnatDownloader::DownloadZip(zorbXnatObject * resource, const QString &
     else
     {
       const QString zip = transfer.filePath(QStringLiteral("series.zip"));
-      resource->download(zip);
+      {
+        const CancelOffer cancel(*this, resource);
+        resource->download(zip);
+      }
       // Each file the catalogue lists with a digest must arrive with that digest.
       if (tree.Holds())
       {
-        extracted = QorvaFlatZipExtractor::Extract(zip, folder, ListedDigests(resource));
+        extracted = QorvaFlatZipExtractor::Extract(zip, folder, ListedDigests(resource), layout);
       }
       else
       {

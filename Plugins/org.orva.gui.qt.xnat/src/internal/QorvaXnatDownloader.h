@@ -1,8 +1,10 @@
 #ifndef QorvaXnatDownloader_h
 #define QorvaXnatDownloader_h
 
+#include "QorvaFlatZipExtractor.h"
 #include "QorvaXnatWaiting.h"
 
+#include <QAbstractButton>
 #include <QFileInfoList>
 #include <QPointer>
 #include <QString>
@@ -26,7 +28,7 @@ class DataStorage;
 /** The download roads of the XNAT tree browser: a file or a DICOM series from the server into the
  *  local download folder (which mirrors the server's paths, QorvaXnatLocalPaths) and, when asked,
  *  the first downloaded file into the data storage, its node marked with the string property
- *  "xnat.url" (the server path of the resource it came from).
+ *  "xnat.url": the server and the server path of the resource it came from (QorvaXnatOrigin).
  *
  *  - Each server has a folder of its own below the download folder. A file already in its local
  *    folder is not fetched again when it has the MD5 digest the server's listing gives (or the
@@ -34,15 +36,19 @@ class DataStorage;
  *    directly below the download folder by versions that kept no folder per server are not used
  *    (nothing tells which server they came from) and are left where they are.
  *  - A file the workbench has no reader for is not loaded: one message says where it was put.
+ *  - A scan without a DICOM resource has nothing to download: a message says so.
  *  - A plain file arrives under a temporary name and takes its own only once it is whole.
  *  - A DICOM series (a file of the collection "DICOM", or a scan's resource "DICOM") comes as one
  *    zip into a private temporary folder, is extracted flat into the resource folder, all or
  *    nothing (QorvaFlatZipExtractor), and the zip is removed whatever happens. A resource asked for
- *    without loading ("Download" on it) comes the same way.
+ *    without loading ("Download" on it) comes the same way, its files at their paths inside the
+ *    resource; so does a plain file that the server names with such a path ("a/same.txt").
  *  - A name from the server that cannot become a path is refused with a message naming it, and
  *    nothing is written. A download that fails or is refused also leaves no folder it made.
  *  - Files are checked against the MD5 digests the server lists (the file listing for a file,
  *    the resource's catalogue for the files of a zip): a file that differs fails the download.
+ *  - While a file or a zip arrives, the progress box offers Cancel: a cancelled download ends at
+ *    once, is said on the status line (no box), and leaves no file, no folder it made and no node.
  *
  *  Every message box runs through orva::ModalDialogs; in silent mode confirmations and success
  *  boxes are left out, never failures. Server calls wait in nested event loops on the GUI thread;
@@ -70,6 +76,8 @@ public:
   void SetDialogParent(QWidget * parent) { m_DialogParent = parent; }
   /** The view's progress box (its title tells what is transferred) and bar; may stay unset. */
   void SetProgressBox(QGroupBox * box, QProgressBar * bar);
+  /** The Cancel button of the progress box, shown while a file or a zip arrives; may stay unset. */
+  void SetCancelButton(QAbstractButton * button) { m_CancelButton = button; }
   /** Told when a transfer starts and ends waiting for the server; may stay unset. Message boxes
    *  are never shown while it waits. */
   void SetWaitingHandler(QorvaXnatWaiting::Handler handler) { m_WaitingHandler = std::move(handler); }
@@ -105,11 +113,13 @@ private:
   bool DownloadScan(zorbXnatScan * scan, Outcome & outcome);
   /** The zip of all files of the resource, extracted flat into `folder`. */
   bool DownloadDicomSeries(zorbXnatObject * resource, const QString & folder);
-  /** All files of a resource into its local folder, as one zip extracted flat. */
+  /** All files of a resource into its local folder, as one zip, each file at its path inside the
+   *  resource. */
   bool DownloadResource(zorbXnatResource * resource);
-  /** The zip of the resource's files, extracted flat into `folder`, all or nothing; the progress
-   *  box shows `title`, the messages say "Download of <what> completed!" or "... failed!". */
-  bool DownloadZip(zorbXnatObject * resource, const QString & folder, const QString & title, const QString & what);
+  /** The zip of the resource's files, extracted into `folder` with that layout, all or nothing; the
+   *  progress box shows `title`, the messages say "Download of <what> completed!" or "... failed!". */
+  bool DownloadZip(zorbXnatObject * resource, const QString & folder, const QString & title, const QString & what,
+                   QorvaFlatZipExtractor::Layout layout);
   /** Loads the first of the files and marks its node with the origin. */
   bool OpenFiles(const QFileInfoList & files, const std::string & origin);
 
@@ -119,6 +129,8 @@ private:
   void ShowPreferences();
   void ShowProgress(const QString & title);
   void HideProgress();
+  /** Offers Cancel while it lives, for the downloads of the object's session. */
+  class CancelOffer;
 
   QString m_DownloadFolder;
   bool m_Silent = false;
@@ -127,6 +139,8 @@ private:
   QPointer<QWidget> m_DialogParent;
   QPointer<QGroupBox> m_ProgressBox;
   QPointer<QProgressBar> m_ProgressBar;
+  QPointer<QAbstractButton> m_CancelButton;
+  bool m_Cancelled = false; // Cancel was pressed during the download under way
   QorvaXnatWaiting::Handler m_WaitingHandler;
   StatusHandler m_StatusHandler;
   QString m_StatusLine;

@@ -168,3 +168,28 @@ QorvaXnatLocalPath QorvaXnatLocalPaths::FileIn(const QString & folder, const QSt
   }
   return { path, QString() };
 }
+
+QorvaXnatLocalPath QorvaXnatLocalPaths::FileBelow(const QString & folder, const QString & relativePath)
+{
+  const QString named = QStringLiteral("the file \"%1\"").arg(relativePath);
+  if (relativePath.startsWith('/'))
+  {
+    return Refused(QStringLiteral("it has an absolute path"), named);
+  }
+  QString path = WithSeparator(folder);
+  const QStringList parts = relativePath.split('/');
+  for (int part = 0; part < parts.size(); ++part)
+  {
+    const QString problem = orva::CheckPathName(parts[part]);
+    if (!problem.isEmpty())
+    {
+      return Refused(problem, named);
+    }
+    path += parts[part] + (part + 1 < parts.size() ? QStringLiteral("/") : QString());
+  }
+  if (!orva::IsInsideFolder(folder, path))
+  {
+    return Refused(QStringLiteral("%1 lies outside %2").arg(path, folder), named);
+  }
+  return { path, QString() };
+}

@@ -56,6 +56,11 @@ public:
 
   /** A file named by the server in a folder (made by ResourceFolder). */
   static QorvaXnatLocalPath FileIn(const QString & folder, const QString & fileName);
+
+  /** A file that the server names with its path inside a resource ("DICOM/a/1.dcm"), at that
+   *  path below the resource's folder: every part must be a plain name (an absolute path, an
+   *  empty part, "." and ".." are refused), and the file must lie inside the folder. */
+  static QorvaXnatLocalPath FileBelow(const QString & folder, const QString & relativePath);
 };
 
 #endif

@@ -39,6 +39,8 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <functional>
+
 const QString QorvaXnatTreeBrowserView::ViewId = QStringLiteral("org.orva.views.xnat.treebrowser");
 
 namespace
@@ -46,6 +48,49 @@ namespace
 const QString ConnectIcon = QStringLiteral(":/xnat-plugin/xnat-connect.png");
 const QString DisconnectIcon = QStringLiteral(":/xnat-plugin/xnat-disconnect.png");
 const QString PreferencePageId = QStringLiteral("org.orva.gui.qt.application.XnatConnectionPreferencePage");
+
+/** Runs `then` once, from the event loop, when the widget hides or goes. */
+class WhenHidden : public QObject
+{
+public:
+  static const QString Name;
+
+  WhenHidden(QWidget * widget, QObject * context, std::function<void()> then)
+    : QObject(widget)
+    , m_Context(context)
+    , m_Then(std::move(then))
+  {
+    setObjectName(Name);
+    widget->installEventFilter(this);
+  }
+  ~WhenHidden() override { Fire(); }
+
+protected:
+  bool eventFilter(QObject *, QEvent * event) override
+  {
+    if (event->type() == QEvent::Hide)
+    {
+      Fire();
+      deleteLater();
+    }
+    return false;
+  }
+
+private:
+  void Fire()
+  {
+    if (m_Then && m_Context)
+    {
+      QMetaObject::invokeMethod(m_Context.data(), m_Then, Qt::QueuedConnection);
+    }
+    m_Then = nullptr;
+  }
+
+  QPointer<QObject> m_Context;
+  std::function<void()> m_Then;
+};
+
+const QString WhenHidden::Name = QStringLiteral("xnatAfterThisHides");
 } // namespace
 
 QorvaXnatTreeBrowserView::QorvaXnatTreeBrowserView()
@@ -88,6 +133,7 @@ void QorvaXnatTreeBrowserView::CreateViewControls(QWidget * parent)
   m_Controls->treeView->setContextMenuPolicy(Qt::CustomContextMenu);
 
   m_Controls->groupBox->hide();
+  m_Controls->btnCancelTransfer->hide(); // offered by downloads only
   m_Controls->statusLabel->hide();
   m_Controls->wgtExperimentInfo->hide();
   m_Controls->wgtSubjectInfo->hide();
@@ -117,8 +163,12 @@ void QorvaXnatTreeBrowserView::CreateViewControls(QWidget * parent)
   connect(m_Controls->btnCreateXnatFolder, &QPushButton::clicked, this, &QorvaXnatTreeBrowserView::OnCreateResourceFolder);
   connect(m_Controls->searchField, &QLineEdit::textChanged, this, &QorvaXnatTreeBrowserView::search);
 
-  // A row whose fetch failed is tried again when the user opens it anew.
+  // A row whose fetch failed is closed again, and tried again when the user opens it anew.
   connect(m_Controls->treeView, &QTreeView::collapsed, m_TreeModel, &QorvaXnatTreeModel::ForgetFailedFetch);
+  // A listing that failed says so under the tree, as a transfer does, and its row closes.
+  connect(m_TreeModel, &QorvaXnatTreeModel::Error, this,
+          [this](const QModelIndex &, const QString & failure) { ShowStatus(failure); });
+  connect(m_TreeModel, &QorvaXnatTreeModel::Error, this, &QorvaXnatTreeBrowserView::CloseFailedRow);
 
   // A fetch of the tree waits like the view's own calls; it runs inside the tree view's layout,
   // which must end before a time-out that came meanwhile deletes the rows.
@@ -169,6 +219,11 @@ void QorvaXnatTreeBrowserView::BeginWaiting()
       m_DisabledWhileWaiting << control;
     }
   }
+  // A menu opened before the wait stays open: its entries would start nothing now.
+  for (QAction * entry : m_ContextMenu->actions())
+  {
+    entry->setEnabled(false);
+  }
   QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
@@ -186,6 +241,10 @@ void QorvaXnatTreeBrowserView::EndWaiting(bool handleTimeOutNow)
     }
   }
   m_DisabledWhileWaiting.clear();
+  for (QAction * entry : m_ContextMenu->actions())
+  {
+    entry->setEnabled(true);
+  }
   if (m_FocusBeforeWaiting && m_FocusBeforeWaiting->isEnabled())
   {
     m_FocusBeforeWaiting->setFocus();
@@ -208,6 +267,11 @@ void QorvaXnatTreeBrowserView::EndWaiting(bool handleTimeOutNow)
     // may still be walking (the tree view's layout that asked the model for a fetch).
     QMetaObject::invokeMethod(this, &QorvaXnatTreeBrowserView::HandleTimeOutAfterWaiting, Qt::QueuedConnection);
   }
+  if (m_LostSession)
+  {
+    // After the caller has said how its call ended.
+    QMetaObject::invokeMethod(this, &QorvaXnatTreeBrowserView::HandleLostSession, Qt::QueuedConnection);
+  }
   RunPendingSearch();
 }
 
@@ -219,7 +283,44 @@ void QorvaXnatTreeBrowserView::HandleTimeOutAfterWaiting()
   }
   zorbXnatSession * session = m_TimedOutWhileWaiting;
   m_TimedOutWhileWaiting = nullptr;
+  if (!session->isOpen())
+  {
+    return; // it ended otherwise meanwhile, and that is said
+  }
   HandleTimeOut(session);
+}
+
+void QorvaXnatTreeBrowserView::HandleLostSession()
+{
+  if (m_Waiting > 0 || !m_LostSession)
+  {
+    return; // the end of the wait asks again
+  }
+  const QPointer<zorbXnatSession> session = m_LostSession;
+  m_LostSession = nullptr;
+  if (session->isOpen())
+  {
+    return; // connected again meanwhile
+  }
+  ShowConnected(false);
+  ResetControls();
+  ShowStatus(tr("The XNAT session has ended: the server no longer accepts it (it may have been restarted, or the "
+                "session ran out there). Press Connect to log in again."));
+}
+
+void QorvaXnatTreeBrowserView::CloseFailedRow(const QModelIndex & index)
+{
+  // The fetch ran inside the tree view's layout: the row is closed once that has ended.
+  const QPersistentModelIndex row(index);
+  QMetaObject::invokeMethod(
+    this,
+    [this, row] {
+      if (row.isValid() && !m_TreeModel->FetchFailure(row).isEmpty())
+      {
+        m_Controls->treeView->collapse(row);
+      }
+    },
+    Qt::QueuedConnection);
 }
 
 // Connecting -----------------------------------------------------------------------------------
@@ -308,6 +409,12 @@ void QorvaXnatTreeBrowserView::ShowStatus(const QString & text)
   m_Controls->statusLabel->setVisible(!text.isEmpty());
 }
 
+void QorvaXnatTreeBrowserView::ShowFailure(const zorbException & failure, const QString & failed)
+{
+  ShowStatus((failed + QLatin1Char(' ') + QorvaXnatFailureCause::Of(failure)).trimmed());
+  QorvaHttpStatusCodeHandler::HandleErrorMessage(failure, failed);
+}
+
 void QorvaXnatTreeBrowserView::ShowConnected(bool connected)
 {
   m_Controls->btnXnatConnect->setToolTip(connected ? tr("Disconnect") : tr("Connect"));
@@ -371,6 +478,13 @@ void QorvaXnatTreeBrowserView::CleanTreeModel(zorbXnatSession * session)
   if (session->isOpen())
   {
     m_TreeModel->removeDataModel(session->dataModel());
+    if (!m_ClosingSession && !QorvaXnatSessionRegistrar::Instance().IsWaiting())
+    {
+      // Neither a disconnect nor a time-out: the session ends by itself, because the server no
+      // longer accepts it. Said once the call that met it has said how it ended.
+      m_LostSession = session;
+      QMetaObject::invokeMethod(this, &QorvaXnatTreeBrowserView::HandleLostSession, Qt::QueuedConnection);
+    }
   }
   else
   {
@@ -384,14 +498,17 @@ void QorvaXnatTreeBrowserView::CleanTreeModel(zorbXnatSession * session)
       }
     }
   }
-  m_Controls->treeView->reset();
+  if (!m_TreeModel->IsWaiting())
+  {
+    // (While a fetch of the tree waits, the tree view lays out rows around it: it follows the
+    // rows' removal once that has ended.)
+    m_Controls->treeView->reset();
+  }
 }
 
 void QorvaXnatTreeBrowserView::ResetControls()
 {
-  m_Controls->wgtExperimentInfo->hide();
-  m_Controls->wgtSubjectInfo->hide();
-  m_Controls->wgtProjectInfo->hide();
+  HideDetails();
   m_Controls->btnCreateXnatFolder->setEnabled(false);
   m_Controls->btnXnatDownload->setEnabled(false);
   m_Controls->btnXnatUpload->setEnabled(false);
@@ -443,7 +560,9 @@ void QorvaXnatTreeBrowserView::HandleTimeOut(zorbXnatSession * session)
   m_Controls->treeView->reset();
   {
     WaitingCall waiting(this);
+    m_ClosingSession = true;
     session->close();
+    m_ClosingSession = false;
   }
   QorvaMessageBox box(QMessageBox::Warning, tr("Session Timeout"), tr("The session timed out."), QMessageBox::Ok,
                       m_Controls->treeView);
@@ -454,9 +573,23 @@ void QorvaXnatTreeBrowserView::HandleTimeOut(zorbXnatSession * session)
 
 void QorvaXnatTreeBrowserView::sessionTimesOutSoonMsg()
 {
-  QPointer<zorbXnatSession> session = qobject_cast<zorbXnatSession *>(sender());
-  if (!session)
+  AskToRenew(qobject_cast<zorbXnatSession *>(sender()));
+}
+
+void QorvaXnatTreeBrowserView::AskToRenew(const QPointer<zorbXnatSession> & session)
+{
+  if (!session || !session->isOpen())
   {
+    return;
+  }
+  if (QWidget * popup = QApplication::activePopupWidget())
+  {
+    // A box that shows closes open menus: the entry a user is about to click would go with them
+    // unheard. The question comes once the menu has closed (after what its entry started).
+    if (!popup->findChild<QObject *>(WhenHidden::Name, Qt::FindDirectChildrenOnly))
+    {
+      new WhenHidden(popup, this, [this, session] { AskToRenew(session); });
+    }
     return;
   }
   QorvaMessageBox box(QMessageBox::Warning, tr("Session Timeout Soon"),
@@ -478,10 +611,15 @@ void QorvaXnatTreeBrowserView::sessionTimesOutSoonMsg()
   {
     WaitingCall waiting(this);
     session->renew();
+    if (m_TimedOutWhileWaiting == session)
+    {
+      // The time-out came while the renewal waited for the server, which has renewed the session.
+      m_TimedOutWhileWaiting = nullptr;
+    }
   }
   catch (const zorbRuntimeException & exception)
   {
-    QorvaHttpStatusCodeHandler::HandleErrorMessage(exception.what());
+    ShowFailure(exception, tr("Renewing the session failed!"));
   }
 }
 
@@ -507,6 +645,7 @@ void QorvaXnatTreeBrowserView::FollowCurrentRow(const QModelIndex & current)
     m_CurrentRowChangedWhileWaiting = true;
     return;
   }
+  FollowWithDetails(current);
   if (current.isValid())
   {
     OnXnatNodeSelected(current);
@@ -515,6 +654,41 @@ void QorvaXnatTreeBrowserView::FollowCurrentRow(const QModelIndex & current)
   m_Controls->btnXnatDownload->setEnabled(false);
   m_Controls->btnCreateXnatFolder->setEnabled(false);
   m_Controls->btnXnatUpload->setEnabled(false);
+}
+
+void QorvaXnatTreeBrowserView::FollowWithDetails(const QModelIndex & current)
+{
+  if (current.isValid() && QPersistentModelIndex(current) == m_DetailsRow)
+  {
+    return;
+  }
+  // The panel shows the current row, or nothing: never the project, subject or experiment of a
+  // row left meanwhile (a right click or the keyboard moves it without a click).
+  HideDetails();
+  if (!current.isValid() || QApplication::mouseButtons().testFlag(Qt::LeftButton))
+  {
+    return; // the click that the left button is making shows the row
+  }
+  // Shown once the event that made the row current has ended, since the details of a subject or
+  // an experiment wait for the server; a click that came first has shown them already.
+  const QPersistentModelIndex row(current);
+  QMetaObject::invokeMethod(
+    this,
+    [this, row] {
+      if (row.isValid() && row != m_DetailsRow && row == m_Controls->treeView->currentIndex() && m_Waiting == 0)
+      {
+        itemSelected(row);
+      }
+    },
+    Qt::QueuedConnection);
+}
+
+void QorvaXnatTreeBrowserView::HideDetails()
+{
+  m_Controls->wgtExperimentInfo->hide();
+  m_Controls->wgtSubjectInfo->hide();
+  m_Controls->wgtProjectInfo->hide();
+  m_DetailsRow = QPersistentModelIndex();
 }
 
 bool QorvaXnatTreeBrowserView::TakesResourceFolders(const zorbXnatObject * object)
@@ -526,6 +700,10 @@ bool QorvaXnatTreeBrowserView::TakesResourceFolders(const zorbXnatObject * objec
 void QorvaXnatTreeBrowserView::itemSelected(const QModelIndex & index)
 {
   zorbXnatObject * object = m_TreeModel->data(index, Qt::UserRole).value<zorbXnatObject *>();
+  if (object)
+  {
+    m_DetailsRow = index;
+  }
   if (auto * project = dynamic_cast<zorbXnatProject *>(object))
   {
     m_Controls->wgtExperimentInfo->hide();
@@ -562,9 +740,8 @@ void QorvaXnatTreeBrowserView::itemSelected(const QModelIndex & index)
   else if (object)
   {
     // The panel shows what is selected, or nothing: never the experiment of an earlier click.
-    m_Controls->wgtExperimentInfo->hide();
-    m_Controls->wgtSubjectInfo->hide();
-    m_Controls->wgtProjectInfo->hide();
+    HideDetails();
+    m_DetailsRow = index;
   }
 }
 
@@ -579,6 +756,7 @@ void QorvaXnatTreeBrowserView::RefreshDetails(zorbXnatObject * object, const QSt
   // A row is the object's when it carries the object's id (or, without one, its address).
   const QString id = object->property(QStringLiteral("ID"));
   const QString uri = object->property(QStringLiteral("URI"));
+  const QString name = object->name();
   const QorvaXnatTreeGuard tree(object);
   try
   {
@@ -607,7 +785,7 @@ void QorvaXnatTreeBrowserView::RefreshDetails(zorbXnatObject * object, const QSt
   }
   catch (const zorbRuntimeException & exception)
   {
-    QorvaHttpStatusCodeHandler::HandleErrorMessage(exception.what());
+    ShowFailure(exception, tr("Fetching the details of %1 failed!").arg(name));
   }
 }
 

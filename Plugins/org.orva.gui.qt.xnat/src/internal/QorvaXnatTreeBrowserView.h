@@ -19,6 +19,7 @@ class QMenu;
 class QorvaXnatTreeModel;
 class QorvaXnatDownloader;
 class QorvaXnatUploader;
+class zorbException;
 class zorbXnatFile;
 class zorbXnatObject;
 class zorbXnatResource;
@@ -40,15 +41,19 @@ class QorvaXnatTreeBrowserViewControls;
  *  and experiments. It downloads files and DICOM series into a local folder that mirrors the
  *  server's paths and loads them into the data storage (double click, the download button,
  *  "Download" and "Download and Open"), and uploads data nodes and files (drops of nodes from the
- *  data manager, the upload button, "Upload File"). A session that is about to time out asks whether to renew it (No by
- * itself after a minute); one that timed out is closed and said so.
+ *  data manager, the upload button, "Upload File"). A session that is about to time out asks
+ *  whether to renew it (No by itself after a minute; not while a menu is open, which the question
+ *  would close under the pointer); one that timed out is closed and said so, unless the renewal
+ *  asked for was under way then and went through. A session that the server no longer accepts (it
+ *  was restarted, or the session ran out there) shows the browser disconnected, with the reason
+ *  under the tree; Connect logs in again.
  *
  *  Server calls wait in nested event loops. While one waits (the view's own or a fetch of its
- *  tree), the controls that would start another call are disabled, the view cannot be closed,
- *  a busy cursor shows, and a time-out of the session is handled only once the call has ended (a
- *  fetch of the tree's, once the tree view's layout that asked for it has ended). Roads that hold
- *  tree objects across a wait or a dialog touch them again only while their tree stands
- *  (QorvaXnatTreeGuard). */
+ *  tree), the controls that would start another call (the context menu's entries among them) are
+ *  disabled, the view cannot be closed, a busy cursor shows, and a time-out of the session is
+ *  handled only once the call has ended (a fetch of the tree's, once the tree view's layout that
+ *  asked for it has ended). Roads that hold tree objects across a wait or a dialog touch them again
+ *  only while their tree stands (QorvaXnatTreeGuard). */
 class QorvaXnatTreeBrowserView : public QorvaAbstractView
 {
   Q_OBJECT
@@ -109,6 +114,11 @@ protected slots:
   void OnUploadResource(const QList<orva::DataNode *> & nodes, zorbXnatObject * object, const QModelIndex & parentIndex);
   void OnUploadFromDataStorage();
 
+private slots:
+  /** The row's listing failed (said by the tree model): it is closed, so that opening it again
+   *  tries again. */
+  void CloseFailedRow(const QModelIndex & index);
+
 private:
   /** Whether the object is of the XNAT class T (or derived from it). */
   template <class T>
@@ -151,8 +161,13 @@ private:
   /** A drop ends before its upload starts: the nodes and the row are kept until then. */
   void QueueDroppedUpload(const QList<orva::DataNode *> & nodes, zorbXnatObject * target, const QModelIndex & index);
   void ResetControls();
-  /** Sets the three action buttons for the current row (all disabled without one). */
+  /** Sets the three action buttons and the info panel for the current row (all disabled and
+   *  hidden without one). */
   void FollowCurrentRow(const QModelIndex & current);
+  /** The info panel follows a row that became current: hidden at once, then showing the row's
+   *  project, subject or experiment once the event that made it current has ended. */
+  void FollowWithDetails(const QModelIndex & current);
+  void HideDetails();
   void ShowConnected(bool connected);
   /** Opens the connection page; whether the user confirmed it with OK. */
   bool ShowConnectionPreferences();
@@ -161,9 +176,17 @@ private:
   bool Connect();
   /** One line under the tree: the outcome of the last connect or transfer; hidden when empty. */
   void ShowStatus(const QString & text);
+  /** Says that a request failed: on the line under the tree (`failed` and the cause) and in the
+   *  status-code handler's box. */
+  void ShowFailure(const zorbException & failure, const QString & failed);
   /** Runs the search for the text typed while a search or another server call was waiting. */
   void RunPendingSearch();
   void HandleTimeOut(zorbXnatSession * session);
+  /** Shows the browser disconnected, with the reason, once no call waits any more, when the
+   *  session has ended by itself (the server no longer accepted it). */
+  void HandleLostSession();
+  /** Asks the renewal question once no menu is open (the question would close it). */
+  void AskToRenew(const QPointer<zorbXnatSession> & session);
   /** Handles a time-out that came while a call waited, unless another call waits now (its end
    *  handles it). */
   void HandleTimeOutAfterWaiting();
@@ -189,7 +212,13 @@ private:
   QPointer<QWidget> m_FocusBeforeWaiting;
   QPointer<QDockWidget> m_Dock;
   QPointer<zorbXnatSession> m_TimedOutWhileWaiting;
+  /** The session that ended by itself, until the browser shows it. */
+  QPointer<zorbXnatSession> m_LostSession;
+  /** Whether the view is closing the session itself (a time-out). */
+  bool m_ClosingSession = false;
   bool m_CurrentRowChangedWhileWaiting = false;
+  /** The row whose project, subject or experiment the info panel shows (or that showed nothing). */
+  QPersistentModelIndex m_DetailsRow;
 };
 
 class QorvaXnatTreeBrowserView::WaitingCall

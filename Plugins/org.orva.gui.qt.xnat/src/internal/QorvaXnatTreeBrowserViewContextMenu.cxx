@@ -105,6 +105,7 @@ void QorvaXnatTreeBrowserView::OnContextMenuRefreshItem()
 
 bool QorvaXnatTreeBrowserView::RefreshRow(const QModelIndex & index)
 {
+  const QString name = index.data().toString();
   try
   {
     WaitingCall waiting(this);
@@ -113,7 +114,7 @@ bool QorvaXnatTreeBrowserView::RefreshRow(const QModelIndex & index)
   }
   catch (const zorbRuntimeException & exception)
   {
-    QorvaHttpStatusCodeHandler::HandleErrorMessage(exception.what());
+    ShowFailure(exception, tr("Refresh of %1 failed!").arg(name));
     return false;
   }
 }
@@ -164,7 +165,7 @@ zorbXnatResource * QorvaXnatTreeBrowserView::InternalAddResourceFolder(zorbXnatO
   }
   catch (const zorbRuntimeException & exception)
   {
-    QorvaHttpStatusCodeHandler::HandleErrorMessage(exception.what());
+    ShowFailure(exception, tr("Creating the resource folder %1 failed!").arg(name));
     return nullptr;
   }
   // The end of the wait may have closed a session that timed out meanwhile: the new resource went
@@ -187,8 +188,8 @@ void QorvaXnatTreeBrowserView::OnCreateResourceFolder()
   {
     return;
   }
-  InternalAddResourceFolder(m_TreeModel->xnatObject(index));
-  if (index.isValid())
+  // Only a folder that was made is shown: after a failure (said once) nothing is asked again.
+  if (InternalAddResourceFolder(m_TreeModel->xnatObject(index)) && index.isValid())
   {
     OnContextMenuRefreshItem();
   }
@@ -233,7 +234,7 @@ void QorvaXnatTreeBrowserView::CreateNewObject(int type)
   const QString label = object->property(QStringLiteral("label"));
   const QorvaXnatTreeGuard tree(parent);
   object->setParent(parent);
-  QByteArray failure;
+  std::unique_ptr<zorbException> failure;
   try
   {
     WaitingCall waiting(this);
@@ -241,7 +242,7 @@ void QorvaXnatTreeBrowserView::CreateNewObject(int type)
   }
   catch (const zorbRuntimeException & exception)
   {
-    failure = exception.what();
+    failure.reset(exception.clone());
   }
   if (!tree.Holds())
   {
@@ -257,9 +258,10 @@ void QorvaXnatTreeBrowserView::CreateNewObject(int type)
     parent->remove(object);
     created.reset();
   }
-  if (!failure.isEmpty())
+  if (failure)
   {
-    QorvaHttpStatusCodeHandler::HandleErrorMessage(failure.constData());
+    ShowFailure(*failure, subject ? tr("Creating the subject %1 failed!").arg(label)
+                                  : tr("Creating the experiment %1 failed!").arg(label));
     return;
   }
   SelectCreatedChild(parentRow, label);

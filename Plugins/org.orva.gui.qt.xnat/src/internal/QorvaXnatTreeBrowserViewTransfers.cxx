@@ -52,6 +52,7 @@ QorvaXnatDownloader QorvaXnatTreeBrowserView::MakeDownloader(orva::DataStorage *
   downloader.SetDataStorage(storage);
   downloader.SetDialogParent(m_Controls->treeView);
   downloader.SetProgressBox(m_Controls->groupBox, m_Controls->progressBar);
+  downloader.SetCancelButton(m_Controls->btnCancelTransfer);
   downloader.SetWaitingHandler(TransferWaiting());
   downloader.SetStatusHandler(TransferStatus());
   return downloader;

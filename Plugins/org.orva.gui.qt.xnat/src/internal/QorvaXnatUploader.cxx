@@ -1,9 +1,11 @@
 #include "QorvaXnatUploader.h"
+#include "QorvaXnatOrigin.h"
 #include "QorvaXnatTreeGuard.h"
 #include "org_orva_gui_qt_xnatinterface_Activator.h"
 
 #include "QorvaHttpStatusCodeHandler.h"
 #include "QorvaMessageBox.h"
+#include "QorvaXnatFailureCause.h"
 
 #include "lumlog.h"
 #include "orvaDataStorage.h"
@@ -14,6 +16,7 @@
 #include "orvaPathNames.h"
 #include "orvaPointSet.h"
 #include "orvaSurface.h"
+#include "qFolioAPI.h"
 #include "zorbPluginContext.h"
 #include "zorbXnatDataModel.h"
 #include "zorbXnatDefaultSchemaTypes.h"
@@ -28,10 +31,11 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace
 {
 
-const char * const OriginProperty = "xnat.url";
 const QString NotSupported = QStringLiteral("Could not upload file! File-type not supported");
 
 void Refuse(const QString & text)
@@ -215,7 +219,7 @@ QorvaXnatUploader::Replacing QorvaXnatUploader::AskReplace(zorbXnatObject * reso
   }
   catch (const zorbRuntimeException & failure)
   {
-    QorvaHttpStatusCodeHandler::HandleErrorMessage(failure.what());
+    Failed(name, failure);
     return keep();
   }
   if (!tree.Holds())
@@ -255,61 +259,75 @@ bool QorvaXnatUploader::UploadFile(zorbXnatFile * file, bool overwrite)
     m_ProgressBox->setTitle(QStringLiteral("Uploading file..."));
     m_ProgressBox->show();
   }
-  bool uploaded = false;
   // The end of the wait may close the session (a time-out said then), deleting the file object.
   const QString name = file->name();
+  std::unique_ptr<zorbException> failure;
   try
   {
-    {
-      const QorvaXnatWaiting waiting(m_WaitingHandler);
-      file->save(overwrite);
-    }
-    const QString message = QStringLiteral("Upload of ") + name + QStringLiteral(" completed!");
-    LUM_INFO << message;
-    if (!m_Silent && m_SuccessBoxes)
-    {
-      QorvaMessageBox box(QMessageBox::Information, QString(), message, QMessageBox::Ok);
-      box.exec();
-    }
-    uploaded = true;
+    const QorvaXnatWaiting waiting(m_WaitingHandler);
+    file->save(overwrite);
   }
-  catch (const zorbXnatException & failure)
+  catch (const zorbRuntimeException & thrown)
   {
-    QorvaMessageBox box(QMessageBox::Critical, QString(), failure.message(), QMessageBox::Ok);
-    box.exec();
-    if (m_ProgressBar)
-    {
-      m_ProgressBar->setValue(0);
-    }
+    failure.reset(thrown.clone());
   }
-  catch (const zorbRuntimeException & failure)
-  {
-    QorvaHttpStatusCodeHandler::HandleErrorMessage(failure.what());
-  }
+  // The box is shown once the progress box is gone: it says how the upload ended.
   if (m_ProgressBox)
   {
     m_ProgressBox->hide();
   }
+  if (failure)
+  {
+    if (m_ProgressBar)
+    {
+      m_ProgressBar->setValue(0);
+    }
+    Failed(name, *failure);
+    return false;
+  }
+  const QString message = QStringLiteral("Upload of ") + name + QStringLiteral(" completed!");
+  LUM_INFO << message;
   if (m_StatusHandler)
   {
-    m_StatusHandler(QStringLiteral("Upload of ") + name +
-                    (uploaded ? QStringLiteral(" completed!") : QStringLiteral(" failed!")));
+    m_StatusHandler(message);
   }
-  return uploaded;
+  if (!m_Silent && m_SuccessBoxes)
+  {
+    QorvaMessageBox box(QMessageBox::Information, QString(), message, QMessageBox::Ok);
+    box.exec();
+  }
+  return true;
+}
+
+void QorvaXnatUploader::Failed(const QString & name, const zorbException & failure) const
+{
+  const QString failed = QStringLiteral("Upload of ") + name + QStringLiteral(" failed!");
+  const QString line = (failed + QLatin1Char(' ') + QorvaXnatFailureCause::Of(failure)).trimmed();
+  LUM_WARN << line;
+  if (m_StatusHandler)
+  {
+    m_StatusHandler(line);
+  }
+  if (dynamic_cast<const zorbXnatException *>(&failure))
+  {
+    // The library's own account of what went wrong (a missing file, a digest that differs, a
+    // stall), and beside it which upload and why.
+    const QString description = qFolioAPI::withoutUserInfo(failure.message());
+    QorvaMessageBox box(QMessageBox::Critical, QString(), description, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(line == description ? QString() : line);
+    box.exec();
+    return;
+  }
+  QorvaHttpStatusCodeHandler::HandleErrorMessage(failure, failed);
 }
 
 namespace
 {
 
-QString OriginOf(const orva::DataNode * node)
-{
-  std::string origin;
-  return node && node->GetStringProperty(OriginProperty, origin) ? QString::fromStdString(origin) : QString();
-}
-
 QList<orva::DataNode::Pointer> MarkedSources(const orva::DataStorage & storage, const orva::DataNode * node)
 {
-  const orva::NodePredicateProperty::Pointer marked = orva::NodePredicateProperty::New(OriginProperty);
+  const orva::NodePredicateProperty::Pointer marked = orva::NodePredicateProperty::New(QorvaXnatOrigin::Property);
   const orva::DataStorage::SetOfObjects::ConstPointer sources = storage.GetSources(node, marked, true);
   QList<orva::DataNode::Pointer> list;
   for (const orva::DataNode::Pointer & source : sources->CastToSTLConstContainer())
@@ -321,22 +339,23 @@ QList<orva::DataNode::Pointer> MarkedSources(const orva::DataStorage & storage, 
 
 } // namespace
 
-QString QorvaXnatUploader::ListingOf(const QString & origin)
+QString QorvaXnatUploader::ListingOf(const QString & serverPath)
 {
   const QString marker = QStringLiteral("resources/");
-  const int at = origin.lastIndexOf(marker);
-  return at < 0 ? QString() : origin.left(at + marker.size());
+  const int at = serverPath.lastIndexOf(marker);
+  return at < 0 ? QString() : serverPath.left(at + marker.size());
 }
 
-QStringList QorvaXnatUploader::ResourceListings(const orva::DataStorage & storage, const orva::DataNode * node)
+QStringList QorvaXnatUploader::ResourceListings(const orva::DataStorage & storage, const orva::DataNode * node,
+                                                const QUrl & server)
 {
   QStringList listings;
   for (const orva::DataNode::Pointer & source : MarkedSources(storage, node))
   {
-    listings << ListingOf(OriginOf(source));
+    listings << ListingOf(QorvaXnatOrigin::PathOn(QorvaXnatOrigin::OfNode(source), server));
   }
   // A node downloaded itself offers its own resource folder.
-  listings << ListingOf(OriginOf(node));
+  listings << ListingOf(QorvaXnatOrigin::PathOn(QorvaXnatOrigin::OfNode(node), server));
   listings.removeAll(QString());
   listings.removeDuplicates();
   return listings;
@@ -344,17 +363,17 @@ QStringList QorvaXnatUploader::ResourceListings(const orva::DataStorage & storag
 
 QString QorvaXnatUploader::Origin(const orva::DataStorage & storage, const orva::DataNode * node)
 {
-  const QString own = OriginOf(node);
+  const QString own = QorvaXnatOrigin::OfNode(node);
   if (!own.isEmpty())
   {
     return own;
   }
   const QList<orva::DataNode::Pointer> sources = MarkedSources(storage, node);
-  return sources.isEmpty() ? QString() : OriginOf(sources.last());
+  return sources.isEmpty() ? QString() : QorvaXnatOrigin::OfNode(sources.last());
 }
 
 QStringList QorvaXnatUploader::ProposedResourceNames(zorbXnatSession & session, const QStringList & listings,
-                                                     const QString & origin)
+                                                     const QString & originPath)
 {
   QStringList names;
   for (const QString & listing : listings)
@@ -376,7 +395,7 @@ QStringList QorvaXnatUploader::ProposedResourceNames(zorbXnatSession & session, 
   }
   names.removeDuplicates();
   // The resource the data came from is the one proposed.
-  const QString own = origin.mid(ListingOf(origin).size()).section(QLatin1Char('/'), 0, 0);
+  const QString own = originPath.mid(ListingOf(originPath).size()).section(QLatin1Char('/'), 0, 0);
   if (names.removeAll(own) > 0)
   {
     names.prepend(own);

@@ -11,6 +11,8 @@
 
 class QGroupBox;
 class QProgressBar;
+class QUrl;
+class zorbException;
 class zorbXnatFile;
 class zorbXnatObject;
 class zorbXnatSession;
@@ -56,7 +58,8 @@ public:
    *  are never shown while it waits. */
   void SetWaitingHandler(QorvaXnatWaiting::Handler handler) { m_WaitingHandler = std::move(handler); }
   /** Told, when a file has been sent, one line for the view's status line: "Upload of <name>
-   *  completed!" or "Upload of <name> failed!"; may stay unset. */
+   *  completed!" or "Upload of <name> failed!" followed by the cause ("Internal Server Error
+   *  (HTTP 500)"); may stay unset. */
   using StatusHandler = std::function<void(const QString &)>;
   void SetStatusHandler(StatusHandler handler) { m_StatusHandler = std::move(handler); }
 
@@ -99,20 +102,27 @@ public:
    *  `name`: the resource's own child of that name, else a new child; null for Keep. */
   Replacing AskReplace(zorbXnatObject * resource, const QString & name, zorbXnatFile *& file) const;
 
-  /** An "xnat.url" cut right after its last "resources/": the server path of the resources next
+  /** A server path cut right after its last "resources/": the server path of the resources next
    *  to the one it names; empty when it has none. */
-  static QString ListingOf(const QString & origin);
-  /** The server paths of the resources next to those the node's direct sources were downloaded
-   *  from, and then the node's own when it was downloaded itself: each "xnat.url" cut right after
-   *  its last "resources/", sources in storage order (those without "resources/" in it are left
-   *  out, and a path named twice counts once). */
-  static QStringList ResourceListings(const orva::DataStorage & storage, const orva::DataNode * node);
-  /** The names of the resources listed at those paths, the resource the node (or its last
-   *  source) came from first. Listings the server refuses are skipped. */
+  static QString ListingOf(const QString & serverPath);
+  /** The server paths on `server` of the resources next to those the node's direct sources were
+   *  downloaded from, and then the node's own when it was downloaded itself: each origin
+   *  ("xnat.url", QorvaXnatOrigin) on that server cut right after its last "resources/", sources
+   *  in storage order. Origins on other servers, those that name no server and those without
+   *  "resources/" are left out; a path named twice counts once. */
+  static QStringList ResourceListings(const orva::DataStorage & storage, const orva::DataNode * node, const QUrl & server);
+  /** The names of the resources listed at those paths, the resource at `originPath` (the server
+   *  path the node, or its last source, came from) first. Listings the server refuses are
+   *  skipped. */
   static QStringList ProposedResourceNames(zorbXnatSession & session, const QStringList & listings,
-                                           const QString & origin = QString());
+                                           const QString & originPath = QString());
   /** The "xnat.url" of the node itself or, when it has none, of its last marked direct source. */
   static QString Origin(const orva::DataStorage & storage, const orva::DataNode * node);
+
+  /** Says that the upload of `name` failed, with the cause: in a box (the library's own failures
+   *  with their description, the server's through QorvaHttpStatusCodeHandler), in the log and to
+   *  the status handler. */
+  void Failed(const QString & name, const zorbException & failure) const;
 
 private:
   QString m_TemporaryFolder;
