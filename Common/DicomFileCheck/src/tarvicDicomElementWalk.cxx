@@ -107,6 +107,7 @@ std::string DicomElementName(std::uint16_t group, std::uint16_t element)
   static const Known known[] = {
     { 0x0002, 0x0000, "File Meta Information Group Length" },
     { 0x0002, 0x0010, "Transfer Syntax UID" },
+    { 0x0008, 0x0010, "Recognition Code" },
     { 0x0008, 0x0016, "SOP Class UID" },
     { 0x0008, 0x103e, "Series Description" },
     { 0x0020, 0x000e, "Series Instance UID" },
@@ -495,6 +496,18 @@ bool DicomElementWalk::WalkElements(std::uint64_t & at, std::uint64_t end, bool 
       unsigned char start[4];
       itemsInside = m_Source->Read(element.value, start, 4) && Get16(start, m_Header.bigEndian && explicitVr) == 0xfffe &&
                     Get16(start + 2, m_Header.bigEndian && explicitVr) == 0xe000;
+    }
+    if (topLevel && element.Is(0x0008, 0x0010) && element.length != 0)
+    {
+      // Recognition Code, which ACR-NEMA files hold: the DICOM library takes a data set holding one
+      // for such a file and stops the process where the value does not begin as theirs does.
+      char code[8] = {};
+      const bool read = !itemsInside && !element.Undefined() && element.length >= 7 &&
+                        m_Source->Read(element.value, code, std::min<std::uint64_t>(element.length, 8));
+      if (!read || (std::strncmp(code, "ACR-NEMA", 8) != 0 && std::strncmp(code, "ACRNEMA", 7) != 0))
+      {
+        return FailAt(element, "a value that is no ACR-NEMA recognition code, on which the DICOM library stops");
+      }
     }
     if (itemsInside)
     {
