@@ -253,6 +253,19 @@ std::string Patched(std::string bytes, std::size_t offset, T value)
   return bytes.replace(offset, sizeof(T), raw, sizeof(T));
 }
 
+/** A file of one-byte raw voxels with its voxels written as text after its header (up to and
+ *  with `headerEnd`), the first as `first`. */
+std::string VoxelsAsText(const std::string & bytes, const std::string & headerEnd, const std::string & first)
+{
+  const std::size_t start = bytes.find(headerEnd) + headerEnd.size();
+  std::string text = bytes.substr(0, start) + first;
+  for (std::size_t k = start + 1; k < bytes.size(); ++k)
+  {
+    text += ' ' + std::to_string(static_cast<unsigned char>(bytes[k]));
+  }
+  return text + '\n';
+}
+
 } // namespace
 
 std::vector<RefusedImageCase> WriteDamagedHeaders(const std::filesystem::path & folder)
@@ -348,6 +361,34 @@ std::vector<RefusedImageCase> WriteDamagedHeaders(const std::filesystem::path & 
     { "NIfTI scl_slope NaN", "slope-nan.nii", Patched(nii, 112, nan),
       "byte 112 (scl_slope, scl_inter): the scaling of its values is not finite" },
     { "NIfTI magic damaged", "magic.nii", Patched(nii, 345, '-'), "byte 344 (magic): \"n-1\" is not \"n+1\"" },
+    { "NIfTI pixdim[2] -1.5", "pixdim-negative.nii", Patched(nii, 84, -1.5f),
+      "byte 84 (pixdim[2]): the voxel spacing along axis 2 is negative (-1.5), which the reader would take as 1 mm" },
+    // Voxels written as text that overflow the NRRD library's buffer or that it wraps into another value.
+    { "NRRD text voxel of 1000 letters", "long-voxel.nrrd",
+      VoxelsAsText(Replaced(rawNrrd, "encoding: raw", "encoding: ascii"), "\n\n", std::string(1000, 'A')),
+      "value 1 of its voxels written as text runs past 100 characters" },
+    { "NRRD text voxel 300 of unsigned 8 bits", "wrapped-voxel.nrrd",
+      VoxelsAsText(Replaced(rawNrrd, "encoding: raw", "encoding: txt"), "\n\n", "300"),
+      "\"300\", lies outside the values of its type (unsigned 8-bit whole)" },
+    // Spacings the NRRD library takes as 1 mm.
+    { "NRRD space direction none on an axis of space", "direction-none.nrrd", Replaced(rawNrrd, "(0,0,1)", "none"),
+      "the space direction of axis 3, an axis of space, is none: its spacing is not known" },
+    { "NRRD spacing nan on an axis of space", "spacing-nan.nrrd",
+      Replaced(Replaced(Replaced(rawNrrd, "space directions: (1,0,0) (0,1,0) (0,0,1)\n", "spacings: 1 nan 1\n"),
+                        "space: left-posterior-superior\n", ""),
+               "space origin: (0,0,0)\n", ""),
+      "spacings: the spacing along axis 2, an axis of space, is not known (nan)" },
+    // MetaImage lines that move or misread the voxels of the header's own file.
+    { "MetaImage HeaderSize 1 over its own voxels", "header-size.mha",
+      Replaced(rawMha, "ElementDataFile", "HeaderSize = 1\nElementDataFile"),
+      "a HeaderSize of 1 where the voxels follow the header in its own file (ElementDataFile = LOCAL)" },
+    { "zlib MetaImage HeaderSize -1", "header-size-end.mha",
+      Replaced(zlibMha, "ElementDataFile", "HeaderSize = -1\nElementDataFile"), "a HeaderSize of -1 where the voxels" },
+    { "MetaImage BinaryData False over binary voxels", "binary-said-text.mha",
+      Replaced(rawMha, "BinaryData = True", "BinaryData = False"), "values written as text" },
+    { "zlib MetaImage BinaryData False", "compressed-said-text.mha",
+      Replaced(zlibMha, "BinaryData = True", "BinaryData = False"),
+      "BinaryData = False says the voxels are written as text, and CompressedData = True says they are compressed" },
   };
   std::vector<RefusedImageCase> written;
   for (const auto & c : cases)

@@ -69,8 +69,12 @@ std::vector<ImageFileCase> WriteTruncatedMasks(const std::filesystem::path & fol
  *  CompressedDataSize its reader needs; numbers written in hexadecimal; a carriage return
  *  inside an NRRD line; and damaged fields of
  *  the binary NIfTI header (vox_offset, datatype, bitpix, dim[0], the transforms, scl_slope,
- *  magic), among them an sform offset of 1.7e38 on which ITK's reader never ended. `reason` is a
- *  piece of the checks' reason, which names the line or byte. */
+ *  magic, a negative pixdim), among them an sform offset of 1.7e38 on which ITK's reader never
+ *  ended; NRRD voxels written as text of a thousand letters (which overflowed the library's buffer)
+ *  or a uchar 300 (read as 44); NRRD spacings of an axis of space nan or none (read as 1 mm);
+ *  MetaImage HeaderSize lines and BinaryData = False over the header's own binary or compressed
+ *  voxels (read from elsewhere, or as 0). `reason` is a piece of the checks' reason, which names
+ *  the line or byte. */
 std::vector<RefusedImageCase> WriteDamagedHeaders(const std::filesystem::path & folder);
 
 } // namespace tarvic::testing

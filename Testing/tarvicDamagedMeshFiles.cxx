@@ -61,12 +61,40 @@ std::size_t ValuesOf(const std::string & bytes, const std::string & keyword)
   return bytes.find('\n', at) + 1;
 }
 
+/** The first three words after the line that `keyword` begins: the first point of a text section. */
+std::string FirstPointText(const std::string & text, const std::string & keyword)
+{
+  std::istringstream words(text.substr(ValuesOf(text, keyword), 400));
+  std::string x, y, z;
+  words >> x >> y >> z;
+  return x + " " + y + " " + z;
+}
+
+std::string BigEndianDouble(double value)
+{
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, 8);
+  std::string bytes(8, '\0');
+  for (int k = 0; k < 8; ++k)
+  {
+    bytes[static_cast<std::size_t>(k)] = static_cast<char>(bits >> (56 - 8 * k));
+  }
+  return bytes;
+}
+
 std::string BigEndian32(std::int32_t value)
 {
   const auto bits = static_cast<std::uint32_t>(value);
   const char bytes[4] = { static_cast<char>(bits >> 24), static_cast<char>(bits >> 16), static_cast<char>(bits >> 8),
                           static_cast<char>(bits) };
   return std::string(bytes, 4);
+}
+
+std::string LittleEndianFloat(float value)
+{
+  std::string bytes(4, '\0');
+  std::memcpy(bytes.data(), &value, 4); // the machine's order, little endian as the format is
+  return bytes;
 }
 
 std::string LittleEndian32(std::uint32_t value)
@@ -264,6 +292,10 @@ void LegacySurfaces(vtkPolyData * sphere, CaseWriter & cases)
             Replaced(text, "", "POLYGONS 80 320", "POLYGONS 81 324"), "its POLYGONS announce 324 values and only 320");
   cases.Add("legacy text: a coordinate nan", "text-nan.vtk", Replaced(text, "POINTS 42", "\n", "\nnan "),
             "point 0 has a coordinate that is not a finite number");
+  // A point so far that arithmetic on it overflows (a deformity of inf was written of it).
+  cases.Add("legacy text: a point at (3e38, -3e38, 1e308)", "text-far.vtk",
+            Replaced(text, "POINTS 42", FirstPointText(text, "POINTS 42"), "3e38 -3e38 1e308"),
+            "point 0 at (3e+38, -3e+38, 1e+308) lies beyond 1e+09 mm of the origin");
   cases.Add("legacy text: more points announced than held", "text-points.vtk",
             Replaced(text, "", "POINTS 42", "POINTS 4200"), "its POINTS announce 4200 points and only 42 come before");
   cases.Add("legacy text: a second POINTS section after its cells", "text-points-again.vtk",
@@ -293,6 +325,11 @@ void LegacySurfaces(vtkPolyData * sphere, CaseWriter & cases)
             binary.substr(0, points + 24) + std::string("\x7f\xf8\0\0\0\0\0\0", 8) + binary.substr(points + 32),
             "point 1 has a coordinate that is not a finite number");
 
+  cases.Add("legacy binary: a point at (2e9, 0, 0)", "binary-far.vtk",
+            binary.substr(0, points + 24) + BigEndianDouble(2e9) + BigEndianDouble(0) + BigEndianDouble(0) +
+              binary.substr(points + 48),
+            "point 1 at (2e+09, 0, 0) lies beyond 1e+09 mm of the origin");
+
   WriteLegacy<vtkPolyDataWriter>(sphere, folder / "whole-text51.vtk", false, 51);
   const std::string text51 = ReadBytes(folder / "whole-text51.vtk");
   cases.Add("legacy text 5.1: offsets that do not begin at 0", "text51-offsets.vtk",
@@ -316,8 +353,13 @@ void StlSurfaces(vtkPolyData * sphere, CaseWriter & cases)
   cases.Add("binary STL with a NaN corner", "nan.stl",
             stl.substr(0, 84 + 50 + 16) + std::string("\0\0\xc0\x7f", 4) + stl.substr(84 + 50 + 20),
             "triangle 1 (byte 134) has a corner whose coordinates are not finite");
+  cases.Add("binary STL with a corner at 3e38", "far.stl",
+            stl.substr(0, 84 + 50 + 12) + LittleEndianFloat(3e38f) + stl.substr(84 + 50 + 16),
+            "triangle 1 (byte 134) has a corner at (3e+38,");
   const std::string text = TextStl(sphere);
   const std::size_t coordinate = text.find("vertex ") + 7;
+  cases.Add("text STL with a vertex at 2e9", "far-text.stl",
+            text.substr(0, coordinate) + "2e9" + text.substr(text.find(' ', coordinate)), "line 4: a corner at (2e+09,");
   cases.Add("text STL with a vertex nan", "nan-text.stl",
             text.substr(0, coordinate) + "nan" + text.substr(text.find(' ', coordinate)),
             "line 4: \"nan\" after \"vertex\" is not a finite decimal number");
@@ -342,6 +384,7 @@ void ObjSurfaces(vtkPolyData * sphere, CaseWriter & cases)
   const auto naming = [&](const std::string & number) { return "f " + ids[0] + " " + number + " " + ids[2]; };
   cases.Add("OBJ with a vertex nan", "nan.obj", Replaced(obj, "", "v ", "v nan "),
             "line 1: \"nan\" in a vertex is not a finite decimal number");
+  cases.Add("OBJ with a vertex at 3e38", "far.obj", Replaced(obj, "", "v ", "v 3e38 "), "line 1: a vertex at (3e+38,");
   for (const std::string number : { "99999", "2147483648", "4294967296", "4294967297" })
   {
     cases.Add("OBJ face naming vertex " + number, "face-" + number + ".obj", Replaced(obj, "", face, naming(number)),
@@ -365,6 +408,9 @@ void XmlSurfaces(vtkPolyData * sphere, CaseWriter & cases)
   cases.Add("VTK XML polydata (text) with a polygon of two points", "two.vtp",
             text.substr(0, offsets) + Replaced(text.substr(offsets), "", "3", "2"),
             "cell 0 ends at 2, 2 points after the cell before it, where such a cell has 3 or more");
+  cases.Add("VTK XML polydata (text) with a point at 1e20", "far.vtp",
+            Replaced(text, "Name=\"Points\"", FirstPointText(text, "Name=\"Points\""), "1e20 0 0"),
+            "point 0 at (1e+20, 0, 0) lies beyond 1e+09 mm of the origin");
   WriteXml<vtkXMLPolyDataWriter>(NamingPoint(sphere, -5).Get(), folder / "point-negative.vtp", XmlMode::Ascii);
   cases.Written("VTK XML polydata (text) naming point -5", "point-negative.vtp", "point -5, but the piece has 42 points");
 
@@ -448,6 +494,11 @@ std::vector<DamagedMeshCase> WriteDamagedVolumeMeshes(const fs::path & folder)
   cases.Add("VTK XML grid (appended) with an element begun before its AppendedData", "open-element.vtu",
             Replaced(appended, "", "<AppendedData", "<AppnstructuredGrid>\n  <AppendedData"),
             "the AppnstructuredGrid element begun there is not closed before the appended data");
+  WriteXml<vtkXMLUnstructuredGridWriter>(ball.Get(), folder / "whole-text.vtu", XmlMode::Ascii);
+  const std::string text = ReadBytes(folder / "whole-text.vtu");
+  cases.Add("VTK XML grid (text) with a point at -1e308", "far.vtu",
+            Replaced(text, "Name=\"Points\"", FirstPointText(text, "Name=\"Points\""), "-1e308 0 0"),
+            "point 0 at (-1e+308, 0, 0) lies beyond 1e+09 mm of the origin");
   WriteLegacy<vtkUnstructuredGridWriter>(ball.Get(), folder / "whole-binary.vtk", true);
   const std::string binary = ReadBytes(folder / "whole-binary.vtk");
   cases.Add("legacy binary grid cut inside its cells", "cut.vtk", binary.substr(0, ValuesOf(binary, "CELLS") + 100),

@@ -7,6 +7,10 @@ set(TARVIC_DAMAGED_FILE_HARNESS_SOURCES
   tarvicDicomElements.cxx
   tarvicFileFields.cxx
   tarvicFileMutator.cxx
+  tarvicImageStructureDamage.cxx
+  tarvicDicomStructureDamage.cxx
+  tarvicCoordinateDamage.cxx
+  tarvicVoxelValues.cxx
   tarvicDecimalText.cxx
   tarvicHeaderPromise.cxx
   tarvicImagePromise.cxx

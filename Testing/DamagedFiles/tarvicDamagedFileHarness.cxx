@@ -132,13 +132,25 @@ void DamagedFileHarness::StartStages(const std::shared_ptr<MutantRun> & run, std
   // reading. A stage that ends the child leaves the stages after it to a child of their own.
   m_Children->Start(
     [=] {
+      bool loaded = false; // by the stage before
       for (std::size_t k = from; k < stages.size(); ++k)
       {
         const auto start = std::chrono::steady_clock::now();
         std::string message;
         try
         {
-          message = stages[k] == 0 ? CheckFiles(check, files) : readers[stages[k] - 1].read(format, opened, promise);
+          if (stages[k] == 0)
+          {
+            message = CheckFiles(check, files);
+          }
+          else if (readers[stages[k] - 1].afterLoad && !loaded)
+          {
+            message = std::string(Verdict::Skipped) + "\t";
+          }
+          else
+          {
+            message = readers[stages[k] - 1].read(format, opened, promise);
+          }
         }
         catch (const std::exception & error)
         {
@@ -146,15 +158,19 @@ void DamagedFileHarness::StartStages(const std::shared_ptr<MutantRun> & run, std
         }
         std::replace_if(
           message.begin(), message.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+        // The peak of this process, or of a program it ran, whichever is higher.
         rusage usage{};
+        rusage programs{};
         getrusage(RUSAGE_SELF, &usage);
+        getrusage(RUSAGE_CHILDREN, &programs);
         ChildProcessPool::Tell(
-          names[k] + "\t" + message + "\t" + std::to_string(usage.ru_maxrss) + "\t" +
+          names[k] + "\t" + message + "\t" + std::to_string(std::max(usage.ru_maxrss, programs.ru_maxrss)) + "\t" +
           std::to_string(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()));
         if (stages[k] == 0 && SplitVerdict(message).first != Verdict::Accepted)
         {
           break;
         }
+        loaded = SplitVerdict(message).first == Verdict::Loaded;
       }
       return std::string();
     },

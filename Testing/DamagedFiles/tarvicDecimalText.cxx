@@ -80,6 +80,40 @@ bool ReadWholeNumber(const std::string & word, std::int64_t & value)
   return true;
 }
 
+std::string NonFiniteNumber(const std::string & text)
+{
+  std::size_t at = 0;
+  while (at < text.size())
+  {
+    while (at < text.size() && (std::isspace(static_cast<unsigned char>(text[at])) || text[at] == ','))
+    {
+      ++at;
+    }
+    std::size_t end = at;
+    while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])) && text[end] != ',')
+    {
+      ++end;
+    }
+    std::string word = text.substr(at, end - at);
+    std::string lower;
+    for (const char c : word)
+    {
+      lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (!lower.empty() && (lower[0] == '-' || lower[0] == '+'))
+    {
+      lower.erase(0, 1);
+    }
+    if (lower == "inf" || lower == "infinity" || lower == "nan" || lower.rfind("nan(", 0) == 0 || lower == "1.#inf" ||
+        lower == "1.#qnan")
+    {
+      return "\"" + word + "\" at byte " + std::to_string(at);
+    }
+    at = end;
+  }
+  return std::string();
+}
+
 int PointsOfVtkCellType(std::int64_t type)
 {
   switch (type)

@@ -89,6 +89,17 @@ HeaderPromise ReadDicomPromise(const std::string & bytes)
       }
     }
   }
+  // Pixel Spacing: the distance between rows, then between columns.
+  const DicomElement * spacing = walk.Find(0x0028, 0x0030);
+  if (spacing != nullptr)
+  {
+    const std::vector<std::string> values = Values(DicomText(bytes, spacing));
+    double between[2] = { 0, 0 };
+    if (values.size() == 2 && ReadDecimal(values[0], between[0]) && ReadDecimal(values[1], between[1]))
+    {
+      promise.spacings = { between[1], between[0] };
+    }
+  }
   const long rows = DicomUnsignedShort(bytes, walk.Find(0x0028, 0x0010));
   const long columns = DicomUnsignedShort(bytes, walk.Find(0x0028, 0x0011));
   const long allocated = DicomUnsignedShort(bytes, walk.Find(0x0028, 0x0100));

@@ -3,6 +3,7 @@
 #include "tarvicCompressedBytes.h"
 #include "tarvicDicomElements.h"
 #include "tarvicFileFields.h"
+#include "tarvicStructureDamage.h"
 
 #include <cmath>
 #include <cstdio>
@@ -31,7 +32,8 @@ enum class Damage
   Truncate,
   Number,
   Field,
-  LongValue
+  LongValue,
+  Structure
 };
 
 /** How often each damage is chosen, in a hundred: all of them, and where only bytes can be damaged. */
@@ -41,9 +43,9 @@ struct Weight
   unsigned all;
   unsigned bytesOnly;
 };
-const Weight Weights[] = { { Damage::Flip, 18, 30 },  { Damage::Insert, 10, 20 },   { Damage::Delete, 10, 20 },
-                           { Damage::Repeat, 8, 10 }, { Damage::Truncate, 16, 20 }, { Damage::Number, 20, 0 },
-                           { Damage::Field, 12, 0 },  { Damage::LongValue, 6, 0 } };
+const Weight Weights[] = { { Damage::Flip, 14, 30 },  { Damage::Insert, 7, 20 },    { Damage::Delete, 7, 20 },
+                           { Damage::Repeat, 6, 10 }, { Damage::Truncate, 12, 20 }, { Damage::Number, 16, 0 },
+                           { Damage::Field, 9, 0 },   { Damage::LongValue, 5, 0 },  { Damage::Structure, 24, 0 } };
 
 Damage ChooseDamage(MutationRandom & random, bool bytesOnly)
 {
@@ -443,6 +445,13 @@ std::string FileMutator::Damage(std::string & bytes, FileLayout layout, bool byt
       break;
     case Damage::LongValue:
       what = layout == FileLayout::Dicom ? DicomTextDamage(bytes, false, random) : LongValueDamage(bytes, headerEnd, random);
+      break;
+    case Damage::Structure:
+      what = StructureDamage(bytes, layout, random);
+      if (what.empty())
+      {
+        what = TextNumberDamage(bytes, headerEnd, random);
+      }
       break;
   }
   return what.empty() ? Flip(bytes, headerEnd, random) : what;

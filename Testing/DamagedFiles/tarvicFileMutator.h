@@ -22,10 +22,11 @@ struct Mutant
  *  deleted or repeated; the file cut short (in its header, anywhere, in its last bytes); a number
  *  of a text header, or a field of a binary one, set to 0, -1, 2^31-1, 2^31, 2^32, 2^32+1, NaN,
  *  infinity, 1e308, 1e155, a hexadecimal number, or one more or less than it was; a header value
- *  made thousands of characters long. Damage aims at the header half the time, where the numbers
- *  that size everything else lie. A compressed file is damaged half the time inside its stream
- *  (decompressed, damaged and compressed again), so that the damage reaches what the stream holds.
- *  Plain C++ and zlib, no toolkit. */
+ *  made thousands of characters long; and, a quarter of the time, damage by the format's own
+ *  structure (tarvicStructureDamage.h: encodings, keys, VRs, spacings, far points). Damage aims at
+ *  the header half the time, where the numbers that size everything else lie. A compressed file is
+ *  damaged half the time inside its stream (decompressed, damaged and compressed again), so that
+ *  the damage reaches what the stream holds. Plain C++ and zlib, no toolkit. */
 class FileMutator
 {
 public:

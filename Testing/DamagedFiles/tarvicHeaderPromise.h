@@ -2,6 +2,7 @@
 #define tarvicHeaderPromise_h
 
 #include "tarvicDamagedFileFormat.h"
+#include "tarvicVoxelValues.h"
 
 #include <cstdint>
 #include <map>
@@ -20,8 +21,15 @@ struct HeaderPromise
   /** Voxels along each axis (images and DICOM: columns, rows, frames or slices), trailing axes of
    *  one voxel left out; empty where the header cannot be read. */
   std::vector<std::uint64_t> sizes;
-  /** Millimetres between voxels along each axis, where the header gives them directly. */
+  /** Millimetres between voxels along each axis, where the header gives them directly; NaN for
+   *  an axis whose spacing the header says is not known ("nan", a space direction "none"). */
   std::vector<double> spacings;
+  /** What the voxel values are, where the harness reads them itself (NIfTI of one file, NRRD and
+   *  MetaImage whose voxels follow their header, raw, compressed or as text). */
+  ValueSummary values;
+  /** A data file the header names outside the folder it lies in ("../../etc/passwd", an absolute
+   *  path), or empty: a reading of the file as downloaded from an archive must refuse it. */
+  std::string outsideData;
   /** The counts a mesh header announces: "points", "polygons", "strips", "lines", "vertices",
    *  "cells". */
   std::map<std::string, std::uint64_t> counts;

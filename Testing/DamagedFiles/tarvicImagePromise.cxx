@@ -15,6 +15,8 @@ namespace
 {
 
 constexpr std::size_t LargestStream = std::size_t(1) << 28;
+/** The most voxels whose values the harness reads itself. */
+constexpr std::uint64_t LargestValueCount = std::uint64_t(1) << 26;
 
 /** The product of the sizes and `factor`; false when it does not fit 64 bits. */
 bool Product(const std::vector<std::uint64_t> & sizes, std::uint64_t factor, std::uint64_t & product)
@@ -63,6 +65,39 @@ void PromiseVoxelBytes(HeaderPromise & promise, const std::vector<std::uint64_t>
   }
 }
 
+/** Whether a data file's name leads out of the folder of the header that names it. */
+bool Outside(const std::string & name)
+{
+  if (name.empty() || name[0] == '/')
+  {
+    return !name.empty();
+  }
+  long depth = 0;
+  std::istringstream parts(name);
+  for (std::string part; std::getline(parts, part, '/');)
+  {
+    depth += part == ".." ? -1 : (part.empty() || part == "." ? 0 : 1);
+    if (depth < 0)
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string Lower(std::string text)
+{
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+/** A MetaImage truth value as its reader takes it. */
+bool IsTrue(const std::string & value)
+{
+  const std::string v = Lower(value);
+  return v == "true" || v == "1";
+}
+
 std::vector<std::string> Words(const std::string & text)
 {
   std::istringstream in(text);
@@ -103,7 +138,12 @@ std::map<std::string, std::string> HeaderFields(const std::string & bytes, std::
                      [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     }
     const std::size_t value = line.find_first_not_of(' ', at + separator.size());
-    fields.emplace(key, value == std::string::npos ? std::string() : line.substr(value));
+    std::string text = value == std::string::npos ? std::string() : line.substr(value);
+    while (!text.empty() && text.back() == ' ')
+    {
+      text.pop_back();
+    }
+    fields.emplace(key, text);
   }
   return fields;
 }
@@ -284,6 +324,35 @@ HeaderPromise NiftiPromise(const DamagedFileFormat & format, const std::string &
     const auto start = static_cast<std::uint64_t>(std::min(std::max(offset, 352.0), 1e18));
     PromiseVoxelBytes(promise, sizes, voxelBytes, plain.size() > start ? plain.size() - start : 0,
                       "the file after its vox_offset");
+    const ValueType type = NiftiValueType(datatype);
+    std::uint64_t count = 0;
+    if (promise.damage.empty() && type.Known() && type.bytes == voxelBytes && Product(sizes, 1, count) &&
+        count <= LargestValueCount)
+    {
+      std::vector<double> values = StoredValues(plain, static_cast<std::size_t>(start), count, type, big);
+      // A slope of 0 leaves the values as they are stored, as the format has it.
+      if (slope != 0)
+      {
+        for (double & value : values)
+        {
+          value = value * slope + real(116);
+        }
+      }
+      promise.values = Summarise(values);
+    }
+  }
+  // The voxel spacing of each axis of space (an axis of one voxel may have none), in millimetres:
+  // pixdim is in the spatial unit of xyzt_units (metres, millimetres, micrometres; none said: mm).
+  const int units = static_cast<unsigned char>(plain[123]) & 0x07;
+  const double toMillimetres = units == 1 ? 1000.0 : units == 3 ? 0.001 : 1.0;
+  for (int d = 1; d <= std::min(dimensions, 3); ++d)
+  {
+    const double spacing = toMillimetres * std::fabs(real(76 + 4 * static_cast<std::size_t>(d)));
+    if (spacing == 0 && sizes[static_cast<std::size_t>(d - 1)] == 1)
+    {
+      break;
+    }
+    promise.spacings.push_back(std::isfinite(spacing) ? spacing : std::nan(""));
   }
   StripTrailingOnes(sizes);
   promise.sizes = sizes;
@@ -359,15 +428,44 @@ HeaderPromise NrrdPromise(const std::string & bytes)
     return promise;
   }
   Decimals(promise, "space origin", field("space origin"));
-  const std::vector<double> spacings = Decimals(promise, "spacings", field("spacings"));
-  // Each axis's spacing is the length of its space direction, "(a,b,c)"; "none" for an axis outside space.
-  const std::string directions = field("space directions");
-  for (std::size_t open = directions.find('('); open != std::string::npos; open = directions.find('(', open + 1))
+  // "nan" is the format's word for a spacing it does not know; a spacing's sign turns the axis.
+  std::vector<double> spacings;
+  for (const std::string & word : Words(field("spacings")))
   {
-    const std::size_t close = directions.find(')', open);
-    const std::vector<double> direction = Decimals(promise, "space directions",
-                                                   directions.substr(open,
-                                                                     close == std::string::npos ? close : close - open + 1));
+    double number = 0;
+    if (Lower(word) == "nan")
+    {
+      spacings.push_back(std::nan(""));
+    }
+    else if (ReadDecimal(word, number))
+    {
+      spacings.push_back(std::fabs(number));
+    }
+    else
+    {
+      Damage(promise, "its header's \"spacings\" holds \"" + word.substr(0, 40) + "\", not a finite decimal number");
+    }
+  }
+  // Each axis's spacing is the length of its space direction, "(a,b,c)"; "none" says an axis has
+  // no place in space, so no spacing there.
+  const std::string directions = field("space directions");
+  std::vector<std::string> vectors;
+  for (std::size_t at = directions.find_first_not_of(' '); at != std::string::npos;
+       at = directions.find_first_not_of(' ', at))
+  {
+    const std::size_t end = directions[at] == '(' ? directions.find(')', at) : directions.find(' ', at);
+    const std::size_t stop = end == std::string::npos ? directions.size() : end + (directions[at] == '(' ? 1 : 0);
+    vectors.push_back(directions.substr(at, stop - at));
+    at = stop;
+  }
+  for (const std::string & vector : vectors)
+  {
+    if (vector == "none")
+    {
+      promise.spacings.push_back(std::nan(""));
+      continue;
+    }
+    const std::vector<double> direction = Decimals(promise, "space directions", vector);
     promise.spacings.push_back(direction.empty() ? 0.0 : Length(direction.data(), direction.size()));
   }
   if (promise.spacings.empty())
@@ -375,12 +473,29 @@ HeaderPromise NrrdPromise(const std::string & bytes)
     promise.spacings = spacings;
   }
   const std::uint64_t voxelBytes = NrrdVoxelBytes(field("type"));
-  const std::string encoding = field("encoding");
+  const std::string encoding = Lower(field("encoding"));
+  const ValueType type = NrrdValueType(Lower(field("type")));
+  const bool big = Lower(field("endian")) == "big";
+  const bool plainData = fields.count("byte skip") == 0 && fields.count("line skip") == 0;
+  std::uint64_t count = 0;
+  const bool readValues = plainData && type.Known() && Product(sizes, 1, count) && count <= LargestValueCount;
+  for (const char * key : { "data file", "datafile" })
+  {
+    const std::vector<std::string> words = Words(field(key));
+    if (words.size() == 1 && Lower(words[0]) != "list" && Outside(words[0]))
+    {
+      promise.outsideData = words[0];
+    }
+  }
   if (voxelBytes != 0 && fields.count("data file") == 0 && fields.count("datafile") == 0)
   {
     if (encoding == "raw")
     {
       PromiseVoxelBytes(promise, sizes, voxelBytes, bytes.size() - headerEnd, "the file after its header");
+      if (readValues && promise.damage.empty())
+      {
+        promise.values = Summarise(StoredValues(bytes, headerEnd, count, type, big));
+      }
     }
     else if (encoding == "gzip" || encoding == "gz")
     {
@@ -390,6 +505,22 @@ HeaderPromise NrrdPromise(const std::string & bytes)
         Damage(promise, "its gzip stream is not whole (" + stream.problem + ")");
       }
       PromiseVoxelBytes(promise, sizes, voxelBytes, stream.bytes.size(), "its gzip stream");
+      if (readValues && promise.damage.empty())
+      {
+        promise.values = Summarise(StoredValues(stream.bytes, 0, count, type, big));
+      }
+    }
+    else if ((encoding == "ascii" || encoding == "txt" || encoding == "text") && readValues)
+    {
+      const TextValues text = ReadTextValues(bytes, headerEnd, count, type);
+      if (!text.problem.empty())
+      {
+        Damage(promise, text.problem);
+      }
+      else
+      {
+        promise.values = Summarise(text.values);
+      }
     }
   }
   StripTrailingOnes(sizes);
@@ -408,7 +539,7 @@ std::uint64_t MetaVoxelBytes(const std::string & type)
   return found == types.end() ? 0 : found->second;
 }
 
-HeaderPromise MetaImagePromise(const DamagedFileFormat & format, const std::string & bytes)
+HeaderPromise MetaImagePromise(const std::string & bytes)
 {
   HeaderPromise promise;
   const std::size_t key = bytes.find("ElementDataFile");
@@ -442,13 +573,21 @@ HeaderPromise MetaImagePromise(const DamagedFileFormat & format, const std::stri
                                                                field("ElementNumberOfChannels"))
                                                 : std::vector<std::uint64_t>{ 1 };
   const std::uint64_t voxelBytes = MetaVoxelBytes(field("ElementType")) * (channels.empty() ? 1 : channels[0]);
-  if (voxelBytes != 0 && field("ElementDataFile") == "LOCAL")
+  // The voxels of a LOCAL file follow the header's last line, whatever a HeaderSize says (which
+  // the format gives for the data files a header names).
+  const ValueType type = MetaImageValueType(field("ElementType"));
+  const bool big = IsTrue(field("ElementByteOrderMSB")) || IsTrue(field("BinaryDataByteOrderMSB"));
+  std::uint64_t count = 0;
+  const bool readValues = type.Known() && channels.size() == 1 && channels[0] == 1 && Product(sizes, 1, count) &&
+                          count <= LargestValueCount;
+  const std::string dataFile = field("ElementDataFile");
+  if (Lower(dataFile) != "local" && dataFile != "LIST" && Words(dataFile).size() == 1 && Outside(dataFile))
   {
-    if (format.compression == FileCompression::None || field("CompressedData") != "True")
-    {
-      PromiseVoxelBytes(promise, sizes, voxelBytes, bytes.size() - headerEnd, "the file after its header");
-    }
-    else
+    promise.outsideData = dataFile;
+  }
+  if (voxelBytes != 0 && Lower(field("ElementDataFile")) == "local")
+  {
+    if (IsTrue(field("CompressedData")))
     {
       const InflatedBytes stream = InflateBytes(bytes, headerEnd, StreamWrapping::Zlib, LargestStream);
       if (!stream.whole)
@@ -456,6 +595,30 @@ HeaderPromise MetaImagePromise(const DamagedFileFormat & format, const std::stri
         Damage(promise, "its zlib stream is not whole (" + stream.problem + ")");
       }
       PromiseVoxelBytes(promise, sizes, voxelBytes, stream.bytes.size(), "its zlib stream");
+      if (readValues && promise.damage.empty())
+      {
+        promise.values = Summarise(StoredValues(stream.bytes, 0, count, type, big));
+      }
+    }
+    else if (fields.count("BinaryData") != 0 && !IsTrue(field("BinaryData")))
+    {
+      const TextValues text = ReadTextValues(bytes, headerEnd, readValues ? count : 0, type);
+      if (!text.problem.empty())
+      {
+        Damage(promise, text.problem + " (BinaryData = " + field("BinaryData") + ")");
+      }
+      else if (readValues)
+      {
+        promise.values = Summarise(text.values);
+      }
+    }
+    else
+    {
+      PromiseVoxelBytes(promise, sizes, voxelBytes, bytes.size() - headerEnd, "the file after its header");
+      if (readValues && promise.damage.empty())
+      {
+        promise.values = Summarise(StoredValues(bytes, headerEnd, count, type, big));
+      }
     }
   }
   StripTrailingOnes(sizes);
@@ -559,7 +722,7 @@ HeaderPromise ReadImagePromise(const DamagedFileFormat & format, const std::stri
     case FileLayout::Nrrd:
       return NrrdPromise(bytes);
     case FileLayout::MetaImage:
-      return MetaImagePromise(format, bytes);
+      return MetaImagePromise(bytes);
     default:
       return HeaderPromise();
   }

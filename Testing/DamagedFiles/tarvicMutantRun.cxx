@@ -37,6 +37,11 @@ void WriteBytes(const fs::path & path, const std::string & bytes)
 
 } // namespace
 
+fs::path UndamagedCopy(const fs::path & file)
+{
+  return file.parent_path() / "undamaged" / file.filename();
+}
+
 std::vector<SeedFile> ReadSeedFiles(const DamagedFileFormat & format, const fs::path & folder)
 {
   std::vector<fs::path> entries;
@@ -115,6 +120,11 @@ std::shared_ptr<MutantRun> MakeMutantRun(const DamagedFileFormat & format, const
     run->checked.push_back(path.string());
   }
   run->opened = run->folder / seedFile.files[opened].first;
+  if (format.family == FileFamily::Surface)
+  {
+    fs::create_directories(UndamagedCopy(run->opened).parent_path());
+    WriteBytes(UndamagedCopy(run->opened), seedFile.files[opened].second);
+  }
   run->promise = ReadHeaderPromise(format, files[opened]);
   if (damaged != opened)
   {
@@ -139,6 +149,11 @@ std::shared_ptr<MutantRun> MakeSeedRun(const DamagedFileFormat & format, const s
     run->checked.push_back((folder / file.first).string());
   }
   run->opened = folder / seeds[index].files.front().first;
+  if (format.family == FileFamily::Surface)
+  {
+    fs::create_directories(UndamagedCopy(run->opened).parent_path());
+    WriteBytes(UndamagedCopy(run->opened), seeds[index].files.front().second);
+  }
   run->promise = ReadHeaderPromise(format, seeds[index].files.front().second);
   return run;
 }

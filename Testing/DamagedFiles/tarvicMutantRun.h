@@ -40,6 +40,11 @@ struct MutantRun
   std::vector<std::string> told; ///< what each stage said, for a run told in detail
 };
 
+/** Where a run keeps its seed file undamaged, beside the file it damaged (for a reading that
+ *  needs the file as it was, such as a program's reference surface): "undamaged/<name>" in the
+ *  run's folder. Kept for surfaces only. */
+std::filesystem::path UndamagedCopy(const std::filesystem::path & file);
+
 /** The seed files of a format in `folder`/<format>/, in name order. */
 std::vector<SeedFile> ReadSeedFiles(const DamagedFileFormat & format, const std::filesystem::path & folder);
 

@@ -22,6 +22,7 @@ constexpr const char * Loaded = "loaded"; ///< a reader loaded the file and its 
 constexpr const char * Unusable = "unusable";   ///< a reader loaded the file but its data is not usable or not as promised
 constexpr const char * Memory = "memory";       ///< an allocation failed under the address-space limit
 constexpr const char * Exception = "exception"; ///< the stage threw
+constexpr const char * Skipped = "skipped";     ///< a stage that reads only what the reading before it loaded
 } // namespace Verdict
 
 /** One reading a file goes through once the check passed it: the workbench's, the programs'. */
@@ -38,6 +39,9 @@ struct ReaderStage
    *  sets up what every reading would otherwise load and set up again in each child. Must start
    *  no thread. */
   void (*prepare)();
+  /** Whether the stage reads a file only where the reading before it loaded it (Skipped
+   *  otherwise): what the programs do with a file their reading refuses adds nothing. */
+  bool afterLoad = false;
 };
 
 /** The verdict and its detail from a stage's report. */

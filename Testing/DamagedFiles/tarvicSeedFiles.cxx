@@ -7,6 +7,9 @@
 #include "tarvicNifti2Copy.h"
 #include "tarvicProgramRunner.h"
 
+#include <gdcmFileExplicitFilter.h>
+#include <gdcmReader.h>
+#include <gdcmWriter.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataWriter.h>
 #include <vtkSTLWriter.h>
@@ -123,6 +126,34 @@ void WriteVolumeMeshes(const fs::path & folder)
   });
 }
 
+/** Rewrites a DICOM file in explicit VR little endian, each element with its dictionary VR, as
+ *  most scanners write them (the fixture writes implicit VR, whose elements name no VR to damage). */
+void MakeExplicitVr(const fs::path & path)
+{
+  gdcm::Reader reader;
+  reader.SetFileName(path.string().c_str());
+  if (!reader.Read())
+  {
+    throw std::runtime_error("cannot read " + path.string());
+  }
+  gdcm::FileExplicitFilter explicitVr;
+  explicitVr.SetFile(reader.GetFile());
+  if (!explicitVr.Change())
+  {
+    throw std::runtime_error("cannot give the elements of " + path.string() + " their VRs");
+  }
+  gdcm::FileMetaInformation & meta = reader.GetFile().GetHeader();
+  meta.Clear();
+  meta.SetDataSetTransferSyntax(gdcm::TransferSyntax::ExplicitVRLittleEndian);
+  gdcm::Writer writer;
+  writer.SetFile(reader.GetFile());
+  writer.SetFileName(path.string().c_str());
+  if (!writer.Write())
+  {
+    throw std::runtime_error("cannot write " + path.string());
+  }
+}
+
 void WriteDicom(const fs::path & folder)
 {
   DicomSeriesSpec series;
@@ -132,6 +163,15 @@ void WriteDicom(const fs::path & folder)
   slice.seriesUid = "1.2.826.0.1.3680043.9.7433.1.2";
   slice.fileName = [](unsigned int) { return std::string("head-ct-slice.dcm"); };
   WriteDicomSeries(slice, FormatFolder(folder, "dicom"));
+  // The same in explicit VR, where an element's VR can disagree with the dictionary.
+  series.seriesUid = "1.2.826.0.1.3680043.9.7433.1.3";
+  for (const fs::path & path : WriteDicomSeries(series, FormatFolder(folder, "dicom-series") / "head-ct-explicit"))
+  {
+    MakeExplicitVr(path);
+  }
+  slice.seriesUid = "1.2.826.0.1.3680043.9.7433.1.4";
+  slice.fileName = [](unsigned int) { return std::string("head-ct-slice-explicit.dcm"); };
+  MakeExplicitVr(WriteDicomSeries(slice, FormatFolder(folder, "dicom")).front());
 }
 
 /** Small real files of the shared data, where it is present. */

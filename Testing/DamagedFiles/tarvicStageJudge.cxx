@@ -132,6 +132,10 @@ std::pair<std::string, std::string> StageJudge::Assess(MutantRun & run, const st
     }
     return { "exit", "it said \"" + ending.message.substr(0, 200) + "\"" };
   }
+  if (said.first == Verdict::Skipped)
+  {
+    return { "", "" };
+  }
   if (said.first == Verdict::Loaded)
   {
     if (!run.promise.damage.empty())

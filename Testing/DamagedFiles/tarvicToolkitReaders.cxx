@@ -7,6 +7,7 @@
 #include "orvaImage.h"
 #include "orvaSurface.h"
 #include "orvaUnstructuredGrid.h"
+#include "tarvicImageFileRead.h"
 #include "tarvicImageFormats.h"
 #include "tolvMeshFiles.h"
 #include "tolvValueRuns.h"
@@ -44,6 +45,11 @@ const char * const DeclinedReasons[] = {
   "has no Image Position",
   "has no Image Orientation",
   "frames; in a series of several files",
+  "vertices, the reference", // a surface of other points than the reference it is measured against
+  "is absent from",          // an image without the label a program measures
+  "holds no triangles",      // a surface of lines, which has no normals to measure along
+  // a DICOM image of a SOP class for which the library ignores the attributes that place it
+  "would place its pixels otherwise than its attributes do",
 };
 
 std::string Report(const char * verdict, const std::string & detail)
@@ -59,17 +65,6 @@ std::string Report(const char * verdict, const std::string & detail)
   return std::string(verdict) + "\t" + text;
 }
 
-std::string Refusal(const std::string & reason)
-{
-  for (const char * declined : DeclinedReasons)
-  {
-    if (reason.find(declined) != std::string::npos)
-    {
-      return Report(Verdict::Declined, reason);
-    }
-  }
-  return Report(Verdict::Refused, reason);
-}
 
 std::string Sizes(const std::vector<std::uint64_t> & sizes)
 {
@@ -138,6 +133,12 @@ std::string GeometryProblem(const TVector & spacing, const TPoint & origin, cons
   for (unsigned k = 0; k < std::min<std::size_t>({ axes, 3, promise.spacings.size() }); ++k)
   {
     const double promised = promise.spacings[k];
+    if (std::isnan(promised))
+    {
+      std::ostringstream text;
+      text << "it loaded a spacing of " << spacing[k] << " along axis " << k << "; its header leaves it unknown";
+      return text.str();
+    }
     if (std::fabs(spacing[k] - promised) > 1e-6 * std::max(std::fabs(promised), 1.0))
     {
       std::ostringstream text;
@@ -146,6 +147,70 @@ std::string GeometryProblem(const TVector & spacing, const TPoint & origin, cons
     }
   }
   return std::string();
+}
+
+template <typename T>
+void AddValues(const void * data, std::size_t count, ValueSummary & summary)
+{
+  const T * values = static_cast<const T *>(data);
+  for (std::size_t k = 0; k < count; ++k)
+  {
+    const auto value = static_cast<double>(values[k]);
+    summary.sum += value;
+    summary.magnitude += std::fabs(value);
+    summary.ones += value == 1.0;
+  }
+}
+
+/** The sum of every value an image holds (each component of every voxel of every time step). */
+ValueSummary LoadedValues(const orva::Image & image)
+{
+  using C = orva::PixelType::ComponentType;
+  const orva::PixelType & type = image.GetPixelType();
+  ValueSummary summary;
+  summary.known = true;
+  summary.count = image.GetPixelsPerVolume() * image.GetTimeSteps() * type.GetNumberOfComponents();
+  const void * data = image.GetData();
+  const std::size_t count = static_cast<std::size_t>(summary.count);
+  switch (type.GetComponentType())
+  {
+    case C::UCHAR:
+      AddValues<unsigned char>(data, count, summary);
+      break;
+    case C::CHAR:
+      AddValues<signed char>(data, count, summary);
+      break;
+    case C::USHORT:
+      AddValues<unsigned short>(data, count, summary);
+      break;
+    case C::SHORT:
+      AddValues<short>(data, count, summary);
+      break;
+    case C::UINT:
+      AddValues<unsigned int>(data, count, summary);
+      break;
+    case C::INT:
+      AddValues<int>(data, count, summary);
+      break;
+    case C::ULONG:
+    case C::ULONGLONG:
+      AddValues<std::uint64_t>(data, count, summary);
+      break;
+    case C::LONG:
+    case C::LONGLONG:
+      AddValues<std::int64_t>(data, count, summary);
+      break;
+    case C::FLOAT:
+      AddValues<float>(data, count, summary);
+      break;
+    case C::DOUBLE:
+      AddValues<double>(data, count, summary);
+      break;
+    default:
+      summary.known = false;
+      break;
+  }
+  return summary;
 }
 
 std::string ImageProblem(const DamagedFileFormat & format, const orva::Image & image, const HeaderPromise & promise)
@@ -165,8 +230,9 @@ std::string ImageProblem(const DamagedFileFormat & format, const orva::Image & i
     return problem;
   }
   const orva::BaseGeometry * geometry = image.GetGeometry();
-  return GeometryProblem(geometry->GetSpacing(), geometry->GetOrigin(), geometry->GetDirection(), image.GetDimension(),
-                         promise);
+  problem = GeometryProblem(geometry->GetSpacing(), geometry->GetOrigin(), geometry->GetDirection(), image.GetDimension(),
+                            promise);
+  return problem.empty() ? ValueProblem(LoadedValues(image), promise.values) : problem;
 }
 
 /** The count that a loaded mesh has where its header promised one. */
@@ -294,7 +360,7 @@ std::string ReadInWorkbench(const DamagedFileFormat & format, const std::string 
   }
   catch (const std::exception & error)
   {
-    return Refusal(error.what());
+    return RefusalVerdict(error.what());
   }
   std::string summary;
   for (const orva::BaseData::Pointer & item : data)
@@ -349,7 +415,7 @@ std::string ReadInPrograms(const DamagedFileFormat & format, const std::string &
     const vtkSmartPointer<vtkPolyData> surface = tolv::ReadPolyDataFile(path, typeCode, error);
     if (!surface)
     {
-      return Refusal(error);
+      return RefusalVerdict(error);
     }
     const std::string problem = PolyDataProblem(surface, promise);
     return problem.empty() ? Report(Verdict::Loaded, std::to_string(surface->GetNumberOfPoints()) + " points")
@@ -359,7 +425,7 @@ std::string ReadInPrograms(const DamagedFileFormat & format, const std::string &
   std::string reason;
   if (!tolv::ReadValueRuns(path, tolv::ImageGridNeed::Volume, 1.0, runs, reason))
   {
-    return Refusal(reason);
+    return RefusalVerdict(reason);
   }
   if (!runs.grid)
   {
@@ -371,14 +437,142 @@ std::string ReadInPrograms(const DamagedFileFormat & format, const std::string &
   {
     problem = GeometryProblem(runs.grid->GetSpacing(), runs.grid->GetOrigin(), runs.grid->GetDirection(), 3, promise);
   }
+  std::uint64_t ones = 0;
   for (const tolv::ValueRun & run : runs.runs)
   {
     if (problem.empty() && (run.begin >= run.end || run.end > size[0] || run.row >= size[1] * size[2]))
     {
       problem = "it read a run of voxels outside its grid";
     }
+    ones += run.end - run.begin;
+  }
+  if (problem.empty() && promise.values.known && ones != promise.values.ones)
+  {
+    problem = "it read " + std::to_string(ones) + " voxels of the label 1; its voxel data holds " +
+              std::to_string(promise.values.ones);
   }
   return problem.empty() ? Report(Verdict::Loaded, std::to_string(runs.runs.size()) + " runs of the label")
+                         : Report(Verdict::Unusable, problem);
+}
+
+/** The image files whose headers name their data files. (A DICOM file's geometry is the readers'
+ *  to settle after the road, for the SOP classes whose attributes the library passes over: the
+ *  workbench and the programs stages read those.) */
+bool ArchiveReads(const DamagedFileFormat & format)
+{
+  return format.family == FileFamily::Image;
+}
+
+/** The sum of the values of a buffer of `count` components of an ITK component type. */
+ValueSummary BufferValues(itk::IOComponentEnum type, const void * data, std::size_t count)
+{
+  using C = itk::IOComponentEnum;
+  ValueSummary summary;
+  summary.known = true;
+  summary.count = count;
+  switch (type)
+  {
+    case C::UCHAR:
+      AddValues<unsigned char>(data, count, summary);
+      break;
+    case C::CHAR:
+      AddValues<signed char>(data, count, summary);
+      break;
+    case C::USHORT:
+      AddValues<unsigned short>(data, count, summary);
+      break;
+    case C::SHORT:
+      AddValues<short>(data, count, summary);
+      break;
+    case C::UINT:
+      AddValues<unsigned int>(data, count, summary);
+      break;
+    case C::INT:
+      AddValues<int>(data, count, summary);
+      break;
+    case C::ULONG:
+    case C::ULONGLONG:
+      AddValues<std::uint64_t>(data, count, summary);
+      break;
+    case C::LONG:
+    case C::LONGLONG:
+      AddValues<std::int64_t>(data, count, summary);
+      break;
+    case C::FLOAT:
+      AddValues<float>(data, count, summary);
+      break;
+    case C::DOUBLE:
+      AddValues<double>(data, count, summary);
+      break;
+    default:
+      summary.known = false;
+      break;
+  }
+  return summary;
+}
+
+/** The one road from a file name to checked voxels (tarvic::OpenImageFile, ReadImageVoxels) as a
+ *  file downloaded from an archive takes it: a header naming a data file outside its folder is
+ *  refused; anything else is read as the other readers read it, and judged by the same promise. */
+std::string ReadFromArchive(const DamagedFileFormat & format, const std::string & path, const HeaderPromise & promise)
+{
+  std::string refusal;
+  const itk::ImageIOBase::Pointer io = tarvic::OpenImageFile(path, tarvic::FileOrigin::Archive, refusal);
+  if (!promise.outsideData.empty())
+  {
+    return io ? Report(Verdict::Unusable, "it opened the data file \"" + promise.outsideData +
+                                            "\", outside its folder, of a file from an archive")
+              : Report(Verdict::Declined, refusal);
+  }
+  if (!io)
+  {
+    return RefusalVerdict(refusal);
+  }
+  const unsigned axes = io->GetNumberOfDimensions();
+  std::vector<std::uint64_t> sizes;
+  for (unsigned k = 0; k < axes; ++k)
+  {
+    sizes.push_back(io->GetDimensions(k));
+  }
+  std::string problem = SizeProblem(format, sizes, promise);
+  if (problem.empty() && axes >= 3)
+  {
+    double spacing[3];
+    double origin[3];
+    struct Direction
+    {
+      const itk::ImageIOBase & io;
+      double operator()(unsigned row, unsigned column) const { return io.GetDirection(column)[row]; }
+    } direction{ *io };
+    for (unsigned k = 0; k < 3; ++k)
+    {
+      spacing[k] = io->GetSpacing(k);
+      origin[k] = io->GetOrigin(k);
+    }
+    problem = GeometryProblem(spacing, origin, direction, axes, promise);
+  }
+  if (!problem.empty())
+  {
+    return Report(Verdict::Unusable, problem);
+  }
+  // The whole image, as the readers read it.
+  itk::ImageIORegion region(axes);
+  for (unsigned k = 0; k < axes; ++k)
+  {
+    region.SetIndex(k, 0);
+    region.SetSize(k, io->GetDimensions(k));
+  }
+  io->SetIORegion(region);
+  std::vector<char> buffer(static_cast<std::size_t>(io->GetImageSizeInBytes()));
+  refusal = tarvic::ReadImageVoxels(*io, [&] { io->Read(buffer.data()); });
+  if (!refusal.empty())
+  {
+    return RefusalVerdict(refusal);
+  }
+  problem = ValueProblem(BufferValues(io->GetComponentType(), buffer.data(),
+                                      static_cast<std::size_t>(io->GetImageSizeInComponents())),
+                         promise.values);
+  return problem.empty() ? Report(Verdict::Loaded, std::to_string(buffer.size()) + " bytes of voxels")
                          : Report(Verdict::Unusable, problem);
 }
 
@@ -394,10 +588,24 @@ void PrepareReadings()
 
 } // namespace
 
+std::string RefusalVerdict(const std::string & reason)
+{
+  for (const char * declined : DeclinedReasons)
+  {
+    if (reason.find(declined) != std::string::npos)
+    {
+      return Report(Verdict::Declined, reason);
+    }
+  }
+  return Report(Verdict::Refused, reason);
+}
+
 std::vector<ReaderStage> ToolkitReaderStages()
 {
   return { { "workbench", &WorkbenchReads, &ReadInWorkbench, &PrepareReadings },
-           { "programs", &ProgramsRead, &ReadInPrograms, nullptr } };
+           { "programs", &ProgramsRead, &ReadInPrograms, nullptr },
+           ProgramResultsStage(),
+           { "archive", &ArchiveReads, &ReadFromArchive, nullptr } };
 }
 
 } // namespace tarvic::testing

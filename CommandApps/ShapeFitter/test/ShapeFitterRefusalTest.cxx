@@ -341,8 +341,9 @@ std::vector<RefusalCase> Cases()
         return arguments;
       }(),
       { "--sample must be at most --range (0.02) (it is 0.05)" } },
+    // Beyond any object, but within the 1e9 mm of the origin that the mesh check lets any point lie.
     { "TemplateScaledBeyondAnyObject",
-      ChangedTemplate([](vtkPolyData * s) { ScaleBy(s, 1e18); }, "giant.vtk"),
+      ChangedTemplate([](vtkPolyData * s) { ScaleBy(s, 1e6); }, "giant.vtk"),
       with("mask.nii.gz", "giant.vtk"),
       { "the template \"giant.vtk\" spans ", " mm (the diagonal of its bounding box), outside the physical range of "
                                              "0.0001 to 1e+06 mm" } },

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <regex>
 
@@ -511,6 +512,30 @@ void PrintTo(const FailingModelCase & c, std::ostream * out)
   *out << c.name;
 }
 
+/** S02's aligned model written as a binary legacy VTK file in double precision, its first point at
+ *  (3e38, -3e38, 1e308): a finite point whose deformity overflowed into an "inf" in the result. */
+void WriteFarAlignedModel(RunFolder & run)
+{
+  const fs::path path = run / "Aligned_S02.vtk";
+  tarvic::testing::WriteMesh(tarvic::testing::MakeIcosphere(1), path);
+  std::string bytes = ReadText(path);
+  std::size_t points = bytes.find('\n', bytes.find("POINTS 42 double")) + 1;
+  for (const double coordinate : { 3e38, -3e38, 1e308 })
+  {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &coordinate, 8);
+    for (int k = 0; k < 8; ++k)
+    {
+      bytes[points + static_cast<std::size_t>(k)] = static_cast<char>(bits >> (56 - 8 * k));
+    }
+    points += 8;
+  }
+  std::ofstream(path, std::ios::binary) << bytes;
+  const std::string list = ReadText(run / "alignedmodellist.txt");
+  std::ofstream(run / "alignedmodellist.txt", std::ios::binary)
+    << std::regex_replace(list, std::regex("Aligned_S02\\.stl"), "Aligned_S02.vtk");
+}
+
 std::vector<FailingModelCase> FailingModelCases()
 {
   return {
@@ -524,6 +549,8 @@ std::vector<FailingModelCase> FailingModelCases()
     { "UnalignedModelWithOtherVertexCount",
       [](RunFolder & r) { tarvic::testing::WriteMesh(tarvic::testing::MakeIcosphere(0), r / "S02.stl"); },
       "the unaligned model \"S02.stl\" has 12 vertices" },
+    { "AlignedModelWhoseArithmeticOverflows", &WriteFarAlignedModel,
+      "point 0 at (3e+38, -3e+38, 1e+308) lies beyond 1e+09 mm of the origin" },
   };
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <set>
 
 namespace tarvic
 {
@@ -106,6 +107,7 @@ std::string DicomElementName(std::uint16_t group, std::uint16_t element)
   static const Known known[] = {
     { 0x0002, 0x0000, "File Meta Information Group Length" },
     { 0x0002, 0x0010, "Transfer Syntax UID" },
+    { 0x0008, 0x0010, "Recognition Code" },
     { 0x0008, 0x0016, "SOP Class UID" },
     { 0x0008, 0x103e, "Series Description" },
     { 0x0020, 0x000e, "Series Instance UID" },
@@ -310,6 +312,12 @@ bool DicomElementWalk::ReadMetaHeader(std::uint64_t & at)
     return Fail("byte " + std::to_string(at) + ": the file ends after its file meta header, before its data set");
   }
   const std::string & uid = m_Header.transferSyntaxUid;
+  if (!IsNativeSyntax(uid) && !IsSyntax(uid, "1.2.840.10008.1.2.1.99") && !IsCompressedSyntax(uid))
+  {
+    // The library reads no file of another encoding (a UID a bit off, or none).
+    return Fail("element " + DicomElementName(0x0002, 0x0010) + ": \"" + uid.substr(0, 64) +
+                "\" names no encoding of DICOM data that the DICOM library reads");
+  }
   m_Header.explicitVr = !IsSyntax(uid, "1.2.840.10008.1.2");
   m_Header.bigEndian = IsSyntax(uid, "1.2.840.10008.1.2.2");
   m_Header.deflated = IsSyntax(uid, "1.2.840.10008.1.2.1.99");
@@ -380,6 +388,9 @@ bool DicomElementWalk::WalkElements(std::uint64_t & at, std::uint64_t end, bool 
 {
   const bool topLevel = depth == 0;
   const std::string where = end == m_End ? Whole() : "the item or sequence holding it";
+  // The tags of the elements the readers take an image from, each given once: the library keeps
+  // one of two alike, which need not be the one the walk took.
+  std::set<std::uint32_t> tags;
   for (;;)
   {
     if (at == end)
@@ -411,6 +422,12 @@ bool DicomElementWalk::WalkElements(std::uint64_t & at, std::uint64_t end, bool 
     if (element.group == 0xfffe)
     {
       return FailAt(element, "an item or delimiter where an element was expected");
+    }
+    const bool taken = element.group == 0x0008 || element.group == 0x0018 || element.group == 0x0020 ||
+                       element.group == 0x0028 || element.Is(0x7fe0, 0x0010);
+    if (topLevel && taken && !tags.insert(std::uint32_t(element.group) << 16 | element.element).second)
+    {
+      return FailAt(element, "an element given a second time in the data set");
     }
     if (topLevel && element.group == 0x0002)
     {
@@ -479,6 +496,18 @@ bool DicomElementWalk::WalkElements(std::uint64_t & at, std::uint64_t end, bool 
       unsigned char start[4];
       itemsInside = m_Source->Read(element.value, start, 4) && Get16(start, m_Header.bigEndian && explicitVr) == 0xfffe &&
                     Get16(start + 2, m_Header.bigEndian && explicitVr) == 0xe000;
+    }
+    if (topLevel && element.Is(0x0008, 0x0010) && element.length != 0)
+    {
+      // Recognition Code, which ACR-NEMA files hold: the DICOM library takes a data set holding one
+      // for such a file and stops the process where the value does not begin as theirs does.
+      char code[8] = {};
+      const bool read = !itemsInside && !element.Undefined() && element.length >= 7 &&
+                        m_Source->Read(element.value, code, std::min<std::uint64_t>(element.length, 8));
+      if (!read || (std::strncmp(code, "ACR-NEMA", 8) != 0 && std::strncmp(code, "ACRNEMA", 7) != 0))
+      {
+        return FailAt(element, "a value that is no ACR-NEMA recognition code, on which the DICOM library stops");
+      }
     }
     if (itemsInside)
     {
@@ -727,10 +756,20 @@ bool DicomElementWalk::TakeValue(const Element & element)
   // The decimal strings an image's geometry is taken from hold what they promise, or the file is
   // read with a wrong geometry.
   const bool geometry = IsDicomGeometryElement(element.group, element.element);
-  const auto readChecked = [this, &element, geometry](std::string & value) {
+  // Pixel Spacing, Image Position and Orientation (Patient), Rescale Intercept and Slope: where an
+  // image has them, they hold a value. The readers take an empty one for a missing one, and put one
+  // of their own in its place (1 mm, a slope of 1) without a word.
+  const bool required = element.Is(0x0028, 0x0030) || element.Is(0x0020, 0x0032) || element.Is(0x0020, 0x0037) ||
+                        element.Is(0x0028, 0x1052) || element.Is(0x0028, 0x1053);
+  const auto readChecked = [this, &element, geometry, required](std::string & value) {
     if (!ReadText(element, value))
     {
       return false;
+    }
+    if (required && value.empty())
+    {
+      return FailAt(element, "an empty value, where the image's value belongs: the readers would put one of their own "
+                             "in its place");
     }
     const std::string problem = geometry ? CheckDicomGeometryValue(element.group, element.element, value) : "";
     return problem.empty() || FailAt(element, problem);

@@ -88,6 +88,17 @@ void SetText(std::string & bytes, std::uint16_t group, std::uint16_t element, st
   Put32(bytes, at + 4, static_cast<std::uint32_t>(text.size()));
 }
 
+/** Inserts an element of group 0008 below (0008,0016) into the data set (implicit VR), right before
+ *  SOP Class UID, so that the tags still ascend. */
+void InsertElement(std::string & bytes, std::uint16_t group, std::uint16_t element, const std::string & value)
+{
+  std::string header(8, '\0');
+  Put16(header, 0, group);
+  Put16(header, 2, element);
+  Put32(header, 4, static_cast<std::uint32_t>(value.size()));
+  bytes.insert(ElementAt(bytes, 0x0008, 0x0016), header + value);
+}
+
 struct Damage
 {
   const char * name;
@@ -203,6 +214,29 @@ TEST(DicomFileCheck, DamagedSlicesOfASeriesAreRefusedWithTheElementAndTheProblem
     { "Pixel Spacing of -inf",
       [](std::string & b) { SetText(b, 0x0028, 0x0030, "-inf\\.5 "); },
       { "element (0028,0030) Pixel Spacing", "value 1 \"-inf\" is not a decimal number" } },
+    // A Transfer Syntax UID a digit off: the library reads no such file.
+    { "Transfer Syntax UID 1.2.840.10008.1.3",
+      [](std::string & b) { b.replace(b.find(std::string("1.2.840.10008.1.2\0", 18)), 17, "1.2.840.10008.1.3"); },
+      { "element (0002,0010) Transfer Syntax UID: \"1.2.840.10008.1.3\" names no encoding" } },
+    // An element twice: the library kept another one than the walk took.
+    { "Columns given twice",
+      [](std::string & b) {
+        const std::size_t columns = ElementAt(b, 0x0028, 0x0011);
+        b.insert(columns + 10, b.substr(columns, 10));
+      },
+      { "element (0028,0011) Columns", "an element given a second time in the data set" } },
+    // A tag damaged into Recognition Code's, which ACR-NEMA files hold: the library stopped the
+    // process on a value other than theirs.
+    { "Study Time's value as Recognition Code",
+      [](std::string & b) { InsertElement(b, 0x0008, 0x0010, "133909.934152 "); },
+      { "element (0008,0010) Recognition Code", "no ACR-NEMA recognition code" } },
+    // Present and empty: the readers took 1 mm and a slope of 1 in their place.
+    { "Pixel Spacing empty",
+      [](std::string & b) { SetText(b, 0x0028, 0x0030, ""); },
+      { "element (0028,0030) Pixel Spacing", "an empty value, where the image's value belongs" } },
+    { "Rescale Slope empty",
+      [](std::string & b) { SetText(b, 0x0028, 0x1053, ""); },
+      { "element (0028,1053) Rescale Slope", "an empty value, where the image's value belongs" } },
     { "Pixel Spacing beyond a double",
       [](std::string & b) { SetText(b, 0x0028, 0x0030, "1e999\\.5"); },
       { "element (0028,0030) Pixel Spacing", "value 1 \"1e999\" is not a finite decimal number" } },
@@ -243,6 +277,7 @@ TEST(DicomFileCheck, DamagedSlicesOfASeriesAreRefusedWithTheElementAndTheProblem
       { "element (0028,0102) High Bit: 15 with 12 bits stored: the values lie above the low bits of their 16-bit "
         "words, which the DICOM library reads wrong (it keeps the low 12 bits)" } },
     // Written as scanners write them: these pass.
+    { "an ACR-NEMA Recognition Code", [](std::string & b) { InsertElement(b, 0x0008, 0x0010, "ACR-NEMA 2.0"); }, {} },
     { "pixel data longer than Rows and Columns announce", [](std::string & b) { SetUs(b, 0x0028, 0x0010, 11); }, {} },
     { "an orientation 1e-4 off",
       [](std::string & b) { SetText(b, 0x0020, 0x0037, "1\\0.0001\\0\\-0.0001\\0.9999\\0"); },

@@ -3,6 +3,7 @@
 #include "tarvicCompressedStream.h"
 #include "tarvicDataFilesFolder.h"
 #include "tarvicDirectionCheck.h"
+#include "tarvicTextVoxels.h"
 #include "tarvicVoxelDataLayout.h"
 #include "tarvicVoxelDataReading.h"
 
@@ -145,7 +146,11 @@ std::string HeaderProblem(const VoxelDataLayout & layout, FileOrigin origin)
   }
   for (const VoxelDataLayout & piece : Pieces(layout))
   {
-    const std::string problem = VoxelDataSizeProblem(piece);
+    std::string problem = VoxelDataSizeProblem(piece);
+    if (problem.empty() && piece.encoding == VoxelDataLayout::Encoding::Text)
+    {
+      problem = TextVoxelProblem(piece);
+    }
     if (!problem.empty())
     {
       return problem;

@@ -451,6 +451,9 @@ VoxelDataLayout ReadMetaImageLayout(const std::string & path)
   }
   layout.bytes = bytes;
   layout.valueBytes = valueBytes;
+  const std::string & type = header.Get("ElementType").value;
+  layout.realValues = type == "MET_FLOAT" || type == "MET_DOUBLE";
+  layout.signedValues = type.compare(0, 5, "MET_U") != 0;
 
   std::int64_t headerSize = 0;
   if (header.Has("HeaderSize"))
@@ -460,6 +463,15 @@ VoxelDataLayout ReadMetaImageLayout(const std::string & path)
   const std::string dataFile = header.Get("ElementDataFile").value;
   if (dataFile == "LOCAL" || dataFile == "Local" || dataFile == "local")
   {
+    // The reader skips HeaderSize bytes more after the header, into the voxels themselves (from
+    // their end, for -1), where the format gives it for the data files a header names.
+    if (headerSize != 0)
+    {
+      layout.headerProblem = LinePlace(header.Get("HeaderSize").line) + "a HeaderSize of " + std::to_string(headerSize) +
+                             " where the voxels follow the header in its own file (ElementDataFile = LOCAL): the "
+                             "reader would take its voxels from another place";
+      return layout;
+    }
     layout.dataFile = path;
     layout.start = text.end;
   }
@@ -478,6 +490,15 @@ VoxelDataLayout ReadMetaImageLayout(const std::string & path)
     layout.start = headerSize > 0 ? static_cast<std::uint64_t>(headerSize) : 0;
   }
 
+  const bool asText = header.Has("BinaryData") && !IsTrue(header.Get("BinaryData").value);
+  if (asText && header.Has("CompressedData") && IsTrue(header.Get("CompressedData").value))
+  {
+    // The reader reads the compressed bytes as text.
+    layout.headerProblem = LinePlace(header.Get("BinaryData").line) +
+                           "BinaryData = False says the voxels are written as text, and CompressedData = True "
+                           "says they are compressed";
+    return layout;
+  }
   if (header.Has("CompressedData") && IsTrue(header.Get("CompressedData").value))
   {
     // The format's reader inflates what it finds and goes on with a short stream, having printed
@@ -501,7 +522,7 @@ VoxelDataLayout ReadMetaImageLayout(const std::string & path)
     }
     layout.streamBytes = static_cast<std::uint64_t>(streamBytes);
   }
-  else if (header.Has("BinaryData") && !IsTrue(header.Get("BinaryData").value))
+  else if (asText)
   {
     layout.encoding = VoxelDataLayout::Encoding::Text;
   }

@@ -140,6 +140,14 @@ std::string NiftiHeaderCheck::Spacing()
       return BytePlace(Pixdim(axis), "pixdim[" + std::to_string(axis) + "]") + "the voxel spacing along axis " +
              std::to_string(axis) + " is 0, which the reader would take as 1 mm";
     }
+    // The format's voxel sizes are positive; the reader takes a negative one as 1 mm.
+    if (spacing[i] < 0.0)
+    {
+      std::ostringstream text;
+      text << BytePlace(Pixdim(axis), "pixdim[" + std::to_string(axis) + "]") << "the voxel spacing along axis " << axis
+           << " is negative (" << spacing[i] << "), which the reader would take as 1 mm";
+      return text.str();
+    }
   }
   return std::string();
 }
@@ -153,6 +161,15 @@ std::string NiftiHeaderCheck::Scaling(int datatype)
     std::ostringstream text;
     text << BytePlace(m_At.sclSlope, "scl_slope, scl_inter") << "the scaling of its values is not finite (slope " << slope
          << ", intercept " << inter << ")";
+    return text.str();
+  }
+  // ITK's reader of NIfTI-1 files scales by no slope within double precision's epsilon of 0, as by a
+  // slope of 0 (the values left as they are stored), where the format scales by any slope but 0.
+  if (m_At.realBytes == 4 && slope != 0.0 && std::fabs(slope) <= DBL_EPSILON)
+  {
+    std::ostringstream text;
+    text << BytePlace(m_At.sclSlope, "scl_slope") << "a slope of " << slope
+         << " scales its values to nearly 0; the reader would leave them as they are stored";
     return text.str();
   }
   // The reader scales into single precision: the values must stay finite there.

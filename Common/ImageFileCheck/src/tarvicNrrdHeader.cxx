@@ -230,6 +230,51 @@ bool NrrdHeader::CheckSpaceDirections(std::int64_t spaceAxes)
   return true;
 }
 
+bool NrrdHeader::CheckKnownSpacings()
+{
+  // The axes of space: those of a domain kind, or of none given. The others (a vector's
+  // components, a time axis) have no spacing in millimetres.
+  const std::vector<std::string> kinds = Has("kinds") ? SplitAtBlanks(Get("kinds").value) : std::vector<std::string>();
+  const auto inSpace = [&kinds](std::size_t axis) {
+    const std::string kind = axis < kinds.size() ? LowerCase(kinds[axis]) : std::string("???");
+    return kind == "domain" || kind == "space" || kind == "none" || kind == "???";
+  };
+  if (Has("spacings"))
+  {
+    const NrrdField & field = Get("spacings");
+    const std::vector<std::string> values = SplitAtBlanks(field.value);
+    for (std::size_t axis = 0; axis < values.size(); ++axis)
+    {
+      const std::string which = " along axis " + std::to_string(axis + 1) + ", an axis of space, ";
+      if (inSpace(axis) && LowerCase(values[axis]) == "nan")
+      {
+        return Fail(field.line, "spacings: the spacing" + which +
+                                  "is not known (nan); the reader would take it as 1 mm, and a measure needs it");
+      }
+      if (inSpace(axis) && values[axis][0] == '-')
+      {
+        return Fail(field.line, "spacings: the spacing" + which + "is negative (" + values[axis] +
+                                  "); the reader would take it as 1 mm");
+      }
+    }
+  }
+  if (Has("space directions"))
+  {
+    const NrrdField & field = Get("space directions");
+    const std::vector<std::string> texts = VectorTexts(field.value);
+    for (std::size_t axis = 0; axis < texts.size(); ++axis)
+    {
+      if (inSpace(axis) && texts[axis] == "none")
+      {
+        return Fail(field.line, "the space direction of axis " + std::to_string(axis + 1) +
+                                  ", an axis of space, is none: its spacing is not known; the reader would take it as "
+                                  "1 mm, and a measure needs it");
+      }
+    }
+  }
+  return true;
+}
+
 bool NrrdHeader::CheckFields()
 {
   std::string problem;
@@ -315,6 +360,10 @@ bool NrrdHeader::CheckFields()
   if (Has("space origin"))
   {
     const NrrdField & field = Get("space origin");
+    if (spaceAxes == 0)
+    {
+      return Fail(field.line, "a space origin is given, but no space or space dimension");
+    }
     std::vector<double> origin;
     bool none = false;
     if (!ReadVector(field, field.value, origin, false, none))
@@ -355,7 +404,7 @@ bool NrrdHeader::CheckFields()
       return false;
     }
   }
-  return true;
+  return CheckKnownSpacings();
 }
 
 

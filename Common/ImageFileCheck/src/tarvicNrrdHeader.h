@@ -30,8 +30,9 @@ struct NrrdField
 /** The fields of an NRRD header (the lines after the magic), read and checked one by one, then
  *  together, as the format's library reads them: known fields only, each once, within
  *  LongestNrrdFieldLine; numbers decimal and finite; per-axis values, one for each axis; space
- *  directions of finite length and orthonormal within DirectionTolerance. Each step returns false
- *  with `Problem()` set ("line 7: ...") at the first fault. */
+ *  directions of finite length and orthonormal within DirectionTolerance; a spacing known and
+ *  positive on every axis of space that has one. Each step returns false with `Problem()` set
+ *  ("line 7: ...") at the first fault. */
 class NrrdHeader
 {
 public:
@@ -62,6 +63,7 @@ private:
   bool ReadVector(const NrrdField & field, const std::string & text, std::vector<double> & vector, bool mayBeNone,
                   bool & none);
   bool CheckSpaceDirections(std::int64_t spaceAxes);
+  bool CheckKnownSpacings();
 
   const TextHeader & m_Text;
   std::map<std::string, NrrdField> m_Fields;

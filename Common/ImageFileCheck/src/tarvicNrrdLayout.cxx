@@ -262,6 +262,8 @@ VoxelDataLayout ReadNrrdLayout(const std::string & path)
   }
   layout.bytes = bytes;
   layout.valueBytes = valueBytes;
+  layout.realValues = type == "float" || type == "double";
+  layout.signedValues = layout.realValues || type[0] != 'u';
   return layout;
 }
 

@@ -46,6 +46,8 @@ struct VoxelDataLayout
   std::uint64_t streamBytes = 0; ///< length of the compressed stream when the header gives it, else 0
   std::uint64_t bytes = 0;       ///< bytes of voxel data the header promises
   std::uint64_t valueBytes = 1;  ///< bytes of one stored value (for text encodings)
+  bool realValues = false;       ///< the stored values are real numbers (else whole ones)
+  bool signedValues = false;     ///< the stored whole numbers have a sign
   /** Whether the compressed stream must be decompressed through to know that it is whole: the
    *  format's reader goes on with a short stream. */
   bool checkStream = false;

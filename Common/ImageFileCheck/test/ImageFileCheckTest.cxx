@@ -281,7 +281,7 @@ TEST(ImageFileCheck, DamagedHeadersAndStreamsAreRefusedWithTheirPlaceAlikeByTheF
 {
   TemporaryFolder folder("image-check-headers");
   const std::vector<RefusedImageCase> cases = WriteDamagedHeaders(folder.Path());
-  ASSERT_EQ(cases.size(), 25u);
+  ASSERT_EQ(cases.size(), 34u);
   for (const RefusedImageCase & file : cases)
   {
     SCOPED_TRACE(file.name);
@@ -438,6 +438,113 @@ TEST(ImageFileCheck, VoxelsSplitOverSeveralDataFilesAreCheckedFileByFile)
       EXPECT_NE(ReadChecked(folder / name).refusal, "") << name;
     }
   }
+}
+
+/** An NRRD or MetaImage file of raw voxels (each one byte) with its voxels written as text, the
+ *  first as `first` where it is given, after its header up to `headerEnd`. */
+std::string VoxelsAsText(const std::string & bytes, const std::string & headerEnd, const std::string & first = "")
+{
+  const std::size_t start = bytes.find(headerEnd) + headerEnd.size();
+  std::string text = bytes.substr(0, start);
+  for (std::size_t k = start; k < bytes.size(); ++k)
+  {
+    text += k == start && !first.empty() ? first : std::to_string(static_cast<unsigned char>(bytes[k]));
+    text += (k - start) % 24 == 23 ? '\n' : ' ';
+  }
+  return text;
+}
+
+// Voxels and spacings the libraries would read as other than they are: values written as text that
+// overflow the NRRD library's buffer, wrap around or are cut; a HeaderSize or BinaryData that moves
+// or misreads a file's own voxels; the spacing of an axis of space left unknown or negative. The file
+// check and the checks around ITK's reading refuse them alike; their valid neighbours are read as
+// written.
+TEST(ImageFileCheck, VoxelsAndSpacingsTheLibrariesWouldMisreadAreRefused)
+{
+  TemporaryFolder folder("image-check-misread");
+  const MaskSpec spec = SmallSphere();
+  const std::vector<ImageFileCase> files = WriteMaskInEachFormat(spec, folder.Path(), "mask");
+  const std::string nifti = ReadBytes(files[0].path);
+  const std::string nrrd = ReadBytes(files[2].path);
+  const std::string mha = ReadBytes(files[4].path);
+  const std::string zlib = ReadBytes(files[5].path);
+  const std::string nrrdText = Replaced(nrrd, "encoding: raw", "encoding: ascii");
+  const std::string mhaText = Replaced(mha, "BinaryData = True", "BinaryData = False");
+  const std::string directions = nrrd.substr(nrrd.find("space directions: "));
+  const std::string directionsLine = directions.substr(0, directions.find('\n') + 1);
+  const std::string origin = nrrd.substr(nrrd.find("space origin: "));
+  const std::string spaceless = Replaced(Replaced(nrrd, directionsLine, ""), "space: left-posterior-superior\n", "");
+  const std::string noSpace = Replaced(spaceless, origin.substr(0, origin.find('\n') + 1), "");
+  MaskSpec wide = spec;
+  wide.pixel = MaskPixel::UnsignedShort;
+  wide.compressed = false;
+  WriteMask(wide, folder / "wide.nrrd");
+  WriteMask(wide, folder / "wide.mha");
+  const struct
+  {
+    const char * file;
+    std::string bytes;
+    const char * reason; // empty: read as written
+  } cases[] = {
+    { "long-letters.nrrd", VoxelsAsText(nrrdText, "\n\n", std::string(1000, 'A')), "runs past 100 characters" },
+    { "long-digits.nrrd", VoxelsAsText(nrrdText, "\n\n", std::string(1100, '1')), "runs past 100 characters" },
+    { "wraps.nrrd", VoxelsAsText(nrrdText, "\n\n", "300"),
+      "value 1 of its voxels written as text, \"300\", lies outside the values of its type (unsigned 8-bit whole)" },
+    { "negative.nrrd", VoxelsAsText(nrrdText, "\n\n", "-255"), "lies outside the values of its type" },
+    { "fraction.nrrd", VoxelsAsText(nrrdText, "\n\n", "1.5"), "is no whole number" },
+    { "hexadecimal.nrrd", VoxelsAsText(nrrdText, "\n\n", "0x1"), "is no decimal number" },
+    { "raw-said-text.nrrd", Replaced(ReadBytes(folder / "wide.nrrd"), "encoding: raw", "encoding: txt"),
+      "of its voxels written as text" },
+    { "few.nrrd", VoxelsAsText(nrrdText, "\n\n").substr(0, 2000), "values written as text" },
+    { "whole.nrrd", VoxelsAsText(Replaced(nrrd, "encoding: raw", "encoding: text"), "\n\n", "+0.0"), "" },
+    { "spacing-nan.nrrd", Replaced(noSpace, "sizes: 24 24 24\n", "sizes: 24 24 24\nspacings: 1 nan 1\n"),
+      "line 7: spacings: the spacing along axis 2, an axis of space, is not known (nan)" },
+    { "spacing-negative.nrrd", Replaced(noSpace, "sizes: 24 24 24\n", "sizes: 24 24 24\nspacings: 1 1 -1\n"),
+      "the spacing along axis 3, an axis of space, is negative (-1)" },
+    { "spacings.nrrd", Replaced(noSpace, "sizes: 24 24 24\n", "sizes: 24 24 24\nspacings: 1 1 1\n"), "" },
+    { "direction-none.nrrd", Replaced(nrrd, "(0,1,0)", "none"),
+      "the space direction of axis 2, an axis of space, is none: its spacing is not known" },
+    { "no-space.nrrd", noSpace, "" },
+    { "origin-without-space.nrrd", spaceless, "a space origin is given, but no space or space dimension" },
+    { "header-size.mha", Replaced(mha, "ElementDataFile", "HeaderSize = 1\nElementDataFile"),
+      "a HeaderSize of 1 where the voxels follow the header in its own file" },
+    { "header-size-end.mha", Replaced(zlib, "ElementDataFile", "HeaderSize = -1\nElementDataFile"),
+      "a HeaderSize of -1 where" },
+    { "header-size-0.mha", Replaced(mha, "ElementDataFile", "HeaderSize = 0\nElementDataFile"), "" },
+    { "binary-said-text.mha", Replaced(ReadBytes(folder / "wide.mha"), "BinaryData = True", "BinaryData = False"),
+      "of its voxels written as text" },
+    { "binary-said-text-8.mha", mhaText, "values written as text" },
+    { "compressed-said-text.mha", Replaced(zlib, "BinaryData = True", "BinaryData = False"),
+      "BinaryData = False says the voxels are written as text, and CompressedData = True" },
+    { "wraps.mha", VoxelsAsText(mhaText, "LOCAL\n", "256"), "lies outside the values of its type" },
+    { "text.mha", VoxelsAsText(mhaText, "LOCAL\n"), "" },
+    { "slope-tiny.nii", Patched(nifti, 112, 5.4e-20f), "a slope of 5.4e-20 scales its values to nearly 0" },
+    { "pixdim-negative.nii", Patched(nifti, 84, -1.5f),
+      "byte 84 (pixdim[2]): the voxel spacing along axis 2 is negative (-1.5), which the reader would take as 1 mm" },
+  };
+  for (const auto & c : cases)
+  {
+    SCOPED_TRACE(c.file);
+    WriteBytes(folder / c.file, c.bytes);
+    const std::string problem = tarvic::CheckImageFile((folder / c.file).string());
+    const Reading reading = ReadChecked(folder / c.file);
+    if (std::string(c.reason).empty())
+    {
+      EXPECT_EQ(problem, "");
+      EXPECT_EQ(reading.refusal, "");
+      EXPECT_EQ(reading.objectVoxels, spec.CountObjectVoxels());
+      continue;
+    }
+    EXPECT_NE(problem.find(c.reason), std::string::npos) << "\"" << problem << "\"";
+    EXPECT_NE(reading.refusal.find(c.reason), std::string::npos) << reading.refusal;
+  }
+  // An axis of no space (a vector's components) has no spacing to know.
+  const std::string vectors = "NRRD0004\ntype: uchar\ndimension: 4\nsizes: 2 3 3 3\nkinds: vector domain domain domain\n"
+                              "space: left-posterior-superior\nspace directions: none (1,0,0) (0,1,0) (0,0,1)\n"
+                              "encoding: raw\n\n" +
+                              std::string(54, '\1');
+  WriteBytes(folder / "vectors.nrrd", vectors);
+  EXPECT_EQ(tarvic::CheckImageFile((folder / "vectors.nrrd").string()), "");
 }
 
 } // namespace

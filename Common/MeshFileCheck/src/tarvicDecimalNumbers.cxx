@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace tarvic::meshfile
 {
@@ -46,6 +47,18 @@ bool ParseDecimalReal(std::string_view word, double & value)
   const char * end = word.data() + word.size();
   const auto [stop, error] = std::from_chars(word.data(), end, value, std::chars_format::general);
   return error == std::errc() && stop == end && std::isfinite(value);
+}
+
+std::string PointBeyondReach(double x, double y, double z)
+{
+  if (std::fabs(x) <= LargestCoordinate && std::fabs(y) <= LargestCoordinate && std::fabs(z) <= LargestCoordinate)
+  {
+    return std::string();
+  }
+  char text[160];
+  std::snprintf(text, sizeof(text), "(%g, %g, %g) lies beyond %g mm of the origin, farther than any scan reaches", x, y, z,
+                LargestCoordinate);
+  return text;
 }
 
 std::string QuotedWord(std::string_view word)

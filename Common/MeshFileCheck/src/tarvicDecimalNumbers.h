@@ -20,6 +20,15 @@ bool ParseDecimalUnsigned(std::string_view word, std::uint64_t & value);
  *  (hexadecimal, "nan", "inf", trailing characters) and for values beyond the range of double. */
 bool ParseDecimalReal(std::string_view word, double & value);
 
+/** The farthest a point of a mesh lies from the origin along any axis, in millimetres: as far as an
+ *  image may reach (1e9 mm, a thousand kilometres). Beyond it the arithmetic of the programs and
+ *  views on points (differences, normals, squared distances) overflows single precision. */
+constexpr double LargestCoordinate = 1e9;
+
+/** Why the coordinates of a point lie beyond LargestCoordinate ("(3e+38, 0, 1e+308) lies beyond
+ *  1e+09 mm ..."), or empty where they do not. */
+std::string PointBeyondReach(double x, double y, double z);
+
 /** A word of a file quoted for a message, cut to its first characters. */
 std::string QuotedWord(std::string_view word);
 

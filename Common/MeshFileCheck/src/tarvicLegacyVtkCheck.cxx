@@ -184,12 +184,19 @@ private:
     LegacyValueStream values(m_Text, m_Binary, type, TimesOrMost(3, count), "its POINTS", "point", 3);
     std::int64_t integer = 0;
     double real = 0;
+    double point[3] = { 0, 0, 0 };
     for (std::uint64_t k = 0; values.Next(integer, real); ++k)
     {
       if (!std::isfinite(real))
       {
         throw MeshFileDamage(values.Where() + ": point " + std::to_string(k / 3) +
                              " has a coordinate that is not a finite number");
+      }
+      point[k % 3] = real;
+      const std::string far = k % 3 == 2 ? PointBeyondReach(point[0], point[1], point[2]) : std::string();
+      if (!far.empty())
+      {
+        throw MeshFileDamage(values.Where() + ": point " + std::to_string(k / 3) + " at " + far);
       }
     }
     m_Points = static_cast<std::int64_t>(count);

@@ -104,6 +104,16 @@ private:
     if (keyword == "v")
     {
       Numbers(words, 3, SIZE_MAX, "a vertex");
+      double point[3] = { 0, 0, 0 };
+      for (std::size_t k = 0; k < 3; ++k)
+      {
+        ParseDecimalReal(words[k + 1], point[k]);
+      }
+      const std::string far = PointBeyondReach(point[0], point[1], point[2]);
+      if (!far.empty())
+      {
+        throw MeshFileDamage(Where() + ": a vertex at " + far);
+      }
       ++m_Vertices.defined;
     }
     else if (keyword == "vt")

@@ -70,6 +70,16 @@ void CheckBinaryStl(FileCursor & file)
                              ") has a corner whose coordinates are not finite");
       }
     }
+    for (int corner = 0; corner < 3; ++corner)
+    {
+      const unsigned char * at = triangle + 12 + 12 * corner;
+      const std::string far = PointBeyondReach(LittleEndianFloat(at), LittleEndianFloat(at + 4), LittleEndianFloat(at + 8));
+      if (!far.empty())
+      {
+        throw MeshFileDamage("triangle " + std::to_string(t) + " (byte " + std::to_string(84 + 50 * t) +
+                             ") has a corner at " + far);
+      }
+    }
   }
 }
 
@@ -119,6 +129,16 @@ public:
         {
           Line("vertex", 3, 3);
           Numbers(m_Words, 1, "vertex");
+          double corner[3] = { 0, 0, 0 };
+          for (std::size_t c = 0; c < 3; ++c)
+          {
+            ParseDecimalReal(m_Words[c + 1], corner[c]);
+          }
+          const std::string far = PointBeyondReach(corner[0], corner[1], corner[2]);
+          if (!far.empty())
+          {
+            throw MeshFileDamage(Where() + ": a corner at " + far);
+          }
         }
         Line("endloop", 0, 0);
         Line("endfacet", 0, 0);

@@ -1,4 +1,5 @@
 #include "tarvicDamagedFileHarness.h"
+#include "tarvicDecimalText.h"
 #include "tarvicProgramRunner.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +94,7 @@ struct Outcome
 using Read = std::string (*)(const DamagedFileFormat &, const std::string &, const HeaderPromise &);
 
 Outcome RunHarness(const fs::path & folder, const DamagedFileHarness::FileCheck & check, std::vector<Read> reads,
-                   std::uint64_t runs, std::uint64_t onlyRun = 0)
+                   std::uint64_t runs, std::uint64_t onlyRun = 0, bool lastAfterLoad = false)
 {
   fs::create_directories(folder / "seeds" / "obj");
   std::ofstream(folder / "seeds" / "obj" / "square.obj") << SquareObj;
@@ -108,7 +109,8 @@ Outcome RunHarness(const fs::path & folder, const DamagedFileHarness::FileCheck 
   std::vector<ReaderStage> stages;
   for (std::size_t k = 0; k < reads.size(); ++k)
   {
-    stages.push_back({ k == 0 ? "reader" : "reader " + std::to_string(k + 1), &ReadsAll, reads[k], nullptr });
+    stages.push_back({ k == 0 ? "reader" : "reader " + std::to_string(k + 1), &ReadsAll, reads[k], nullptr,
+                       lastAfterLoad && k + 1 == reads.size() });
   }
   DamagedFileHarness harness(options, check, stages, nullptr, "DamagedFiles");
   Outcome outcome;
@@ -186,6 +188,25 @@ TEST(DamagedFileHarness, ReadsOnAfterAReaderCrashed)
   EXPECT_NE(outcome.report.find("\nobj                        6        0         6"), std::string::npos) << outcome.report;
 }
 
+// A stage that reads only what the reading before it loaded (the programs run on a file) is
+// skipped where that reading refused the file, and runs where it loaded it (the undamaged seed).
+TEST(DamagedFileHarness, RunsAStageAfterALoadOnly)
+{
+  TemporaryFolder folder("damaged-file-harness");
+  const Outcome outcome = RunHarness(folder.Path(), &Passes, { &DeclinesDamage, &CrashesOnDamage }, 6, 0, true);
+  EXPECT_EQ(outcome.status, 0) << outcome.report;
+  EXPECT_TRUE(outcome.failures.empty()) << outcome.report;
+
+  TemporaryFolder unskipped("damaged-file-harness");
+  const Outcome crashed = RunHarness(unskipped.Path(), &Passes, { &LoadsWhatItGets, &CrashesOnDamage }, 6, 0, true);
+  std::size_t signals = 0;
+  for (const auto & failure : crashed.failures)
+  {
+    signals += failure[4] == "reader 2" && failure[5] == "signal";
+  }
+  EXPECT_EQ(signals, 6u) << crashed.report;
+}
+
 // A file that cannot hold what it promises fails when it loads; a seed that the check refuses is
 // a failure of its own.
 TEST(DamagedFileHarness, JudgesByWhatTheFilePromises)
@@ -222,6 +243,38 @@ TEST(DamagedFileHarness, RedoesOneRun)
   EXPECT_EQ(redone.status, 1);
   const fs::path keptAgain = one.Path() / "out" / "failures" / "obj" / failure[1] / "square.obj";
   EXPECT_EQ(FileText(keptAgain), kept);
+}
+
+// A result holding a number that is not finite is found however the program's library wrote it,
+// and a word that only looks like one is not.
+TEST(DamagedFileHarness, FindsNonFiniteNumbersInResults)
+{
+  const struct
+  {
+    const char * text;
+    const char * found;
+  } cases[] = {
+    { "model 0.5 -0.25 inf ***", "\"inf\" at byte 16" },
+    { "1,a.nrrd,a.nrrd,630,630,-nan,0,0", "\"-nan\"" },
+    { "POINTS 3 double\n0 0 0 1 1 1 Infinity 0 0", "\"Infinity\"" },
+    { "x nan(0x8000000000000) y", "\"nan(0x8000000000000)\"" },
+    { "-1.#INF", "\"-1.#INF\"" },
+    { "NaN", "\"NaN\"" },
+    { "infinite information, nano 1e308 -0 nanometres", "" },
+    { "", "" },
+  };
+  for (const auto & c : cases)
+  {
+    const std::string found = NonFiniteNumber(c.text);
+    if (std::string(c.found).empty())
+    {
+      EXPECT_EQ(found, "") << c.text;
+    }
+    else
+    {
+      EXPECT_NE(found.find(c.found), std::string::npos) << c.text << ": " << found;
+    }
+  }
 }
 
 } // namespace

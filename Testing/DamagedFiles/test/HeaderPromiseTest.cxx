@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using namespace tarvic::testing;
@@ -169,6 +170,123 @@ TEST(HeaderPromise, FindsTheDamageReadersMiss)
   EXPECT_EQ(far.damage, "");
   ASSERT_FALSE(far.spacings.empty());
   EXPECT_DOUBLE_EQ(far.spacings[0], 1e155);
+}
+
+/** The unsigned 8-bit mask seed of NRRD with its voxels written as text, `value` in place of the
+ *  first. */
+std::string TextNrrd(const std::string & value, const std::string & encoding = "ascii")
+{
+  const std::string raw = SeedBytes("nrrd-raw/mask.nrrd");
+  const std::size_t blank = raw.find("\n\n") + 2;
+  std::string text = Replaced(raw.substr(0, blank), "encoding: raw", "encoding: " + encoding);
+  for (std::size_t k = blank; k < raw.size(); ++k)
+  {
+    text += (k == blank ? value : std::to_string(static_cast<unsigned char>(raw[k]))) + (k % 12 == 0 ? "\n" : " ");
+  }
+  return text;
+}
+
+// The harness reads the voxel values of every image format itself: the same mask saved in each
+// gives the same values, a HeaderSize does not move a LOCAL file's voxels, and voxels written as
+// text are read as the numbers they are.
+TEST(HeaderPromise, ReadsTheSameValuesFromEveryImageFormat)
+{
+  for (const char * name : { "mask", "turned-mask" })
+  {
+    SCOPED_TRACE(name);
+    const ValueSummary nrrd = PromiseOf("nrrd-raw", SeedBytes(std::string("nrrd-raw/") + name + ".nrrd")).values;
+    ASSERT_TRUE(nrrd.known);
+    EXPECT_GT(nrrd.ones, 0u);
+    EXPECT_EQ(nrrd.sum, static_cast<double>(nrrd.ones)); // a mask of 0 and 1
+    const struct
+    {
+      const char * format;
+      const char * extension;
+    } others[] = { { "nrrd-gzip", ".nrrd" },
+                   { "metaimage-raw", ".mha" },
+                   { "metaimage-zlib", ".mha" },
+                   { "nifti", ".nii" },
+                   { "nifti-gz", ".nii.gz" } };
+    for (const auto & other : others)
+    {
+      const ValueSummary values =
+        PromiseOf(other.format, SeedBytes(std::string(other.format) + "/" + name + other.extension)).values;
+      EXPECT_TRUE(values.known) << other.format;
+      EXPECT_EQ(values.count, nrrd.count) << other.format;
+      EXPECT_EQ(values.ones, nrrd.ones) << other.format;
+      EXPECT_EQ(values.sum, nrrd.sum) << other.format;
+    }
+  }
+  const ValueSummary raw = PromiseOf("nrrd-raw", SeedBytes("nrrd-raw/mask.nrrd")).values;
+  const HeaderPromise text = PromiseOf("nrrd-raw", TextNrrd("0", "txt"));
+  EXPECT_EQ(text.damage, "");
+  EXPECT_EQ(text.values.ones, raw.ones);
+  const std::string meta = SeedBytes("metaimage-zlib/mask.mha");
+  const HeaderPromise sized = PromiseOf("metaimage-zlib",
+                                        Replaced(meta, "ElementDataFile", "HeaderSize = 1\nElementDataFile"));
+  EXPECT_EQ(sized.damage, "");
+  EXPECT_EQ(sized.values.ones, raw.ones);
+}
+
+// A spacing the header says is unknown is promised as unknown (NaN), for the readers not to load
+// one; a spacing of no size is promised as it is.
+TEST(HeaderPromise, KeepsSpacingsTheHeaderLeavesUnknown)
+{
+  const std::string nrrd = SeedBytes("nrrd-raw/mask.nrrd");
+  const HeaderPromise none = PromiseOf("nrrd-raw", Replaced(nrrd, "(0,1.25,0)", "none"));
+  EXPECT_EQ(none.damage, "");
+  ASSERT_EQ(none.spacings.size(), 3u);
+  EXPECT_EQ(none.spacings[0], 1.5);
+  EXPECT_TRUE(std::isnan(none.spacings[1]));
+  const std::string spacings = Replaced(Replaced(Replaced(nrrd, "space directions: (1.5,0,0) (0,1.25,0) (0,0,2)\n", ""),
+                                                 "space origin: (-5,3,7)\n", ""),
+                                        "space: left-posterior-superior\n", "spacings: -1.5 nan 2\n");
+  const HeaderPromise unknown = PromiseOf("nrrd-raw", spacings);
+  EXPECT_EQ(unknown.damage, "");
+  ASSERT_EQ(unknown.spacings.size(), 3u);
+  EXPECT_EQ(unknown.spacings[0], 1.5); // the sign turns the axis
+  EXPECT_TRUE(std::isnan(unknown.spacings[1]));
+  EXPECT_EQ(unknown.spacings[2], 2.0);
+
+  // NIfTI spacings in the header's spatial unit, as millimetres: micrometres here.
+  std::string micrometres = SeedBytes("nifti/mask.nii");
+  micrometres[123] = static_cast<char>((micrometres[123] & ~0x07) | 3);
+  ASSERT_FALSE(PromiseOf("nifti", micrometres).spacings.empty());
+  EXPECT_DOUBLE_EQ(PromiseOf("nifti", micrometres).spacings[0], 0.0015);
+
+  std::string dicom = SeedBytes("dicom/head-ct-slice-explicit.dcm");
+  const DicomElement * pixelSpacing = WalkDicomElements(dicom).Find(0x0028, 0x0030);
+  ASSERT_NE(pixelSpacing, nullptr);
+  EXPECT_EQ(PromiseOf("dicom", dicom).spacings, (std::vector<double>{ 0.5, 0.75 }));
+  dicom.replace(pixelSpacing->valueAt, pixelSpacing->length, std::string("0\\0").append(pixelSpacing->length - 3, ' '));
+  EXPECT_EQ(PromiseOf("dicom", dicom).spacings, (std::vector<double>{ 0, 0 }));
+}
+
+// Voxels written as text that are no values of their type, and binary voxels said to be text, are
+// damage the harness finds itself.
+TEST(HeaderPromise, FindsTextVoxelsThatAreNoValues)
+{
+  const struct
+  {
+    const char * name;
+    const char * format;
+    std::string bytes;
+    const char * damage;
+  } cases[] = {
+    { "uchar 300", "nrrd-raw", TextNrrd("300"), "text value \"300\" at byte" },
+    { "uchar -1", "nrrd-raw", TextNrrd("-1", "text"), "is no unsigned 8-bit value" },
+    { "a token of 1,100 digits", "nrrd-raw", TextNrrd(std::string(1100, '7')), "(1100 characters)" },
+    { "raw voxels said to be text", "nrrd-raw", Replaced(SeedBytes("nrrd-raw/mask.nrrd"), "encoding: raw", "encoding: txt"),
+      "is no unsigned 8-bit value" },
+    { "too few values", "nrrd-raw", TextNrrd("0").substr(0, 500), "values where its header promises 960" },
+    { "binary voxels said to be text", "metaimage-raw",
+      Replaced(SeedBytes("metaimage-raw/mask.mha"), "BinaryData = True", "BinaryData = False"), "(BinaryData = False)" },
+  };
+  for (const auto & c : cases)
+  {
+    EXPECT_NE(PromiseOf(c.format, c.bytes).damage.find(c.damage), std::string::npos)
+      << c.name << ": " << PromiseOf(c.format, c.bytes).damage;
+  }
 }
 
 } // namespace
