@@ -186,31 +186,21 @@ std::vector<FieldBlock> LegacyVtkBlocks(const std::string & bytes)
   return blocks;
 }
 
-std::vector<FieldBlock> NiftiBlocks(const std::string & bytes)
+/** A field of a binary header at a fixed place: `count` numbers of `width` bytes from byte `at`. */
+struct HeaderField
 {
-  if (bytes.size() < 348)
-  {
-    return {};
-  }
-  const bool bigEndian = bytes.compare(0, 4, std::string("\0\0\x01\x5c", 4)) == 0;
-  struct Field
-  {
-    const char * name;
-    std::size_t at;
-    std::size_t count;
-    unsigned width;
-    FieldKind kind;
-  };
-  const Field fields[] = {
-    { "sizeof_hdr", 0, 1, 4, FieldKind::Signed },   { "dim", 40, 8, 2, FieldKind::Signed },
-    { "datatype", 70, 1, 2, FieldKind::Signed },    { "bitpix", 72, 1, 2, FieldKind::Signed },
-    { "pixdim", 76, 8, 4, FieldKind::Real },        { "vox_offset", 108, 1, 4, FieldKind::Real },
-    { "scl_slope", 112, 1, 4, FieldKind::Real },    { "scl_inter", 116, 1, 4, FieldKind::Real },
-    { "qform_code", 252, 1, 2, FieldKind::Signed }, { "sform_code", 254, 1, 2, FieldKind::Signed },
-    { "quatern", 256, 6, 4, FieldKind::Real },      { "srow", 280, 12, 4, FieldKind::Real },
-  };
+  const char * name;
+  std::size_t at;
+  std::size_t count;
+  unsigned width;
+  FieldKind kind;
+};
+
+template <std::size_t N>
+std::vector<FieldBlock> HeaderBlocks(const HeaderField (&fields)[N], bool bigEndian)
+{
   std::vector<FieldBlock> blocks;
-  for (const Field & field : fields)
+  for (const HeaderField & field : fields)
   {
     FieldBlock block;
     block.name = field.name;
@@ -224,6 +214,24 @@ std::vector<FieldBlock> NiftiBlocks(const std::string & bytes)
   return blocks;
 }
 
+std::vector<FieldBlock> NiftiBlocks(const std::string & bytes)
+{
+  if (bytes.size() < 348)
+  {
+    return {};
+  }
+  const bool bigEndian = bytes.compare(0, 4, std::string("\0\0\x01\x5c", 4)) == 0;
+  const HeaderField fields[] = {
+    { "sizeof_hdr", 0, 1, 4, FieldKind::Signed },   { "dim", 40, 8, 2, FieldKind::Signed },
+    { "datatype", 70, 1, 2, FieldKind::Signed },    { "bitpix", 72, 1, 2, FieldKind::Signed },
+    { "pixdim", 76, 8, 4, FieldKind::Real },        { "vox_offset", 108, 1, 4, FieldKind::Real },
+    { "scl_slope", 112, 1, 4, FieldKind::Real },    { "scl_inter", 116, 1, 4, FieldKind::Real },
+    { "qform_code", 252, 1, 2, FieldKind::Signed }, { "sform_code", 254, 1, 2, FieldKind::Signed },
+    { "quatern", 256, 6, 4, FieldKind::Real },      { "srow", 280, 12, 4, FieldKind::Real },
+  };
+  return HeaderBlocks(fields, bigEndian);
+}
+
 std::vector<FieldBlock> Nifti2Blocks(const std::string & bytes)
 {
   if (bytes.size() < 540)
@@ -231,15 +239,7 @@ std::vector<FieldBlock> Nifti2Blocks(const std::string & bytes)
     return {};
   }
   const bool bigEndian = bytes.compare(0, 4, std::string("\0\0\x02\x1c", 4)) == 0;
-  struct Field
-  {
-    const char * name;
-    std::size_t at;
-    std::size_t count;
-    unsigned width;
-    FieldKind kind;
-  };
-  const Field fields[] = {
+  const HeaderField fields[] = {
     { "sizeof_hdr", 0, 1, 4, FieldKind::Signed },   { "datatype", 12, 1, 2, FieldKind::Signed },
     { "bitpix", 14, 1, 2, FieldKind::Signed },      { "dim", 16, 8, 8, FieldKind::Signed },
     { "pixdim", 104, 8, 8, FieldKind::Real },       { "vox_offset", 168, 1, 8, FieldKind::Signed },
@@ -247,19 +247,7 @@ std::vector<FieldBlock> Nifti2Blocks(const std::string & bytes)
     { "qform_code", 344, 1, 4, FieldKind::Signed }, { "sform_code", 348, 1, 4, FieldKind::Signed },
     { "quatern", 352, 6, 8, FieldKind::Real },      { "srow", 400, 12, 8, FieldKind::Real },
   };
-  std::vector<FieldBlock> blocks;
-  for (const Field & field : fields)
-  {
-    FieldBlock block;
-    block.name = field.name;
-    block.at = field.at;
-    block.count = field.count;
-    block.width = field.width;
-    block.kind = field.kind;
-    block.bigEndian = bigEndian;
-    blocks.push_back(block);
-  }
-  return blocks;
+  return HeaderBlocks(fields, bigEndian);
 }
 
 std::vector<FieldBlock> StlBlocks(const std::string & bytes)

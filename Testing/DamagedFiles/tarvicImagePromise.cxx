@@ -243,19 +243,26 @@ std::uint64_t NiftiVoxelBytes(int datatype)
   }
 }
 
+/** The bytes of a NIfTI file as its header and voxels lie in it: a whole-file gzip inflated (what of
+ *  it inflates, the damage said in the promise). */
+std::string NiftiFileBytes(const DamagedFileFormat & format, const std::string & bytes, HeaderPromise & promise)
+{
+  if (format.compression != FileCompression::WholeFileGzip)
+  {
+    return bytes;
+  }
+  InflatedBytes stream = InflateBytes(bytes, 0, StreamWrapping::Gzip, LargestStream);
+  if (!stream.whole)
+  {
+    Damage(promise, "its gzip stream is not whole (" + stream.problem + ")");
+  }
+  return std::move(stream.bytes);
+}
+
 HeaderPromise NiftiPromise(const DamagedFileFormat & format, const std::string & bytes)
 {
   HeaderPromise promise;
-  std::string plain = bytes;
-  if (format.compression == FileCompression::WholeFileGzip)
-  {
-    InflatedBytes stream = InflateBytes(bytes, 0, StreamWrapping::Gzip, LargestStream);
-    if (!stream.whole)
-    {
-      Damage(promise, "its gzip stream is not whole (" + stream.problem + ")");
-    }
-    plain = std::move(stream.bytes);
-  }
+  const std::string plain = NiftiFileBytes(format, bytes, promise);
   if (plain.size() < 348)
   {
     Damage(promise, "its header is cut short");
@@ -631,16 +638,7 @@ HeaderPromise MetaImagePromise(const std::string & bytes)
 HeaderPromise Nifti2Promise(const DamagedFileFormat & format, const std::string & bytes)
 {
   HeaderPromise promise;
-  std::string plain = bytes;
-  if (format.compression == FileCompression::WholeFileGzip)
-  {
-    InflatedBytes stream = InflateBytes(bytes, 0, StreamWrapping::Gzip, LargestStream);
-    if (!stream.whole)
-    {
-      Damage(promise, "its gzip stream is not whole (" + stream.problem + ")");
-    }
-    plain = std::move(stream.bytes);
-  }
+  const std::string plain = NiftiFileBytes(format, bytes, promise);
   if (plain.size() < 540)
   {
     Damage(promise, "its header is cut short");

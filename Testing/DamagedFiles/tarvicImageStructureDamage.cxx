@@ -233,6 +233,28 @@ std::string VectorText(const std::vector<std::string> & components)
   return text + ")";
 }
 
+/** The number of voxels of a header's sizes, and the length of a row (its first size); false where
+ *  there are none, a size is 0, or the count is too large to damage in memory. */
+bool VoxelCount(const std::vector<std::string> & sizes, std::uint64_t & count, std::uint64_t & rowLength)
+{
+  if (sizes.empty())
+  {
+    return false;
+  }
+  count = 1;
+  for (const std::string & size : sizes)
+  {
+    const unsigned long long n = std::strtoull(size.c_str(), nullptr, 10);
+    if (n == 0 || n > (1ull << 26) || count * n > (1ull << 26))
+    {
+      return false;
+    }
+    count *= n;
+  }
+  rowLength = std::strtoull(sizes[0].c_str(), nullptr, 10);
+  return true;
+}
+
 /** The voxel values of an NRRD file whose voxels follow its header, raw or gzip; false otherwise. */
 bool NrrdValues(const TextParts & parts, std::vector<double> & values, ValueType & type, std::uint64_t & rowLength)
 {
@@ -243,18 +265,11 @@ bool NrrdValues(const TextParts & parts, std::vector<double> & values, ValueType
   {
     return false;
   }
-  std::uint64_t count = 1;
-  const std::vector<std::string> sizes = Words(FieldValue(parts, FieldLine(parts, "sizes", ": "), ": "));
-  for (const std::string & size : sizes)
+  std::uint64_t count = 0;
+  if (!VoxelCount(Words(FieldValue(parts, FieldLine(parts, "sizes", ": "), ": ")), count, rowLength))
   {
-    const unsigned long long n = std::strtoull(size.c_str(), nullptr, 10);
-    if (n == 0 || n > (1ull << 26) || count * n > (1ull << 26))
-    {
-      return false;
-    }
-    count *= n;
+    return false;
   }
-  rowLength = sizes.empty() ? 0 : std::strtoull(sizes[0].c_str(), nullptr, 10);
   std::string raw;
   if (encoding == "raw")
   {
@@ -269,7 +284,7 @@ bool NrrdValues(const TextParts & parts, std::vector<double> & values, ValueType
     }
     raw = stream.bytes;
   }
-  if (sizes.empty() || raw.size() < count * type.bytes)
+  if (raw.size() < count * type.bytes)
   {
     return false;
   }
@@ -469,18 +484,11 @@ bool MetaImageValues(const TextParts & parts, std::vector<double> & values, Valu
   {
     return false;
   }
-  std::uint64_t count = 1;
-  const std::vector<std::string> sizes = Words(FieldValue(parts, FieldLine(parts, "DimSize", " = "), " = "));
-  for (const std::string & size : sizes)
+  std::uint64_t count = 0;
+  if (!VoxelCount(Words(FieldValue(parts, FieldLine(parts, "DimSize", " = "), " = ")), count, rowLength))
   {
-    const unsigned long long n = std::strtoull(size.c_str(), nullptr, 10);
-    if (n == 0 || n > (1ull << 26) || count * n > (1ull << 26))
-    {
-      return false;
-    }
-    count *= n;
+    return false;
   }
-  rowLength = sizes.empty() ? 0 : std::strtoull(sizes[0].c_str(), nullptr, 10);
   std::string raw = parts.data;
   if (IsTrue(FieldValue(parts, FieldLine(parts, "CompressedData", " = "), " = ")))
   {
@@ -491,7 +499,7 @@ bool MetaImageValues(const TextParts & parts, std::vector<double> & values, Valu
     }
     raw = stream.bytes;
   }
-  if (sizes.empty() || raw.size() < count * type.bytes)
+  if (raw.size() < count * type.bytes)
   {
     return false;
   }

@@ -162,17 +162,14 @@ void AddValues(const void * data, std::size_t count, ValueSummary & summary)
   }
 }
 
-/** The sum of every value an image holds (each component of every voxel of every time step). */
-ValueSummary LoadedValues(const orva::Image & image)
+/** The sum of the values of a buffer of `count` components of an ITK component type. */
+ValueSummary BufferValues(itk::IOComponentEnum type, const void * data, std::size_t count)
 {
-  using C = orva::PixelType::ComponentType;
-  const orva::PixelType & type = image.GetPixelType();
+  using C = itk::IOComponentEnum;
   ValueSummary summary;
   summary.known = true;
-  summary.count = image.GetPixelsPerVolume() * image.GetTimeSteps() * type.GetNumberOfComponents();
-  const void * data = image.GetData();
-  const std::size_t count = static_cast<std::size_t>(summary.count);
-  switch (type.GetComponentType())
+  summary.count = count;
+  switch (type)
   {
     case C::UCHAR:
       AddValues<unsigned char>(data, count, summary);
@@ -211,6 +208,15 @@ ValueSummary LoadedValues(const orva::Image & image)
       break;
   }
   return summary;
+}
+
+/** The sum of every value an image holds (each component of every voxel of every time step). */
+ValueSummary LoadedValues(const orva::Image & image)
+{
+  const orva::PixelType & type = image.GetPixelType();
+  return BufferValues(type.GetComponentType(), image.GetData(),
+                      static_cast<std::size_t>(image.GetPixelsPerVolume() * image.GetTimeSteps() *
+                                               type.GetNumberOfComponents()));
 }
 
 std::string ImageProblem(const DamagedFileFormat & format, const orva::Image & image, const HeaderPromise & promise)
@@ -461,54 +467,6 @@ std::string ReadInPrograms(const DamagedFileFormat & format, const std::string &
 bool ArchiveReads(const DamagedFileFormat & format)
 {
   return format.family == FileFamily::Image;
-}
-
-/** The sum of the values of a buffer of `count` components of an ITK component type. */
-ValueSummary BufferValues(itk::IOComponentEnum type, const void * data, std::size_t count)
-{
-  using C = itk::IOComponentEnum;
-  ValueSummary summary;
-  summary.known = true;
-  summary.count = count;
-  switch (type)
-  {
-    case C::UCHAR:
-      AddValues<unsigned char>(data, count, summary);
-      break;
-    case C::CHAR:
-      AddValues<signed char>(data, count, summary);
-      break;
-    case C::USHORT:
-      AddValues<unsigned short>(data, count, summary);
-      break;
-    case C::SHORT:
-      AddValues<short>(data, count, summary);
-      break;
-    case C::UINT:
-      AddValues<unsigned int>(data, count, summary);
-      break;
-    case C::INT:
-      AddValues<int>(data, count, summary);
-      break;
-    case C::ULONG:
-    case C::ULONGLONG:
-      AddValues<std::uint64_t>(data, count, summary);
-      break;
-    case C::LONG:
-    case C::LONGLONG:
-      AddValues<std::int64_t>(data, count, summary);
-      break;
-    case C::FLOAT:
-      AddValues<float>(data, count, summary);
-      break;
-    case C::DOUBLE:
-      AddValues<double>(data, count, summary);
-      break;
-    default:
-      summary.known = false;
-      break;
-  }
-  return summary;
 }
 
 /** The one road from a file name to checked voxels (tarvic::OpenImageFile, ReadImageVoxels) as a
