@@ -1,5 +1,7 @@
 #include "tarvicDicomSeries.h"
 
+#include "tarvicProgramRunner.h"
+
 #include <gdcmFileExplicitFilter.h>
 #include <gdcmImageChangeTransferSyntax.h>
 #include <gdcmImageReader.h>
@@ -14,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -192,20 +193,14 @@ gdcm::DataElement SequenceElement(std::uint16_t group, std::uint16_t element, co
 void AddIconAndPrivateSequences(gdcm::DataSet & elements)
 {
   gdcm::DataSet icon;
-  const auto us = [&icon](std::uint16_t element, std::uint16_t value) {
-    gdcm::DataElement number(gdcm::Tag(0x0028, element));
-    number.SetVR(gdcm::VR::US);
-    number.SetByteValue(reinterpret_cast<const char *>(&value), 2);
-    icon.Insert(number);
-  };
-  us(0x0002, 1);
+  SetUs(icon, 0x0002, 1);
   SetElement(icon, 0x0028, 0x0004, gdcm::VR::CS, "MONOCHROME2");
-  us(0x0010, 3);
-  us(0x0011, 4);
-  us(0x0100, 8);
-  us(0x0101, 8);
-  us(0x0102, 7);
-  us(0x0103, 0);
+  SetUs(icon, 0x0010, 3);
+  SetUs(icon, 0x0011, 4);
+  SetUs(icon, 0x0100, 8);
+  SetUs(icon, 0x0101, 8);
+  SetUs(icon, 0x0102, 7);
+  SetUs(icon, 0x0103, 0);
   gdcm::DataElement iconPixels(gdcm::Tag(0x7fe0, 0x0010));
   iconPixels.SetVR(gdcm::VR::OB);
   const std::string twelve(12, '\x7f');
@@ -287,16 +282,10 @@ void ChangeTransferSyntax(const std::filesystem::path & path, const std::string 
   }
 }
 
-std::string FileBytes(const std::filesystem::path & path)
-{
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 /** Rewrites the file without its file meta header, keeping the preamble and "DICM". */
 void RemoveMetaHeader(const std::filesystem::path & path)
 {
-  const std::string bytes = FileBytes(path);
+  const std::string bytes = ReadText(path);
   std::size_t at = 132;
   const auto get = [&bytes](std::size_t i, unsigned int count) {
     std::uint32_t value = 0;

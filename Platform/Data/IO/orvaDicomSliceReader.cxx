@@ -155,11 +155,6 @@ DicomSliceReader::Kind & DicomSliceReader::KindOf(const DicomSlice & slice)
   return m_Kinds.emplace(key, kind).first->second;
 }
 
-const itk::GDCMImageIO & DicomSliceReader::Information(const DicomSlice & slice)
-{
-  return *KindOf(slice).io;
-}
-
 PixelType DicomSliceReader::TypeOf(const DicomSlice & slice)
 {
   return KindOf(slice).type;
@@ -225,7 +220,6 @@ PixelType DicomSliceReader::SeriesType(const std::vector<DicomSlice> & slices)
 void DicomSliceReader::SetOutputType(const PixelType & type)
 {
   m_Output = type;
-  m_OutputSet = true;
 }
 
 bool DicomSliceReader::ReadsDirectly(const DicomSlice & slice)
@@ -237,7 +231,7 @@ void DicomSliceReader::Read(const DicomSlice & slice, void * out, std::vector<ch
 {
   Kind & kind = KindOf(slice);
   const tarvic::DicomHeader & h = slice.header;
-  const PixelType output = m_OutputSet ? m_Output : kind.type;
+  const PixelType output = m_Output.value_or(kind.type);
   if (kind.direct)
   {
     const std::size_t pixels = std::size_t(h.rows) * h.columns;

@@ -7,6 +7,7 @@
 #include <itkGDCMImageIO.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,6 @@ namespace orva
 class DicomSliceReader
 {
 public:
-  /** GDCM's reading of the header of the slice's kind (ReadImageInformation done): its pixel type,
-   *  sizes, geometry and rescale. For the slice given first of its kind, its own header. */
-  const itk::GDCMImageIO & Information(const DicomSlice & slice);
   /** The pixel type GDCM gives the slice. */
   PixelType TypeOf(const DicomSlice & slice);
   /** One pixel type that holds every slice's values exactly: GDCM's for them all where it gives
@@ -62,8 +60,7 @@ private:
   Kind & KindOf(const DicomSlice & slice);
 
   std::map<std::string, Kind> m_Kinds;
-  PixelType m_Output;
-  bool m_OutputSet = false;
+  std::optional<PixelType> m_Output; ///< set by SetOutputType
 };
 
 } // namespace orva

@@ -4,9 +4,9 @@
 // itself encodes are read through the whole series reader in DicomSliceReaderTest.
 #include "orvaDicomJpegLosslessDecoder.h"
 
-#include <gdcmFragment.h>
+#include "OrvaDicomTesting.h"
+
 #include <gdcmImage.h>
-#include <gdcmSequenceOfFragments.h>
 
 #include <gtest/gtest.h>
 
@@ -175,18 +175,7 @@ Bytes DecodeWithGdcm(const Bytes & frame, const orva::DicomJpegLosslessLayout & 
                                          static_cast<unsigned short>(layout.bitsStored - 1), 0));
   image.SetPhotometricInterpretation(gdcm::PhotometricInterpretation::MONOCHROME2);
   image.SetTransferSyntax(gdcm::TransferSyntax::JPEGLosslessProcess14);
-  gdcm::Fragment fragment;
-  fragment.SetByteValue(reinterpret_cast<const char *>(frame.data()), static_cast<std::uint32_t>(frame.size()));
-  gdcm::SmartPointer<gdcm::SequenceOfFragments> fragments = new gdcm::SequenceOfFragments;
-  fragments->AddFragment(fragment);
-  gdcm::DataElement pixelData(gdcm::Tag(0x7fe0, 0x0010));
-  pixelData.SetValue(*fragments);
-  pixelData.SetVLToUndefined();
-  pixelData.SetVR(gdcm::VR::OB);
-  image.SetDataElement(pixelData);
-  Bytes decoded(image.GetBufferLength());
-  EXPECT_TRUE(image.GetBuffer(reinterpret_cast<char *>(decoded.data())));
-  return decoded;
+  return orva::testing::DecodeFrameWithGdcm(image, frame);
 }
 
 /** Samples of `precision` bits: noise, flat areas, the extremes, jumps across the whole range. */

@@ -6,9 +6,9 @@
 // decodes back): there the encoded pixels are the reference.
 #include "orvaDicomRleDecoder.h"
 
-#include <gdcmFragment.h>
+#include "OrvaDicomTesting.h"
+
 #include <gdcmImage.h>
-#include <gdcmSequenceOfFragments.h>
 
 #include <gtest/gtest.h>
 
@@ -119,18 +119,7 @@ Bytes DecodeWithGdcm(const Bytes & frame, const orva::DicomRleLayout & layout)
                                                                  : gdcm::PhotometricInterpretation::MONOCHROME2);
   image.SetPlanarConfiguration(layout.planar ? 1 : 0);
   image.SetTransferSyntax(gdcm::TransferSyntax::RLELossless);
-  gdcm::Fragment fragment;
-  fragment.SetByteValue(reinterpret_cast<const char *>(frame.data()), static_cast<std::uint32_t>(frame.size()));
-  gdcm::SmartPointer<gdcm::SequenceOfFragments> fragments = new gdcm::SequenceOfFragments;
-  fragments->AddFragment(fragment);
-  gdcm::DataElement pixelData(gdcm::Tag(0x7fe0, 0x0010));
-  pixelData.SetValue(*fragments);
-  pixelData.SetVLToUndefined();
-  pixelData.SetVR(gdcm::VR::OB);
-  image.SetDataElement(pixelData);
-  Bytes decoded(image.GetBufferLength());
-  EXPECT_TRUE(image.GetBuffer(reinterpret_cast<char *>(decoded.data())));
-  return decoded;
+  return orva::testing::DecodeFrameWithGdcm(image, frame);
 }
 
 /** Pixels with long runs (flat areas, crossing rows) and short ones (noise) in every byte. */

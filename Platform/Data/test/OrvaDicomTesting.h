@@ -1,7 +1,12 @@
 #ifndef OrvaDicomTesting_h
 #define OrvaDicomTesting_h
 
+#include <gdcmFragment.h>
+#include <gdcmImage.h>
+#include <gdcmSequenceOfFragments.h>
 #include <itkGDCMImageIO.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -50,6 +55,24 @@ inline GdcmSlice ReadWithGdcm(const std::filesystem::path & file)
   slice.bytes.resize(io->GetImageSizeInBytes());
   io->Read(slice.bytes.data());
   return slice;
+}
+
+/** GDCM's decoding of one encapsulated frame: `image` tells its size, pixel format, photometric
+ *  interpretation and transfer syntax; the frame becomes its one pixel data fragment. */
+inline std::vector<unsigned char> DecodeFrameWithGdcm(gdcm::Image & image, const std::vector<unsigned char> & frame)
+{
+  gdcm::Fragment fragment;
+  fragment.SetByteValue(reinterpret_cast<const char *>(frame.data()), static_cast<std::uint32_t>(frame.size()));
+  gdcm::SmartPointer<gdcm::SequenceOfFragments> fragments = new gdcm::SequenceOfFragments;
+  fragments->AddFragment(fragment);
+  gdcm::DataElement pixelData(gdcm::Tag(0x7fe0, 0x0010));
+  pixelData.SetValue(*fragments);
+  pixelData.SetVLToUndefined();
+  pixelData.SetVR(gdcm::VR::OB);
+  image.SetDataElement(pixelData);
+  std::vector<unsigned char> decoded(image.GetBufferLength());
+  EXPECT_TRUE(image.GetBuffer(reinterpret_cast<char *>(decoded.data())));
+  return decoded;
 }
 
 } // namespace orva::testing
