@@ -35,8 +35,6 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
-const char * const QorvaXnatDownloader::OriginProperty = "xnat.url";
-
 namespace
 {
 
@@ -696,7 +694,7 @@ bool QorvaXnatDownloader::OpenFiles(const QFileInfoList & files, const std::stri
                                                                              orva::FileOrigin::Archive);
     if (nodes->Size() == 1)
     {
-      nodes->ElementAt(0)->SetProperty(OriginProperty, orva::StringProperty::New(origin));
+      nodes->ElementAt(0)->SetProperty(QorvaXnatOrigin::Property, orva::StringProperty::New(origin));
     }
     if (nodes->Size() == 0)
     {
