@@ -368,7 +368,7 @@ bool QorvaXnatDownloader::DownloadAndLoad(zorbXnatObject * object, bool load)
       return false;
     }
     const QString failed = QStringLiteral("Download of ") + name + QStringLiteral(" failed!");
-    ShowStatus((failed + QLatin1Char(' ') + QorvaXnatFailureCause::Of(failure)).trimmed());
+    ShowStatus(QorvaXnatFailureCause::After(failed, failure));
     QorvaHttpStatusCodeHandler::HandleErrorMessage(failure, failed);
     return false;
   }
