@@ -17,6 +17,10 @@ public:
   QorvaXnatFailureCause() = delete;
 
   static QString Of(const zorbException & exception);
+
+  /** What failed ("Download of x failed!"), then the cause beside it; either alone when the other
+   *  is empty. */
+  static QString After(const QString & what, const zorbException & exception);
 };
 
 #endif

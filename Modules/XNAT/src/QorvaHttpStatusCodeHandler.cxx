@@ -108,16 +108,6 @@ const QHash<qint32, CodeMessage> & CodeMessages()
   return messages;
 }
 
-/** The box's informative text: what failed, then why. */
-QString Beside(const QString & what, const QString & cause)
-{
-  if (what.isEmpty())
-  {
-    return cause;
-  }
-  return cause.isEmpty() ? what : what + QLatin1Char(' ') + cause;
-}
-
 void ShowWarning(const QString & title, const QString & text, const QString & informative)
 {
   QorvaMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok);
@@ -135,7 +125,7 @@ void ShowWarning(const QString & title, const QString & text, const QString & in
 bool QorvaHttpStatusCodeHandler::HandleErrorMessage(const zorbException & failure, const QString & what)
 {
   const qFolioFailure facts = zorbXnatRequestFailure::of(failure);
-  const QString cause = Beside(what, QorvaXnatFailureCause::Of(failure));
+  const QString cause = QorvaXnatFailureCause::After(what, failure); // what failed, then why
   // The status of the reply when the server answered with one; else the network layer's code, or
   // the code that names the kind of failure.
   const bool replyStatus = facts.kind != qFolioAPI::ErrorNone && facts.httpStatus >= 400;

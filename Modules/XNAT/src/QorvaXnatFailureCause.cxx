@@ -75,3 +75,13 @@ QString QorvaXnatFailureCause::Of(const zorbException & exception)
   }
   return qFolioAPI::withoutUserInfo(cause).section(QLatin1Char('\n'), 0, 0).trimmed();
 }
+
+QString QorvaXnatFailureCause::After(const QString & what, const zorbException & exception)
+{
+  const QString cause = Of(exception);
+  if (what.isEmpty())
+  {
+    return cause;
+  }
+  return cause.isEmpty() ? what : what + QLatin1Char(' ') + cause;
+}

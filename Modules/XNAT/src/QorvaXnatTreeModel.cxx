@@ -239,7 +239,7 @@ void QorvaXnatTreeModel::fetchMore(const QModelIndex & index)
     {
       // One failure, one message: the row is not fetched again by itself, and while the box is
       // open the view's layouts fetch nothing.
-      failure = (listing + QLatin1Char(' ') + QorvaXnatFailureCause::Of(exception)).trimmed();
+      failure = QorvaXnatFailureCause::After(listing, exception);
       m_FailedFetches.removeAll(QPersistentModelIndex());
       m_FailedFetches << row;
       SetFetchFailure(row, failure);

@@ -74,9 +74,7 @@ TEST(XnatDicomSeriesDownload, AScanDoubleClickedLoadsOneVolumeWithASlicePerFile)
   QTemporaryDir download;
   XnatTestScope scope(WriteSeriesArchive(archive));
   xnatplugintest::RunBrowser(scope, XnatTestScope::Password(), [&](Browser & browser, FrameworkRun &) {
-    const sylv::IPreferences::Pointer node = QorvaXnatConnectionPreferences::Node();
-    node->Put(QorvaXnatConnectionPreferences::DownloadPath, download.path());
-    node->Flush();
+    xnatplugintest::SetPreference(QorvaXnatConnectionPreferences::DownloadPath, download.path());
     browser.connect->click();
     const QModelIndex scans = browser.Row(browser.Path({ "P1", "S1", "E1" }), "Scans");
     struct Case
@@ -121,9 +119,7 @@ TEST(XnatDicomSeriesDownload, DownloadAndOpenShowsTheProgressOfTheReadAndCancelL
   QTemporaryDir download;
   XnatTestScope scope(WriteSeriesArchive(archive));
   xnatplugintest::RunBrowser(scope, XnatTestScope::Password(), [&](Browser & browser, FrameworkRun &) {
-    const sylv::IPreferences::Pointer node = QorvaXnatConnectionPreferences::Node();
-    node->Put(QorvaXnatConnectionPreferences::DownloadPath, download.path());
-    node->Flush();
+    xnatplugintest::SetPreference(QorvaXnatConnectionPreferences::DownloadPath, download.path());
     browser.connect->click();
     const QModelIndex scans = browser.Row(browser.Path({ "P1", "S1", "E1" }), "Scans");
     const QModelIndex first = browser.Row(browser.Row(browser.Model()->index(0, 0, scans), "DICOM"), "1.dcm");

@@ -40,9 +40,7 @@ TEST(XnatDownloadCancel, CancelEndsTheDownloadAndLeavesNoFileAndNoNode)
   QTemporaryDir download;
   XnatTestScope scope(xnatplugintest::WriteTransferArchive(archive));
   RunBrowser(scope, XnatTestScope::Password(), [&](Browser & browser, FrameworkRun &) {
-    const sylv::IPreferences::Pointer node = QorvaXnatConnectionPreferences::Node();
-    node->Put(QorvaXnatConnectionPreferences::DownloadPath, download.path());
-    node->Flush();
+    xnatplugintest::SetPreference(QorvaXnatConnectionPreferences::DownloadPath, download.path());
     orva::DataStorage::Pointer storage = orva::WorkbenchUtil::GetActiveDataStorage();
     auto * box = browser.window->findChild<QGroupBox *>("groupBox");
     auto * cancel = browser.window->findChild<QPushButton *>("btnCancelTransfer");

@@ -4,6 +4,7 @@
 // refused, and every box is the one the user is meant to see (none for success in silent mode).
 #include "QorvaXnatDownloader.h"
 #include "QorvaXnatLocalPaths.h"
+#include "QorvaXnatOrigin.h"
 #include "XnatPluginTesting.h"
 #include "XnatTransferArchive.h"
 #include "org_orva_gui_qt_xnatinterface_Activator.h"
@@ -110,7 +111,7 @@ protected:
   std::string Origin(const orva::DataNode * node) const
   {
     std::string origin;
-    EXPECT_TRUE(node->GetStringProperty(QorvaXnatDownloader::OriginProperty, origin));
+    EXPECT_TRUE(node->GetStringProperty(QorvaXnatOrigin::Property, origin));
     return origin;
   }
 

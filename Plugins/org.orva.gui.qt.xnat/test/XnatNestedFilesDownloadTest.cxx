@@ -28,6 +28,7 @@ using xnatplugintest::ArchiveFile;
 using xnatplugintest::Browser;
 using xnatplugintest::FilesBelow;
 using xnatplugintest::Nrrd;
+using xnatplugintest::Origin;
 using xnatplugintest::ReadFile;
 using xnatplugintest::Requests;
 using xnatplugintest::RunBrowser;
@@ -71,13 +72,6 @@ QString WriteNestedArchive(const QTemporaryDir & folder)
   return xnatplugintest::WriteArchive(folder, experiment);
 }
 
-std::string Origin(const orva::DataNode * node)
-{
-  std::string origin;
-  node->GetStringProperty("xnat.url", origin);
-  return origin;
-}
-
 TEST(XnatNestedFilesDownload, EachFileLandsAtItsPathInsideTheResourceAndASeriesStaysFlat)
 {
   Watchdog watchdog(60);
@@ -85,9 +79,7 @@ TEST(XnatNestedFilesDownload, EachFileLandsAtItsPathInsideTheResourceAndASeriesS
   QTemporaryDir download;
   XnatTestScope scope(WriteNestedArchive(archive));
   RunBrowser(scope, XnatTestScope::Password(), [&](Browser & browser, FrameworkRun &) {
-    const sylv::IPreferences::Pointer node = QorvaXnatConnectionPreferences::Node();
-    node->Put(QorvaXnatConnectionPreferences::DownloadPath, download.path());
-    node->Flush();
+    xnatplugintest::SetPreference(QorvaXnatConnectionPreferences::DownloadPath, download.path());
     const QString experiment = xnatplugintest::ServerFolder(download.path(), scope) + "P1/subjects/S1/experiments/E1/";
     const QString r1 = experiment + "resources/R1";
     orva::DataStorage::Pointer storage = orva::WorkbenchUtil::GetActiveDataStorage();
@@ -156,9 +148,7 @@ TEST(XnatNestedFilesDownload, APathThatLeadsOutOfTheResourceIsRefusedAndNothingI
   QTemporaryDir download;
   XnatTestScope scope(WriteNestedArchive(archive));
   RunBrowser(scope, XnatTestScope::Password(), [&](Browser & browser, FrameworkRun &) {
-    const sylv::IPreferences::Pointer node = QorvaXnatConnectionPreferences::Node();
-    node->Put(QorvaXnatConnectionPreferences::DownloadPath, download.path());
-    node->Flush();
+    xnatplugintest::SetPreference(QorvaXnatConnectionPreferences::DownloadPath, download.path());
     browser.connect->click();
     const QModelIndex odd = browser.Path({ "P1", "S1", "E1", "Resources", "odd" });
     DialogRecorder dialogs;

@@ -1,11 +1,9 @@
 #include "XnatPluginTesting.h"
 
-#include "QorvaHttpStatusCodeHandler.h"
 #include "QorvaXnatLocalPaths.h"
-#include "orvaDialogRecorder.h"
+#include "orvaDataNode.h"
 #include "orvaScreenshotTesting.h"
 #include "sylvPlatform.h"
-#include "zorbXnatRequestFailure.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -17,21 +15,18 @@
 namespace xnatplugintest
 {
 
-void ForgetTheLastHttpCode()
+void SetPreference(const QString & key, const QString & value)
 {
-  qFolioFailure unknown;
-  unknown.kind = qFolioAPI::ErrorNetwork;
-  unknown.networkError = 299;
-  const zorbXnatRequestFailure failure(QStringLiteral("x"), unknown);
-  for (int i = 0; i < 2; ++i)
-  {
-    tarvic::testing::DialogRecorder dialogs;
-    QorvaHttpStatusCodeHandler::HandleErrorMessage(failure);
-    if (dialogs.Dialogs().isEmpty())
-    {
-      return;
-    }
-  }
+  const sylv::IPreferences::Pointer node = QorvaXnatConnectionPreferences::Node();
+  node->Put(key, value);
+  node->Flush(); // tells the view
+}
+
+std::string Origin(const orva::DataNode * node)
+{
+  std::string origin;
+  node->GetStringProperty("xnat.url", origin);
+  return origin;
 }
 
 int CountRequests(const tarvic::testing::XnatTestScope & scope, const QString & method, const QString & path)

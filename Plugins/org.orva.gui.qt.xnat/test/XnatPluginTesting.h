@@ -4,6 +4,7 @@
 // What the XNAT plug-in's tests share: the plug-ins of a workbench with it, its preferences node,
 // and its connection page in the preferences dialog.
 
+#include "ForgetTheLastHttpCode.h"
 #include "QorvaPreferencesDialog.h"
 #include "QorvaXnatConnectionPreferences.h"
 #include "orvaViewTesting.h"
@@ -13,6 +14,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <string>
+
+namespace orva
+{
+class DataNode;
+}
 
 namespace xnatplugintest
 {
@@ -29,9 +37,13 @@ inline sylv::IPreferences::Pointer ConnectionNode()
   return QorvaXnatConnectionPreferences::Node();
 }
 
-/** Brings the status-code handler's memory of the last code it showed to none, so that the next
- *  failure shows its box (the same code reported twice in a row shows once). */
-void ForgetTheLastHttpCode();
+using orva::testing::ForgetTheLastHttpCode;
+
+/** Stores a value under the connection node and flushes it, which tells the view. */
+void SetPreference(const QString & key, const QString & value);
+
+/** The server URL a node was marked with when it came from XNAT; empty when none. */
+std::string Origin(const orva::DataNode * node);
 
 /** How many requests of that method and path the scope's server log holds. */
 int CountRequests(const tarvic::testing::XnatTestScope & scope, const QString & method, const QString & path);

@@ -34,6 +34,7 @@ using tarvic::testing::XnatHeldRequestWatch;
 using tarvic::testing::XnatLoggedRequest;
 using tarvic::testing::XnatTestScope;
 using xnatplugintest::Browser;
+using xnatplugintest::Origin;
 using xnatplugintest::Requests;
 using xnatplugintest::RunBrowser;
 
@@ -48,13 +49,6 @@ const QString DicomResource = E1 + "/scans/1/resources/DICOM";
 orva::DataStorage::Pointer Storage()
 {
   return orva::WorkbenchUtil::GetActiveDataStorage();
-}
-
-std::string Origin(const orva::DataNode * node)
-{
-  std::string origin;
-  node->GetStringProperty("xnat.url", origin);
-  return origin;
 }
 
 /** Presses a message box's default button (else its first); rejects any other dialog. */
@@ -185,9 +179,7 @@ public:
 
 void UseDownloadFolder(const QString & folder)
 {
-  const sylv::IPreferences::Pointer node = QorvaXnatConnectionPreferences::Node();
-  node->Put(QorvaXnatConnectionPreferences::DownloadPath, folder);
-  node->Flush(); // tells the view
+  xnatplugintest::SetPreference(QorvaXnatConnectionPreferences::DownloadPath, folder);
 }
 
 TEST(XnatSessionEnd, DownloadsKeepAndLoadWhatArrivedAndFetchNothingMore)

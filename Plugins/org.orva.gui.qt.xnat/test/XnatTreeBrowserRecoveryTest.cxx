@@ -223,9 +223,7 @@ TEST(XnatTreeBrowserRecovery, AFailedListingShowsOnItsRowWhichOpensAgainToTryAga
 
 void UseDownloadFolder(const QString & folder)
 {
-  const sylv::IPreferences::Pointer node = QorvaXnatConnectionPreferences::Node();
-  node->Put(QorvaXnatConnectionPreferences::DownloadPath, folder);
-  node->Flush(); // tells the view
+  xnatplugintest::SetPreference(QorvaXnatConnectionPreferences::DownloadPath, folder);
 }
 
 TEST(XnatTreeBrowserRecovery, TheRenewalQuestionWaitsForAnOpenMenuWhoseDownloadThenRuns)

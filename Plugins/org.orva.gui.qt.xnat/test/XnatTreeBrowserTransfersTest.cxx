@@ -57,26 +57,14 @@ namespace
 
 using xnatplugintest::DataManagerTree;
 using xnatplugintest::FilesBelow;
+using xnatplugintest::Origin;
 using xnatplugintest::Requests;
+using xnatplugintest::SetPreference;
 
 const QString Password = XnatTestScope::Password();
 const QString E1 = QStringLiteral("/data/archive/projects/P1/subjects/S1/experiments/E1");
 const QString ResourceR1 = E1 + "/resources/R1";
 const QString DicomResource = E1 + "/scans/1/resources/DICOM";
-
-void SetPreference(const QString & key, const QString & value)
-{
-  const sylv::IPreferences::Pointer node = QorvaXnatConnectionPreferences::Node();
-  node->Put(key, value);
-  node->Flush(); // tells the view
-}
-
-std::string Origin(const orva::DataNode * node)
-{
-  std::string origin;
-  node->GetStringProperty("xnat.url", origin);
-  return origin;
-}
 
 orva::DataStorage::Pointer Storage()
 {

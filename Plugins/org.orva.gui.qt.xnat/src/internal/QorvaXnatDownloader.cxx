@@ -35,8 +35,6 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
-const char * const QorvaXnatDownloader::OriginProperty = "xnat.url";
-
 namespace
 {
 
@@ -370,7 +368,7 @@ bool QorvaXnatDownloader::DownloadAndLoad(zorbXnatObject * object, bool load)
       return false;
     }
     const QString failed = QStringLiteral("Download of ") + name + QStringLiteral(" failed!");
-    ShowStatus((failed + QLatin1Char(' ') + QorvaXnatFailureCause::Of(failure)).trimmed());
+    ShowStatus(QorvaXnatFailureCause::After(failed, failure));
     QorvaHttpStatusCodeHandler::HandleErrorMessage(failure, failed);
     return false;
   }
@@ -696,7 +694,7 @@ bool QorvaXnatDownloader::OpenFiles(const QFileInfoList & files, const std::stri
                                                                              orva::FileOrigin::Archive);
     if (nodes->Size() == 1)
     {
-      nodes->ElementAt(0)->SetProperty(OriginProperty, orva::StringProperty::New(origin));
+      nodes->ElementAt(0)->SetProperty(QorvaXnatOrigin::Property, orva::StringProperty::New(origin));
     }
     if (nodes->Size() == 0)
     {

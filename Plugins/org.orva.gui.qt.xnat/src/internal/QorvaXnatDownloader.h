@@ -59,8 +59,6 @@ class DataStorage;
 class QorvaXnatDownloader
 {
 public:
-  static const char * const OriginProperty; // "xnat.url"
-
   /** Whether the object is one the download roads fetch: a file, or a scan (its DICOM series). */
   static bool IsDownloadable(const zorbXnatObject * object);
 

@@ -411,7 +411,7 @@ void QorvaXnatTreeBrowserView::ShowStatus(const QString & text)
 
 void QorvaXnatTreeBrowserView::ShowFailure(const zorbException & failure, const QString & failed)
 {
-  ShowStatus((failed + QLatin1Char(' ') + QorvaXnatFailureCause::Of(failure)).trimmed());
+  ShowStatus(QorvaXnatFailureCause::After(failed, failure));
   QorvaHttpStatusCodeHandler::HandleErrorMessage(failure, failed);
 }
 

@@ -302,7 +302,7 @@ bool QorvaXnatUploader::UploadFile(zorbXnatFile * file, bool overwrite)
 void QorvaXnatUploader::Failed(const QString & name, const zorbException & failure) const
 {
   const QString failed = QStringLiteral("Upload of ") + name + QStringLiteral(" failed!");
-  const QString line = (failed + QLatin1Char(' ') + QorvaXnatFailureCause::Of(failure)).trimmed();
+  const QString line = QorvaXnatFailureCause::After(failed, failure);
   LUM_WARN << line;
   if (m_StatusHandler)
   {
