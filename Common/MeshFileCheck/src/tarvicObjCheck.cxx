@@ -5,6 +5,7 @@
 #include "tarvicMeshFileDamage.h"
 #include "tarvicTextScanner.h"
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -103,12 +104,7 @@ private:
     const std::string & keyword = words[0];
     if (keyword == "v")
     {
-      Numbers(words, 3, SIZE_MAX, "a vertex");
-      double point[3] = { 0, 0, 0 };
-      for (std::size_t k = 0; k < 3; ++k)
-      {
-        ParseDecimalReal(words[k + 1], point[k]);
-      }
+      const std::array<double, 3> point = Numbers(words, 3, SIZE_MAX, "a vertex");
       const std::string far = PointBeyondReach(point[0], point[1], point[2]);
       if (!far.empty())
       {
@@ -151,8 +147,9 @@ private:
   }
 
   /** Every word after the keyword a finite decimal number within single precision, as many as
-   *  the element holds. */
-  void Numbers(const std::vector<std::string> & words, std::size_t least, std::size_t most, const char * what)
+   *  the element holds; returns the first three (0 for those it lacks). */
+  std::array<double, 3> Numbers(const std::vector<std::string> & words, std::size_t least, std::size_t most,
+                                const char * what)
   {
     const std::size_t count = words.size() - 1;
     if (count < least || count > most)
@@ -162,6 +159,7 @@ private:
                             : most == SIZE_MAX ? std::to_string(least) + " or more"
                                                : std::to_string(least) + " to " + std::to_string(most)));
     }
+    std::array<double, 3> first = { 0, 0, 0 };
     for (std::size_t k = 1; k < words.size(); ++k)
     {
       double value = 0;
@@ -169,7 +167,12 @@ private:
       {
         throw MeshFileDamage(Where() + ": " + QuotedWord(words[k]) + " in " + what + " is not a finite decimal number");
       }
+      if (k <= first.size())
+      {
+        first[k - 1] = value;
+      }
     }
+    return first;
   }
 
   /** "v", "v/t", "v//n" or "v/t/n": which of them (0 to 3). */

@@ -5,6 +5,7 @@
 #include "tarvicMeshFileDamage.h"
 #include "tarvicTextScanner.h"
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -128,12 +129,7 @@ public:
         for (int k = 0; k < 3; ++k)
         {
           Line("vertex", 3, 3);
-          Numbers(m_Words, 1, "vertex");
-          double corner[3] = { 0, 0, 0 };
-          for (std::size_t c = 0; c < 3; ++c)
-          {
-            ParseDecimalReal(m_Words[c + 1], corner[c]);
-          }
+          const std::array<double, 3> corner = Numbers(m_Words, 1, "vertex");
           const std::string far = PointBeyondReach(corner[0], corner[1], corner[2]);
           if (!far.empty())
           {
@@ -207,18 +203,19 @@ private:
   }
 
   /** Three finite decimal numbers from `first` on, within the range of the reader's single
-   *  precision. */
-  void Numbers(const std::vector<std::string> & words, std::size_t first, const char * after)
+   *  precision, and their values. */
+  std::array<double, 3> Numbers(const std::vector<std::string> & words, std::size_t first, const char * after)
   {
-    for (std::size_t k = first; k < first + 3; ++k)
+    std::array<double, 3> values = { 0, 0, 0 };
+    for (std::size_t k = 0; k < 3; ++k)
     {
-      double value = 0;
-      if (!ParseDecimalReal(words[k], value) || std::fabs(value) > FLT_MAX)
+      if (!ParseDecimalReal(words[first + k], values[k]) || std::fabs(values[k]) > FLT_MAX)
       {
-        throw MeshFileDamage(Where() + ": " + QuotedWord(words[k]) + " after \"" + after +
+        throw MeshFileDamage(Where() + ": " + QuotedWord(words[first + k]) + " after \"" + after +
                              "\" is not a finite decimal number");
       }
     }
+    return values;
   }
 
   FileCursor & m_File;
