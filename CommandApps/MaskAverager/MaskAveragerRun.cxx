@@ -8,6 +8,8 @@
 
 #include <boost/log/trivial.hpp>
 
+#include <algorithm>
+#include <cstddef>
 #include <exception>
 
 namespace maskaverager
@@ -26,15 +28,10 @@ int Fail(const std::string & message)
 std::string Cause(std::size_t earlierProblems)
 {
   const std::vector<tolv::LoggedProblem> problems = tolv::LoggedProblems();
-  const tolv::LoggedProblem * cause = nullptr;
-  for (std::size_t k = earlierProblems; k < problems.size() && !(cause && cause->error); ++k)
-  {
-    if (!cause || problems[k].error)
-    {
-      cause = &problems[k];
-    }
-  }
-  return cause ? ": " + cause->message : std::string();
+  const auto first = problems.begin() + static_cast<std::ptrdiff_t>(std::min(earlierProblems, problems.size()));
+  const auto error = std::find_if(first, problems.end(), [](const tolv::LoggedProblem & p) { return p.error; });
+  const auto cause = error != problems.end() ? error : first;
+  return cause != problems.end() ? ": " + cause->message : std::string();
 }
 
 int Run(const RunArguments & arguments)

@@ -51,9 +51,6 @@ namespace
 
 using FileSink = boost::log::sinks::synchronous_sink<boost::log::sinks::text_file_backend>;
 
-/** The log file of the run and the stream it is written through, once it is open. The file is
- *  opened once per run: the logging library opens it again (with the next counter) only after a
- *  write to it failed, which clears the stream's failure. */
 /** Keeps the message of every warning and error record (the sink is synchronous: one record at a
  *  time reaches it). */
 class ProblemRecorder : public boost::log::sinks::basic_sink_backend<boost::log::sinks::synchronized_feeding>
@@ -74,8 +71,12 @@ public:
   std::vector<LoggedProblem> problems;
 };
 
-boost::shared_ptr<FileSink> g_FileSink;
 boost::shared_ptr<boost::log::sinks::synchronous_sink<ProblemRecorder>> g_ProblemSink;
+
+/** The log file of the run and the stream it is written through, once it is open. The file is
+ *  opened once per run: the logging library opens it again (with the next counter) only after a
+ *  write to it failed, which clears the stream's failure. */
+boost::shared_ptr<FileSink> g_FileSink;
 std::ostream * g_FileStream = nullptr;
 int g_FileOpenings = 0;
 
